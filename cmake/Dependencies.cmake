@@ -1,0 +1,22 @@
+# Everything comes from the packages of scripts/packages.txt.
+
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(fmt REQUIRED)
+find_package(tomlplusplus REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ODBC REQUIRED)
+find_package(JPEG REQUIRED)
+pkg_check_modules(fprint REQUIRED IMPORTED_TARGET libfprint-2 gio-2.0)
+
+if(GK_WINDOWS)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets Svg Multimedia Test)
+endif()
+if(BUILD_TESTING)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
+if(GK_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+    find_package(PNG REQUIRED)
+endif()

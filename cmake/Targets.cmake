@@ -1,0 +1,156 @@
+# The kinds of target. A folder is a target: unless SOURCES names the files, it is made of the sources in the current
+# folder and in the subfolders that have no CMakeLists.txt of their own. main.cpp belongs to the folder's program.
+#
+# Every function takes:  [SOURCES file...]  [PUBLIC library...]  [PRIVATE library...]  [QT]
+# A target marked QT gets Qt Widgets, moc and rcc, and is left out when GK_WINDOWS is off.
+
+add_custom_target(threaded_tests)
+add_custom_target(fuzzers)
+
+function(gk_add_subdirectories parent)
+    file(GLOB lists CONFIGURE_DEPENDS ${parent}/*/CMakeLists.txt)
+    foreach(list IN LISTS lists)
+        cmake_path(GET list PARENT_PATH folder)
+        add_subdirectory(${folder})
+    endforeach()
+endfunction()
+
+# A static library.
+function(gk_add_library name)
+    _gk_parse_arguments()
+    add_library(${name} STATIC)
+    _gk_configure(${name} core)
+endfunction()
+
+# The shared library lib<OUTPUT>.so, which exports only what is marked GK_EXPORT. <name>_objects is the same code for
+# the tests and fuzzers that reach inside.
+function(gk_add_shared_library name)
+    _gk_parse_arguments()
+    add_library(${name}_objects OBJECT)
+    _gk_configure(${name}_objects core)
+
+    add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
+    target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${arg_OUTPUT})
+    target_link_options(${name} PRIVATE LINKER:--exclude-libs,ALL
+                        LINKER:--version-script,${PROJECT_SOURCE_DIR}/cmake/exports.map)
+    if(NOT GK_SANITIZE)
+        target_link_options(${name} PRIVATE LINKER:--no-undefined)
+    endif()
+    install(TARGETS ${name} LIBRARY DESTINATION lib)
+endfunction()
+
+# A program, from main.cpp. Those under src/ are installed.
+function(gk_add_program name)
+    _gk_parse_arguments()
+    if(NOT arg_SOURCES)
+        set(arg_SOURCES main.cpp)
+    endif()
+    add_executable(${name})
+    _gk_configure(${name} core)
+    if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/src/")
+        install(TARGETS ${name} RUNTIME DESTINATION bin)
+    endif()
+endfunction()
+
+# The test program <name>_tests. Also takes:
+#   THREADED            the tests run under the thread sanitizer too
+#   PROGRAMS target...  programs that the tests start
+#   FIXTURES name...    ctest fixtures that the tests need
+function(gk_add_tests name)
+    _gk_parse_arguments()
+    set(target ${name}_tests)
+    add_executable(${target})
+    _gk_configure(${target} test)
+    target_link_libraries(${target} PRIVATE testkit_base GTest::gmock GTest::gtest)
+    if(arg_QT)
+        target_link_libraries(${target} PRIVATE Qt6::Test)
+    else()
+        target_link_libraries(${target} PRIVATE GTest::gtest_main)
+    endif()
+    if(arg_PROGRAMS)
+        add_dependencies(${target} ${arg_PROGRAMS})
+    endif()
+
+    if(arg_THREADED)
+        add_dependencies(threaded_tests ${target})
+        list(APPEND properties LABELS threaded)
+    endif()
+    if(arg_FIXTURES)
+        list(APPEND properties FIXTURES_REQUIRED ${arg_FIXTURES})
+    endif()
+    gtest_discover_tests(${target} TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         NO_PRETTY_VALUES PROPERTIES ${properties})
+endfunction()
+
+# The libFuzzer program fuzz_<name>, from <name>.cpp. ctest runs it briefly, from the seeds in corpus/<name> if any.
+function(gk_add_fuzzer name)
+    _gk_parse_arguments()
+    list(APPEND arg_SOURCES ${name}.cpp)
+    add_executable(fuzz_${name})
+    _gk_configure(fuzz_${name} core)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzzers fuzz_${name})
+
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
+    file(MAKE_DIRECTORY ${corpus})
+    file(GLOB seeds LIST_DIRECTORIES true corpus/${name})
+    add_test(NAME fuzz.${name} COMMAND fuzz_${name} -seed=1 -max_total_time=10 ${corpus} ${seeds})
+endfunction()
+
+macro(_gk_parse_arguments)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;THREADED" "OUTPUT;FIXTURES" "SOURCES;PUBLIC;PRIVATE;PROGRAMS")
+    if(arg_QT AND NOT GK_WINDOWS)
+        return()
+    endif()
+endmacro()
+
+function(_gk_folder_sources result)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp *.h *.qrc)
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+    list(REMOVE_ITEM lists CMakeLists.txt)
+    foreach(list IN LISTS lists)
+        cmake_path(GET list PARENT_PATH folder)
+        list(FILTER sources EXCLUDE REGEX "^${folder}/")
+    endforeach()
+    list(REMOVE_ITEM sources main.cpp)
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+function(_gk_configure target headers)
+    if(NOT arg_SOURCES)
+        _gk_folder_sources(arg_SOURCES)
+    endif()
+    target_sources(${target} PRIVATE ${arg_SOURCES})
+    target_link_libraries(${target} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE} fmt::fmt)
+    if(arg_QT)
+        target_link_libraries(${target} PUBLIC Qt6::Widgets)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+        set(headers qt)
+    endif()
+    if(TARGET precompiled_${headers})
+        target_precompile_headers(${target} REUSE_FROM precompiled_${headers})
+    endif()
+endfunction()
+
+# Three precompiled headers serve the whole tree. The clang build goes without, and so finds a missing #include.
+function(_gk_precompile name library)
+    file(CONFIGURE OUTPUT precompiled.cpp CONTENT "")
+    add_library(precompiled_${name} OBJECT ${PROJECT_BINARY_DIR}/precompiled.cpp)
+    target_link_libraries(precompiled_${name} PRIVATE fmt::fmt ${library})
+    target_precompile_headers(precompiled_${name} PRIVATE
+        <algorithm> <array> <atomic> <chrono> <condition_variable> <filesystem> <functional> <map> <memory> <mutex>
+        <optional> <span> <string> <thread> <unordered_map> <variant> <vector> <fmt/format.h> ${ARGN})
+endfunction()
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    _gk_precompile(core "")
+    if(BUILD_TESTING)
+        _gk_precompile(test GTest::gmock <gmock/gmock.h> <gtest/gtest.h>)
+    endif()
+    if(GK_WINDOWS)
+        _gk_precompile(qt Qt6::Widgets
+            <QAbstractTableModel> <QAction> <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QDateTime> <QDialog>
+            <QFormLayout> <QLabel> <QLineEdit> <QMainWindow> <QPushButton> <QTimer> <QTreeView> <QWizard>)
+    endif()
+endif()

@@ -1,0 +1,73 @@
+#include "platform/file.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+namespace gk::inline platform {
+namespace {
+
+[[noreturn]] void ThrowFileError(std::string_view action, const Path& path) {
+    const int error = errno;
+    throw std::system_error(error, std::generic_category(), fmt::format("Cannot {} {}", action, path.string()));
+}
+
+void Synchronise(const Path& path) {
+    if (fsync(OpenFile(path, O_RDONLY).Get()) != 0) ThrowFileError("write", path);
+}
+
+}  // namespace
+
+CDescriptor OpenFile(const Path& path, int flags, mode_t mode) {
+    CDescriptor file(open(path.c_str(), flags | O_CLOEXEC, mode));
+    if (!file) ThrowFileError("open", path);
+    return file;
+}
+
+std::optional<std::string> ReadFile(const Path& path) {
+    const CDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file && errno == ENOENT) return std::nullopt;
+    if (!file) ThrowFileError("open", path);
+
+    std::string content;
+    char block[16 * 1024];
+    while (const ssize_t count = TEMP_FAILURE_RETRY(read(file.Get(), block, sizeof block))) {
+        if (count < 0) ThrowFileError("read", path);
+        content.append(block, count);
+    }
+    return content;
+}
+
+void WriteAll(const CDescriptor& file, std::string_view content, const Path& path) {
+    while (!content.empty()) {
+        const ssize_t count = TEMP_FAILURE_RETRY(write(file.Get(), content.data(), content.size()));
+        if (count < 0) ThrowFileError("write", path);
+        content.remove_prefix(count);
+    }
+}
+
+void AppendToFile(const Path& path, std::string_view content, mode_t mode) {
+    WriteAll(OpenFile(path, O_WRONLY | O_APPEND | O_CREAT, mode), content, path);
+}
+
+void ReplaceFile(const Path& path, std::string_view content, mode_t mode) {
+    const Path draft = fmt::format("{}.{}.new", path.string(), gettid());
+    try {
+        unlink(draft.c_str());  // One left by a crash could have another mode.
+        WriteAll(OpenFile(draft, O_WRONLY | O_CREAT | O_EXCL, mode), content, draft);
+        CommitFile(draft, path);
+    } catch (...) {
+        unlink(draft.c_str());
+        throw;
+    }
+}
+
+void CommitFile(const Path& finished, const Path& path) {
+    Synchronise(finished);
+    if (rename(finished.c_str(), path.c_str()) != 0) ThrowFileError("replace", path);
+    Synchronise(std::filesystem::absolute(path).parent_path());
+}
+
+}  // namespace gk::inline platform

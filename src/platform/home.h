@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/file.h"
+
+namespace gk::inline platform {
+
+/// The private folder of one installation: its settings, key, databases, logs, locks and sockets.
+class CHome {
+public:
+    explicit CHome(const Path& root);
+
+    /// `$GK_HOME`, else "halvex" in the user's data folder.
+    static CHome FromEnvironment();
+
+    /// An absolute path. The folder need not exist yet.
+    const Path& Root() const { return m_root; }
+
+    /// A path inside the home; an absolute `name` stays as it is.
+    Path File(const Path& name) const { return m_root / name; }
+
+    /// Creates the home, for its owner alone, when it is missing. Throws `std::system_error`.
+    void Create() const;
+
+    /// A folder of the home, created like the home itself.
+    Path Folder(std::string_view name) const;
+
+    /// The folder of the locks and sockets.
+    static constexpr std::string_view kRuntimeFolder = "run";
+
+private:
+    Path m_root;
+};
+
+}  // namespace gk::inline platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/home.h"
+
+namespace gk::inline platform {
+
+/// Makes a program the only one of its name in a home. The lock ends with this object or with the process, however
+/// that ends. Both functions throw `std::system_error` when the home cannot be used.
+class CInstanceLock {
+public:
+    /// Nothing when somebody holds the lock.
+    static std::optional<CInstanceLock> TryAcquire(const CHome& home, std::string_view name);
+
+    /// The process that holds the lock at this moment. Asking does not disturb one that is about to take it.
+    static std::optional<pid_t> Holder(const CHome& home, std::string_view name);
+
+private:
+    explicit CInstanceLock(CDescriptor file) : m_file(std::move(file)) {}
+
+    CDescriptor m_file;
+};
+
+}  // namespace gk::inline platform

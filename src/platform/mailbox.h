@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <thread>
+
+#include "platform/fixed_text.h"
+#include "platform/home.h"
+
+namespace gk::inline platform {
+
+/// What the programs of one home tell each other. It travels as one datagram, exactly as laid out here.
+struct LocalMessage {
+    std::uint32_t id = 0;
+    std::uint32_t wParam = 0;
+    std::uint32_t lParam = 0;
+    std::array<std::uint8_t, 32> data{};  ///< A record, for the messages that two numbers cannot hold.
+    FixedText<64> replyTo;                ///< The sender's mailbox, where an answer is wanted.
+};
+static_assert(sizeof(LocalMessage) == 108);
+
+/// Receives the messages posted to a name: the Unix datagram socket `run/<name>.sock` of the home. Messages from
+/// another user id are dropped.
+class CMailbox {
+public:
+    using Handler = std::function<void(const LocalMessage&)>;
+
+    /// Takes the name over, so hold the program's `CInstanceLock` first. The handler runs on the mailbox's own
+    /// thread, and must not destroy the mailbox. Throws `std::system_error`.
+    CMailbox(const CHome& home, std::string_view name, Handler handler);
+    ~CMailbox();
+
+private:
+    void Receive(const std::stop_token& stop);
+
+    Path m_path;
+    Handler m_handler;
+    CDescriptor m_socket;
+    std::jthread m_thread;
+};
+
+/// Whether a running program has this mailbox.
+bool MailboxExists(const CHome& home, std::string_view name);
+
+/// False when nobody has the mailbox, or when it is full and stays so for `patience`.
+bool PostLocalMessage(const CHome& home, std::string_view name, const LocalMessage& message,
+                      Duration patience = Duration::zero());
+
+}  // namespace gk::inline platform

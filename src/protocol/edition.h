@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "protocol/setting_names.h"
+
+namespace gk::inline protocol {
+
+/// The customer edition that is installed. This is the only place that knows what an edition number means.
+class CEdition {
+public:
+    constexpr explicit CEdition(std::int32_t code = 0) : m_code(code) {}
+    explicit CEdition(const CSettings& settings) : m_code(settings.Get(GK_OEM_VALUE)) {}
+
+    // Database
+    constexpr bool AlwaysUsesSqlServer() const { return Is(4); }
+    constexpr bool KeepsFileOptionsUnderSqlServer() const { return Is(35); }
+
+    // Server: terminals and users
+    constexpr bool HasDisconnectGrace() const { return Is(6); }
+    constexpr bool HasSpecialUsers() const { return Is(20); }
+    constexpr bool HasTimezonePerTerminal() const { return Is(23, 30); }
+
+    // Server: access log
+    constexpr bool WritesAttendanceDatabase() const { return Is(3); }
+    constexpr bool RefusesEventsUnderLoad() const { return Is(30); }
+    constexpr bool WritesCommaSeparatedLog() const { return Is(22); }
+    constexpr bool WritesSqlLog() const { return Is(25); }
+    constexpr bool WritesFixedWidthLog() const { return Is(34); }
+    constexpr bool LogsIdsWithoutLeadingZeros() const { return Is(35); }
+
+    // Server: console port
+    constexpr int MaxConsoles() const { return Is(33) ? 10 : 8; }
+
+    // Client SDK
+    constexpr bool SkipsReachabilityCheck() const { return Is(9); }
+
+    // Windows of all programs
+    constexpr bool UsesQmCatalogues() const { return Is(8); }
+    constexpr bool MasksUserIds() const { return Is(2); }
+
+private:
+    constexpr bool Is(auto... codes) const { return ((m_code == codes) || ...); }
+
+    std::int32_t m_code;
+};
+
+}  // namespace gk::inline protocol

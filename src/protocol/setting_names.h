@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/settings.h"
+
+// Every value of settings.toml, with its default. docs/settings.md explains them to the administrator.
+
+namespace gk::inline protocol {
+
+// All programs
+inline constexpr NumberSetting GK_OEM_VALUE{"GK_OEM_VALUE", 0};
+inline constexpr TextSetting GK_LINK_KEY{"GK_LINK_KEY", "a4073c915e28d64b"};
+
+// Database
+inline constexpr NumberSetting GK_DB_CASE{"GK_DB_CASE", 0};
+inline constexpr NumberSetting GK_DEBUG_DB{.name = "GK_DEBUG_DB", .fallback = 0, .acceptsText = false};
+inline constexpr TextSetting GK_DB_FILE_USER{"GK_DB_FILE_USER", "admin"};
+inline constexpr TextSetting GK_DB_FILE_PASSWORD{"GK_DB_FILE_PASSWORD", "kuv5146"};
+inline constexpr TextSetting GK_DB_LOG_PASSWORD{"GK_DB_LOG_PASSWORD", "907390"};
+inline constexpr TextSetting GK_DB_SQL_USER{"GK_DB_SQL_USER", "hvdeveloperGK"};
+inline constexpr TextSetting GK_DB_SQL_PASSWORD{"GK_DB_SQL_PASSWORD", "8162dbmQX"};
+inline constexpr TextSetting GK_DB_ENT_USER{"GK_DB_ENT_USER", "hvdeveloperGKent"};
+inline constexpr TextSetting GK_DB_ENT_PASSWORD{"GK_DB_ENT_PASSWORD", "8162dbmQXpor"};
+
+// Server
+inline constexpr NumberSetting GK_PORT_PV{.name = "GK_PORT_PV", .fallback = 7331, .acceptsText = false};
+inline constexpr NumberSetting GK_PORT_NODE{.name = "GK_PORT_NODE", .fallback = 7332, .acceptsText = false};
+inline constexpr NumberSetting GK_SEARCH_INTERVAL{"GK_SEARCH_INTERVAL", 30};
+inline constexpr NumberSetting GK_SEARCH_TIMEOUT{"GK_SEARCH_TIMEOUT", 0};
+inline constexpr NumberSetting GK_MAXAUTH_CNT{"GK_MAXAUTH_CNT", 100};
+inline constexpr NumberSetting GK_APB_OPTION{"GK_APB_OPTION", 0};
+
+// Client SDK
+inline constexpr NumberSetting GK_CHUNKSIZE_SERVER{
+    .name = "GK_CHUNKSIZE_SERVER", .fallback = 300, .acceptsText = false};
+
+// Console and monitor
+inline constexpr TextSetting GK_USERID{"GK_USERID", ""};
+inline constexpr TextSetting GK_SERVERIPADDR{"GK_SERVERIPADDR", "127.0.0.1"};
+inline constexpr TextSetting GK_SERVERPORT{"GK_SERVERPORT", "7331"};
+inline constexpr NumberSetting GK_TIMEOUT{"GK_TIMEOUT", 12};
+inline constexpr NumberSetting GK_SAVE_USERID{"GK_SAVE_USERID", 1};
+
+// Console
+inline constexpr NumberSetting GK_DEF_LOGRANGE{"GK_DEF_LOGRANGE", 1};
+inline constexpr NumberSetting GK_AUTO_USERID{"GK_AUTO_USERID", 1};
+inline constexpr NumberSetting GK_LOG_MAXCOUNT{"GK_LOG_MAXCOUNT", 10'000};
+inline constexpr NumberSetting GK_GATE_CONTROL{"GK_GATE_CONTROL", 0};
+
+}  // namespace gk::inline protocol

@@ -1,0 +1,42 @@
+#include "protocol/terminal_model.h"
+
+#include <algorithm>
+
+namespace gk::inline protocol {
+namespace {
+
+struct Model {
+    std::uint32_t family;
+    int usersWithOneFinger;
+    int usersWithTwoFingers;
+    bool takesFingerprints = true;
+};
+
+constexpr Model kModels[] = {
+    {.family = 2, .usersWithOneFinger = 780, .usersWithTwoFingers = 400},
+    {.family = 4, .usersWithOneFinger = 2'000, .usersWithTwoFingers = 1'000},
+    {.family = 5, .usersWithOneFinger = 10'000, .usersWithTwoFingers = 10'000, .takesFingerprints = false},
+    {.family = 7, .usersWithOneFinger = 8'000, .usersWithTwoFingers = 4'000},
+    {.family = 8, .usersWithOneFinger = 2'500, .usersWithTwoFingers = 1'250},
+    {.family = 9, .usersWithOneFinger = 1'000, .usersWithTwoFingers = 500},
+};
+constexpr Model kOtherModel = {.family = 0, .usersWithOneFinger = 4'000, .usersWithTwoFingers = 2'000};
+
+const Model& FindModel(std::uint32_t family) {
+    const Model* found = std::ranges::find(kModels, family, &Model::family);
+    return found == std::end(kModels) ? kOtherModel : *found;
+}
+
+}  // namespace
+
+int CTerminalModel::Capacity(int fingerCount) const {
+    const Model& model = FindModel(Family());
+    if (fingerCount == 1 || !model.takesFingerprints) return model.usersWithOneFinger;
+    return fingerCount == 2 ? model.usersWithTwoFingers : 0;  // A terminal has no room for a third finger.
+}
+
+bool CTerminalModel::TakesFingerprints() const {
+    return FindModel(Family()).takesFingerprints;
+}
+
+}  // namespace gk::inline protocol

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+namespace gk::inline protocol {
+
+/// A terminal's number, from 1 to `kMaxNodeId`.
+using NodeId = std::int32_t;
+inline constexpr NodeId kMaxNodeId = 255;
+
+constexpr bool IsValidNodeId(std::int64_t node) {
+    return node >= 1 && node <= kMaxNodeId;
+}
+
+/// What a terminal can do, by the hardware type that it names when it logs in.
+class CTerminalModel {
+public:
+    constexpr explicit CTerminalModel(std::uint32_t hardwareType = 0) : m_type(hardwareType) {}
+
+    constexpr std::uint32_t HardwareType() const { return m_type; }
+
+    /// How many users it can store when each has `fingerCount` fingers.
+    int Capacity(int fingerCount) const;
+
+    /// A card terminal has no sensor and stores no templates.
+    bool TakesFingerprints() const;
+
+    /// The 28-byte settings, the second form of the timezone set and anti-passback.
+    constexpr bool IsSecondGeneration() const { return m_type >= 2; }
+
+    /// The types above 256 are the same models, with the newer way of downloading firmware.
+    constexpr bool HasExtendedFirmware() const { return m_type > kExtendedFirmwareBase; }
+
+private:
+    static constexpr std::uint32_t kExtendedFirmwareBase = 256;
+
+    /// The type that both variants of a model share.
+    constexpr std::uint32_t Family() const { return HasExtendedFirmware() ? m_type - kExtendedFirmwareBase : m_type; }
+
+    std::uint32_t m_type;
+};
+
+}  // namespace gk::inline protocol
