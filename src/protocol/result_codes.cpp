@@ -1,6 +1,7 @@
 #include "protocol/result_codes.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace gk::inline protocol {
 namespace {

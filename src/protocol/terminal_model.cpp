@@ -1,6 +1,7 @@
 #include "protocol/terminal_model.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace gk::inline protocol {
 namespace {

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include "platform/icmp.h"
+#include "platform/tcp.h"
+#include "testkit/base/reserved_port.h"
+#include "testkit/base/wait.h"
+
+namespace gk {
+namespace {
+
+using testkit::kPatience;
+
+TEST(Tcp, TellsNoDataFromTheEndOfTheConnection) {
+    const testkit::CReservedPort port;
+    EXPECT_FALSE(ConnectTcp("localhost", port.Number(), kPatience));
+    const CDescriptor listener = ListenTcp(port.Number());
+    ASSERT_TRUE(listener);
+    EXPECT_FALSE(ListenTcp(port.Number()));
+    EXPECT_EQ(errno, EADDRINUSE);
+
+    CDescriptor client = ConnectTcp("localhost", port.Number(), kPatience);
+    ASSERT_TRUE(WaitForDescriptor(listener.Get(), POLLIN, kPatience));
+    const CDescriptor server = AcceptTcp(listener);
+    EXPECT_EQ(PeerAddress(server), "127.0.0.1");
+
+    Bytes buffer(8);
+    EXPECT_EQ(ReceiveSome(server, buffer), 0);
+    EXPECT_FALSE(SendAll(server, Bytes(64 << 20), Duration(10))) << "nobody reads";
+    client.Close();
+    EXPECT_TRUE(testkit::Eventually([&] { return !ReceiveSome(server, buffer); }));
+}
+
+TEST(Icmp, ThePacketCarriesTheInternetChecksum) {
+    EXPECT_EQ(ToHex(BuildEchoPacket({.identifier = 1, .sequence = 2, .data = {0xFF, 0xFF, 0xAA}})),
+              "08004aff01000200ffffaa");
+}
+
+TEST(Icmp, TheOwnMachineAnswers) {
+    EXPECT_EQ(SendEcho("", {}, kPatience).outcome, EchoOutcome::UnknownHost);
+    const EchoOutcome outcome = SendEcho("127.0.0.1", {.identifier = 7, .sequence = 9}, kPatience).outcome;
+    if (outcome == EchoOutcome::NotPermitted) GTEST_SKIP() << "this user may not send echo requests";
+    EXPECT_EQ(outcome, EchoOutcome::Answered);
+}
+
+}  // namespace
+}  // namespace gk

@@ -1,0 +1,117 @@
+#include <atomic>
+#include <csignal>
+
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "platform/instance_lock.h"
+#include "platform/mailbox.h"
+#include "platform/process.h"
+#include "platform/stop_signals.h"
+#include "testkit/base/temp_home.h"
+#include "testkit/base/wait.h"
+
+namespace gk {
+namespace {
+
+using testkit::Eventually;
+using testkit::kPatience;
+
+Command Shell(const std::string& script) {
+    return {.program = "/bin/sh", .arguments = {"-c", script}};
+}
+
+TEST(InstanceLock, HasOneHolderInEachHome) {
+    const testkit::CTempHome home;
+    const testkit::CTempHome otherHome;
+    auto lock = CInstanceLock::TryAcquire(home, "program");
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(CInstanceLock::Holder(home, "program"), getpid());
+    EXPECT_FALSE(CInstanceLock::TryAcquire(home, "program"));
+    EXPECT_TRUE(CInstanceLock::TryAcquire(otherHome, "program"));
+
+    CProcess child = CProcess::Start({.program = "/bin/sleep", .arguments = {"60"}});
+    lock.reset();
+    EXPECT_TRUE(Eventually([&] { return !CInstanceLock::Holder(home, "program"); })) << "a child inherited the lock";
+    child.Signal(SIGKILL);
+    EXPECT_TRUE(child.Wait(kPatience));
+}
+
+TEST(Mailbox, ReceivesWhileItExistsEvenInAHomeWithALongPath) {
+    const testkit::CTempHome parent;
+    const CHome home(parent.File(std::string(150, 'x')));
+    std::atomic<std::uint32_t> received = 0;
+    {
+        const CMailbox mailbox(home, "A Name", [&](const LocalMessage& message) { received = message.wParam; });
+        EXPECT_TRUE(MailboxExists(home, "A Name"));
+        EXPECT_FALSE(MailboxExists(home, "../run/A Name"));
+        EXPECT_TRUE(PostLocalMessage(home, "A Name", {.id = 1, .wParam = 42}));
+        EXPECT_TRUE(Eventually([&] { return received == 42; }));
+    }
+    EXPECT_FALSE(MailboxExists(home, "A Name"));
+    EXPECT_FALSE(PostLocalMessage(home, "A Name", {.id = 1}));
+}
+
+TEST(Mailbox, DropsMessagesOfAnotherUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
+    const testkit::CTempHome home;
+    std::atomic<std::uint32_t> sum = 0;
+    const CMailbox mailbox(home, "box", [&](const LocalMessage& message) { sum += message.id; });
+
+    // The bare system call changes this thread alone; it keeps root's access to the files.
+    std::jthread([&] {
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(syscall(SYS_setresuid, kNobody, 0, 0), 0);
+        EXPECT_TRUE(PostLocalMessage(home, "box", {.id = 1}));
+    }).join();
+    EXPECT_TRUE(PostLocalMessage(home, "box", {.id = 2}));
+
+    ASSERT_TRUE(Eventually([&] { return sum >= 2; }));
+    EXPECT_EQ(sum, 2);
+}
+
+TEST(Process, GetsItsInputAndEnvironmentAndReportsItsEnd) {
+    const testkit::CTempHome home;
+    Command command = Shell("echo \"$(cat) $HOME\"; exit 3");
+    command.environment = {"HOME=elsewhere"};
+    command.input = "handed over";
+    command.output = home.File("output");
+
+    CProcess child = CProcess::Start(command);
+    ASSERT_TRUE(child.Wait(kPatience));
+    EXPECT_EQ(child.ExitCode(), 3);
+    EXPECT_EQ(ReadFile(command.output), "handed over elsewhere\n");
+    EXPECT_FALSE(CProcess::Open(child.Id()));
+}
+
+TEST(Process, ADetachedOneIsFoundByItsIdAndCanBeEnded) {
+    const testkit::CTempHome home;
+    Command command = Shell("echo $$; exec sleep 60");
+    command.output = home.File("id");
+    CProcess::StartDetached(command);
+    ASSERT_TRUE(Eventually([&] { return ReadFile(command.output) != ""; }));
+
+    auto process = CProcess::Open(LeadingNumber(*ReadFile(command.output)));
+    ASSERT_TRUE(process && process->IsRunning());
+    process->Signal(SIGTERM);
+    EXPECT_TRUE(process->Wait(kPatience));
+}
+
+TEST(Process, OneThatCannotRunIsAnError) {
+    for (const char* program : {"/no/such/program", "sh"}) {
+        EXPECT_THROW(CProcess::Start({.program = program}), std::system_error);
+        EXPECT_THROW(CProcess::StartDetached({.program = program}), std::system_error);
+    }
+}
+
+TEST(StopSignals, OneThatCameEarlyIsNotLost) {
+    HoldStopSignals();
+    kill(getpid(), SIGTERM);
+    std::atomic<bool> stopped = false;
+    const CStopSignals signals([&] { stopped = true; });
+    EXPECT_TRUE(Eventually([&] { return stopped.load(); }));
+}
+
+}  // namespace
+}  // namespace gk
