@@ -1,0 +1,49 @@
+#include "protocol/timezone_records.h"
+
+#include <algorithm>
+
+namespace gk::inline protocol {
+namespace {
+
+GKTimezone Convert(const GKTimezone2& from) {
+    GKTimezone to{.code = from.code, .name = from.name, .holidayCode = from.holidayCode, .lastWord = from.lastWord};
+    std::ranges::transform(from.rows, to.hours.begin(), &GKTimezoneRow::hours);
+    return to;
+}
+
+GKTimezone2 Convert(const GKTimezone& from) {
+    GKTimezone2 to{.code = from.code, .name = from.name, .holidayCode = from.holidayCode, .lastWord = from.lastWord};
+    std::ranges::transform(from.hours, to.rows.begin(), [](std::uint32_t hours) { return GKTimezoneRow{hours}; });
+    return to;
+}
+
+template <class To, class From>
+To ConvertSet(const From& from) {
+    To to{.version = from.version,
+          .timezoneCount = from.timezoneCount,
+          .holidayCount = from.holidayCount,
+          .holidays = from.holidays};
+    std::ranges::transform(from.timezones, to.timezones.begin(), [](const auto& entry) { return Convert(entry); });
+    return to;
+}
+
+}  // namespace
+
+GKTimezoneTable2 DefaultTimezoneTable() {
+    GKTimezoneTable2 table{.timezoneCount = kTimezoneCount, .holidayCount = kTimezoneCount};
+    table.Renumber();
+    for (GKTimezone2& timezone : table.timezones) {
+        timezone.rows.fill({.hours = kAllHours});
+    }
+    return table;
+}
+
+GKTimezoneTable ToFirstForm(const GKTimezoneTable2& table) {
+    return ConvertSet<GKTimezoneTable>(table);
+}
+
+GKTimezoneTable2 ToSecondForm(const GKTimezoneTable& table) {
+    return ConvertSet<GKTimezoneTable2>(table);
+}
+
+}  // namespace gk::inline protocol
