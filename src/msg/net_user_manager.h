@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "msg/net_codec.h"
+#include "platform/clock.h"
+
+namespace gk::msg {
+
+class CNetSocketThread;
+
+/// The number under which a server knows a connection. It is used again once the connection has gone.
+using ConnectionId = std::uint32_t;
+
+/// A new connection gets the lowest free id of this range, and keeps it until its server gives it another.
+inline constexpr ConnectionId kFirstTemporaryId = 1000;
+inline constexpr ConnectionId kLastTemporaryId = 9999;
+
+/// A connection itself, as opposed to its id: it never comes to mean another one, and stays valid after its end.
+using NetConnection = std::shared_ptr<CNetSocketThread>;
+
+/// An entry of the registry.
+struct CNetUser {
+    ConnectionId id = 0;
+    TimePoint connectedAt;
+    NetConnection thread;
+    std::uintptr_t userData = 0;
+
+    explicit operator bool() const { return thread != nullptr; }
+};
+
+/// The connections of one server, in the order of their arrival.
+///
+/// Any thread may call it. Its lock is held for look-ups only, never during a wait or a hook.
+class CNetUserManager {
+public:
+    /// Registers a connection and gives it the current send mode. Nothing when every temporary id is taken.
+    std::optional<ConnectionId> AddUser(const NetConnection& connection, TimePoint now);
+
+    /// Returns whether the connection was registered.
+    bool RemoveUser(const CNetSocketThread& connection);
+
+    /// The caller makes sure that the new id is free. False when no connection has the old one.
+    bool ChangeUserId(ConnectionId oldId, ConnectionId newId);
+
+    std::size_t GetNbUsers() const;
+    std::vector<CNetUser> GetUsers() const;
+
+    /// An empty entry when no connection has the id. On a connection's own thread its id means that connection or
+    /// none, so a hook that outlasts its connection never reaches a successor.
+    CNetUser GetUser(ConnectionId id) const;
+
+    /// The connection whose thread is calling, even after its end; null on any other thread.
+    NetConnection CurrentConnection() const;
+
+    bool IsUserConnected(ConnectionId id) const { return static_cast<bool>(GetUser(id)); }
+    std::optional<std::string> GetUserAddress(ConnectionId id) const;
+
+    /// One word for the derived server. It is 0 until set, and for an id that is not registered.
+    void SetUserData(ConnectionId id, std::uintptr_t data);
+    std::uintptr_t GetUserData(ConnectionId id) const { return GetUser(id).userData; }
+
+    /// The send mode of every present and later connection. At first it is plain.
+    void SetMode(NetMode mode);
+    bool SetUserMode(ConnectionId id, NetMode mode);
+
+    /// Joins the threads that have run to their end.
+    void JoinFinished();
+
+    /// Joins every thread but the caller's. All connections must have been closed.
+    void JoinAll();
+
+private:
+    std::size_t IndexOf(ConnectionId id) const;
+    NetConnection FindCurrent() const;
+    void Join(bool (*selected)(const CNetSocketThread&));
+
+    mutable std::mutex m_mutex;
+    std::vector<CNetUser> m_users;
+    std::vector<NetConnection> m_threads;  ///< Every connection whose thread has not been joined.
+    NetMode m_mode = NET_MODE_PLAIN;
+};
+
+}  // namespace gk::msg
