@@ -23,8 +23,9 @@ struct DateFields {
 /// A moment in local time, to the second, between the years 100 and 9999.
 ///
 /// Its eight bytes are the form that records carry: a floating-point count of days since 30 December 1899, with the
-/// time of day as the fraction. A value from a peer can be anything; one that is not `IsValid` reads as day zero.
-class OleDate {
+/// time of day as the fraction. A value from a peer can be anything; one that is not `IsValid` reads as day zero. It is
+/// aligned to four bytes, because one record that holds dates has a size that is no multiple of eight.
+class [[gnu::packed, gnu::aligned(4)]] OleDate {
 public:
     constexpr OleDate() = default;
     constexpr explicit OleDate(double days) : m_days(days) {}
@@ -35,7 +36,9 @@ public:
     /// Reads "YYYY-MM-DD", optionally followed by " hh:mm" or " hh:mm:ss". Leading zeros may be missing.
     static std::optional<OleDate> Parse(std::string_view text);
 
-    constexpr double Days() const { return m_days; }
+    constexpr double Days() const {
+        return m_days;
+    }
     bool IsValid() const;
     DateFields Fields() const;
 
@@ -46,11 +49,21 @@ public:
     /// "YYYY-MM-DD hh:mm:ss"
     std::string ToString() const;
 
-    OleDate operator+(std::chrono::seconds span) const { return OleDate(Moment() + span); }
-    OleDate operator-(std::chrono::seconds span) const { return OleDate(Moment() - span); }
-    std::chrono::seconds operator-(OleDate other) const { return Moment() - other.Moment(); }
-    std::weak_ordering operator<=>(OleDate other) const { return Moment() <=> other.Moment(); }
-    bool operator==(OleDate other) const { return Moment() == other.Moment(); }
+    OleDate operator+(std::chrono::seconds span) const {
+        return OleDate(Moment() + span);
+    }
+    OleDate operator-(std::chrono::seconds span) const {
+        return OleDate(Moment() - span);
+    }
+    std::chrono::seconds operator-(OleDate other) const {
+        return Moment() - other.Moment();
+    }
+    std::weak_ordering operator<=>(OleDate other) const {
+        return Moment() <=> other.Moment();
+    }
+    bool operator==(OleDate other) const {
+        return Moment() == other.Moment();
+    }
 
 private:
     explicit OleDate(std::chrono::local_seconds moment);

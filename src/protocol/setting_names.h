@@ -13,6 +13,11 @@ inline constexpr TextSetting GK_LINK_KEY{"GK_LINK_KEY", "a4073c915e28d64b"};
 // Database
 inline constexpr NumberSetting GK_DB_CASE{"GK_DB_CASE", 0};
 inline constexpr NumberSetting GK_DEBUG_DB{.name = "GK_DEBUG_DB", .fallback = 0, .acceptsText = false};
+inline constexpr TextSetting GK_DB_FILE{"GK_DB_FILE", "zozizevori.db"};
+inline constexpr TextSetting GK_DB_LOG_FILE{"GK_DB_LOG_FILE", "raduzuvevorud.db"};
+inline constexpr TextSetting GK_DB_KEY_FILE{"GK_DB_KEY_FILE", "passwords.key"};
+inline constexpr TextSetting GK_DB_SQL_SOURCE{"GK_DB_SQL_SOURCE", "dodiradizidir"};
+inline constexpr TextSetting GK_DB_ENT_SOURCE{"GK_DB_ENT_SOURCE", "duduvovirarudave"};
 inline constexpr TextSetting GK_DB_FILE_USER{"GK_DB_FILE_USER", "admin"};
 inline constexpr TextSetting GK_DB_FILE_PASSWORD{"GK_DB_FILE_PASSWORD", "kuv5146"};
 inline constexpr TextSetting GK_DB_LOG_PASSWORD{"GK_DB_LOG_PASSWORD", "907390"};
@@ -20,6 +25,9 @@ inline constexpr TextSetting GK_DB_SQL_USER{"GK_DB_SQL_USER", "hvdeveloperGK"};
 inline constexpr TextSetting GK_DB_SQL_PASSWORD{"GK_DB_SQL_PASSWORD", "8162dbmQX"};
 inline constexpr TextSetting GK_DB_ENT_USER{"GK_DB_ENT_USER", "hvdeveloperGKent"};
 inline constexpr TextSetting GK_DB_ENT_PASSWORD{"GK_DB_ENT_PASSWORD", "8162dbmQXpor"};
+inline constexpr TextSetting GK_DB_ATTENDANCE_SOURCE{"GK_DB_ATTENDANCE_SOURCE", "attendance"};
+inline constexpr TextSetting GK_DB_ATTENDANCE_USER{"GK_DB_ATTENDANCE_USER", ""};
+inline constexpr TextSetting GK_DB_ATTENDANCE_PASSWORD{"GK_DB_ATTENDANCE_PASSWORD", ""};
 
 // Server
 inline constexpr NumberSetting GK_PORT_PV{.name = "GK_PORT_PV", .fallback = 7331, .acceptsText = false};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+#include "db/api/types.h"
+#include "platform/clock.h"
+
+namespace gk::db {
+extern "C" {
+
+/// Opens a connection. A text that is null or empty stands for that of the configured profile. A data source that
+/// holds a slash is the path of a SQLite file; "zozizevori" and "raduzuvevorud" name the file databases of the
+/// settings. A missing database is never created: `GKDBSVR_ERR_SQLCONNECT`, with the reason in
+/// `GKDB_GetLastErrorString`.
+///
+/// With the profile's data source the call also reads the schema version and the user-id length, which all connections
+/// share. The settings are read whenever no connection is open.
+GK_EXPORT ResultCode GKDB_ConnectToODBC(GKDB_HANDLE* handle, const char* source, const char* user,
+                                        const char* password);
+
+/// Connects to the separate log database of the file profile, which has only the access log.
+GK_EXPORT ResultCode GKDB_ConnectToLogDatabase(GKDB_HANDLE* handle);
+
+/// Connects to the outside database that `GKDB_WriteLoginEventLogD` writes to.
+GK_EXPORT ResultCode GKDB_ConnectToAttendanceDatabase(GKDB_HANDLE* handle);
+
+/// Rolls back what is pending and frees the handle, with the lists that it still has open.
+GK_EXPORT ResultCode GKDB_CloseODBC(GKDB_HANDLE handle);
+
+/// Commits or rolls back what the calling thread has written through the handle. With nothing pending it succeeds.
+GK_EXPORT ResultCode GKDB_EndTransaction(GKDB_HANDLE handle, std::int32_t commit);
+
+/// Makes the connection take "now" from this clock, which must outlive it, and not from the machine's.
+GK_EXPORT ResultCode GKDB_UseClock(GKDB_HANDLE handle, const CClock* clock);
+
+/// Whether the profile's data source accepts a connection within about `timeoutSeconds`. Leaves none open.
+GK_EXPORT ResultCode GKDB_ProbeDatabase(std::int32_t timeoutSeconds);
+
+/// Puts a consistent snapshot of the committed state in place of the file `path`, while the database stays in use.
+/// Only a file database can: `GKDBSVR_ERR_INVALID_PARAM` otherwise.
+GK_EXPORT ResultCode GKDB_BackupDatabase(GKDB_HANDLE handle, const char* path, GKDB_ERRORINFO* error);
+
+/// The path of the file database, whatever the profile. `size` must be at least 260.
+GK_EXPORT ResultCode GKDB_GetMDBPath(char* buffer, std::uint32_t size);
+
+/// Copies the text of the latest failure of any connection, terminated, and returns `buffer`.
+GK_EXPORT char* GKDB_GetLastErrorString(char* buffer, std::uint32_t size);
+
+/// Appends a line to the trace "LogInfo.txt".
+GK_EXPORT void ExportEventLogInfoLog(const char* text, std::uint32_t code);
+
+/// The list type of the query that opened the list, in place of a result code.
+GK_EXPORT ResultCode GKDB_GetListType(GKDB_HANDLE handle, GKDB_LISTHANDLE list);
+
+GK_EXPORT ResultCode GKDB_GetDBVersion(GKDB_HANDLE handle, std::int32_t* version, GKDB_ERRORINFO* error);
+
+/// Brings an older schema up to `kSchemaVersion` and stores `target` as its version. After a failure everything is
+/// rolled back, whatever `commit` says, and the call can be made again.
+GK_EXPORT ResultCode GKDB_UpdateDatabase(GKDB_HANDLE handle, std::uint32_t target, GKDB_ERRORINFO* error,
+                                         std::int32_t commit);
+
+/// Brings the separate log database along; call it first. Does nothing under the SQL Server kinds.
+GK_EXPORT ResultCode GKDB_UpdateDatabaseExt(GKDB_HANDLE main, GKDB_HANDLE log, std::uint32_t target,
+                                            GKDB_ERRORINFO* error, std::int32_t commit);
+
+}  // extern "C"
+}  // namespace gk::db
