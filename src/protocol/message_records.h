@@ -8,22 +8,12 @@
 #include "platform/fixed_text.h"
 #include "platform/ole_date.h"
 #include "protocol/list_query.h"
+#include "protocol/terminal_records.h"
 
 namespace gk::inline protocol {
 
-inline constexpr std::size_t kMessageLineCount = 5;
-
 /// The user id under which lists show the message for everybody. Everywhere else an empty id names it.
 inline constexpr std::string_view kCommonMessageUserId = "1";
-
-struct MessageLine {
-    std::int32_t number = 0;  ///< 0 to 4
-    FixedText<16> text;       ///< May be written to its last byte, but comes back from the database terminated.
-};
-static_assert(sizeof(MessageLine) == 20);
-
-using MessageBlock = std::array<MessageLine, kMessageLineCount>;
-static_assert(sizeof(MessageBlock) == 100);
 
 /// What a terminal shows to one user on one day.
 struct GKDB_CUSTOMMESSAGE {
@@ -31,7 +21,7 @@ struct GKDB_CUSTOMMESSAGE {
     OleDate targetdate;          ///< The time of day does not count.
     std::int32_t linecount = 0;  ///< Of the lines that are not empty; not stored.
     std::int32_t padding1 = 0;
-    MessageBlock lines{};
+    GKCustomMessages lines{};  ///< A text may fill its field, but comes back from the database terminated.
     std::int32_t padding2 = 0;
 };
 static_assert(sizeof(GKDB_CUSTOMMESSAGE) == 136 && offsetof(GKDB_CUSTOMMESSAGE, lines) == 32);
@@ -54,7 +44,7 @@ struct GKDB_MESSAGELISTROW {
     FixedText<16> userid;
     std::int32_t padding1 = 0;
     OleDate targetdate;
-    MessageBlock lines{};
+    GKCustomMessages lines{};
     std::int32_t padding2 = 0;
 };
 static_assert(sizeof(GKDB_MESSAGELISTROW) == 136 && offsetof(GKDB_MESSAGELISTROW, targetdate) == 24 &&

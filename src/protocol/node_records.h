@@ -6,23 +6,9 @@
 
 #include "platform/fixed_text.h"
 #include "platform/ole_date.h"
+#include "protocol/terminal_records.h"
 
 namespace gk::inline protocol {
-
-/// The state of a terminal: mostly the outcome of its last log-in. The database takes 0 to 13 and `EmptySlot`.
-enum class NodeStatus : std::int32_t {
-    Normal = 0,
-    NotConnected = 1,
-    NotRegistered = 2,  ///< It has logged in, but no operator has registered it.
-    UserIdLengthDiffers = 5,
-    FingerCountDiffers = 6,
-    WrongHardwareAddress = 7,
-    UserCountDiffers = 8,
-    DatabaseError = 11,
-    UserCountUnreadable = 12,
-    WrongFirmware = 14,
-    EmptySlot = 255,
-};
 
 /// A terminal. The database does not hold the fields marked live: the server fills them from the connection.
 struct GKDB_NODEINFO {
@@ -31,7 +17,7 @@ struct GKDB_NODEINFO {
     FixedText<50> description;
     std::array<std::uint8_t, 7> padding{};
     OleDate regdate;
-    std::array<std::uint8_t, 6> macaddr{};
+    HardwareAddress macaddr{};
     FixedText<18> ipaddr;  ///< Live.
     NodeStatus status = NodeStatus::Normal;
     std::uint32_t status_ext = 0;       ///< Live: the word of flags.
@@ -54,7 +40,7 @@ struct GKDB_NODEINFOENT {
     FixedText<50> description;
     std::array<std::uint8_t, 3> padding{};
     OleDate regdate;
-    std::array<std::uint8_t, 6> macaddr{};
+    HardwareAddress macaddr{};
     FixedText<18> ipaddr;
     NodeStatus status = NodeStatus::Normal;
     std::uint32_t status_ext = 0;

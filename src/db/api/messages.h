@@ -16,8 +16,8 @@ GK_EXPORT ResultCode GKDB_UpdateCustomMessage(GKDB_HANDLE handle, const GKDB_CUS
                                               GKDB_ERRORINFO* error, std::int32_t commit);
 
 /// A failure leaves the block alone.
-GK_EXPORT ResultCode GKDB_GetCustomMessage(GKDB_HANDLE handle, const char* userid, OleDate date, MessageBlock* block,
-                                           GKDB_ERRORINFO* error);
+GK_EXPORT ResultCode GKDB_GetCustomMessage(GKDB_HANDLE handle, const char* userid, OleDate date,
+                                           GKCustomMessages* block, GKDB_ERRORINFO* error);
 
 /// `date` is "yyyy-mm-dd", or empty for every message of the user.
 GK_EXPORT ResultCode GKDB_DeleteCustomMessageInfo(GKDB_HANDLE handle, const char* userid, const char* date,

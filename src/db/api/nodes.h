@@ -18,6 +18,8 @@ GK_EXPORT ResultCode GKDB_UpdateNodeInfo(GKDB_HANDLE handle, std::int32_t nodeid
                                          GKDB_ERRORINFO* error, std::int32_t commit);
 GK_EXPORT ResultCode GKDB_UpdateNodeApb(GKDB_HANDLE handle, std::int32_t nodeid, std::int32_t zoneid,
                                         std::int32_t zoneid2, GKDB_ERRORINFO* error, std::int32_t commit);
+
+/// Takes the states from 0 to 13, and `None` for an empty slot.
 GK_EXPORT ResultCode GKDB_UpdateNodeStatus(GKDB_HANDLE handle, std::int32_t nodeid, NodeStatus status,
                                            GKDB_ERRORINFO* error, std::int32_t commit);
 
@@ -25,7 +27,7 @@ GK_EXPORT ResultCode GKDB_UpdateNodeStatus(GKDB_HANDLE handle, std::int32_t node
 GK_EXPORT ResultCode GKDB_UpdateNodeHardwareID(GKDB_HANDLE handle, std::int32_t nodeid, std::int32_t hardwareid,
                                                GKDB_ERRORINFO* error, std::int32_t commit);
 
-/// Slots with a hardware address become `Normal`, the others `EmptySlot`.
+/// Slots with a hardware address become `Normal`, the others `None`.
 GK_EXPORT ResultCode GKDB_ResetAllNodeStatus(GKDB_HANDLE handle, GKDB_ERRORINFO* error, std::int32_t commit);
 
 /// A terminal in a zone gives `GKDBSVR_ERR_TERMINAL_APBZONE`. With force its links, update-list rows and queue rows go

@@ -4,16 +4,16 @@
 
 #include "db/api/types.h"
 #include "protocol/option_records.h"
+#include "protocol/timezone_records.h"
 
 // The one row of settings. A new user-id length takes effect in the module when it is committed.
 
-namespace gk::inline protocol {
-struct GKDB_TIMEZONE;
-struct GKDB_TIMEZONE2;
-struct GKDB_TZMINUTE;
-}  // namespace gk::inline protocol
-
 namespace gk::db {
+
+using GKDB_TIMEZONE = GKTimezoneTable;
+using GKDB_TIMEZONE2 = GKTimezoneTable2;
+using GKDB_TZMINUTE = GKTZMinuteTable;
+
 extern "C" {
 
 GK_EXPORT ResultCode GKDB_GetServerOption(GKDB_HANDLE handle, GKDB_SERVEROPTION* option, GKDB_ERRORINFO* error);
