@@ -13,15 +13,6 @@ namespace gk::inline protocol {
 /// How an operator proves who he is. The server verifies no other kind.
 enum class CredentialKind : std::int32_t { Fingerprint = 1, Password = 2 };
 
-/// A user as a terminal lists him.
-struct NodeUserRow {
-    FixedText<16> userid;
-    std::uint8_t master = 0;
-    std::uint8_t authtype = 0;
-    std::uint16_t groupid = 0;
-};
-static_assert(sizeof(NodeUserRow) == 20 && offsetof(NodeUserRow, master) == 16 && offsetof(NodeUserRow, groupid) == 18);
-
 enum class LiveEventKind : std::int32_t { System = 0, Login = 1 };
 
 /// An event as monitors receive it. The last four numbers mean one thing in a system event and another in a login

@@ -88,7 +88,7 @@ enum ConsoleRequestId : std::int32_t {
     PVREQ_SET_NODE_LOGO = 0x3423,               ///< L node, B bitmap file
     PVREQ_GET_NODE_LOGO = 0x3424,               ///< L node -> B bitmap file
     PVREQ_CAPTURE_FP_IMAGE = 0x3425,            ///< L node -> image
-    PVREQ_GET_NODE_USER_LIST = 0x3426,          ///< L node, L 0, B GKTerminalListQuery -> D n, B n NodeUserRow
+    PVREQ_GET_NODE_USER_LIST = 0x3426,          ///< L node, L 0, B GKTerminalListQuery -> D n, B n GKTerminalUserRow
     PVREQ_DISCONNECT_NODE = 0x3427,             ///< L node
     PVREQ_GET_NODE_USER_COUNT = 0x3428,         ///< L node, L 0, B GKTerminalListQuery -> D count
     PVREQ_CONTROL_GATE = 0x3429,                ///< L node, L command
