@@ -1,0 +1,35 @@
+#pragma once
+
+#include <mutex>
+
+#include "platform/home.h"
+#include "protocol/option_records.h"
+#include "server/core/server_settings.h"
+#include "server/storage/database.h"
+
+namespace gk::server {
+
+/// The system options in force: the database's row, with the tuning from the settings file in its last four fields.
+class COptions {
+public:
+    COptions(const CHome& home, const Tuning& tuning);
+
+    ResultCode Load(CDatabase& database);
+
+    GKDB_SERVEROPTION Get() const;
+
+    /// Commits the options and only then puts them in force; the caller has checked them. The tuning goes into the
+    /// settings file. When that cannot be written the old tuning stays, which is no failure.
+    ResultCode Store(CDatabase& database, const GKDB_SERVEROPTION& options);
+
+private:
+    void Set(GKDB_SERVEROPTION options, const Tuning& tuning);
+    bool Save(const Tuning& tuning) const;
+
+    const CHome& m_home;
+    std::mutex m_storeMutex;  // Keeps the database and the memory in the same order.
+    mutable std::mutex m_mutex;
+    GKDB_SERVEROPTION m_options;
+};
+
+}  // namespace gk::server

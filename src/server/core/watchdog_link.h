@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/home.h"
+
+namespace gk::server {
+
+/// The server's end of the talk with the watchdog. Nothing is posted while no watchdog is registered. Any thread may
+/// call it.
+class CWatchdogLink {
+public:
+    explicit CWatchdogLink(const CHome& home) : m_home(home) {}
+
+    /// Answers the watchdog that has this mailbox, and takes it in place of any other.
+    void Register(std::string_view mailbox);
+    void Unregister();
+
+    /// A sign of life. Never waits.
+    void Beat() const;
+
+    /// For long loops: beats at the first element and at every fiftieth.
+    void BeatAt(std::size_t element) const;
+
+    /// The server ends on purpose, and the watchdog is to end too.
+    void SayClosed() const;
+
+    /// The server ends and wants to be started again. The watchdog hears nothing after this.
+    void SayAborted();
+
+private:
+    void Post(std::uint32_t message, Duration patience) const;
+
+    const CHome& m_home;
+    mutable std::mutex m_mutex;
+    std::string m_mailbox;
+};
+
+}  // namespace gk::server

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "server/core/server_settings.h"
+
+namespace gk::server {
+
+/// What the server has to tell its user. Some notices come with a detail.
+enum class Notice {
+    AlreadyRunning,
+    SettingsUnreadable,  ///< The detail says why.
+    EngineFailed,
+    DatabaseFailed,
+    UserNotLoaded,    ///< The detail is the user's id.
+    PortUnavailable,  ///< The detail is the port.
+};
+
+/// The notice in English.
+std::string NoticeText(Notice notice, std::string_view detail);
+
+enum class LoadingStage { Users, Terminals };
+
+/// How the windows learn what the service does. The calls come from the service's threads and must not wait for the
+/// user. A server without a display has this class itself, which ignores them.
+class CServerObserver {
+public:
+    virtual ~CServerObserver() = default;
+
+    /// Every start and restart loads the users and then the terminals. `OnLoadingEnded` comes after a failure too.
+    virtual void OnLoadingBegun(const ServerSettings& /*settings*/) {}
+    virtual void OnLoadingProgress(LoadingStage /*stage*/, int /*done*/, int /*total*/) {}
+    virtual void OnLoadingEnded() {}
+
+    /// Both ports are open.
+    virtual void OnServiceStarted(const ServerSettings& /*settings*/) {}
+
+    /// The notice has been written to standard error already.
+    virtual void OnNotice(Notice /*notice*/, const std::string& /*detail*/) {}
+};
+
+}  // namespace gk::server

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+
+#include "fingerprint/engine.h"
+#include "platform/clock.h"
+#include "platform/home.h"
+#include "platform/timer_queue.h"
+#include "server/access/timezone_store.h"
+#include "server/core/batch_lock.h"
+#include "server/core/event_hub.h"
+#include "server/core/operation_gates.h"
+#include "server/core/options.h"
+#include "server/core/server_settings.h"
+#include "server/core/service_host.h"
+#include "server/core/terminal_locks.h"
+#include "server/core/watchdog_link.h"
+#include "server/storage/backup.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/terminals/terminal_upkeep.h"
+#include "server/users/link_validity.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_changes.h"
+#include "server/users/user_distribution.h"
+
+namespace gk::server {
+
+/// What the console port works with. Every component guards its own state, so any thread may call any of them, and all
+/// of them outlive the port.
+struct Services {
+    const CHome& home;
+    const CClock& clock;
+    const ServerSettings& settings;
+    CServiceHost& host;
+    CWatchdogLink& watchdog;
+    CTimerQueue& timers;  ///< Only for tasks that wait neither for the database nor for a terminal.
+    fingerprint::CEngine& engine;
+    COptions& options;
+    CTimezoneStore& timezones;
+    CUserCache& users;
+    CTerminalRegistry& terminals;
+    CTerminalUpkeep& upkeep;
+    CEventHub& events;
+    COperationGates& gates;
+    CTerminalLocks& terminalLocks;
+    CBatchLock& batchLock;
+    CUserDistribution& distribution;
+    CUserChanges& userChanges;
+    CLinkValidity& validity;
+    CBackup& backup;
+};
+
+/// The port for consoles and monitors, as the service sees it.
+///
+/// The service opens it last and attaches it to the event hub. When the service stops it closes the terminal port, so
+/// that no request still waits for a terminal, detaches the port and destroys it. The destructor drops every console
+/// and joins its thread.
+class CConsolePort : public CEventSink {
+public:
+    /// Runs on the timer thread, so it must not wait for any console.
+    virtual void PingConsoles() = 0;
+};
+
+/// Listens on `settings.consolePort`. Null when that port cannot be opened.
+std::unique_ptr<CConsolePort> OpenConsolePort(const Services& services);
+
+}  // namespace gk::server

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "protocol/node_flags.h"
+#include "protocol/terminal_model.h"
+#include "protocol/terminal_records.h"
+
+namespace gk::server {
+
+/// What a terminal said about itself when it last logged in.
+struct TerminalLogin {
+    HardwareAddress address{};
+    std::uint8_t timeoutSeconds = 0;  ///< Status reports keep it current.
+    std::int32_t firmware = 0;
+    std::int32_t firmwareMinor = 0;
+    std::int32_t userCount = 0;
+    std::int32_t userIdLength = 0;
+    std::int32_t fingerCount = 0;
+};
+
+/// All that the server knows of one terminal number. `CUserCache` counts the terminal's users.
+struct NodeState {
+    bool registered = false;
+    HardwareAddress registeredAddress{};  ///< As the database has it. Only an operator changes it, never a log-in.
+    NodeStatus status = NodeStatus::None;
+    std::uint32_t flags = 0;  ///< The `kNodeFlag` bits.
+    TerminalLogin login;      ///< Until the first log-in it holds only the registered address.
+    CTerminalModel model;
+    std::string ipAddress;
+    bool connected = false;
+    int silentSeconds = 0;
+    bool disconnectRequested = false;  ///< An operator drops the terminal, so it gets no period of grace.
+    bool inGracePeriod = false;
+    bool userCountDiffered = false;  ///< In the last status report.
+
+    /// Whether the terminal is the one that an operator registered. Any other may only log in and report its status.
+    bool IsTrusted() const { return registered && login.address == registeredAddress; }
+
+    /// Whether its log-in showed that it does not fit the server or is not the registered terminal.
+    bool IsMismatched() const {
+        return status == NodeStatus::UserIdLengthDiffers || status == NodeStatus::FingerCountDiffers ||
+               status == NodeStatus::HardwareAddressDiffers;
+    }
+
+    /// Whether it may be sent users now.
+    bool TakesUsers() const { return connected && IsTrusted() && !IsMismatched(); }
+
+    void SetFlag(std::uint32_t flag, bool set) { flags = set ? flags | flag : flags & ~flag; }
+};
+
+/// The state of every terminal number. Node ids must be valid.
+class CTerminalRegistry {
+public:
+    NodeState Get(NodeId node) const;
+
+    /// Calls `change` with the terminal's `NodeState&` and returns its result. It runs under the registry's lock, so it
+    /// must neither wait nor call another component.
+    template <class Change>
+    auto Update(NodeId node, Change change) {
+        const std::lock_guard lock(m_mutex);
+        return change(m_nodes[node]);
+    }
+
+    /// The same for every terminal number.
+    template <class Change>
+    void UpdateAll(Change change) {
+        const std::lock_guard lock(m_mutex);
+        for (NodeId node = 1; node <= kMaxNodeId; ++node) {
+            change(m_nodes[node]);
+        }
+    }
+
+    std::vector<NodeId> Connected() const;
+
+    /// Notes that the terminal has been heard, and says whether its request may be served.
+    bool Admit(NodeId node);
+
+private:
+    mutable std::mutex m_mutex;
+    std::array<NodeState, kMaxNodeId + 1> m_nodes;
+};
+
+}  // namespace gk::server

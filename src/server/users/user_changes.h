@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "fingerprint/engine.h"
+#include "platform/clock.h"
+#include "server/core/operation_gates.h"
+#include "server/core/server_settings.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_distribution.h"
+
+namespace gk::server {
+
+struct ChangeOutcome {
+    ResultCode result = kOk;  ///< A terminal that does not get the change is no failure.
+    DeliveryCounts terminals;
+};
+
+/// Changes a user everywhere: in the database, after the commit in the cache, and then on the terminals that store him.
+/// Consoles and enrolling terminals share it. Who may make a change, and its log entry, are the caller's business.
+class CUserChanges {
+public:
+    CUserChanges(const CClock& clock, const ServerSettings& settings, const fingerprint::CEngine& engine,
+                 CUserCache& users, COperationGates& gates, CUserDistribution& distribution)
+        : m_clock(clock),
+          m_settings(settings),
+          m_engine(engine),
+          m_users(users),
+          m_gates(gates),
+          m_distribution(distribution) {}
+
+    /// A console's new user, who also enters the scope of `privilege` if that has one. In this order:
+    /// `GKSERVER_ERROR_BSPERROR` or `GKSERVER_ERROR_INVALIDFINGERCNT` for his fingerprint, `GKSERVER_ERROR_LOCKED_MEM`,
+    /// `GKSERVER_ERROR_MAXSERVERUSER`, the database's code, the index's.
+    ResultCode RegisterUser(CDatabase& database, const GKDB_USERREGINFO& user, std::int32_t privilege);
+
+    /// A terminal's new user, with his link to it. The caller downloads him.
+    ResultCode EnrolUser(CDatabase& database, const GKDB_USERREGINFO& user, NodeId node, const TerminalLink& link);
+
+    /// Both are a user update, and so `GKSERVER_ERROR_LOCKED_MEM` during another. A user who is stored on a terminal
+    /// cannot get a validity that has yet to begin: `GKSERVER_ERROR_REGISTDATE`.
+    ChangeOutcome PropagateUserUpdate(const ChangeContext& context, const std::string& userId,
+                                      const GKDB_USERINFO& record);
+    ChangeOutcome PropagateFingerprintUpdate(const ChangeContext& context, const std::string& userId,
+                                             std::string_view fingerprint);
+
+    /// Takes the user out of every scope too. The caller has joined the deletion run. A failure of the index is the
+    /// result, although the user is gone.
+    ChangeOutcome DeleteUser(const ChangeContext& context, const std::string& userId, bool force);
+
+private:
+    ResultCode CheckFingerprint(std::string_view fingerprint) const;
+    ResultCode Insert(CUserCache::CEditor& editor, CDatabase& database, const GKDB_USERREGINFO& user,
+                      const std::function<ResultCode(const char* userId)>& alsoWrite);
+    DeliveryCounts SendDifference(const ChangeContext& context, const GKDB_USERINFO& before,
+                                  const UserCacheEntry& user);
+
+    const CClock& m_clock;
+    const ServerSettings& m_settings;
+    const fingerprint::CEngine& m_engine;
+    CUserCache& m_users;
+    COperationGates& m_gates;
+    CUserDistribution& m_distribution;
+};
+
+}  // namespace gk::server

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "fingerprint/engine.h"
+#include "platform/timer_queue.h"
+#include "protocol/edition.h"
+#include "protocol/terminal_records.h"
+#include "server/storage/database.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/users/user_cache_entry.h"
+
+namespace gk::server {
+
+/// Who is making a change.
+struct ChangeContext {
+    CDatabase& database;                        ///< Has no transaction of this thread open.
+    std::function<void(NodeId)> beforeCommand;  ///< Lets a console know that it has to wait. May be empty.
+};
+
+/// Terminals that a change concerned, and how many of them did not get it.
+struct DeliveryCounts {
+    int handled = 0;
+    int failed = 0;
+
+    void Count(ResultCode delivery) {
+        ++handled;
+        if (delivery != kOk) ++failed;
+    }
+};
+
+/// Carries changes of users to the terminals that store them, and loses none.
+///
+/// Every delivery ends in one of two ways. The terminal has taken it, the result is `kOk`, and no synchronisation row
+/// is pending for that user there. Or the result says why not, and a row is pending. A terminal that is offline, not
+/// trusted or mismatched is sent nothing and gets the row.
+///
+/// Deliveries wait for the terminal: hold no transaction and no `CUserCache::CEditor`. Node ids must be valid.
+class CUserDistribution {
+public:
+    /// One command to a terminal of this model.
+    using Command = std::function<ResultCode(CTerminalModel)>;
+
+    /// Rows that the database refused are retried on `jobs` through `mainDatabase`.
+    CUserDistribution(CEdition edition, const fingerprint::CEngine& engine, CTerminalRegistry& terminals,
+                      CTimerQueue& jobs, CDatabase& mainDatabase)
+        : m_edition(edition), m_engine(engine), m_terminals(terminals), m_jobs(jobs), m_mainDatabase(mainDatabase) {}
+
+    /// Downloads the user. A terminal that has him already counts as done, unless a pending row says that its copy is
+    /// stale: then he is replaced.
+    ResultCode Store(const ChangeContext& context, NodeId node, const UserCacheEntry& user);
+
+    /// Deletes the user from the terminal and downloads him anew.
+    ResultCode Replace(const ChangeContext& context, NodeId node, const UserCacheEntry& user);
+
+    /// Sends the command that turns the terminal's copy into `user`. When a row is pending he is replaced instead.
+    ResultCode Update(const ChangeContext& context, NodeId node, const UserCacheEntry& user, const Command& command);
+
+    /// A terminal that does not have the user counts as done.
+    ResultCode Remove(const ChangeContext& context, NodeId node, const std::string& userId);
+
+    /// For a user whom the terminal should not hold. Only a pending row suggests that it does, so only then is he
+    /// removed.
+    ResultCode RemoveIfPending(const ChangeContext& context, NodeId node, const std::string& userId);
+
+    /// What all of them are made of: runs `send`, then clears the user's row or queues one.
+    ResultCode Deliver(const ChangeContext& context, NodeId node, const std::string& userId, const Command& send);
+
+    /// Queues the row. When the database refuses it, it is tried again, less and less often, until it is taken.
+    void Queue(CDatabase& database, NodeId node, const std::string& userId);
+
+    /// Makes the terminal's flag for pending rows agree with the database; with node 0, that of every terminal.
+    ResultCode RefreshNodeSyncFlags(CDatabase& database, NodeId node);
+
+    /// The user as that terminal is to store him.
+    GKUserProperty PropertyOf(const UserCacheEntry& user, NodeId node) const;
+
+    /// The first samples of both fingers, then the second samples. Empty when he has no usable fingerprint.
+    GKFingerprintBlock TemplatesOf(const UserCacheEntry& user) const;
+
+private:
+    ResultCode SendUser(const ChangeContext& context, NodeId node, CTerminalModel model,
+                        const UserCacheEntry& user) const;
+    ResultCode SendUserAnew(const ChangeContext& context, NodeId node, CTerminalModel model,
+                            const UserCacheEntry& user) const;
+    void PostNodeSync(NodeId node, const std::string& userId, Duration delay);
+
+    const CEdition m_edition;
+    const fingerprint::CEngine& m_engine;
+    CTerminalRegistry& m_terminals;
+    CTimerQueue& m_jobs;
+    CDatabase& m_mainDatabase;
+};
+
+}  // namespace gk::server
