@@ -6,6 +6,9 @@
 
 namespace gk::inline protocol {
 
+/// Whose colours the windows wear.
+enum class Brand { Own, FirstPartner, SecondPartner };
+
 /// The customer edition that is installed. This is the only place that knows what an edition number means.
 class CEdition {
 public:
@@ -38,6 +41,12 @@ public:
     // Windows of all programs
     constexpr bool UsesQmCatalogues() const { return Is(8); }
     constexpr bool MasksUserIds() const { return Is(2); }
+    constexpr bool ShowsDayFirst() const { return Is(20); }
+    constexpr bool ShowsIdsWithoutLeadingZeros() const { return Is(35); }
+    constexpr Brand Branding() const {
+        if (Is(31)) return Brand::FirstPartner;
+        return Is(37) ? Brand::SecondPartner : Brand::Own;
+    }
 
 private:
     constexpr bool Is(auto... codes) const { return ((m_code == codes) || ...); }

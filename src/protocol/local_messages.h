@@ -16,6 +16,7 @@ struct ProgramNames {
 inline constexpr ProgramNames kServerNames{"GKServer", "GK_SERVER", "AccessControl-Server Service"};
 inline constexpr ProgramNames kWatchdogNames{"GKSvrChk", "GKSvrChk", "GKSvrChk"};
 inline constexpr ProgramNames kConsoleNames{"GKAdmin", "PV_MANAGER", "Portiva"};
+inline constexpr ProgramNames kMonitorNames{"GKMonitor", "PV_MONITOR", "Vigilo"};
 
 /// Watchdog to server, with its mailbox in `replyTo`. Answered with `WM_WATCHDOG_ALIVE`.
 inline constexpr std::uint32_t WM_WATCHDOG_REGISTER = 11023;

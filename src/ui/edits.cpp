@@ -1,0 +1,118 @@
+#include "ui/edits.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QRegularExpressionValidator>
+
+#include "platform/text.h"
+#include "ui/text.h"
+
+namespace gk::ui {
+namespace {
+
+bool IsAllowed(QChar character, Characters allowed) {
+    const bool ascii = character.unicode() < 0x80;
+    const auto isPlainOr = [&](QStringView signs) {
+        return ascii && (character.isLetterOrNumber() || signs.contains(character));
+    };
+    switch (allowed) {
+        case Characters::Any: return true;
+        case Characters::Digits: return ascii && character.isDigit();
+        case Characters::TerminalName: return isPlainOr(u" .*-/_!");
+        case Characters::TerminalMessage: return isPlainOr(u" .*-/_!,:");
+    }
+    return false;
+}
+
+}  // namespace
+
+CTextFilter::CTextFilter(Characters allowed, int maxBytes, QObject* parent)
+    : QValidator(parent), m_allowed(allowed), m_maxBytes(maxBytes) {}
+
+QValidator::State CTextFilter::validate(QString& text, int&) const {
+    if (!std::all_of(text.cbegin(), text.cend(), [this](QChar each) { return IsAllowed(each, m_allowed); })) {
+        return Invalid;
+    }
+    // The other sets are ASCII, and a password must not be copied just to be measured.
+    const qsizetype bytes = m_allowed == Characters::Any ? text.toUtf8().size() : text.size();
+    return bytes <= m_maxBytes ? Acceptable : Invalid;
+}
+
+CFilteredEdit::CFilteredEdit(Characters allowed, int maxBytes, QWidget* parent) : QLineEdit(parent) {
+    setValidator(new CTextFilter(allowed, maxBytes, this));
+}
+
+CPasswordEdit::CPasswordEdit(QWidget* parent) : CFilteredEdit(Characters::Digits, kMaxLength, parent) {
+    setEchoMode(QLineEdit::Password);
+}
+
+void CPasswordEdit::Wipe() {
+    QString held = text();
+    setText({});  // Unlike clear(), this also forgets the undo history.
+    ui::Wipe(held);
+}
+
+CNumberEdit::CNumberEdit(QWidget* parent) : QLineEdit("0", parent) {
+    setAlignment(Qt::AlignRight);
+    SetRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textEdited, this, &CNumberEdit::OnTextEdited);
+    connect(this, &QLineEdit::inputRejected, this, &CNumberEdit::OnInvalidChar);
+    connect(this, &QLineEdit::editingFinished, this, [this] { SetValue(m_value); });
+}
+
+void CNumberEdit::AttachSlider(QSlider* slider) {
+    m_slider = slider;
+    SetUpSlider();
+    connect(slider, &QSlider::valueChanged, this, [this](int value) {
+        if (value != m_value) SetValue(value);
+    });
+}
+
+void CNumberEdit::SetRange(int minimum, int maximum, int tickSteps) {
+    m_minimum = minimum;
+    m_maximum = maximum;
+    m_tickSteps = tickSteps;
+    delete validator();
+    setValidator(new QRegularExpressionValidator(QRegularExpression(minimum < 0 ? "-?[0-9]*" : "[0-9]*"), this));
+    SetValue(std::clamp(m_value, minimum, maximum));
+    SetUpSlider();
+}
+
+bool CNumberEdit::SetValue(int value) {
+    if (value < m_minimum || value > m_maximum) return false;
+    setText(QString::number(value));
+    Store(value);
+    return true;
+}
+
+void CNumberEdit::OnInvalidChar() {
+    QApplication::beep();
+}
+
+void CNumberEdit::OnTextEdited(const QString& text) {
+    const int typed = LeadingNumber(text.toStdString());
+    const int value = std::clamp(typed, m_minimum, m_maximum);
+    if (value == typed || !m_slider) return Store(value);
+    OnInvalidChar();
+    SetValue(value);
+}
+
+void CNumberEdit::Store(int value) {
+    if (value == m_value) return;
+    m_value = value;
+    if (m_slider) m_slider->setValue(value);
+    emit ValueChanged(value);
+}
+
+void CNumberEdit::SetUpSlider() {
+    if (!m_slider) return;
+    const QSignalBlocker quiet(m_slider);
+    m_slider->setRange(m_minimum, m_maximum);
+    m_slider->setValue(m_value);
+    m_slider->setTickPosition(QSlider::TicksBelow);
+    const qint64 interval = (qint64{m_maximum} - m_minimum) / m_tickSteps;
+    m_slider->setTickInterval(static_cast<int>(std::min<qint64>(interval, std::numeric_limits<int>::max())));
+}
+
+}  // namespace gk::ui

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <limits>
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QSlider>
+#include <QValidator>
+
+// Edits that refuse what does not belong in them, typed or pasted, and leave the rest of their text alone.
+
+namespace gk::ui {
+
+enum class Characters {
+    Any,
+    Digits,
+    TerminalName,     ///< ASCII letters, digits, blank and . * - / _ !
+    TerminalMessage,  ///< The same, and , :
+};
+
+/// Lets through a set of characters, up to a length that is counted in the bytes that a record must hold.
+class CTextFilter final : public QValidator {
+public:
+    static constexpr int kNoLimit = std::numeric_limits<int>::max();
+
+    CTextFilter(Characters allowed, int maxBytes, QObject* parent);
+
+    State validate(QString& text, int& position) const override;
+
+private:
+    Characters m_allowed;
+    int m_maxBytes;
+};
+
+/// An edit with a `CTextFilter`.
+class CFilteredEdit : public QLineEdit {
+public:
+    explicit CFilteredEdit(Characters allowed, int maxBytes = CTextFilter::kNoLimit, QWidget* parent = nullptr);
+};
+
+/// One line of a message for a terminal's display.
+class CMessageEdit final : public CFilteredEdit {
+public:
+    explicit CMessageEdit(int maxLength, QWidget* parent = nullptr)
+        : CFilteredEdit(Characters::TerminalMessage, maxLength, parent) {}
+};
+
+/// A user's password: digits, which are never shown.
+class CPasswordEdit final : public CFilteredEdit {
+public:
+    static constexpr int kMaxLength = 8;
+
+    explicit CPasswordEdit(QWidget* parent = nullptr);
+
+    /// Empties the edit and overwrites what it held.
+    void Wipe();
+};
+
+/// A whole number within a range, which a slider may show too. The two always agree, whichever of them is moved.
+class CNumberEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit CNumberEdit(QWidget* parent = nullptr);
+
+    void AttachSlider(QSlider* slider);
+
+    /// The slider gets `tickSteps` intervals between its tick marks.
+    void SetRange(int minimum, int maximum, int tickSteps = 1);
+
+    /// False, and no change, for a value outside the range.
+    bool SetValue(int value);
+    int Value() const { return m_value; }
+
+signals:
+    void ValueChanged(int value);
+
+protected:
+    /// A character or a value was refused. Beeps.
+    virtual void OnInvalidChar();
+
+private:
+    void OnTextEdited(const QString& text);
+    void Store(int value);
+    void SetUpSlider();
+
+    QPointer<QSlider> m_slider;
+    int m_minimum = 0;
+    int m_maximum = 0;
+    int m_tickSteps = 1;
+    int m_value = 0;
+};
+
+}  // namespace gk::ui

@@ -1,0 +1,49 @@
+#include "ui/forms.h"
+
+#include <QFormLayout>
+
+namespace gk::ui {
+
+QLabel* MakePlainLabel(const QString& text) {
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+QLabel* MakeHeading(const QString& text) {
+    QLabel* const label = MakePlainLabel(text);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QDialogButtonBox* MakeButtonBox(QDialog& dialog, QDialogButtonBox::StandardButtons buttons) {
+    auto* box = new QDialogButtonBox(buttons);
+    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return box;
+}
+
+QGroupBox* MakeValueGroup(const QString& title, const std::vector<std::pair<QString, QString>>& rows) {
+    constexpr int kValueCharacters = 24;
+    auto* group = new QGroupBox(title);
+    auto* form = new QFormLayout(group);
+    for (const auto& [label, text] : rows) {
+        QLabel* const value = MakePlainLabel(text);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setWordWrap(text.size() > kValueCharacters);
+        value->setMinimumWidth(value->fontMetrics().averageCharWidth() * kValueCharacters);
+        form->addRow(label, value);
+    }
+    return group;
+}
+
+void FocusAndSelect(QLineEdit& edit) {
+    edit.setFocus();
+    edit.selectAll();
+}
+
+}  // namespace gk::ui
