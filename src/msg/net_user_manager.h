@@ -72,7 +72,7 @@ public:
     /// Joins the threads that have run to their end.
     void JoinFinished();
 
-    /// Joins every thread but the caller's. All connections must have been closed.
+    /// Joins every thread, unless the caller is one of them. All connections must have been closed.
     void JoinAll();
 
 private:

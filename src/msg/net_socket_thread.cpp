@@ -1,0 +1,101 @@
+#include "msg/net_socket_thread.h"
+
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include <poll.h>
+
+namespace gk::msg {
+namespace {
+
+constexpr Duration kUntilWoken(-1);
+
+}  // namespace
+
+CNetSocketThread::CNetSocketThread(CDescriptor socket, std::string peerAddress, const CDesKey& key,
+                                   const NetLimits& limits)
+    : m_peerAddress(std::move(peerAddress)),
+      m_maxHeldBytes(limits.maxFrameSize / 16),  // A message of few bytes takes many more once it is parsed.
+      m_socket(std::move(socket), key, limits.maxFrameSize, limits.maxQueuedBytes) {}
+
+bool CNetSocketThread::SendMessage(const CNetMessage& message) {
+    if (m_closing) return false;
+    const bool sent = m_socket.SendMessage(message);
+    if (!sent || m_socket.HasQueuedBytes()) Wake();
+    return sent;
+}
+
+void CNetSocketThread::Pump(Duration timeout, const MessageFilter& filter) {
+    if (FilterBuffered(filter)) return;
+
+    const std::uint64_t before = m_socket.BytesReceived();
+    Poll(timeout, m_heldBytes <= m_maxHeldBytes);
+    if (!m_held.empty()) m_heldBytes += m_socket.BytesReceived() - before;
+    FilterBuffered(filter);
+}
+
+bool CNetSocketThread::Start(std::function<void()> body) {
+    const std::lock_guard lock(m_threadMutex);
+    try {
+        m_thread = std::jthread([this, run = std::move(body)] {
+            m_threadId = std::this_thread::get_id();
+            run();
+            m_threadId = std::thread::id();
+            m_finished = true;
+        });
+        return true;
+    } catch (const std::system_error&) {
+        m_finished = true;
+        return false;
+    }
+}
+
+void CNetSocketThread::Join() {
+    const std::lock_guard lock(m_threadMutex);
+    if (m_thread.joinable()) m_thread.join();
+}
+
+std::optional<CNetMessage> CNetSocketThread::WaitForMessage() {
+    while (!m_closing && !m_socket.HasSendFailed()) {
+        if (!m_held.empty()) {
+            CNetMessage message = std::move(m_held.front());
+            m_held.pop_front();
+            if (m_held.empty()) m_heldBytes = 0;
+            return message;
+        }
+        if (std::optional<CNetMessage> message = NextBuffered()) return message;
+        if (m_receiveFailed) break;
+        Poll(kUntilWoken, true);
+    }
+    return std::nullopt;
+}
+
+std::optional<CNetMessage> CNetSocketThread::NextBuffered() {
+    std::optional<CNetMessage> message = m_socket.NextBuffered();
+    if (m_socket.HasEnded()) m_receiveFailed = true;
+    return message;
+}
+
+// Returns whether there was a message.
+bool CNetSocketThread::FilterBuffered(const MessageFilter& filter) {
+    bool found = false;
+    while (std::optional<CNetMessage> message = NextBuffered()) {
+        if (!filter(*message)) m_held.push_back(std::move(*message));
+        found = true;
+    }
+    return found;
+}
+
+void CNetSocketThread::Poll(Duration timeout, bool read) {
+    const auto events = static_cast<short>((read ? POLLIN : 0) | (m_socket.HasQueuedBytes() ? POLLOUT : 0));
+    // A socket that has ended is always ready, and would turn a hook's wait into a busy loop.
+    pollfd watched[] = {{IsOpen() ? m_socket.Descriptor().Get() : -1, events, 0}, {m_wake.Descriptor(), POLLIN, 0}};
+    if (poll(watched, std::size(watched), static_cast<int>(timeout.count())) <= 0) return;
+
+    if (watched[1].revents != 0) m_wake.Clear();
+    if ((watched[0].revents & POLLOUT) != 0) m_socket.Flush();
+    if ((watched[0].revents & ~POLLOUT) != 0) m_socket.Fill();
+}
+
+}  // namespace gk::msg

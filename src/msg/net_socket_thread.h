@@ -1,0 +1,79 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "msg/net_peer_socket.h"
+#include "msg/net_server.h"
+
+namespace gk::msg {
+
+/// One accepted connection and the thread that serves it. The thread sleeps in `poll` on the socket and a wake event.
+class CNetSocketThread {
+public:
+    /// Returns whether it has dealt with the message.
+    using MessageFilter = std::function<bool(const CNetMessage&)>;
+
+    CNetSocketThread(CDescriptor socket, std::string peerAddress, const CDesKey& key, const NetLimits& limits);
+
+    /// Its present id or, after its end, its last.
+    ConnectionId Id() const { return m_id; }
+    const std::string& PeerAddress() const { return m_peerAddress; }
+
+    /// False once it has ended or is bound to.
+    bool IsOpen() const { return !m_closing && !m_receiveFailed && !m_socket.HasSendFailed(); }
+
+    /// As `CNetServer::SendMessageToUser`.
+    bool SendMessage(const CNetMessage& message);
+
+    /// For a hook that waits on the connection's own thread: keeps the socket moving for at most `timeout`, and
+    /// returns early when bytes have arrived or after `Wake`. Each new message is shown to the filter; those that it
+    /// leaves reach `OnMessage` in their order once the hook has returned, so hooks never nest.
+    void Pump(Duration timeout, const MessageFilter& filter);
+
+    /// Ends the thread's present or next sleep.
+    void Wake() const { m_wake.Signal(); }
+
+private:
+    friend class CNetServer;
+    friend class CNetUserManager;
+
+    /// False when the system has no thread to spare.
+    bool Start(std::function<void()> body);
+    bool IsCurrent() const { return m_threadId == std::this_thread::get_id(); }
+    bool HasFinished() const { return m_finished; }
+    void Join();
+
+    /// Sleeps until a message is complete. Nothing when the connection cannot go on.
+    std::optional<CNetMessage> WaitForMessage();
+
+    /// True for exactly one caller, who then has to remove the connection.
+    bool BeginClosing() { return !m_closing.exchange(true); }
+
+    std::optional<CNetMessage> NextBuffered();
+    bool FilterBuffered(const MessageFilter& filter);
+    void Poll(Duration timeout, bool read);
+
+    const std::string m_peerAddress;
+    const std::size_t m_maxHeldBytes;
+    CNetPeerSocket m_socket;
+    CWakeEvent m_wake;
+    std::atomic<ConnectionId> m_id = 0;
+    std::atomic<bool> m_closing = false;
+    std::atomic<bool> m_receiveFailed = false;
+
+    std::deque<CNetMessage> m_held;  ///< What `Pump` has left for later.
+    std::size_t m_heldBytes = 0;     ///< What has been read since that queue was last empty.
+
+    std::mutex m_threadMutex;
+    std::jthread m_thread;
+    std::atomic<std::thread::id> m_threadId{std::thread::id()};
+    std::atomic<bool> m_finished = false;
+};
+
+}  // namespace gk::msg
