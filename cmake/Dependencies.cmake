@@ -8,6 +8,8 @@ find_package(OpenSSL REQUIRED)
 find_package(ODBC REQUIRED)
 find_package(JPEG REQUIRED)
 pkg_check_modules(fprint REQUIRED IMPORTED_TARGET libfprint-2 gio-2.0)
+# GLib asks for -pthread, which this C library does not need and which would rule out the precompiled header.
+set_property(TARGET PkgConfig::fprint PROPERTY INTERFACE_COMPILE_OPTIONS "")
 
 if(GK_WINDOWS)
     find_package(Qt6 REQUIRED COMPONENTS Widgets Svg Multimedia Test)

@@ -1,0 +1,108 @@
+#include "accuracy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "thread_time.h"
+
+namespace gk::bench {
+namespace {
+
+using namespace fingerprint;
+
+using Gallery = std::vector<std::optional<PreparedTemplate>>;
+
+std::vector<float> ScoreRow(const Sample& probe, const Gallery& gallery, std::size_t ownPlace, Effort effort) {
+    std::vector<float> row(gallery.size());
+    if (!probe.impression) return row;
+    const CMatcher matcher(*probe.impression);
+    for (std::size_t index = 0; index < gallery.size(); ++index) {
+        const std::optional<PreparedTemplate>& stored = gallery[index];
+        if (stored && index != ownPlace) row[index] = matcher.Score(*stored, effort);
+    }
+    return row;
+}
+
+double SharePassing(const std::vector<float>& scores, float threshold) {
+    return static_cast<double>(CountPassing(scores, threshold)) / scores.size();
+}
+
+}  // namespace
+
+std::size_t CountPassing(const std::vector<float>& scores, float threshold) {
+    return scores.end() - std::ranges::lower_bound(scores, threshold);
+}
+
+CScoreTable::CScoreTable(const SampleSet& set, Effort effort) : m_samples(set.samples) {
+    Gallery gallery;
+    for (const Sample& sample : m_samples) {
+        gallery.push_back(sample.impression ? std::optional(Prepare(*sample.impression)) : std::nullopt);
+    }
+    const double seconds = ThreadSeconds([&] {
+        for (const Sample& probe : m_samples) {
+            m_scores.push_back(ScoreRow(probe, gallery, m_scores.size(), effort));
+        }
+    });
+
+    for (std::size_t probe = 0; probe < m_samples.size(); ++probe) {
+        std::vector<float> own;
+        for (std::size_t stored = 0; stored < m_samples.size(); ++stored) {
+            const float score = m_scores[probe][stored];
+            if (m_samples[probe].finger != m_samples[stored].finger) {
+                m_strangers.push_back(score);
+            } else if (probe != stored) {
+                for (const float other : own) {
+                    m_bestOfTwo.push_back(std::max(score, other));
+                }
+                own.push_back(score);
+                m_genuine.push_back(score);
+            }
+        }
+    }
+    if (m_strangers.empty() || m_bestOfTwo.empty()) throw std::runtime_error("Too few images in " + set.name);
+    for (std::vector<float>* scores : {&m_genuine, &m_strangers, &m_bestOfTwo}) {
+        std::ranges::sort(*scores);
+    }
+    m_comparisonsPerSecond = (m_genuine.size() + m_strangers.size()) / seconds;
+}
+
+double CScoreTable::EqualErrorRate() const {
+    double smallestGap = std::numeric_limits<double>::max();
+    double rate = 0;
+    for (const std::vector<float>* thresholds : {&m_genuine, &m_strangers}) {
+        for (const float threshold : *thresholds) {
+            const double admitted = SharePassing(m_strangers, threshold);
+            const double refused = 1 - SharePassing(m_genuine, threshold);
+            if (std::abs(admitted - refused) >= smallestGap) continue;
+            smallestGap = std::abs(admitted - refused);
+            rate = (admitted + refused) / 2;
+        }
+    }
+    return rate;
+}
+
+double CScoreTable::TwoSampleRefusals(float threshold) const {
+    return 1 - SharePassing(m_bestOfTwo, threshold);
+}
+
+float CScoreTable::NoFalseMatchThreshold() const {
+    return std::nextafter(m_strangers.back(), std::numeric_limits<float>::max());
+}
+
+std::string CScoreTable::Listing() const {
+    std::string listing;
+    for (std::size_t probe = 0; probe < m_samples.size(); ++probe) {
+        for (std::size_t stored = 0; stored < m_samples.size(); ++stored) {
+            if (probe == stored) continue;
+            listing +=
+                fmt::format("{} {} {:.4f}\n", m_samples[probe].file, m_samples[stored].file, m_scores[probe][stored]);
+        }
+    }
+    return listing;
+}
+
+}  // namespace gk::bench

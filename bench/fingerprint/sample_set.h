@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fingerprint/format/template.h"
+#include "platform/file.h"
+
+namespace gk::bench {
+
+struct Sample {
+    std::string file;
+    std::string finger;
+
+    /// As it comes back from the template format. Nothing when that refuses it; it then matches nothing.
+    std::optional<fingerprint::Template> impression;
+};
+
+/// The images of one sensor.
+struct SampleSet {
+    std::string name;
+    std::vector<Sample> samples;
+};
+
+/// Extracts every `<finger>_<impression>.png` of the folder. Throws when one cannot be read.
+SampleSet LoadSampleSet(const Path& folder);
+
+}  // namespace gk::bench

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "fingerprint/format/template.h"
+
+namespace gk::fingerprint {
+
+/// The surroundings of a minutia as seen from it, so that turning and shifting the finger does not change them. The
+/// base of the cylinder is a disc of cells, its height the direction; a bit is set where a neighbour lies near.
+struct Cylinder {
+    std::array<std::uint64_t, 4> words{};
+
+    /// Always inlined, so that it is compiled for the processor that its caller is compiled for.
+    [[gnu::always_inline]] int CommonBits(const Cylinder& other) const {
+        return __builtin_popcountll(words[0] & other.words[0]) + __builtin_popcountll(words[1] & other.words[1]) +
+               __builtin_popcountll(words[2] & other.words[2]) + __builtin_popcountll(words[3] & other.words[3]);
+    }
+};
+
+/// A minutia with what the matcher derives from its neighbours.
+struct Feature {
+    Cylinder cylinder;
+    Minutia minutia;
+
+    /// Turns common bits into a similarity: about `kScaleUnit` over the root of the number of bits.
+    std::uint16_t scale = 0;
+};
+
+inline constexpr float kScaleUnit = 4096;
+
+/// From 0 for surroundings with nothing in common towards 1 for equal ones.
+inline float Similarity(const Feature& first, const Feature& second) {
+    return first.cylinder.CommonBits(second.cylinder) * (first.scale * second.scale / Square(kScaleUnit));
+}
+
+/// A template that is ready to be compared. It takes up to 3.4 kB.
+struct PreparedTemplate {
+    std::vector<Feature> features;  ///< By rising direction.
+    COrientationGrid grid;
+};
+
+PreparedTemplate Prepare(const Template& impression);
+
+}  // namespace gk::fingerprint

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <shared_mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "fingerprint/hxbio_api.h"
+#include "fingerprint/matching/cylinder.h"
+
+namespace gk::fingerprint {
+
+/// The prepared templates of all users, for one-to-many searches. Searches share its lock; changes hold it alone, and
+/// for a time that does not depend on the number of users.
+class CSearchIndex {
+public:
+    Result Add(std::uint32_t userNumber, const std::vector<Template>& templates);
+    Result Remove(std::uint32_t userNumber);
+    void Clear();
+    std::size_t UserCount() const;
+
+    Result Identify(const std::vector<Template>& probes, int securityLevel, const CandidateFilter& filter,
+                    std::uint32_t& userNumber) const;
+
+private:
+    struct User {
+        std::uint32_t number;
+        std::vector<PreparedTemplate> templates;
+    };
+
+    mutable std::shared_mutex m_mutex;
+    std::vector<User> m_users;
+    std::unordered_map<std::uint32_t, std::size_t> m_positions;  ///< In `m_users`, by user number.
+    std::size_t m_templateCount = 0;
+};
+
+}  // namespace gk::fingerprint
