@@ -41,6 +41,9 @@ inline constexpr NumberSetting GK_APB_OPTION{"GK_APB_OPTION", 0};
 inline constexpr NumberSetting GK_CHUNKSIZE_SERVER{
     .name = "GK_CHUNKSIZE_SERVER", .fallback = 300, .acceptsText = false};
 
+// Packet framing
+inline constexpr TextSetting GK_FRAMING_KEY{"GK_FRAMING_KEY", ""};
+
 // Console and monitor
 inline constexpr TextSetting GK_USERID{"GK_USERID", ""};
 inline constexpr TextSetting GK_SERVERIPADDR{"GK_SERVERIPADDR", "127.0.0.1"};

@@ -1,7 +1,7 @@
 #include "protocol/terminal_model.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 
 namespace gk::inline protocol {
 namespace {
@@ -13,19 +13,19 @@ struct Model {
     bool takesFingerprints = true;
 };
 
-constexpr Model kModels[] = {
+constexpr auto kModels = std::to_array<Model>({
     {.family = 2, .usersWithOneFinger = 780, .usersWithTwoFingers = 400},
     {.family = 4, .usersWithOneFinger = 2'000, .usersWithTwoFingers = 1'000},
     {.family = 5, .usersWithOneFinger = 10'000, .usersWithTwoFingers = 10'000, .takesFingerprints = false},
     {.family = 7, .usersWithOneFinger = 8'000, .usersWithTwoFingers = 4'000},
     {.family = 8, .usersWithOneFinger = 2'500, .usersWithTwoFingers = 1'250},
     {.family = 9, .usersWithOneFinger = 1'000, .usersWithTwoFingers = 500},
-};
+});
 constexpr Model kOtherModel = {.family = 0, .usersWithOneFinger = 4'000, .usersWithTwoFingers = 2'000};
 
 const Model& FindModel(std::uint32_t family) {
-    const Model* found = std::ranges::find(kModels, family, &Model::family);
-    return found == std::end(kModels) ? kOtherModel : *found;
+    const auto found = std::ranges::find(kModels, family, &Model::family);
+    return found == kModels.end() ? kOtherModel : *found;
 }
 
 }  // namespace
