@@ -1,0 +1,74 @@
+#include "sdk/automation/module.h"
+
+#include <atomic>
+#include <exception>
+
+#include "platform/text.h"
+#include "sdk/automation/module_lock.h"
+
+namespace gk::sdk {
+namespace {
+
+std::atomic<long> moduleLocks = 0;
+
+HResult InCurrentHome(HResult (*change)(const CHome&)) {
+    try {
+        return change(CHome::FromEnvironment());
+    } catch (const std::exception&) {
+        return HResult::CannotWriteRegistration;
+    }
+}
+
+}  // namespace
+
+void LockModule() {
+    ++moduleLocks;
+}
+
+void UnlockModule() {
+    --moduleLocks;
+}
+
+HResult CClassFactory::CreateInstance(const Environment& environment, std::shared_ptr<CObject>& object) const {
+    try {
+        object = m_create(environment);
+        return HResult::Ok;
+    } catch (const std::exception&) {
+        return HResult::Failed;
+    }
+}
+
+void CClassFactory::LockServer(bool lock) const {
+    lock ? LockModule() : UnlockModule();
+}
+
+HResult CreateObject(std::string_view progId, const Environment& environment, std::shared_ptr<CObject>& object) {
+    std::string classId;
+    const CClassFactory* factory = nullptr;
+    HResult result = FindClassId(environment.home, progId, classId);
+    if (result == HResult::Ok) result = DllGetClassObject(classId.c_str(), &factory);
+    return result == HResult::Ok ? factory->CreateInstance(environment, object) : result;
+}
+
+HResult DllCanUnloadNow() {
+    return moduleLocks == 0 ? HResult::Ok : HResult::False;
+}
+
+HResult DllGetClassObject(const char* classId, const CClassFactory** factory) {
+    if (!classId || !factory) return HResult::InvalidPointer;
+    *factory = nullptr;
+    for (const CClassFactory& candidate : GetTypeLibrary().classes) {
+        if (EqualsIgnoringCase(candidate.Describe().id, classId)) *factory = &candidate;
+    }
+    return *factory ? HResult::Ok : HResult::ClassNotAvailable;
+}
+
+HResult DllRegisterServer() {
+    return InCurrentHome(RegisterClasses);
+}
+
+HResult DllUnregisterServer() {
+    return InCurrentHome(UnregisterClasses);
+}
+
+}  // namespace gk::sdk
