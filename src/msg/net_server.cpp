@@ -250,7 +250,6 @@ void CNetServer::Remove(std::span<const CNetUser> users, std::initializer_list<s
 void CNetServer::Close(CNetSocketThread& connection) {
     m_users.RemoveUser(connection);
     connection.m_socket.Shutdown();
-    connection.Wake();
 }
 
 TimePoint CNetServer::SendDeadline() const {

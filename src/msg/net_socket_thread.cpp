@@ -71,6 +71,12 @@ std::optional<CNetMessage> CNetSocketThread::WaitForMessage() {
     return std::nullopt;
 }
 
+bool CNetSocketThread::BeginClosing() {
+    const bool first = !m_closing.exchange(true);
+    Wake();
+    return first;
+}
+
 std::optional<CNetMessage> CNetSocketThread::NextBuffered() {
     std::optional<CNetMessage> message = m_socket.NextBuffered();
     if (m_socket.HasEnded()) m_receiveFailed = true;

@@ -53,7 +53,7 @@ private:
     std::optional<CNetMessage> WaitForMessage();
 
     /// True for exactly one caller, who then has to remove the connection.
-    bool BeginClosing() { return !m_closing.exchange(true); }
+    bool BeginClosing();
 
     std::optional<CNetMessage> NextBuffered();
     bool FilterBuffered(const MessageFilter& filter);

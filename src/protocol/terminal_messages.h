@@ -129,6 +129,9 @@ enum class TerminalRequest : std::uint32_t {
 /// Server to terminal, without elements: the search for its fingerprint is still running.
 inline constexpr std::uint32_t kAuthenticatingNotice = 0x10000090;
 
+/// In place of a result code: the user has no custom message.
+inline constexpr std::uint32_t kNoCustomMessage = 1;
+
 /// Set in the id of everything that a terminal sends.
 inline constexpr std::uint32_t kFromTerminalBit = 0x00010000;
 

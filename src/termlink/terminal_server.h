@@ -1,0 +1,47 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "msg/net_server.h"
+#include "termlink/callback_slots.h"
+#include "termlink/command_engine.h"
+
+namespace gk::termlink {
+
+/// The terminal port. A log-in gives a connection its terminal's number as its id; from then on its replies go to the
+/// command engine and its requests to the host.
+class CTerminalServer final : public msg::CNetServer {
+public:
+    CTerminalServer(const GKCOMEnvironment& environment, const CCallbackRegistry& callbacks);
+    ~CTerminalServer() override { Close(); }
+
+    CCommandEngine& Commands() { return m_commands; }
+
+    /// Stops, and tells neither the terminals nor the host.
+    void Close();
+
+    /// As `DisconnectAll`, but the host hears of each connection.
+    void DisconnectTerminals();
+
+private:
+    bool OnIsConnectionAccepted(const std::string& peerAddress) override;
+    void OnConnect(msg::ConnectionId, const std::string&) override {}
+    void OnMessage(msg::ConnectionId id, msg::CNetMessage& message) override;
+    void OnDisconnect(msg::ConnectionId id, msg::NetDisconnectReason reason) override;
+    void OnClosing(msg::ConnectionId id) override;
+
+    void LogIn(msg::ConnectionId id, const LoginRequest& login, const msg::CNetMessage& message);
+    void ResolveClash(msg::ConnectionId id, const LoginRequest& login, std::uint32_t tag,
+                      const msg::NetConnection& holder, const HardwareAddress& holderAddress);
+    void TakeStatusReport(NodeId node, const msg::CNetMessage& message);
+    void Drop(msg::ConnectionId id) { DisconnectUserWithNotice(id, msg::DropNotice::Omit); }
+
+    const CCallbackRegistry& m_callbacks;
+    CCommandEngine m_commands;
+
+    /// Makes one step of finding a number free and taking it.
+    std::mutex m_loginMutex;
+};
+
+}  // namespace gk::termlink
