@@ -51,6 +51,15 @@ inline constexpr TextSetting GK_SERVERPORT{"GK_SERVERPORT", "7331"};
 inline constexpr NumberSetting GK_TIMEOUT{"GK_TIMEOUT", 12};
 inline constexpr NumberSetting GK_SAVE_USERID{"GK_SAVE_USERID", 1};
 
+// Monitor. It has its own defaults for two of the shared values.
+inline constexpr NumberSetting kMonitorTimeout{GK_TIMEOUT.name, 10};
+inline constexpr NumberSetting kMonitorSaveUserId{GK_SAVE_USERID.name, 0};
+inline constexpr NumberSetting GK_WARNING_RUN{"GK_WARNING_RUN", 1};
+inline constexpr NumberSetting GK_WARNING_SND{"GK_WARNING_SND", 1};
+inline constexpr NumberSetting GK_WARNING_SNDONE{"GK_WARNING_SNDONE", 0};
+inline constexpr NumberSetting GK_WARNING_SNDCYCLE{"GK_WARNING_SNDCYCLE", 10};
+inline constexpr TextSetting GK_WARNING_PATH{"GK_WARNING_PATH", "WarningSound.wav"};
+
 // Console
 inline constexpr NumberSetting GK_DEF_LOGRANGE{"GK_DEF_LOGRANGE", 1};
 inline constexpr NumberSetting GK_AUTO_USERID{"GK_AUTO_USERID", 1};

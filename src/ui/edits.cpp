@@ -53,6 +53,15 @@ void CPasswordEdit::Wipe() {
     ui::Wipe(held);
 }
 
+std::string CPasswordEdit::Take() {
+    std::string password;
+    for (const QString held = text(); const QChar digit : held) {
+        password += digit.toLatin1();
+    }
+    Wipe();
+    return password;
+}
+
 CNumberEdit::CNumberEdit(QWidget* parent) : QLineEdit("0", parent) {
     setAlignment(Qt::AlignRight);
     SetRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <string>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -54,6 +55,9 @@ public:
 
     /// Empties the edit and overwrites what it held.
     void Wipe();
+
+    /// The same, and returns the only copy.
+    std::string Take();
 };
 
 /// A whole number within a range, which a slider may show too. The two always agree, whichever of them is moved.

@@ -90,6 +90,9 @@ public:
         RowChanged(place);
     }
 
+    /// Drops the rows beyond the first `count`.
+    void Truncate(int count) { removeRows(count, rowCount() - count); }
+
     /// False when no row has the ID.
     bool Remove(const QVariant& id) { return removeRows(FindRow(id), 1); }
 

@@ -1,0 +1,78 @@
+#include "ui/client/error_text.h"
+
+#include <algorithm>
+#include <span>
+
+#include <QObject>
+
+#include "ui/text.h"
+
+namespace gk::ui {
+namespace {
+
+struct CodeRange {
+    ResultCode first;
+    ResultCode last = first;
+};
+
+constexpr CodeRange kKnownToBoth[] = {
+    {GKTERMINAL_ERR_SAVE_USER, GKTERMINAL_ERR_DELETE_FP},
+    {GKTERMINAL_ERR_SAVE_OPT},
+    {GKTERMINAL_ERR_GET_COUNT, GKTERMINAL_ERR_GET_LIST},
+    {GKTERMINAL_ERR_FW_INDEX, GKTERMINAL_ERR_FW_SIZE},
+    {GKTERMINAL_ERR_FLASH_ERASE, GKTERMINAL_ERR_FLASH_WRITE},
+    {GKTERMINAL_ERR_FORMAT},
+    {GKTERMINAL_ERR_MALLOC, GKTERMINAL_ERR_MEM_FREE},
+    {GKDBSVR_ERR_INVALID_PARAM, GKDBSVR_ERR_UNKNOWN},
+    {GKDBSVR_ERR_SQLALLOCENV, GKDBSVR_ERR_SQLENDTRAN},
+    {GKDBSVR_ERR_NODATA_QUERIED, GKDBSVR_ERR_DATA_DUPLICATED},
+    {GKCOMSVR_ERR_INVALID_PARAM},
+    {GKCOMSVR_ERR_CONNECTION_FAIL, GKCOMSVR_ERR_CALLBACK_ERROR},
+    {GKCOMSVR_ERR_USER_NOT_EXIST, GKCOMSVR_ERR_AUTH_EXIST},
+    {GKCOMSVR_ERR_AUTHENTICATE_FAIL, GKCOMSVR_ERR_AUTHENTICATE_ERROR},
+    {GKCOMSVR_ERR_SERVER_FAIL, GKCOMSVR_ERR_GETIPADDR},
+    {GKPVAPI_ERROR_INVALIDHANDLE, GKPVAPI_ERROR_INVALIDIMGPATH},
+    {GKPVAPI_ERROR_CONNECTIONFAIL, GKPVAPI_ERROR_SENDMSGFAIL},
+    {GKPVAPI_ERROR_USERNOTFOUND, GKPVAPI_ERROR_USERLISTNOTOPEN},
+    {GKPVAPI_ERROR_GROUPLISTNOTOPEN},
+    {GKPVAPI_ERROR_NODELISTNOTOPEN},
+    {GKPVAPI_ERROR_SYSLOGLISTNOTOPEN},
+    {GKPVAPI_ERROR_LOGINLISTNOTOPEN},
+    {GKSERVER_ERROR_ADMINNOTFOUND, GKSERVER_ERROR_INVALIDLOGTEXT},
+    {GKSERVER_ERROR_USERNOTADMIN, GKSERVER_ERROR_USEREXPIRED},
+    {GKSERVER_ERROR_NODEERROR},
+    {GKSERVER_ERROR_ALREADYSTART, GKSERVER_ERROR_ALREADYSTOP},
+    {GKSERVER_ERROR_DOWNLOADFIRMWARE, GKSERVER_ERROR_NOFIRMWARE},
+};
+
+constexpr CodeRange kKnownToConsole[] = {
+    {GKPVAPI_ERROR_INVALIDEXPIREDATE}, {GKSERVER_ERROR_INVALIDUSERIDLEN, GKSERVER_ERROR_USERNOTFOUND},
+    {GKSERVER_ERROR_INVALIDPVVERSION}, {GKSERVER_ERROR_AUTHFAIL, GKSERVER_ERROR_BSPERROR},
+    {GKSERVER_ERROR_REGISTDATE},
+};
+
+bool Lists(std::span<const CodeRange> ranges, ResultCode code) {
+    return std::ranges::any_of(ranges, [code](CodeRange range) { return code >= range.first && code <= range.last; });
+}
+
+/// The client library's name, except where that is missing or another code's.
+std::string_view NameOf(ResultCode code) {
+    switch (code) {
+        case GKTERMINAL_ERR_MALLOC: return "GKTERMINAL_ERR_MALLOC";
+        case GKTERMINAL_ERR_MEM_FREE: return "GKTERMINAL_ERR_MEM_FREE";
+        case GKPVAPI_ERROR_INVALIDEXPIREDATE: return "GKPVAPI_ERROR_INVALIDREGDATE";
+        case GKSERVER_ERROR_INVALIDPVVERSION: return "GKSERVER_ERROR_INVALIDPVVERSION";
+        case GKSERVER_ERROR_REGISTDATE: return "GKSERVER_ERROR_REGISTDATE";
+        default: return ResultCodeName(code);
+    }
+}
+
+}  // namespace
+
+QString GetErrorText(ResultCode code, Product product) {
+    const bool known = Lists(kKnownToBoth, code) || (product == Product::Console && Lists(kKnownToConsole, code));
+    return QObject::tr("Code: %1\nNo: 0x%2")
+        .arg(known ? ToQString(NameOf(code)) : QString(), QString::number(code, 16));
+}
+
+}  // namespace gk::ui
