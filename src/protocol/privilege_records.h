@@ -20,6 +20,11 @@ constexpr bool HasScope(std::int64_t privilege) {
     return privilege >= kPowerUserPrivilege;
 }
 
+/// Whether users of this privilege can log in at a console.
+constexpr bool IsOperatorPrivilege(std::int64_t privilege) {
+    return privilege == kAdminPrivilege || HasScope(privilege);
+}
+
 /// The mask that allows everything in an area.
 inline constexpr std::uint32_t kAllFunctions = 0xFFFFFF;
 

@@ -36,6 +36,8 @@ inline constexpr NumberSetting GK_SEARCH_INTERVAL{"GK_SEARCH_INTERVAL", 30};
 inline constexpr NumberSetting GK_SEARCH_TIMEOUT{"GK_SEARCH_TIMEOUT", 0};
 inline constexpr NumberSetting GK_MAXAUTH_CNT{"GK_MAXAUTH_CNT", 100};
 inline constexpr NumberSetting GK_APB_OPTION{"GK_APB_OPTION", 0};
+inline constexpr NumberSetting GK_CHUNKSIZE_TERMINAL{
+    .name = "GK_CHUNKSIZE_TERMINAL", .fallback = 4096, .acceptsText = false};
 
 // Client SDK
 inline constexpr NumberSetting GK_CHUNKSIZE_SERVER{

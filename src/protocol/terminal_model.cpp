@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace gk::inline protocol {
 namespace {
@@ -23,6 +24,23 @@ constexpr auto kModels = std::to_array<Model>({
 });
 constexpr Model kOtherModel = {.family = 0, .usersWithOneFinger = 4'000, .usersWithTwoFingers = 2'000};
 
+struct FirmwareRange {
+    std::uint32_t hardwareType;
+    std::int32_t first = 0;
+    std::int32_t last = std::numeric_limits<std::int32_t>::max();
+};
+
+constexpr auto kMinuteTableFirmware = std::to_array<FirmwareRange>({
+    {.hardwareType = 3, .first = 1180, .last = 1999},
+    {.hardwareType = 3, .first = 2520},
+    {.hardwareType = 4, .first = 2545, .last = 2599},
+    {.hardwareType = 4, .first = 2620},
+    {.hardwareType = 5, .first = 2533},
+    {.hardwareType = 7},
+    {.hardwareType = 8},
+    {.hardwareType = 9},
+});
+
 const Model& FindModel(std::uint32_t family) {
     const auto found = std::ranges::find(kModels, family, &Model::family);
     return found == kModels.end() ? kOtherModel : *found;
@@ -38,6 +56,12 @@ int CTerminalModel::Capacity(int fingerCount) const {
 
 bool CTerminalModel::TakesFingerprints() const {
     return FindModel(Family()).takesFingerprints;
+}
+
+bool CTerminalModel::CheckTzMinuteSupport(std::int32_t firmware) const {
+    return std::ranges::any_of(kMinuteTableFirmware, [&](const FirmwareRange& range) {
+        return range.hardwareType == m_type && firmware >= range.first && firmware <= range.last;
+    });
 }
 
 }  // namespace gk::inline protocol

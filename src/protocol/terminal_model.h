@@ -31,6 +31,9 @@ public:
     /// The types above 256 are the same models, with the newer way of downloading firmware.
     constexpr bool HasExtendedFirmware() const { return m_type > kExtendedFirmwareBase; }
 
+    /// Whether the model, with this firmware, knows the minute table of the timezones.
+    bool CheckTzMinuteSupport(std::int32_t firmware) const;
+
 private:
     static constexpr std::uint32_t kExtendedFirmwareBase = 256;
 

@@ -1,0 +1,58 @@
+#include "server/console_port/console.h"
+
+#include "protocol/console_requests.h"
+
+namespace gk::server::console_port {
+
+CConsole::CConsole(ConsoleId id, msg::CNetServer& port, const Services& services)
+    : m_id(id), m_target{.connection = id, .server = &port}, m_services(services) {
+    m_database.Open(services.clock);
+}
+
+ResultCode CConsole::Check(const CRequirement& needs) const {
+    if (!needs.NeedsLogin() || m_firstRun != FirstRun::No) return kOk;
+    if (!IsVerified()) return GKSERVER_ERROR_AUTHFAIL;
+    return needs.IsMetBy(m_session->privilege) ? kOk : GKSERVER_ERROR_USERNOTADMIN;
+}
+
+bool CConsole::IsOperator(std::string_view userId) const {
+    return IsVerified() && EqualsIgnoringCase(m_session->userid, userId);
+}
+
+void CConsole::Send(const msg::CNetMessage& message) const {
+    m_target.server->SendMessageToUser(m_id, message);
+}
+
+void CConsole::SendBusyNotice(NodeId node, Patience patience) const {
+    Send(msg::CNetMessage(PVMSG_BUSY_NOTICE).AddNumber(SecondsToWait(node, patience)));
+}
+
+std::uint32_t CConsole::SecondsToWait(NodeId node, Patience patience) const {
+    if (patience == Patience::Utmost) return kBusyLongWait;
+    if (!IsValidNodeId(node)) return kBusyKeepWait;
+
+    // A terminal that has never logged in has no time-out, and must not cut the console's wait to a second.
+    const int seconds = static_cast<int>(patience) * m_services.terminals.Get(node).login.timeoutSeconds;
+    return seconds == 0 ? kBusyKeepWait : seconds + 1;
+}
+
+void CConsole::SendExportProgress(std::uint32_t current, std::uint32_t total, bool start) const {
+    constexpr std::uint32_t kSecondsToWait = 10;
+    msg::CNetMessage notice(PVMSG_EXPORT_PROGRESS);
+    Send(notice.AddNumber(kSecondsToWait).AddNumber(current).AddNumber(total).Add(msg::NetDataType::Flag, start));
+}
+
+void CConsole::WriteActionLog(const ActionEntry& entry, ResultCode result, std::optional<std::string_view> signer) {
+    // These two only make the console ask the operator whether to use force.
+    if (result == GKDBSVR_ERR_USER_EXIST || result == GKDBSVR_ERR_TERMINALUSER_EXIST) return;
+
+    if (!signer && m_session) signer = m_session->userid;
+    m_services.events.WriteSystemLog(m_database, {.kind = entry.kind,
+                                                  .category = entry.category,
+                                                  .action = entry.action,
+                                                  .result = result,
+                                                  .operatorId = signer.value_or(""),
+                                                  .detail = entry.detail});
+}
+
+}  // namespace gk::server::console_port

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "msg/net_server.h"
+#include "protocol/access_rights.h"
+#include "protocol/privilege_records.h"
+#include "server/services.h"
+#include "termlink/terminal_link.h"
+
+namespace gk::server::console_port {
+
+/// One attempt to log in as a user who exists. It signs the console's log entries whether it succeeded or not.
+struct PvSession {
+    std::string userid;
+    bool verified = false;
+    GKDB_PRIVINFO privilege;  ///< As it was at the log-in.
+};
+
+/// A console that connects while there is no administrator may do everything, in order to register one.
+enum class FirstRun {
+    No,
+    Waiting,    ///< Until an administrator exists.
+    Registrar,  ///< It registered the first administrator, and keeps the right for as long as it is connected.
+};
+
+/// What an operator did, for the system event log.
+struct ActionEntry {
+    LogKind kind{};
+    SystemCategory category{};
+    SystemAction action{};
+    std::string detail;
+};
+
+/// How long a console is asked to wait for a terminal, in that terminal's network time-outs.
+enum class Patience {
+    Unchanged = 0,
+    Command = 2,
+    LongCommand = 3,
+    Utmost = -1,  ///< Ten of the console's own time-outs instead.
+};
+
+/// The server's side of one connected console. Only that console's thread uses it.
+class CConsole {
+public:
+    /// Opens the console's own database connection. If that fails, so does each of its requests that needs one.
+    CConsole(ConsoleId id, msg::CNetServer& port, const Services& services);
+
+    ConsoleId Id() const { return m_id; }
+    CDatabase& Database() { return m_database; }
+
+    /// Only the latest attempt counts.
+    void SetSession(PvSession session) { m_session = std::move(session); }
+
+    FirstRun FirstRunState() const { return m_firstRun; }
+    void SetFirstRun(FirstRun state) { m_firstRun = state; }
+
+    /// `GKSERVER_ERROR_AUTHFAIL` without a log-in, `GKSERVER_ERROR_USERNOTADMIN` without the right.
+    ResultCode Check(const CRequirement& needs) const;
+
+    /// Whether that user is the operator who has logged in.
+    bool IsOperator(std::string_view userId) const;
+
+    /// Never waits. What cannot be sent is dropped, and the connection ends.
+    void Send(const msg::CNetMessage& message) const;
+
+    /// The node id need not be valid.
+    void SendBusyNotice(NodeId node, Patience patience) const;
+    void SendExportProgress(std::uint32_t current, std::uint32_t total, bool start) const;
+
+    /// Lets the terminal link keep this console waiting during a long command.
+    const termlink::GKProgressTarget* ProgressTarget() const { return &m_target; }
+
+    /// Signs the entry with the user of the latest attempt to log in, unless another is named.
+    void WriteActionLog(const ActionEntry& entry, ResultCode result,
+                        std::optional<std::string_view> signer = std::nullopt);
+
+private:
+    bool IsVerified() const { return m_session && m_session->verified; }
+    std::uint32_t SecondsToWait(NodeId node, Patience patience) const;
+
+    const ConsoleId m_id;
+    const termlink::GKProgressTarget m_target;
+    const Services& m_services;
+    CDatabase m_database;
+    std::optional<PvSession> m_session;
+    FirstRun m_firstRun = FirstRun::No;
+};
+
+}  // namespace gk::server::console_port

@@ -1,0 +1,121 @@
+#include "server/console_port/dispatcher.h"
+
+#include <unordered_map>
+
+#include "server/console_port/route.h"
+
+namespace gk::server::console_port {
+namespace {
+
+std::unordered_map<std::int32_t, const Route*> JoinFamilies() {
+    std::unordered_map<std::int32_t, const Route*> routes;
+    for (const std::span<const Route> family :
+         {LoginRoutes(), OptionRoutes(), TimezoneRoutes(), UserRoutes(), FingerprintRoutes(), GroupRoutes(),
+          NodeRoutes(), LinkRoutes(), SyncRoutes(), SettingRoutes(), DeviceRoutes(), FirmwareRoutes(), LogRoutes(),
+          ExportRoutes(), PrivilegeRoutes(), ZoneRoutes(), MessageRoutes()}) {
+        for (const Route& route : family) {
+            routes.emplace(route.id, &route);
+        }
+    }
+    return routes;
+}
+
+const Route& RouteOf(const ConsoleRequest& known) {
+    static const auto kRoutes = JoinFamilies();
+    return *kRoutes.at(known.id);
+}
+
+/// Holds the request's terminal as its route says.
+class CTerminalHold {
+public:
+    CTerminalHold(const Request& request, Hold hold)
+        : m_services(request.services),
+          m_node(request.PeekNode()),
+          m_hold(hold),
+          m_result(Lock(request.console.Id())) {}
+    CTerminalHold(const CTerminalHold&) = delete;
+    CTerminalHold& operator=(const CTerminalHold&) = delete;
+
+    ~CTerminalHold() {
+        if (m_hold == Hold::None || m_result != kOk) return;
+        const int seconds = m_hold == Hold::Lingering ? m_services.terminals.Get(m_node).login.timeoutSeconds : 0;
+        m_services.terminalLocks.UnlockNode(m_node, std::chrono::seconds(seconds));
+    }
+
+    ResultCode Result() const { return m_result; }
+
+private:
+    ResultCode Lock(ConsoleId console) const {
+        if (m_hold == Hold::None) return kOk;
+        CTerminalLocks& locks = m_services.terminalLocks;
+        return m_hold == Hold::Alone ? locks.LockNodeAlone(m_node, console) : locks.LockNode(m_node, console);
+    }
+
+    const Services& m_services;
+    const NodeId m_node;
+    const Hold m_hold;
+    const ResultCode m_result;
+};
+
+ResultCode Follow(const Route& route, Request& request) {
+    for (const Gate gate : route.gates) {
+        if (const ResultCode refusal = gate ? gate(request) : kOk; refusal != kOk) return refusal;
+    }
+    const CTerminalHold hold(request, route.hold);
+    if (hold.Result() != kOk) return hold.Result();
+
+    if (route.busy) request.console.SendBusyNotice(request.PeekNode(), *route.busy);
+    return route.handle(request);
+}
+
+void Reply(const ConsoleRequest& known, const Request& request, ResultCode result) {
+    msg::CNetMessage reply(known.ReplyId());
+    reply.AddNumber(result);
+    for (const msg::CNetMessageData& element : request.payload.Elements()) {
+        reply.Add(element);
+    }
+    request.console.Send(reply.AddNumber(request.message.Tag()));
+}
+
+void Log(const LogRule& rule, const Request& request, ResultCode result) {
+    ActionEntry entry{.kind = rule.kind, .category = rule.category, .action = rule.action};
+    if (rule.describe) rule.describe(request, entry);
+    request.console.WriteActionLog(entry, result);
+}
+
+}  // namespace
+
+void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
+    const ConsoleRequest* known = FindConsoleRequest(static_cast<std::int32_t>(message.GetId()));
+    if (!known) return;
+
+    Request request{
+        .services = m_services, .firmware = m_firmware, .monitors = m_monitors, .console = console, .message = message};
+    const std::unique_lock turn = ReviewFirstRun(console);
+    if (const ResultCode refusal = console.Check(known->needs); refusal != kOk) return Reply(*known, request, refusal);
+
+    const Route& route = RouteOf(*known);
+    const ResultCode result = Follow(route, request);
+    if (!request.answered) return;
+
+    Reply(*known, request, result);
+    if (route.log) Log(*route.log, request, result);
+    if (request.afterReply) request.afterReply();
+    m_services.host.AbortIfDatabaseLost(result);
+}
+
+void CDispatcher::Forget(CConsole& console) {
+    m_monitors.RemoveMonitor(console.Id());
+    m_firmware.End(console.Id());
+    console.WriteActionLog({LogKind::Operator, SystemCategory::System, SystemAction::ConsoleDisconnected}, kOk);
+}
+
+std::unique_lock<std::mutex> CDispatcher::ReviewFirstRun(CConsole& console) {
+    if (console.FirstRunState() != FirstRun::Waiting) return {};
+    std::unique_lock turn(m_firstRunMutex);
+    if (m_services.users.Counts().administrators == 0) return turn;
+    console.SetFirstRun(FirstRun::No);
+    return {};
+}
+
+}  // namespace gk::server::console_port

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <mutex>
+
+#include "server/console_port/console.h"
+#include "server/console_port/firmware_staging.h"
+#include "server/console_port/monitor_list.h"
+
+namespace gk::server::console_port {
+
+struct Request;
+struct Route;
+
+/// Carries out the requests of all consoles: those of one in turn, on its own thread, and those of several side by
+/// side.
+class CDispatcher {
+public:
+    CDispatcher(const Services& services, CMonitorList& monitors)
+        : m_services(services), m_monitors(monitors), m_firmware(services.clock) {}
+
+    /// Checks the console's right, follows the request's route, replies, and then writes the log entry.
+    void Dispatch(CConsole& console, const msg::CNetMessage& message);
+
+    /// The console has gone. Terminals that it still holds come free by themselves.
+    void Forget(CConsole& console);
+
+private:
+    /// A console that is waiting for the first administrator loses that right once there is one. Until then such
+    /// consoles take turns, so that only one of them can register him.
+    std::unique_lock<std::mutex> ReviewFirstRun(CConsole& console);
+
+    const Services& m_services;
+    CMonitorList& m_monitors;
+    CFirmwareStaging m_firmware;
+    std::mutex m_firstRunMutex;
+};
+
+}  // namespace gk::server::console_port

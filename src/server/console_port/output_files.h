@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/home.h"
+
+namespace gk::server::console_port {
+
+/// Decides which files a console may have the server write: backups, exports and text logs.
+class COutputFiles {
+public:
+    /// Looks up where the installation's own files are. Allows nothing when the settings cannot be read.
+    explicit COutputFiles(const CHome& home);
+
+    /// Whether the path is absolute, lies in a folder that exists, and names a regular file or none yet. Under no name
+    /// may it be one of the server's databases, its key, its settings or a program.
+    bool Allows(const Path& path) const;
+
+private:
+    bool IsOwn(const Path& target) const;
+
+    std::vector<Path> m_ownFiles;
+    std::vector<Path> m_ownFolders;
+};
+
+}  // namespace gk::server::console_port

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "msg/net_server.h"
+#include "server/console_port/console.h"
+#include "server/console_port/dispatcher.h"
+#include "server/console_port/monitor_list.h"
+#include "server/services.h"
+
+namespace gk::server::console_port {
+
+/// The port that consoles and monitors connect to. Each has a thread and a database connection of its own.
+class CPvServer final : public CConsolePort, public msg::CNetServer {
+public:
+    /// Does not listen yet.
+    explicit CPvServer(const Services& services);
+    ~CPvServer() override;
+
+    void PushEvent(LiveEventKind kind, const LiveEventRecord& event) override;
+    void PingConsoles() override { PingAllUsers(); }
+
+private:
+    bool OnIsConnectionAccepted(const std::string& peerAddress) override;
+    void OnConnect(msg::ConnectionId id, const std::string& peerAddress) override;
+    void OnMessage(msg::ConnectionId id, msg::CNetMessage& message) override;
+    void OnDisconnect(msg::ConnectionId id, msg::NetDisconnectReason reason) override;
+
+    CConsole& ConsoleOf(ConsoleId id);
+
+    /// Null when the connection ended before it had a console.
+    std::unique_ptr<CConsole> RemoveSession(ConsoleId id);
+
+    const Services m_services;
+    CMonitorList m_monitors;
+    CDispatcher m_dispatcher{m_services, m_monitors};
+
+    std::mutex m_mutex;  // Guards the map. Each console in it belongs to its own thread.
+    std::map<ConsoleId, std::unique_ptr<CConsole>> m_consoles;
+};
+
+}  // namespace gk::server::console_port

@@ -1,0 +1,92 @@
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "server/console_port/generic_handlers.h"
+#include "server/console_port/route.h"
+
+namespace gk::server::console_port {
+namespace {
+
+constexpr std::uint16_t kNoGroup = 0;
+
+/// Deletes the group and, in the cache too, takes its members out of it.
+ResultCode Dissolve(Request& request, std::vector<UserCacheEntry>& members) {
+    const std::int32_t group = request.arguments.ReadSigned();
+    CUserCache::CEditor editor = request.services.users.Edit();
+    const ResultCode result = db::GKDB_DeleteGroupInfo(request.Db(), group, request.ReadFlag(), nullptr, db::kCommit);
+    if (result != kOk || group == kNoGroup) return result;
+
+    members = request.services.users.Select([&](const UserCacheEntry& user) { return user.record.groupid == group; });
+    for (UserCacheEntry& member : members) {
+        member.record.groupid = kNoGroup;
+        editor.SetRecord(member.record);
+    }
+    return kOk;
+}
+
+ResultCode DeleteGroup(Request& request) {
+    const Services& services = request.services;
+    const COperationGates::CPass update = services.gates.TryBeginUserUpdate();
+    if (!update) return GKSERVER_ERROR_LOCKED_MEM;
+
+    std::vector<UserCacheEntry> members;
+    ChangeOutcome outcome{.result = Dissolve(request, members)};
+    for (const UserCacheEntry& member : members) {
+        services.watchdog.Beat();
+        for (const NodeId node : member.links.Nodes()) {
+            if (!member.IsStoredOn(node)) continue;
+            outcome.terminals.Count(services.distribution.Update(request.Changes(), node, member, [&](CTerminalModel) {
+                return termlink::GKCOM_UpdateUserGroup(node, member.record.userid, kNoGroup);
+            }));
+        }
+        request.console.SendBusyNotice(kServerNode, Patience::Unchanged);
+    }
+    return request.Answer(outcome);
+}
+
+std::string GroupDetail(std::int32_t group) {
+    return fmt::format("(GroupID:{})", group);
+}
+
+void AboutNewGroup(const Request& request, ActionEntry& entry) {
+    entry.detail = GroupDetail(request.Peek().ReadPadded<GKDB_GROUPINFO>().groupid);
+}
+
+void AboutUpdatedGroup(const Request& request, ActionEntry& entry) {
+    msg::CNetReader arguments = request.Peek();
+    arguments.ReadNumber();
+    entry.detail = GroupDetail(arguments.ReadPadded<GKDB_GROUPINFO>().groupid);
+}
+
+void AboutGroup(const Request& request, ActionEntry& entry) {
+    entry.detail = GroupDetail(request.Peek().ReadSigned());
+}
+
+constexpr LogRule GroupLog(SystemAction action, Describer describe) {
+    return {LogKind::GroupManagement, SystemCategory::User, action, describe};
+}
+
+constexpr Route kRoutes[] = {
+    {.id = PVREQ_GET_GROUP_INFO, .handle = Get<db::GKDB_GetGroupInfo>},
+    {.id = PVREQ_REGISTER_GROUP_INFO,
+     .handle = Put<db::GKDB_RegisterGroupInfo>,
+     .log = GroupLog(SystemAction::GroupRegistered, AboutNewGroup)},
+    {.id = PVREQ_UPDATE_GROUP_INFO,
+     .handle = Put<db::GKDB_UpdateGroupInfo>,
+     .log = GroupLog(SystemAction::GroupUpdated, AboutUpdatedGroup)},
+    {.id = PVREQ_DELETE_GROUP_INFO,
+     .gates = {NoDeletionRun},
+     .handle = DeleteGroup,
+     .log = GroupLog(SystemAction::GroupDeleted, AboutGroup)},
+    {.id = PVREQ_GET_GROUP_COUNT, .handle = Get<db::GKDB_GetGroupCount>},
+    {.id = PVREQ_GET_GROUP_LIST, .handle = List<db::GKDB_GetGroupListEx>},
+};
+
+}  // namespace
+
+std::span<const Route> GroupRoutes() {
+    return kRoutes;
+}
+
+}  // namespace gk::server::console_port

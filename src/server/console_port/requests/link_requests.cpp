@@ -1,0 +1,295 @@
+#include <fmt/core.h>
+
+#include "server/console_port/generic_handlers.h"
+#include "server/console_port/route.h"
+
+namespace gk::server::console_port {
+namespace {
+
+/// One link between a user and a terminal while a request changes it: first in the database, then in the cache, and
+/// last on the terminal.
+class CLinkChange {
+public:
+    /// Reads the terminal and the user from the arguments. No other change of the cache begins before `Deliver`.
+    explicit CLinkChange(Request& request)
+        : m_request(request),
+          m_node(request.arguments.ReadSigned()),
+          m_userId(request.ReadString()),
+          m_editor(request.services.users.Edit()),
+          m_user(request.services.users.Find(m_userId)),
+          m_before(m_user ? m_user->links.Find(m_node) : std::nullopt) {}
+
+    NodeId Node() const { return m_node; }
+    const char* UserId() const { return m_userId.c_str(); }
+    const std::optional<TerminalLink>& Before() const { return m_before; }
+
+    /// Of a user who exists and has not expired.
+    ResultCode CheckUser() const {
+        if (!m_user) return GKSERVER_ERROR_NOUSER;
+        return m_user->HasExpired(Now()) ? GKSERVER_ERROR_USEREXPIRED : kOk;
+    }
+
+    /// After `CheckUser`.
+    bool IsUserYetToBegin() const { return m_user->record.regdate > Now().StartOfDay(); }
+
+    ResultCode Read(TerminalLink& link) const;
+    ResultCode Add(const TerminalLink& link);
+    ResultCode Update(const TerminalLink& link);
+    ResultCode Remove();
+
+    /// Lets other changes begin, and runs `send` with the user as he is now, if he exists. What the terminal did not
+    /// take is counted and queued, and is no failure of the request.
+    ResultCode Deliver(const std::function<ResultCode(const UserCacheEntry&)>& send);
+
+private:
+    OleDate Now() const { return m_request.services.clock.LocalNow(); }
+    ResultCode Mirror(ResultCode written, const std::optional<TerminalLink>& link);
+
+    Request& m_request;
+    const NodeId m_node;
+    const std::string m_userId;
+    std::optional<CUserCache::CEditor> m_editor;
+    std::optional<UserCacheEntry> m_user;
+    const std::optional<TerminalLink> m_before;
+};
+
+ResultCode CLinkChange::Read(TerminalLink& link) const {
+    std::int32_t master = 0;
+    std::int32_t reserved = 0;
+    std::int32_t saved = 0;
+    std::int32_t code = 0;
+    const ResultCode result =
+        db::GKDB_GetNodeUser(m_request.Db(), m_node, UserId(), &master, &reserved, &saved, &code, nullptr);
+    link = {.master = master != 0,
+            .reserved = reserved != 0,
+            .saved = saved != 0,
+            .timezoneCode = static_cast<std::uint8_t>(code)};
+    return result;
+}
+
+ResultCode CLinkChange::Add(const TerminalLink& link) {
+    return Mirror(db::GKDB_AddNodeUser(m_request.Db(), m_node, UserId(), link.master, link.reserved, link.saved,
+                                       nullptr, db::kCommit),
+                  link);
+}
+
+ResultCode CLinkChange::Update(const TerminalLink& link) {
+    return Mirror(db::GKDB_UpdateNodeUser3(m_request.Db(), m_node, UserId(), link.master, link.reserved, link.saved,
+                                           link.timezoneCode, nullptr, db::kCommit),
+                  link);
+}
+
+ResultCode CLinkChange::Remove() {
+    return Mirror(db::GKDB_DeleteNodeUser(m_request.Db(), m_node, UserId(), nullptr, db::kCommit), std::nullopt);
+}
+
+ResultCode CLinkChange::Mirror(ResultCode written, const std::optional<TerminalLink>& link) {
+    if (written != kOk || !m_user) return written;
+    m_editor->SetLink(m_userId, m_node, link);
+    m_user->links.Set(m_node, link);
+    return kOk;
+}
+
+ResultCode CLinkChange::Deliver(const std::function<ResultCode(const UserCacheEntry&)>& send) {
+    m_editor.reset();
+    ChangeOutcome outcome;
+    outcome.terminals.Count(m_user ? send(*m_user) : kOk);
+    return m_request.Answer(outcome);
+}
+
+ResultCode SendLevel(const Request& request, NodeId node, const UserCacheEntry& user, TerminalUserLevel level) {
+    return request.services.distribution.Update(request.Changes(), node, user, [&](CTerminalModel) {
+        return termlink::GKCOM_UpdateUserPrivilege(node, user.record.userid, static_cast<std::uint32_t>(level));
+    });
+}
+
+/// Brings the terminal from what it held under the link `before` to what it should hold now.
+ResultCode SendDifference(const Request& request, NodeId node, const UserCacheEntry& user, const TerminalLink& before) {
+    CUserDistribution& distribution = request.services.distribution;
+    const TerminalLink link = user.links.Find(node).value_or(TerminalLink{});
+    if (!link.IsStored()) {
+        const std::string userId = user.record.userid.String();
+        return before.IsStored() ? distribution.Remove(request.Changes(), node, userId)
+                                 : distribution.RemoveIfPending(request.Changes(), node, userId);
+    }
+    if (!before.IsStored()) return distribution.Store(request.Changes(), node, user);
+    if (link.master == before.master) return kOk;
+    return SendLevel(request, node, user, distribution.PropertyOf(user, node).level);
+}
+
+ResultCode CheckFits(const Services& services, NodeId node, bool needsRoom) {
+    const NodeState state = services.terminals.Get(node);
+    if (state.IsMismatched()) return GKSERVER_ERROR_INVALID_NODE_STATUS;
+    const bool full = services.users.CountsOf(node).saved >= state.model.Capacity(services.options.Get().fingercnt);
+    return needsRoom && full ? GKSERVER_ERROR_MAX_NODEUSER : kOk;
+}
+
+/// Adding a link that exists takes nothing away from it, and downloads the user again.
+ResultCode AddLink(Request& request) {
+    CLinkChange change(request);
+    const TerminalLink before = change.Before().value_or(TerminalLink{});
+    TerminalLink link = before;
+    link.master |= request.ReadFlag();
+    link.saved |= request.message.GetId() == PVREQ_ADD_USER_TO_NODE || request.ReadFlag();
+
+    ResultCode result = change.CheckUser();
+    if (result == kOk) result = CheckFits(request.services, change.Node(), link.saved && !before.saved);
+    if (result != kOk) return result;
+
+    link.reserved = change.IsUserYetToBegin();
+    result = change.Before() ? change.Update(link) : change.Add(link);
+    if (result != kOk) return result;
+    return change.Deliver([&](const UserCacheEntry& user) {
+        return SendDifference(request, change.Node(), user,
+                              link.IsStored() && link == before ? TerminalLink{} : before);
+    });
+}
+
+ResultCode UpdateLink(Request& request) {
+    CLinkChange change(request);
+    TerminalLink before;
+    ResultCode result = change.CheckUser();
+    if (result == kOk) result = change.Read(before);
+    if (result != kOk) return result;
+
+    result = change.Update({.master = request.ReadFlag(),
+                            .reserved = change.IsUserYetToBegin(),
+                            .saved = request.ReadFlag(),
+                            .timezoneCode = before.timezoneCode});
+    if (result != kOk) return result;
+    return change.Deliver(
+        [&](const UserCacheEntry& user) { return SendDifference(request, change.Node(), user, before); });
+}
+
+ResultCode SetMaster(Request& request) {
+    CLinkChange change(request);
+    TerminalLink link;
+    ResultCode result = CheckFits(request.services, change.Node(), /*needsRoom=*/false);
+    if (result == kOk) result = change.Read(link);
+    link.master = request.ReadFlag();
+    if (result == kOk) result = change.Update(link);
+    if (result != kOk) return result;
+
+    const TerminalUserLevel level = link.master ? TerminalUserLevel::Master : TerminalUserLevel::Ordinary;
+    return change.Deliver([&](const UserCacheEntry& user) {
+        return link.IsStored() ? SendLevel(request, change.Node(), user, level) : kOk;
+    });
+}
+
+void AboutMaster(const Request& request, ActionEntry& entry) {
+    msg::CNetReader arguments = request.Peek();
+    const NodeId node = arguments.ReadSigned();
+    const std::string_view userId = arguments.ReadText();
+    entry.detail = fmt::format("(NodeID:{}/UserID:{}/Master:{})", node, userId, arguments.ReadSigned());
+}
+
+ResultCode RemoveOneLink(Request& request) {
+    CLinkChange change(request);
+    if (const ResultCode result = change.Remove(); result != kOk) return result;
+    return change.Deliver([&](const UserCacheEntry& user) {
+        if (!change.Before().value_or(TerminalLink{}).saved) return kOk;
+        return request.services.distribution.Remove(request.Changes(), change.Node(), user.record.userid.String());
+    });
+}
+
+/// The links go only when the terminal has dropped its users, so it must be the registered one that says so.
+ResultCode RemoveAllLinks(Request& request, NodeId node) {
+    const NodeState terminal = request.services.terminals.Get(node);
+    if (terminal.connected && terminal.registered && !terminal.IsTrusted()) return GKSERVER_ERROR_INVALID_NODE_STATUS;
+
+    const auto write = [&](std::int32_t commit) {
+        return db::GKDB_DeleteNodeUser(request.Db(), node, db::kAnyUser, nullptr, commit);
+    };
+    ResultCode result = TryWrite(request, write);
+    if (result != kOk) return result;
+    request.console.SendBusyNotice(node, Patience::LongCommand);
+    result = termlink::GKCOM_DeleteUserAll(node, request.console.ProgressTarget());
+    if (result != kOk) return result;
+
+    CUserCache::CEditor editor = request.services.users.Edit();
+    result = write(db::kCommit);
+    if (result == kOk) editor.RemoveLinksOf(node);
+    return request.Answer({.result = result, .terminals = {.handled = 1}});
+}
+
+ResultCode RemoveLinks(Request& request) {
+    msg::CNetReader arguments = request.Peek();
+    const NodeId node = arguments.ReadSigned();
+    const bool everybody = arguments.ReadText().empty();
+    if (!arguments.Ok()) return kBadRequest;
+    return everybody ? RemoveAllLinks(request, node) : RemoveOneLink(request);
+}
+
+/// The change is made only if the terminal takes it, or is one that must be sent nothing and gets it queued.
+ResultCode SetLinkTimezone(Request& request) {
+    const Services& services = request.services;
+    const NodeId node = request.arguments.ReadSigned();
+    const std::string userId = request.ReadString();
+    const std::int32_t code = request.arguments.ReadSigned();
+    const std::int32_t storedCode = request.arguments.ReadSigned() == 1 ? 0 : code;
+    const auto write = [&](std::int32_t commit) {
+        return db::GKDB_UpdateNodeUserTimezoneCode(request.Db(), node, userId.c_str(), storedCode, nullptr, commit);
+    };
+    ResultCode result = TryWrite(request, write);
+    if (result != kOk) return result;
+
+    if (const auto user = services.users.Find(userId); user && user->IsStoredOn(node)) {
+        if (const NodeState terminal = services.terminals.Get(node); terminal.connected && !terminal.TakesUsers()) {
+            services.distribution.Queue(request.Database(), node, userId);
+        } else {
+            result = termlink::GKCOM_UpdateUserTimezoneCode(node, user->record.userid, code);
+        }
+    }
+    if (result != kOk) return result;
+
+    CUserCache::CEditor editor = services.users.Edit();
+    result = write(db::kCommit);
+    const auto user = services.users.Find(userId);
+    if (auto link = user ? user->links.Find(node) : std::nullopt; link && result == kOk) {
+        link->timezoneCode = static_cast<std::uint8_t>(storedCode);
+        editor.SetLink(userId, node, link);
+    }
+    return result;
+}
+
+ResultCode AtMostFiveFingers(const Request& request) {
+    constexpr std::int32_t kFingersOfAHand = 5;
+    return request.services.options.Get().fingercnt > kFingersOfAHand ? GKSERVER_ERROR_FIRMWAREFINGERCNT : kOk;
+}
+
+constexpr LogRule LinkLog(SystemAction action, Describer describe = AboutNodeAndUser) {
+    return {LogKind::TerminalUser, SystemCategory::User, action, describe};
+}
+
+constexpr Route AssignmentRoute(ConsoleRequestId id, Gate fingers, Handler handle) {
+    return {.id = id,
+            .gates = {ValidNode, fingers, NoUserUpdate},
+            .hold = Hold::Lingering,
+            .handle = handle,
+            .log = LinkLog(SystemAction::LinkAdded)};
+}
+
+constexpr Route kRoutes[] = {
+    AssignmentRoute(PVREQ_ADD_USER_TO_NODE, FingersFitTerminals, AddLink),
+    AssignmentRoute(PVREQ_ADD_USER_TO_NODE2, FingersFitTerminals, AddLink),
+    AssignmentRoute(PVREQ_UPDATE_NODE_USER, AtMostFiveFingers, UpdateLink),
+    {.id = PVREQ_REMOVE_USER_FROM_NODE,
+     .gates = {ValidNode, NoUserUpdate},
+     .hold = Hold::Lingering,
+     .handle = RemoveLinks,
+     .log = LinkLog(SystemAction::LinkRemoved)},
+    {.id = PVREQ_SET_MASTER,
+     .gates = {ValidNode, NoUserUpdate},
+     .hold = Hold::UntilReply,
+     .handle = SetMaster,
+     .log = LinkLog(SystemAction::MasterUpdated, AboutMaster)},
+    {.id = PVREQ_UPDATE_USER_TIMEZONE_CODE, .handle = SetLinkTimezone},
+};
+
+}  // namespace
+
+std::span<const Route> LinkRoutes() {
+    return kRoutes;
+}
+
+}  // namespace gk::server::console_port
