@@ -251,6 +251,10 @@ inline constexpr std::uint32_t kMaxCustomMenuItems = 10;
 
 enum class GateCommand : std::uint32_t { Open = 1, Close = 2, OpenBriefly = 3 };
 
+constexpr bool IsGateCommand(GateCommand command) {
+    return command >= GateCommand::Open && command <= GateCommand::OpenBriefly;
+}
+
 struct GKTerminalInitInfo {
     std::uint8_t userIdLength = 0;
     std::uint8_t fingerCount = 0;

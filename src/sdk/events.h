@@ -46,8 +46,8 @@ struct ExportProgress {
 ///
 /// Events come on the object's own thread: from the host's loop between calls, and from inside a call while it waits
 /// for the server. A request that is started inside such a wait fails with `GKPVAPI_ERROR_SENDMSGFAIL`, so a sink that
-/// wants to ask the server something posts that work to its loop. Disconnecting, ending the subscription and releasing
-/// the top object are safe at any time.
+/// wants to ask the server something posts that work to its loop. A sink may disconnect, end its subscription, or
+/// release any object but the one whose member is running.
 class GK_EXPORT CPortivaEvents {
 public:
     virtual ~CPortivaEvents() = default;

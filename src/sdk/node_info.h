@@ -122,16 +122,16 @@ public:
     ResultCode SetTimezone2(Server... server, NodeId node);
 
 protected:
+    std::weak_ptr<Engine> m_engine;
+    NodeRecord m_node;
+
+private:
     /// Sends the rule's request to the terminal's server, and reads the counts when the reply has them.
     template <class... Arguments>
     ResultCode Command(const CCallRule& rule, Server... server, const Arguments&... arguments);
     template <class... Arguments>
     ResultCode CountedCommand(const CCallRule& rule, Server... server, const Arguments&... arguments);
 
-    std::weak_ptr<Engine> m_engine;
-    NodeRecord m_node;
-
-private:
     template <class Operation>
     ResultCode ForEachPart(const CCallRule& rule, NodeInfoType type, Operation operation);
 

@@ -69,6 +69,10 @@ protected:
     template <class Engine, class Operation, class... Arguments>
     ResultCode Run(const std::weak_ptr<Engine>& engine, const CCallRule& rule, Operation operation,
                    Arguments&&... arguments);
+
+    /// `Run` for a member that only sends the rule's request, with these arguments, to the one server.
+    template <class Engine, class... Arguments>
+    ResultCode Send(const std::weak_ptr<Engine>& engine, const CCallRule& rule, const Arguments&... arguments);
 };
 
 }  // namespace gk::sdk

@@ -105,6 +105,8 @@ public:
     void put_TZMinValue(ByteSpan limits);
 
 private:
+    GKTZMinuteTable Minutes() const { return m_minutes.value_or(GKTZMinuteTable()); }
+
     std::string m_address;
     std::int32_t m_port = 0;
     std::optional<GKTZMinuteTable> m_minutes;  ///< Nothing until it is read or filled.

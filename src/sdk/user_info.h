@@ -132,7 +132,8 @@ protected:
     std::weak_ptr<Engine> m_engine;
 
 private:
-    CCallRule CheckRecord(CCallRule rule) const;
+    CCallRule CheckDigits(CCallRule rule) const;
+    CCallRule CheckValidity(CCallRule rule) const;
 
     GKDB_USERINFO m_user;
     GKDB_USERFPINFO m_fingerprint;

@@ -20,4 +20,14 @@ std::optional<std::string> ToText(const Variant& value);
 /// The bytes of a byte array, or the low byte of each value of an array of values.
 std::optional<Bytes> ToBytes(const Variant& value);
 
+/// The records back to back.
+template <Record T>
+Bytes JoinRecords(std::span<const T> records) {
+    Bytes bytes;
+    for (const T& record : records) {
+        Append(bytes, AsBytes(record));
+    }
+    return bytes;
+}
+
 }  // namespace gk::sdk

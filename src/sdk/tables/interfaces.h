@@ -1,0 +1,30 @@
+#pragma once
+
+#include "sdk/automation/type_info.h"
+
+// The member table of every interface. Ids, names and order are published: they never change.
+
+namespace gk::sdk {
+
+const TypeInfo& IPortiva();
+const TypeInfo& IPortivaEvents();
+const TypeInfo& DIPortivaEvents();
+const TypeInfo& IUserInfo();
+const TypeInfo& IUserList();
+const TypeInfo& IGroupInfo();
+const TypeInfo& IGroupList();
+const TypeInfo& INodeInfo();
+const TypeInfo& INodeList();
+const TypeInfo& INodeUserList();
+const TypeInfo& ILoginEventLog();
+const TypeInfo& ILoginEventLogList();
+const TypeInfo& ISystemEventLog();
+const TypeInfo& ISystemEventLogList();
+const TypeInfo& IPrivInfo();
+const TypeInfo& IPrivList();
+const TypeInfo& IMessageInfo();
+const TypeInfo& IMessageList();
+const TypeInfo& IApbZoneInfo();
+const TypeInfo& IApbZoneList();
+
+}  // namespace gk::sdk
