@@ -48,6 +48,19 @@ public:
         return Is(37) ? Brand::SecondPartner : Brand::Own;
     }
 
+    // Console: main window and options
+    constexpr bool AlwaysCaptionsMainToolBar() const { return Is(1, 2, 5); }
+    constexpr bool ExportsUsersByTerminal() const { return Is(2, 5); }
+    constexpr bool ExportsLogAsCsv() const { return Is(27); }
+    constexpr bool ExportsDaybook() const { return Is(32); }
+    constexpr bool ExportsAttendanceData() const { return Is(36); }
+    constexpr bool HasTerminalMessages() const { return Is(20); }
+    constexpr bool HasAttendanceMenus() const { return Is(20); }
+    constexpr bool Offers27BitCards() const { return Is(20); }
+    constexpr bool OffersIdentifyTimeout() const { return Is(16); }
+    constexpr bool LocksDoorsWhileDeletingUsers() const { return Is(16); }
+    constexpr bool SuggestsLongestUserIds() const { return Is(35); }
+
 private:
     constexpr bool Is(auto... codes) const { return ((m_code == codes) || ...); }
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "console/shell/forms/card_edit.h"
+#include "protocol/auth_type.h"
+#include "ui/edits.h"
+
+namespace gk::console {
+
+/// How a user proves who he is: the boxes FP, PW and RF, AND or OR, the enrolment button, the password twice and the
+/// card. A factor's fields are enabled while its box is ticked. The owner keeps the fingerprints and checks the input.
+class CCredentialsForm final : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit CCredentialsForm(CardType cardType, QWidget* parent = nullptr);
+
+    /// `AuthType::None` while no box is ticked.
+    AuthType Type() const;
+    void SetType(AuthType type);
+
+    /// Keeps the password's edits enabled without PW, as a manager needs it to log in.
+    void SetPasswordRequired(bool required);
+
+    /// The box of `AuthType::Fingerprint`, `Password` or `Card`.
+    QCheckBox& Box(AuthType factor) const;
+    QPushButton& EnrollButton() const { return *m_enroll; }
+    ui::CPasswordEdit& Password() const { return *m_password; }
+    ui::CPasswordEdit& Confirmation() const { return *m_confirmation; }
+    CCardEdit& Card() const { return *m_card; }
+
+signals:
+    /// By the operator, in any field.
+    void Edited();
+
+private:
+    void FollowBoxes();
+
+    QCheckBox* m_fingerprintBox;
+    QCheckBox* m_passwordBox;
+    QCheckBox* m_cardBox;
+    QComboBox* m_combination;
+    QPushButton* m_enroll;
+    ui::CPasswordEdit* m_password;
+    ui::CPasswordEdit* m_confirmation;
+    CCardEdit* m_card;
+    bool m_passwordRequired = false;
+};
+
+}  // namespace gk::console

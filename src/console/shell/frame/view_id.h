@@ -1,0 +1,8 @@
+#pragma once
+
+namespace gk::console {
+
+/// What the main window can show, in the order of the navigation tree.
+enum class ViewId { Start, Users, Groups, Terminals, LoginLog, SystemLog, Privileges };
+
+}  // namespace gk::console

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QSet>
+
+#include "console/shell/context.h"
+#include "protocol/user_lists.h"
+
+namespace gk::console {
+
+/// A user in a list, where his ID is a `QString`. What the list type does not carry is zero or empty.
+struct UserRow {
+    QString id;  ///< Always the real one. Show it through `ui::MaskedUserId`.
+    QString name;
+    std::int32_t groupId = 0;
+    std::int32_t privilege = 0;
+    OleDate registerDate;
+    OleDate expireDate;
+    std::int32_t apbStatus = 0;
+
+    // Of the link to a terminal.
+    bool master = false;
+    bool reserved = false;
+    std::int32_t timezoneCode = 0;
+};
+
+struct UserListQuery {
+    std::int32_t privilege = 0;  ///< Whose scope limits the list; 0 for none.
+    UserSearch search = UserSearch::All;
+    QString keyword;
+
+    /// Most searches fix the list type. This one counts for the scoped searches, and `LinksWithTimezone` also for the
+    /// searches by terminal.
+    UserListType listType = UserListType::Users;
+    UserSortKey sortKey = UserSortKey::UserId;
+    SortOrder sortOrder = SortOrder::Ascending;
+
+    // Rows to leave out.
+    QSet<QString> excluded;
+    bool withoutReserved = false;
+};
+
+/// Fetches the users for one list.
+class CUserListLoader {
+public:
+    explicit CUserListLoader(const Context& context) : m_context(context) {}
+
+    /// In the server's order. Nothing when the operator may not see users or the server failed; he has been told.
+    std::optional<std::vector<UserRow>> Start(const UserListQuery& query);
+
+    /// How many users the last query for all of them found.
+    int TotalCount() const { return m_totalCount; }
+
+    /// Keeps that count right when users are registered or deleted.
+    void AddToTotalCount(int users) { m_totalCount += users; }
+
+private:
+    const Context& m_context;
+    int m_totalCount = 0;
+};
+
+}  // namespace gk::console
