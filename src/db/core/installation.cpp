@@ -1,0 +1,58 @@
+#include "db/core/installation.h"
+
+#include <algorithm>
+
+#include "db/core/trace.h"
+#include "db/storage/tables.h"
+#include "protocol/setting_names.h"
+
+namespace gk::db {
+
+void CInstallation::Refresh(const CConnection& connection) {
+    const std::lock_guard lock(m_schemaMutex);
+    CStatement row = connection.Query(SelectStatement("useridlen, dbtype", HVGK_SYSTEM));
+    Require(row.Next(GKDBSVR_ERR_SQLFETCH), GKDBSVR_ERR_NODATA_QUERIED);
+    Store({.useridlen = row.ReadNumber(), .dbtype = row.ReadNumber()});
+}
+
+void CInstallation::Apply(const SchemaChanges& changes) {
+    if (!changes.useridlen && !changes.dbtype) return;
+    const std::lock_guard lock(m_schemaMutex);
+    Store(changes);
+}
+
+void CInstallation::Store(const SchemaChanges& changes) {
+    // Callers size their buffers for the longest id, whatever the database says.
+    if (changes.useridlen) m_useridlen = std::clamp(*changes.useridlen, kMinUserIdLength, kMaxUserIdLength);
+    if (changes.dbtype) m_dbtype = *changes.dbtype;
+}
+
+void CInstallation::CheckKey(const CConnection& connection) {
+    if (m_keyChecked || m_profile.kind != DatabaseKind::File) return;
+    const std::optional<std::string> sample = CPasswordSeal::FindSealed(connection);
+    try {
+        const CPasswordSeal& seal = Seal();
+        if (sample) seal.Open(*sample);
+    } catch (const std::exception& problem) {
+        throw CFailure(GKDBSVR_ERR_SQLCONNECT, problem.what());
+    }
+    m_keyChecked = true;
+}
+
+const CPasswordSeal& CInstallation::Seal() {
+    const std::lock_guard lock(m_mutex);
+    if (!m_seal) m_seal.emplace(m_profile.keyFile);
+    return *m_seal;
+}
+
+CWriterGate& CInstallation::GateOf(const DataSource& source) {
+    const std::string key = source.IsFile() ? std::filesystem::weakly_canonical(source.name).string() : source.name;
+    const std::lock_guard lock(m_mutex);
+    return m_gates[key];
+}
+
+void CInstallation::TraceError(std::string_view line) const {
+    if (m_profile.settings.Get(GK_DEBUG_DB) != 0) Trace(m_home, kErrorTrace, line);
+}
+
+}  // namespace gk::db

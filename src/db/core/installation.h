@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "db/core/writer_gate.h"
+#include "db/storage/password_seal.h"
+#include "db/storage/profile.h"
+#include "protocol/user_records.h"
+
+namespace gk::db {
+
+/// What the module remembers of the options row. A change counts from its commit.
+struct SchemaChanges {
+    std::optional<std::int32_t> useridlen;
+    std::optional<std::int32_t> dbtype;
+};
+
+/// What all open connections share. Safe for any thread.
+class CInstallation {
+public:
+    /// Reads the settings. Throws `CSettingsError`.
+    explicit CInstallation(const CHome& home) : m_home(home), m_profile(home) {}
+
+    const CHome& Home() const { return m_home; }
+    const Profile& GetProfile() const { return m_profile; }
+
+    std::size_t UserIdLength() const { return m_useridlen; }
+    std::int32_t SchemaVersion() const { return m_dbtype; }
+
+    /// Reads both from the main database.
+    void Refresh(const CConnection& connection);
+    void Apply(const SchemaChanges& changes);
+
+    /// Fails unless the key opens the passwords that the database holds, before any is sealed under a wrong one.
+    void CheckKey(const CConnection& connection);
+    const CPasswordSeal& Seal();
+
+    CWriterGate& GateOf(const DataSource& source);
+
+    /// Writes to the error trace when that is switched on.
+    void TraceError(std::string_view line) const;
+
+private:
+    void Store(const SchemaChanges& changes);
+
+    const CHome m_home;
+    const Profile m_profile;
+
+    std::mutex m_schemaMutex;  ///< Keeps a refresh from putting back what a commit has just changed.
+    std::atomic<std::size_t> m_useridlen = kMinUserIdLength;
+    std::atomic<std::int32_t> m_dbtype = 0;
+
+    std::atomic<bool> m_keyChecked = false;
+
+    std::mutex m_mutex;  ///< Guards the rest.
+    std::optional<CPasswordSeal> m_seal;
+    std::map<std::string, CWriterGate> m_gates;
+};
+
+}  // namespace gk::db

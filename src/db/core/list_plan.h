@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "db/core/fields.h"
+#include "db/storage/sql.h"
+
+namespace gk::db {
+
+/// Lists of one kind have the same rows for a list type. A fetch takes only lists of its own kind, because its caller
+/// has made room for those rows.
+enum class ListKind {
+    Servers,
+    Groups,
+    Zones,
+    Messages,
+    Privileges,
+    UpdateList,
+    Users,
+    UsersENT,
+    ScopedUsers,
+    ScopedUsersENT,
+    Nodes,
+    NodesENT,
+    SystemLog,
+    SystemLogENT,
+    LoginLog,
+    LoginLogENT,
+};
+
+/// A row of a list, which begins with its number.
+struct RowLayout {
+    std::size_t size = 0;  ///< 0 for a list that can be counted and opened, but not fetched.
+    Fields fields;
+};
+
+/// A checked query. It is all that an open list is: the database keeps no cursor, and each fetch selects its own rows.
+struct ListPlan {
+    ListKind kind;
+    std::int32_t listType = 0;
+    RowLayout row;
+    std::string source;
+    Sql condition;
+    std::string order;
+};
+
+}  // namespace gk::db

@@ -1,0 +1,106 @@
+#include "db/api/connections.h"
+#include "db/api/links.h"
+#include "db/exports/node_key.h"
+#include "db/lists/list_engine.h"
+
+namespace gk::db {
+namespace {
+
+ResultCode Enqueue(GKDB_HANDLE handle, std::string_view operation, const NodeKey& node, const char* userid,
+                   GKDB_ERRORINFO* error, std::int32_t commit) {
+    return Write(handle, error, commit, node.Note(operation, userid), [&](const CStore& store) {
+        const ColumnValues key = node.One() + store.UserKey(userid);
+        const ColumnValues time = {{"eventtime", store.Now()}};
+        if (!store.Update(HVGK_TERMINALSYNC, time, key)) store.Insert(HVGK_TERMINALSYNC, key + time);
+    });
+}
+
+ResultCode Dequeue(GKDB_HANDLE handle, const NodeKey& node, const char* userid, GKDB_ERRORINFO* error,
+                   std::int32_t commit) {
+    return Write(handle, error, commit, node.Note("DeleteNodeSync", userid),
+                 [&](const CStore& store) { store.Delete(HVGK_TERMINALSYNC, node.WithUser(userid)); });
+}
+
+ResultCode FindQueued(GKDB_HANDLE handle, const NodeKey& node, const char* userid, std::int32_t* found,
+                      GKDB_ERRORINFO* error, std::int32_t commit) {
+    // It only reads, so it need not wait for a writer.
+    const ResultCode result = Read(handle, error, [&](const CStore& store) {
+        store.LoadNumbers(HVGK_TERMINALSYNC, {{"nodeid", found}}, node.One() + store.UserKey(userid));
+    });
+    const ResultCode ending = commit ? GKDB_EndTransaction(handle, result == kOk) : kOk;
+    return result == kOk ? ending : result;
+}
+
+ListPlan UpdateList(const CStore&, ListUse) {
+    using Row = GKDB_UPDATELISTROW;
+    return {.kind = ListKind::UpdateList,
+            .row = {sizeof(Row), {Column("nodeid", &Row::nodeid), Column("userid", &Row::userid, FieldType::UserId)}},
+            .source = std::string(HVGK_UPDATE_LIST),
+            .order = "nodeid, userid"};
+}
+
+}  // namespace
+
+ResultCode GKDB_AddNodeSync(GKDB_HANDLE handle, std::int32_t nodeid, const char* userid, GKDB_ERRORINFO* error,
+                            std::int32_t commit) {
+    return Enqueue(handle, "AddNodeSync", {nodeid}, userid, error, commit);
+}
+
+ResultCode GKDB_AddNodeSyncENT(GKDB_HANDLE handle, std::int32_t serverid, std::int32_t nodeid, const char* userid,
+                               GKDB_ERRORINFO* error, std::int32_t commit) {
+    return Enqueue(handle, "AddNodeSync", {nodeid, serverid}, userid, error, commit);
+}
+
+ResultCode GKDB_UpdateNodeSync(GKDB_HANDLE handle, std::int32_t nodeid, const char* userid, GKDB_ERRORINFO* error,
+                               std::int32_t commit) {
+    return Enqueue(handle, "UpdateNodeSync", {nodeid}, userid, error, commit);
+}
+
+ResultCode GKDB_UpdateNodeSyncENT(GKDB_HANDLE handle, std::int32_t serverid, std::int32_t nodeid, const char* userid,
+                                  GKDB_ERRORINFO* error, std::int32_t commit) {
+    return Enqueue(handle, "UpdateNodeSync", {nodeid, serverid}, userid, error, commit);
+}
+
+ResultCode GKDB_DeleteNodeSync(GKDB_HANDLE handle, std::int32_t nodeid, const char* userid, GKDB_ERRORINFO* error,
+                               std::int32_t commit) {
+    return Dequeue(handle, {nodeid}, userid, error, commit);
+}
+
+ResultCode GKDB_DeleteNodeSyncENT(GKDB_HANDLE handle, std::int32_t serverid, std::int32_t nodeid, const char* userid,
+                                  GKDB_ERRORINFO* error, std::int32_t commit) {
+    return Dequeue(handle, {nodeid, serverid}, userid, error, commit);
+}
+
+ResultCode GKDB_CheckNodeSync(GKDB_HANDLE handle, std::int32_t nodeid, const char* userid, std::int32_t* found,
+                              GKDB_ERRORINFO* error, std::int32_t commit) {
+    return FindQueued(handle, {nodeid}, userid, found, error, commit);
+}
+
+ResultCode GKDB_CheckNodeSyncENT(GKDB_HANDLE handle, std::int32_t serverid, std::int32_t nodeid, const char* userid,
+                                 std::int32_t* found, GKDB_ERRORINFO* error, std::int32_t commit) {
+    return FindQueued(handle, {nodeid, serverid}, userid, found, error, commit);
+}
+
+ResultCode GKDB_AddUpdateList(GKDB_HANDLE handle, std::int32_t nodeid, const char* userid, GKDB_ERRORINFO* error,
+                              std::int32_t commit) {
+    return Write(handle, error, commit, [&](const CStore& store) {
+        store.Insert(HVGK_UPDATE_LIST, NodeKey{nodeid}.One() + store.UserKey(userid));
+    });
+}
+
+ResultCode GKDB_DeleteUpdateList(GKDB_HANDLE handle, std::int32_t nodeid, const char* userid, GKDB_ERRORINFO* error,
+                                 std::int32_t commit) {
+    return Write(handle, error, commit,
+                 [&](const CStore& store) { store.Delete(HVGK_UPDATE_LIST, NodeKey{nodeid}.WithUser(userid)); });
+}
+
+ResultCode GKDB_GetUpdateTemplateCount(GKDB_HANDLE handle, std::int32_t* count, GKDB_ERRORINFO* error) {
+    return CountList(handle, UpdateList, count, error);
+}
+
+ResultCode GKDB_GetUpdateTemplateListEx(GKDB_HANDLE handle, std::int32_t start, std::int32_t max,
+                                        GKDB_UPDATELISTROW* rows, std::int32_t* fetched, GKDB_ERRORINFO* error) {
+    return ReadList(handle, UpdateList, {start, max, rows, fetched}, error);
+}
+
+}  // namespace gk::db

@@ -1,0 +1,111 @@
+#include "db/storage/connection.h"
+
+#include <array>
+
+#include <fmt/format.h>
+#include <sql.h>
+#include <sqlext.h>
+
+namespace gk::db {
+namespace {
+
+/// Without NoCreat a path that cannot be opened would give an empty database. The time-out, in milliseconds, is for the
+/// write lock of another process.
+constexpr std::string_view kFileOptions = "NoCreat=1;JournalMode=WAL;SyncPragma=FULL;Timeout=10000";
+
+SQLPOINTER AsAttribute(std::uintptr_t number) {
+    return reinterpret_cast<SQLPOINTER>(number);  // NOLINT(performance-no-int-to-ptr): as ODBC wants it.
+}
+
+SQLCHAR* AsOdbcText(const std::string& text) {
+    return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
+}
+
+COdbcHandle NewEnvironment() {
+    COdbcHandle environment(SQL_HANDLE_ENV, nullptr, GKDBSVR_ERR_SQLALLOCENV);
+    const SQLRETURN outcome = SQLSetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION, AsAttribute(SQL_OV_ODBC3), 0);
+    Require(SQL_SUCCEEDED(outcome), GKDBSVR_ERR_SQLALLOCENV);
+    return environment;
+}
+
+void SetAttribute(const COdbcHandle& connection, SQLINTEGER attribute, std::uintptr_t value) {
+    const SQLRETURN outcome = SQLSetConnectAttr(connection.Get(), attribute, AsAttribute(value), SQL_IS_UINTEGER);
+    Require(SQL_SUCCEEDED(outcome), GKDBSVR_ERR_SQLSETCONNECTATTR);
+}
+
+std::string EngineName(const COdbcHandle& connection) {
+    std::array<char, SQL_MAX_OPTION_STRING_LENGTH> name{};
+    SQLSMALLINT length = 0;
+    SQLGetInfo(connection.Get(), SQL_DBMS_NAME, name.data(), name.size() - 1, &length);
+    return name.data();
+}
+
+CFailure ConnectFailure(const DataSource& source, std::string_view reason) {
+    return CFailure(GKDBSVR_ERR_SQLCONNECT, fmt::format("Cannot open the database {}: {}", source.name, reason));
+}
+
+}  // namespace
+
+CConnection::CConnection(const DataSource& source, const ConnectionOptions& options)
+    : m_environment(NewEnvironment()), m_connection(SQL_HANDLE_DBC, m_environment.Get(), GKDBSVR_ERR_SQLALLOCCONNECT) {
+    if (!source.IsFile()) SetAttribute(m_connection, SQL_ATTR_LOGIN_TIMEOUT, options.loginTimeout.count());
+    Connect(source);
+    SetAttribute(m_connection, SQL_ATTR_AUTOCOMMIT, options.autoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
+    m_dialect = &FindDialect(EngineName(m_connection));
+}
+
+CConnection::~CConnection() {
+    SQLEndTran(SQL_HANDLE_DBC, m_connection.Get(), SQL_ROLLBACK);
+}
+
+void CConnection::Connect(const DataSource& source) {
+    SQLRETURN outcome = SQL_ERROR;
+    if (source.IsFile()) {
+        // The driver knows no quoting, so the rest of such a path would be taken for options.
+        if (source.name.find(';') != std::string::npos) throw ConnectFailure(source, "the path holds a semicolon");
+        const std::string text = fmt::format("Driver=SQLite3;Database={};{}", source.name, kFileOptions);
+        outcome = SQLDriverConnect(m_connection.Get(), nullptr, AsOdbcText(text), SQL_NTS, nullptr, 0, nullptr,
+                                   SQL_DRIVER_NOPROMPT);
+    } else {
+        outcome = SQLConnect(m_connection.Get(), AsOdbcText(source.name), SQL_NTS, AsOdbcText(source.user), SQL_NTS,
+                             AsOdbcText(source.password), SQL_NTS);
+    }
+    if (!SQL_SUCCEEDED(outcome)) {
+        throw ConnectFailure(source, m_connection.ReadDiagnostics().value_or(Diagnostics{}).message);
+    }
+}
+
+std::int64_t CConnection::Execute(const Sql& sql) {
+    const std::int64_t changed = Query(sql).ChangedRows();
+    if (changed != 0) m_hasChanges = true;
+    return changed;
+}
+
+void CConnection::Define(std::string_view definition) {
+    Query({m_dialect->Define(definition)});
+    m_hasChanges = true;
+}
+
+void CConnection::Commit() {
+    EndTransaction(SQL_COMMIT);
+    // PostgreSQL's driver reports success for a commit that it had no link to send.
+    if (IsDead()) throw CFailure(GKDBSVR_ERR_SQLENDTRAN, "The link to the database was lost before the commit");
+}
+
+void CConnection::RollBack() {
+    EndTransaction(SQL_ROLLBACK);
+}
+
+void CConnection::EndTransaction(std::int16_t completion) {
+    m_hasChanges = false;
+    const SQLRETURN outcome = SQLEndTran(SQL_HANDLE_DBC, m_connection.Get(), completion);
+    if (!SQL_SUCCEEDED(outcome)) throw CDriverFailure(GKDBSVR_ERR_SQLENDTRAN, m_connection.ReadDiagnostics());
+}
+
+bool CConnection::IsDead() const {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    SQLGetConnectAttr(m_connection.Get(), SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr);
+    return dead == SQL_CD_TRUE;
+}
+
+}  // namespace gk::db

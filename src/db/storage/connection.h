@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "db/storage/statement.h"
+
+namespace gk::db {
+
+struct DataSource {
+    std::string name;  ///< An ODBC data source or, when it holds a slash, the path of a SQLite file.
+    std::string user;
+    std::string password;
+
+    bool IsFile() const { return name.find('/') != std::string::npos; }
+};
+
+struct ConnectionOptions {
+    std::chrono::seconds loginTimeout{15};
+    bool autoCommit = false;
+};
+
+/// One ODBC connection, for one thread at a time. What is not committed when it is destroyed is rolled back. Failures
+/// are thrown as `CFailure`.
+class CConnection {
+public:
+    /// Never creates a missing database.
+    explicit CConnection(const DataSource& source, const ConnectionOptions& options = {});
+    CConnection(const CConnection&) = delete;
+    CConnection& operator=(const CConnection&) = delete;
+    ~CConnection();
+
+    const Dialect& GetDialect() const { return *m_dialect; }
+
+    /// The rows must be dropped before the transaction ends.
+    CStatement Query(const Sql& sql) const { return {m_connection, *m_dialect, sql}; }
+
+    /// Returns the number of rows that it changed.
+    std::int64_t Execute(const Sql& sql);
+
+    /// Runs a statement that changes the schema, with the type names of `Dialect::Define`.
+    void Define(std::string_view definition);
+
+    /// Whether the open transaction has changed anything.
+    bool HasChanges() const { return m_hasChanges; }
+
+    void Commit();
+
+    /// Also what a finished read needs: until then it keeps looking at the state that it began with.
+    void RollBack();
+
+private:
+    void Connect(const DataSource& source);
+    void EndTransaction(std::int16_t completion);
+    bool IsDead() const;
+
+    COdbcHandle m_environment;
+    COdbcHandle m_connection;
+    const Dialect* m_dialect = nullptr;
+    bool m_hasChanges = false;
+};
+
+}  // namespace gk::db
