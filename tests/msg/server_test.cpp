@@ -1,0 +1,277 @@
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <future>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "msg/net_server.h"
+#include "testkit/base/manual_clock.h"
+#include "testkit/base/reserved_port.h"
+#include "testkit/peer/message_client.h"
+
+namespace gk::msg {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::_;
+using testing::InvokeWithoutArgs;
+using testing::Return;
+using testkit::CMessageClient;
+using testkit::Eventually;
+
+class CHookedServer : public CNetServer {
+public:
+    using CNetServer::CNetServer;
+    ~CHookedServer() override { Stop(); }
+
+    MOCK_METHOD(bool, OnIsConnectionAccepted, (const std::string&), (override));
+    MOCK_METHOD(void, OnConnect, (ConnectionId, const std::string&), (override));
+    MOCK_METHOD(void, OnMessage, (ConnectionId, CNetMessage&), (override));
+    MOCK_METHOD(void, OnDisconnect, (ConnectionId, NetDisconnectReason), (override));
+    MOCK_METHOD(void, OnPing, (ConnectionId, Duration), (override));
+};
+
+/// Every `OnDisconnect` that a test does not expect fails it.
+class Server : public testing::Test {
+protected:
+    Server() {
+        ON_CALL(m_server, OnIsConnectionAccepted).WillByDefault(Return(true));
+        EXPECT_CALL(m_server, OnDisconnect).Times(0);
+    }
+
+    void SetUp() override { ASSERT_TRUE(m_server.StartListening(m_port.Number())); }
+
+    /// The client lives until the server has stopped.
+    CMessageClient& Connect() {
+        CMessageClient& client = m_clients.emplace_back(m_port.Number());
+        EXPECT_TRUE(client.Sync());
+        return client;
+    }
+
+    static constexpr std::size_t kMebibyte = 1024 * 1024;
+
+    testkit::CManualClock m_clock;
+    testkit::CReservedPort m_port;
+    std::deque<CMessageClient> m_clients;
+    testing::NiceMock<CHookedServer> m_server{
+        m_clock, testkit::DefaultLinkKey(),
+        NetLimits{.maxFrameSize = 1000, .maxQueuedBytes = kMebibyte, .sendPatience = 50ms}};
+};
+
+TEST_F(Server, ListensOnceAndAgainAfterStopping) {
+    EXPECT_FALSE(m_server.StartListening(0));
+    CHookedServer rival(m_clock, testkit::DefaultLinkKey());
+    EXPECT_FALSE(rival.StartListening(m_port.Number()));
+    Connect();
+
+    m_server.Stop();
+    EXPECT_EQ(m_server.ListeningPort(), std::nullopt);
+    EXPECT_THROW(CMessageClient{m_port.Number()}, std::system_error);
+    ASSERT_TRUE(m_server.StartListening(m_port.Number()));
+    Connect();
+}
+
+TEST_F(Server, ClosesARefusedConnectionWithoutAWord) {
+    EXPECT_CALL(m_server, OnIsConnectionAccepted("127.0.0.1")).WillOnce(Return(false));
+    EXPECT_CALL(m_server, OnConnect).Times(0);
+    CMessageClient client(m_port.Number());
+    EXPECT_TRUE(client.WaitUntilClosed());
+    EXPECT_EQ(client.Receive(), std::nullopt);
+}
+
+TEST_F(Server, HandsOutTheLowestFreeTemporaryId) {
+    EXPECT_CALL(m_server, OnConnect(1000, "127.0.0.1")).Times(2);
+    EXPECT_CALL(m_server, OnConnect(1001, _));
+    Connect();
+    Connect();
+    m_server.Users().SetUserData(1000, 42);
+    EXPECT_TRUE(m_server.Users().ChangeUserId(1000, 7));
+    EXPECT_FALSE(m_server.Users().ChangeUserId(1000, 8));
+    Connect();
+
+    EXPECT_EQ(m_server.Users().GetUserData(7), 42u);
+    EXPECT_EQ(m_server.Users().GetUserData(1000), 0u);
+    EXPECT_EQ(m_server.GetUserAddress(7), "127.0.0.1");
+    EXPECT_EQ(m_server.GetUserAddress(8), std::nullopt);
+}
+
+TEST_F(Server, KeepsThePingsAndPassesTheOtherControlIdsOn) {
+    EXPECT_CALL(m_server, OnMessage(1000, testing::Eq(CNetMessage(NETMSG_SERVER_STOP))));
+    EXPECT_CALL(m_server, OnMessage(1000, testing::Eq(CNetMessage(NETMSG_SERVER_DROP))));
+    EXPECT_CALL(m_server, OnPing(1000, 35ms));
+    CMessageClient& client = Connect();
+    client.Send(CNetMessage(NETMSG_SERVER_STOP));
+    client.Send(CNetMessage(NETMSG_SERVER_DROP));
+
+    m_server.PingAllUsers();
+    const CNetMessage ping = client.Receive().value();
+    EXPECT_EQ(ping, CNetMessage(NETMSG_SERVER_PING).Add(NetDataType::Long, m_clock.TickCount()));
+    m_clock.Advance(35ms);
+    client.Send(ping);
+
+    const CNetMessage own = CNetMessage(NETMSG_CLIENT_PING).Add("anything");
+    client.Send(own);
+    EXPECT_EQ(client.Receive(), own);
+}
+
+TEST_F(Server, SendsInItsOwnModes) {
+    testing::NiceMock<CHookedServer> other(m_clock, testkit::DefaultLinkKey());
+    CMessageClient& early = Connect();
+    m_server.SetMode(NET_MODE_ENCRYPTED);
+    other.SetMode(NET_MODE_PLAIN);
+    CMessageClient& late = Connect();
+    CMessageClient& special = Connect();
+    EXPECT_TRUE(m_server.SetUserMode(1002, NET_MODE_PACKED));
+
+    EXPECT_TRUE(m_server.SendMessageToAllUsers(CNetMessage(5)));
+    EXPECT_EQ(early.PeekMode(), NET_MODE_ENCRYPTED);
+    EXPECT_EQ(late.PeekMode(), NET_MODE_ENCRYPTED);
+    EXPECT_EQ(special.PeekMode(), NET_MODE_PACKED);
+}
+
+TEST_F(Server, ReportsEachEndOnceWithItsReason) {
+    ON_CALL(m_server, OnMessage).WillByDefault(testing::Throw(std::runtime_error("a hook fails")));
+    const std::pair<std::function<void(CMessageClient&)>, NetDisconnectReason> endings[] = {
+        {[](CMessageClient& client) {
+             client.Send(CNetMessage(NETMSG_CLIENT_CLOSE));
+             client.Drop();
+         },
+         NET_DISCONNECT_BY_CLIENT},
+        {[](CMessageClient& client) { client.Drop(); }, NET_DISCONNECT_RECEIVE_FAILED},
+        {[](CMessageClient& client) { client.Send(CNetMessage(NETMSG_CLIENT_PING).Add(Bytes(1000))); },
+         NET_DISCONNECT_RECEIVE_FAILED},
+        {[](CMessageClient& client) { client.Send(CNetMessage(1)); }, NET_DISCONNECT_RECEIVE_FAILED},
+        {[this](CMessageClient& client) {
+             EXPECT_TRUE(m_server.DisconnectUserWithNotice(1000, DropNotice::Send));
+             EXPECT_FALSE(m_server.DisconnectUserWithNotice(1000, DropNotice::Send));
+             EXPECT_EQ(client.Receive(), CNetMessage(NETMSG_SERVER_DROP));
+             EXPECT_TRUE(client.WaitUntilClosed());
+         },
+         NET_DISCONNECT_BY_SERVER},
+    };
+    for (const auto& [end, reason] : endings) {
+        EXPECT_CALL(m_server, OnDisconnect(1000, reason)).WillOnce(InvokeWithoutArgs([this] {
+            EXPECT_TRUE(m_server.IsUserConnected(1000));
+        }));
+        end(Connect());
+        ASSERT_TRUE(Eventually([&] { return m_server.GetNbUsers() == 0; }));
+    }
+}
+
+TEST_F(Server, ASendToAnAbsentIdOnlyFails) {
+    CMessageClient& client = Connect();
+    const ConnectionId ids[] = {1234, 1000};
+    EXPECT_FALSE(m_server.SendMessageToUser(1234, CNetMessage(1)));
+    EXPECT_FALSE(m_server.SendMessageToUserAndWait(1234, CNetMessage(1)));
+    EXPECT_FALSE(m_server.SendMessageToSomeUsers(ids, CNetMessage(2)));
+    EXPECT_EQ(client.Receive(), CNetMessage(2));
+}
+
+TEST_F(Server, AHookThatOutlastsItsConnectionDoesNotReachTheNextHolderOfTheId) {
+    std::promise<void> entered, replaced, left;
+    EXPECT_CALL(m_server, OnDisconnect(1000, NET_DISCONNECT_BY_SERVER));
+    EXPECT_CALL(m_server, OnMessage).WillOnce([&](ConnectionId id, CNetMessage&) {
+        entered.set_value();
+        replaced.get_future().wait();
+        EXPECT_FALSE(m_server.SendMessageToUser(id, CNetMessage(9)));
+        EXPECT_FALSE(m_server.DisconnectUserWithNotice(id, DropNotice::Omit));
+        left.set_value();
+    });
+    const std::future<void> hookEntered = entered.get_future();
+    const std::future<void> hookLeft = left.get_future();
+    Connect().Send(CNetMessage(1));
+    hookEntered.wait();
+    m_server.DisconnectUserWithNotice(1000, DropNotice::Omit);
+    CMessageClient& successor = Connect();
+    replaced.set_value();
+    hookLeft.wait();
+
+    EXPECT_TRUE(m_server.SendMessageToUser(1000, CNetMessage(2)));
+    EXPECT_EQ(successor.Receive(), CNetMessage(2));
+    m_server.Stop();
+}
+
+TEST_F(Server, StoppingTellsAllButTerminalsAndReportsNobody) {
+    CMessageClient& terminal = Connect();
+    m_server.Users().ChangeUserId(1000, 255);
+    CMessageClient& console = Connect();
+    EXPECT_TRUE(m_server.SendMessageToAll(CNetMessage(1)));
+    m_server.Stop();
+
+    EXPECT_EQ(console.Receive(), CNetMessage(1));
+    EXPECT_EQ(console.Receive(), CNetMessage(NETMSG_SERVER_STOP));
+    EXPECT_EQ(console.Receive(), CNetMessage(NETMSG_SERVER_DROP));
+    EXPECT_TRUE(console.WaitUntilClosed());
+    EXPECT_TRUE(terminal.WaitUntilClosed());
+    EXPECT_EQ(terminal.Receive(), std::nullopt);
+    EXPECT_EQ(m_server.GetNbUsers(), 0u);
+}
+
+TEST_F(Server, PurgesOnlyThoseThatNeverLoggedIn) {
+    Connect();
+    m_server.Users().ChangeUserId(1000, 7);
+    CMessageClient& stale = Connect();
+    m_clock.Advance(1ms);
+    Connect();
+    m_clock.Advance(60s);
+
+    m_server.PurgeStaleConnections(false);
+    EXPECT_TRUE(stale.WaitUntilClosed());
+    EXPECT_EQ(m_server.GetNbUsers(), 2u);
+    m_server.PurgeStaleConnections(true);
+    EXPECT_EQ(m_server.GetNbUsers(), 1u);
+    EXPECT_TRUE(m_server.IsUserConnected(7));
+}
+
+TEST_F(Server, MessagesOfManyThreadsArriveWholeAndInEachThreadsOrder) {
+    constexpr std::uint32_t kThreads = 4;
+    constexpr std::uint32_t kEach = 200;
+    CMessageClient& client = Connect();
+    std::vector<std::jthread> senders;
+    for (std::uint32_t sender = 0; sender < kThreads; ++sender) {
+        senders.emplace_back([this, sender] {
+            for (std::uint32_t number = 0; number < kEach; ++number) {
+                m_server.SendMessageToUser(1000, CNetMessage(sender).Add(Bytes(1000, sender)).AddNumber(number));
+            }
+        });
+    }
+    for (std::uint32_t sender = 0; sender < kThreads; ++sender) {
+        for (std::uint32_t number = 0; number < kEach; ++number) {
+            ASSERT_EQ(client.Receive(sender), CNetMessage(sender).Add(Bytes(1000, sender)).AddNumber(number));
+        }
+    }
+}
+
+TEST_F(Server, AMessageLargerThanTheQueueReachesAPeerThatReadsLate) {
+    CMessageClient& client = Connect();
+    const CNetMessage large = CNetMessage(1).Add(Bytes(12 * kMebibyte, 0x5A));
+    EXPECT_TRUE(m_server.SendMessageToUserAndWait(1000, large)) << "returns when its patience has run out";
+    EXPECT_TRUE(client.Receive() == large);
+}
+
+TEST_F(Server, DropsAPeerThatStopsReadingAndHoldsNobodyUp) {
+    const std::thread::id sender = std::this_thread::get_id();
+    EXPECT_CALL(m_server, OnDisconnect(1000, NET_DISCONNECT_SEND_FAILED)).WillOnce(InvokeWithoutArgs([sender] {
+        EXPECT_NE(std::this_thread::get_id(), sender);
+    }));
+    Connect();
+    CMessageClient& reading = Connect();
+
+    const CNetMessage event = CNetMessage(1).Add(Bytes(kMebibyte / 4));
+    for (bool allTook = true; allTook;) {
+        allTook = m_server.SendMessageToAllUsers(event);
+        ASSERT_TRUE(reading.Receive() == event);
+    }
+    EXPECT_TRUE(Eventually([&] { return !m_server.IsUserConnected(1000); }));
+    EXPECT_TRUE(reading.Sync());
+}
+
+}  // namespace
+}  // namespace gk::msg
