@@ -11,7 +11,7 @@ namespace gk::sdk {
 
 /// The members of a top object that do not depend on how many servers there are.
 template <class Engine, class Options, class Events>
-class GK_EXPORT CBasicPortiva : public CTimezoneEditor {
+class CBasicPortiva : public CTimezoneEditor {
 public:
     /// Calls the sink for every event while the subscription lives. Either of the two may go first, this object or the
     /// subscription.

@@ -17,7 +17,7 @@ public:
 
 /// The user groups: one current record, a query and a page of rows.
 template <class Engine>
-class GK_EXPORT CBasicGroupInfo : public CCollection<GKDB_GROUPQUERY, CGroupList> {
+class CBasicGroupInfo : public CCollection<GKDB_GROUPQUERY, CGroupList> {
 public:
     explicit CBasicGroupInfo(std::weak_ptr<Engine> engine) : m_engine(std::move(engine)) {}
 
@@ -45,6 +45,8 @@ private:
     std::weak_ptr<Engine> m_engine;
     GKDB_GROUPINFO m_group;
 };
+
+extern template class GK_EXPORT CBasicGroupInfo<CSdkRequestEngine>;
 
 class GK_EXPORT CGroupInfo final : public CBasicGroupInfo<CSdkRequestEngine> {
 public:

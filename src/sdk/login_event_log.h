@@ -24,7 +24,7 @@ public:
 
 /// The members of an access log object that do not depend on how many servers there are.
 template <class Engine, class Entry>
-class GK_EXPORT CBasicLoginEventLog : public CEventLog<GKDB_LOGINLOGQUERY, CLoginEventLogList, Entry> {
+class CBasicLoginEventLog : public CEventLog<GKDB_LOGINLOGQUERY, CLoginEventLogList, Entry> {
 public:
     explicit CBasicLoginEventLog(std::weak_ptr<Engine> engine) : m_engine(std::move(engine)) {}
 
@@ -61,6 +61,8 @@ protected:
     std::weak_ptr<Engine> m_engine;
     std::int32_t m_scope = 0;
 };
+
+extern template class GK_EXPORT CBasicLoginEventLog<CSdkRequestEngine, GKDB_LOGINLOGINFO>;
 
 /// The access log.
 class GK_EXPORT CLoginEventLog final : public CBasicLoginEventLog<CSdkRequestEngine, GKDB_LOGINLOGINFO> {

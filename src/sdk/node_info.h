@@ -19,7 +19,7 @@ enum class NodeInfoType : std::int32_t {
 /// The members of a terminal object that do not depend on how many servers there are. `Server` is nothing for one
 /// server; with several it is the type of the server id, which then leads the parameters.
 template <class Engine, class NodeRecord, class... Server>
-class GK_EXPORT CBasicNodeInfo : public CNodeSettings {
+class CBasicNodeInfo : public CNodeSettings {
 public:
     explicit CBasicNodeInfo(std::weak_ptr<Engine> engine) : m_engine(std::move(engine)) {}
 
@@ -140,6 +140,8 @@ private:
     OleDate m_currentTime;
     ImageSize m_imageSize;
 };
+
+extern template class GK_EXPORT CBasicNodeInfo<CSdkRequestEngine, GKDB_NODEINFO>;
 
 /// The terminals: the records and settings of one, a query, two pages of rows, and everything a terminal can be told.
 class GK_EXPORT CNodeInfo final : public CBasicNodeInfo<CSdkRequestEngine, GKDB_NODEINFO> {

@@ -15,6 +15,8 @@
 
 namespace gk::sdk {
 
+extern template class GK_EXPORT CBasicPortiva<CSdkRequestEngine, GKDB_SERVEROPTION, CPortivaEvents>;
+
 /// The top object of the client library: one connection to a server, and one operator's log-in.
 ///
 ///     const auto portiva = std::make_shared<CPortiva>(Environment{.host = host, .home = home});

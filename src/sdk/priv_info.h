@@ -18,7 +18,7 @@ public:
 /// The operator privileges, and the users and terminals in their scopes. `Server` is nothing for one server; with
 /// several it is the type of the server id.
 template <class Engine, class... Server>
-class GK_EXPORT CBasicPrivInfo : public CCollection<GKDB_PRIVQUERY, CPrivList> {
+class CBasicPrivInfo : public CCollection<GKDB_PRIVQUERY, CPrivList> {
 public:
     explicit CBasicPrivInfo(std::weak_ptr<Engine> engine) : m_engine(std::move(engine)) {}
 
@@ -64,6 +64,8 @@ private:
     std::weak_ptr<Engine> m_engine;
     GKDB_PRIVINFO m_privilege;
 };
+
+extern template class GK_EXPORT CBasicPrivInfo<CSdkRequestEngine>;
 
 class GK_EXPORT CPrivInfo final : public CBasicPrivInfo<CSdkRequestEngine> {
 public:

@@ -17,7 +17,7 @@ public:
 
 /// The log of what operators and the server did.
 template <class Engine, class Entry>
-class GK_EXPORT CBasicSystemEventLog : public CEventLog<GKDB_SYSLOGQUERY, CSystemEventLogList, Entry> {
+class CBasicSystemEventLog : public CEventLog<GKDB_SYSLOGQUERY, CSystemEventLogList, Entry> {
 public:
     explicit CBasicSystemEventLog(std::weak_ptr<Engine> engine) : m_engine(std::move(engine)) {}
 
@@ -44,6 +44,8 @@ public:
 private:
     std::weak_ptr<Engine> m_engine;
 };
+
+extern template class GK_EXPORT CBasicSystemEventLog<CSdkRequestEngine, GKDB_SYSLOGINFO>;
 
 class GK_EXPORT CSystemEventLog final : public CBasicSystemEventLog<CSdkRequestEngine, GKDB_SYSLOGINFO> {
 public:

@@ -45,7 +45,7 @@ public:
 
 /// The members of a user object that do not depend on how many servers there are.
 template <class Engine>
-class GK_EXPORT CBasicUserInfo : public CCollection<GKDB_USERQUERY, CUserList> {
+class CBasicUserInfo : public CCollection<GKDB_USERQUERY, CUserList> {
 public:
     explicit CBasicUserInfo(std::weak_ptr<Engine> engine) : m_engine(std::move(engine)) {}
 
@@ -139,6 +139,8 @@ private:
     GKDB_USERFPINFO m_fingerprint;
     ImageSize m_imageSize;
 };
+
+extern template class GK_EXPORT CBasicUserInfo<CSdkRequestEngine>;
 
 /// The users: one current record, a query and a page of rows.
 class GK_EXPORT CUserInfo final : public CBasicUserInfo<CSdkRequestEngine> {

@@ -1,6 +1,7 @@
 #include "sdk/basic_portiva.h"
 
 #include "sdk/objects/run.h"
+#include "sdk/portiva.h"
 
 namespace gk::sdk {
 namespace {

@@ -75,7 +75,8 @@ const RowLayout* NodeLayout(NodeListType type) {
         {INodeList(), sizeof(NodeSyncRow), {SyncFields<NodeSyncRow>()}},
         TerminalRow<NodeStateRow>(LiveFields<NodeStateRow>()),
         {INodeList(), sizeof(NodeSyncCountRow), {SyncCountFields<NodeSyncCountRow>()}},
-        LinkRow<NodeLinkStateRow>(LiveFields<NodeLinkStateRow>(), {SilentField(Column::LinkTimezoneCode)}),
+        LinkRow<NodeLinkStateRow>(LiveFields<NodeLinkStateRow>(),
+                                  {ZeroField(Column::UserID), SilentField(Column::LinkTimezoneCode)}),
         NameRow<NodeNameRow>(),
         NameRow<NodeNameRow>(),
         LinkRow<NodeLinkTimezoneRow>(
