@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/fixed_text.h"
+#include "platform/ole_date.h"
+
 // How the programs of one home find each other, and what they post to each other's `CMailbox`.
 
 namespace gk::inline protocol {
@@ -33,5 +36,26 @@ inline constexpr std::uint32_t WM_WATCHDOG_UNREGISTER = 11034;
 
 /// A second start of a program to the first: come to the front.
 inline constexpr std::uint32_t UM_SHOW_INSTANCE = 2029;
+
+/// The mailbox of an outside program that wants to hear of events at the doors. The server posts to it when it exists.
+inline constexpr std::string_view kEchoMailbox = "Halvex Interface Echo Server";
+
+/// These three carry the terminal in `wParam`, and the first an `EchoDoorState` in `lParam`.
+inline constexpr std::uint32_t kEchoDoor = 1225;
+inline constexpr std::uint32_t kEchoDoorWarning = 1226;
+inline constexpr std::uint32_t kEchoDoorEmergency = 1227;
+
+enum class EchoDoorState : std::uint32_t { Opened = 1, Closed = 2 };
+
+/// Carries an `EchoAccess` in `data`.
+inline constexpr std::uint32_t kEchoAccess = 1228;
+
+struct EchoAccess {
+    OleDate time;
+    std::uint32_t node = 0;
+    FixedText<16> userId;  ///< Not always terminated.
+    std::uint32_t authResult = 0;
+};
+static_assert(sizeof(EchoAccess) == 32);
 
 }  // namespace gk::inline protocol

@@ -7,12 +7,14 @@
 
 namespace gk::server {
 
+struct Services;
+
 /// What the server has to tell its user. Some notices come with a detail.
 enum class Notice {
     AlreadyRunning,
     SettingsUnreadable,  ///< The detail says why.
     EngineFailed,
-    DatabaseFailed,
+    DatabaseFailed,  ///< The detail says why.
     UserNotLoaded,    ///< The detail is the user's id.
     PortUnavailable,  ///< The detail is the port.
 };
@@ -33,8 +35,9 @@ public:
     virtual void OnLoadingProgress(LoadingStage /*stage*/, int /*done*/, int /*total*/) {}
     virtual void OnLoadingEnded() {}
 
-    /// Both ports are open.
-    virtual void OnServiceStarted(const ServerSettings& /*settings*/) {}
+    /// Both ports are open. The services may be used until `OnServiceStopping` returns.
+    virtual void OnServiceStarted(const Services& /*services*/) {}
+    virtual void OnServiceStopping() {}
 
     /// The notice has been written to standard error already.
     virtual void OnNotice(Notice /*notice*/, const std::string& /*detail*/) {}

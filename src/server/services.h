@@ -33,7 +33,7 @@ struct Services {
     const ServerSettings& settings;
     CServiceHost& host;
     CWatchdogLink& watchdog;
-    CTimerQueue& timers;  ///< Only for tasks that wait neither for the database nor for a terminal.
+    CTimerQueue& timers;  ///< Only for short tasks, which never wait for a terminal or a console.
     fingerprint::CEngine& engine;
     COptions& options;
     CTimezoneStore& timezones;

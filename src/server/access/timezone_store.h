@@ -30,6 +30,8 @@ public:
     bool CheckTimePermission(std::uint32_t code, OleDate moment) const;
 
 private:
+    template <class Table, class Write>
+    ResultCode Replace(Table& inForce, Table& table, CDatabase& database, Write write);
     ResultCode LoadTimezones(CDatabase& database);
     ResultCode LoadMinutes(CDatabase& database);
 

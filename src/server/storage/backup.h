@@ -28,7 +28,7 @@ private:
     const CClock& m_clock;
     const ServerSettings& m_settings;
     const COptions& m_options;
-    std::optional<OleDate> m_lastBackup;  // Belongs to the thread below.
+    std::optional<OleDate> m_lastBackup;  // Its day. Belongs to the thread below.
     CTimerQueue m_thread;
     CTimer m_hourlyCheck{m_thread};
 };

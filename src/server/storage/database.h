@@ -26,6 +26,13 @@ private:
     db::GKDB_HANDLE m_handle = nullptr;
 };
 
+/// The connections that the service shares among its threads. The last two are open only where they are used.
+struct Databases {
+    CDatabase main;
+    CDatabase accessLog;
+    CDatabase attendance;
+};
+
 /// Several writes of one thread, each made with `kLeaveOpen`. They are rolled back unless `Finish` commits them. Every
 /// other writer waits meanwhile, so never send a terminal a command inside one.
 class CTransaction {

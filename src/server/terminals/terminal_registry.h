@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -11,6 +12,9 @@
 #include "protocol/terminal_records.h"
 
 namespace gk::server {
+
+/// In the edition that has one: how long a terminal may be away before anybody is told.
+inline constexpr std::chrono::seconds kGracePeriod{23};
 
 /// What a terminal said about itself when it last logged in.
 struct TerminalLogin {

@@ -15,7 +15,7 @@ namespace gk::server {
 /// of its own, and one that cannot be written stays as it was.
 class CLinkValidity {
 public:
-    CLinkValidity(const CClock& clock, CDatabase& database, CUserCache& users, const CTerminalRegistry& terminals,
+    CLinkValidity(const CClock& clock, CEdition edition, CDatabase& database, CUserCache& users, const CTerminalRegistry& terminals,
                   COperationGates& gates, CUserDistribution& distribution, const CWatchdogLink& watchdog)
         : m_clock(clock),
           m_database(database),
@@ -40,6 +40,7 @@ private:
     void Expire(const std::string& userId, NodeId node);
 
     const CClock& m_clock;
+    const CEdition m_edition;
     CDatabase& m_database;
     CUserCache& m_users;
     const CTerminalRegistry& m_terminals;

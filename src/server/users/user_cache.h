@@ -98,8 +98,9 @@ private:
     using Entries = std::list<UserCacheEntry>;
 
     UserCacheEntry* Lookup(std::string_view userId) const;
-    void FileRecord(UserCacheEntry& user);
-    void UnfileRecord(UserCacheEntry& user);
+    void FileRecord(const UserCacheEntry& user);
+    void UnfileRecord(const UserCacheEntry& user);
+    void UnfileFingerprint(const UserCacheEntry& user);
     void SetLink(UserCacheEntry& user, NodeId node, const std::optional<TerminalLink>& link);
     ResultCode SetFingerprint(UserCacheEntry& user, std::string_view fingerprint);
 

@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/auth_type.h"
 #include "protocol/edition.h"
 #include "protocol/terminal_model.h"
+#include "protocol/terminal_records.h"
 #include "protocol/user_records.h"
 
 namespace gk::server {
@@ -39,6 +41,8 @@ public:
     /// The linked terminals, in ascending order.
     std::vector<NodeId> Nodes() const;
 
+    bool AnyReserved() const { return m_reserved.any(); }
+
 private:
     using NodeSet = std::bitset<kMaxNodeId + 1>;
 
@@ -58,6 +62,9 @@ struct UserCacheEntry {
 
     std::string_view FingerprintText() const { return fingerprint ? *fingerprint : std::string_view(); }
 
+    /// Whether his authentication type has `Fingerprint`, `Password` or `Card`.
+    bool Uses(AuthType factor) const { return HasFactor(static_cast<AuthType>(record.authtype), factor); }
+
     bool HasExpired(OleDate now) const { return now > record.expdate; }
     bool IsValidAt(OleDate now) const { return now >= record.regdate && !HasExpired(now); }
 
@@ -65,6 +72,9 @@ struct UserCacheEntry {
 
     /// The timezone that holds for him at the terminal.
     std::uint16_t TimezoneCodeAt(NodeId node, CEdition edition) const;
+
+    /// The user as that terminal is to know him.
+    GKUserProperty PropertyAt(NodeId node, CEdition edition) const;
 };
 
 }  // namespace gk::server

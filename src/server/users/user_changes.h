@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,8 @@ public:
     /// `GKSERVER_ERROR_MAXSERVERUSER`, the database's code, the index's.
     ResultCode RegisterUser(CDatabase& database, const GKDB_USERREGINFO& user, std::int32_t privilege);
 
-    /// A terminal's new user, with his link to it. The caller downloads him.
+    /// A terminal's new user, with his link to it. The caller downloads him. One whom the index refuses is enrolled all
+    /// the same, and has no position.
     ResultCode EnrolUser(CDatabase& database, const GKDB_USERREGINFO& user, NodeId node, const TerminalLink& link);
 
     /// Both are a user update, and so `GKSERVER_ERROR_LOCKED_MEM` during another. A user who is stored on a terminal
@@ -53,10 +55,12 @@ public:
 
 private:
     ResultCode CheckFingerprint(std::string_view fingerprint) const;
-    ResultCode Insert(CUserCache::CEditor& editor, CDatabase& database, const GKDB_USERREGINFO& user,
-                      const std::function<ResultCode(const char* userId)>& alsoWrite);
+
+    /// Commits the user together with what `alsoWrite` adds. The caller holds the editor.
+    ResultCode Insert(CDatabase& database, const GKDB_USERREGINFO& user, GKDB_USERINFO& stored,
+                      const std::function<ResultCode(const char* userId)>& alsoWrite) const;
     DeliveryCounts SendDifference(const ChangeContext& context, const GKDB_USERINFO& before,
-                                  const UserCacheEntry& user);
+                                  const std::optional<UserCacheEntry>& after);
 
     const CClock& m_clock;
     const ServerSettings& m_settings;
@@ -65,5 +69,8 @@ private:
     COperationGates& m_gates;
     CUserDistribution& m_distribution;
 };
+
+/// The engine's text as the database takes it.
+GKDB_USERFPINFO FingerprintRecord(std::string_view text);
 
 }  // namespace gk::server

@@ -73,8 +73,7 @@ public:
     /// Makes the terminal's flag for pending rows agree with the database; with node 0, that of every terminal.
     ResultCode RefreshNodeSyncFlags(CDatabase& database, NodeId node);
 
-    /// The user as that terminal is to store him.
-    GKUserProperty PropertyOf(const UserCacheEntry& user, NodeId node) const;
+    GKUserProperty PropertyOf(const UserCacheEntry& user, NodeId node) const { return user.PropertyAt(node, m_edition); }
 
     /// The first samples of both fingers, then the second samples. Empty when he has no usable fingerprint.
     GKFingerprintBlock TemplatesOf(const UserCacheEntry& user) const;

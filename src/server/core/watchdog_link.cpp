@@ -1,0 +1,53 @@
+#include "server/core/watchdog_link.h"
+
+#include "platform/mailbox.h"
+#include "protocol/local_messages.h"
+
+namespace gk::server {
+namespace {
+
+constexpr std::size_t kElementsPerBeat = 50;
+
+// A beat may be lost in a full mailbox; the last words must get through.
+constexpr Duration kFarewellPatience = std::chrono::seconds(2);
+
+}  // namespace
+
+void CWatchdogLink::Register(std::string_view mailbox) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_mailbox = mailbox;
+    }
+    Beat();
+}
+
+void CWatchdogLink::Unregister() {
+    const std::lock_guard lock(m_mutex);
+    m_mailbox.clear();
+}
+
+void CWatchdogLink::Beat() const {
+    Post(WM_WATCHDOG_ALIVE, Duration::zero());
+}
+
+void CWatchdogLink::BeatAt(std::size_t element) const {
+    if (element % kElementsPerBeat == 0) Beat();
+}
+
+void CWatchdogLink::SayClosed() const {
+    Post(WM_WATCHDOG_SERVER_CLOSED, kFarewellPatience);
+}
+
+void CWatchdogLink::SayAborted() {
+    Post(WM_WATCHDOG_ABORT, kFarewellPatience);
+    Unregister();
+}
+
+void CWatchdogLink::Post(std::uint32_t message, Duration patience) const {
+    std::unique_lock lock(m_mutex);
+    const std::string mailbox = m_mailbox;
+    lock.unlock();
+    if (!mailbox.empty()) PostLocalMessage(m_home, mailbox, {.id = message}, patience);
+}
+
+}  // namespace gk::server

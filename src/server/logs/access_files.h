@@ -1,0 +1,35 @@
+#pragma once
+
+#include <mutex>
+#include <string_view>
+
+#include "platform/file.h"
+#include "platform/home.h"
+#include "protocol/edition.h"
+#include "protocol/option_records.h"
+#include "server/logs/access_lines.h"
+
+namespace gk::server {
+
+/// Appends access events to the text files that other programs read, creating missing folders. Any thread may call it.
+class CAccessFiles {
+public:
+    CAccessFiles(const CHome& home, CEdition edition) : m_home(home), m_edition(edition) {}
+
+    /// Writes the edition's line where the options say, if they ask for a text file. Events that the database did not
+    /// take go to a daily file of their own. False when the line could not be written.
+    bool WriteTextLog(const GKDB_SERVEROPTION& options, const AccessLine& event, std::string_view userName,
+                      bool inDatabase);
+
+    /// In the edition that has them: the fixed-width daily files in the home's folder "DoorwiseLog".
+    void WriteOemAccessLine(const AccessLine& event);
+
+private:
+    bool AppendLine(const Path& path, std::string_view line);
+
+    const CHome& m_home;
+    const CEdition m_edition;
+    std::mutex m_mutex;
+};
+
+}  // namespace gk::server

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "protocol/terminal_records.h"
+#include "server/access/anti_passback.h"
+#include "server/logs/access_files.h"
+#include "server/logs/processor_load.h"
+#include "server/services.h"
+
+namespace gk::server {
+
+struct Upload {
+    NodeId node = 0;
+    GKTerminalEvent event;
+    OleDate time;
+};
+
+/// Takes in the events that terminals upload: accesses, doors and alarms.
+///
+/// `kOk` makes a terminal forget its event, so it is given only once the event is committed, and the first write that
+/// fails is the answer. An event that is stored already counts as committed, and is neither pushed nor written again.
+class CLogIntake {
+public:
+    CLogIntake(const Services& services, Databases& databases, CAntiPassback& antiPassback, const CProcessorLoad& load)
+        : m_services(services), m_databases(databases), m_antiPassback(antiPassback), m_load(load),
+          m_files(services.home, services.settings.edition) {}
+
+    ResultCode OnTerminalLog(NodeId node, const GKTerminalEvent& event);
+
+private:
+    ResultCode TakeAlarm(const Upload& upload);
+    ResultCode TakeDoor(const Upload& upload);
+    ResultCode TakeAccess(const Upload& upload);
+
+    ResultCode Announce(const Upload& upload, bool inDatabase);
+    ResultCode WriteCopies(const GKDB_LOGINLOGINFO& row);
+    ResultCode WriteSystemRow(const GKDB_SYSLOGINFO& row);
+
+    const Services& m_services;
+    Databases& m_databases;
+    CAntiPassback& m_antiPassback;
+    const CProcessorLoad& m_load;
+    CAccessFiles m_files;
+};
+
+}  // namespace gk::server

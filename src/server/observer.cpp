@@ -1,0 +1,20 @@
+#include "server/observer.h"
+
+#include <fmt/format.h>
+
+namespace gk::server {
+
+std::string NoticeText(Notice notice, std::string_view detail) {
+    switch (notice) {
+        case Notice::AlreadyRunning: return "Server is already running now..";
+        case Notice::SettingsUnreadable: return fmt::format("Server Error: Failed to read the settings!\n{}", detail);
+        case Notice::EngineFailed: return "Failed to initailize HxBioBSP !";
+        case Notice::DatabaseFailed: return fmt::format("Server Error: Failed to connect to database!\n{}", detail);
+        case Notice::UserNotLoaded:
+            return fmt::format("Server Error: Failed to load user information from database!\nUserID: {}", detail);
+        case Notice::PortUnavailable: return fmt::format("Server Error: Failed to open port {}!", detail);
+    }
+    return {};
+}
+
+}  // namespace gk::server

@@ -1,0 +1,179 @@
+#include "server/server_app.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/instance_lock.h"
+#include "platform/process.h"
+#include "platform/text.h"
+#include "protocol/local_messages.h"
+
+namespace gk::server {
+namespace {
+
+constexpr Duration kRestartDelay = std::chrono::seconds(1);
+constexpr Duration kStopRequestPatience = std::chrono::seconds(5);
+
+bool IsStopSwitch(std::string_view commandLine) {
+    return EqualsIgnoringCase(commandLine, "/STOP") || EqualsIgnoringCase(commandLine, "-STOP");
+}
+
+std::string_view Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+CGKServerApp::CGKServerApp(Environment environment)
+    : m_environment(std::move(environment)), m_watchdog(m_environment.home) {}
+
+int CGKServerApp::Run(std::string_view commandLine) {
+    const CHome& home = m_environment.home;
+    commandLine = Trim(commandLine);
+    if (IsStopSwitch(commandLine)) {
+        const bool posted = PostLocalMessage(home, kServerNames.mailbox, {.id = WM_WATCHDOG_STOP}, kStopRequestPatience);
+        return posted || !MailboxExists(home, kServerNames.mailbox) ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+
+    try {
+        const auto instance = CInstanceLock::TryAcquire(home, kServerNames.lock);
+        if (!instance) Report(Notice::AlreadyRunning, {});
+        return instance && commandLine.empty() ? Serve() : EXIT_FAILURE;
+    } catch (const std::system_error& error) {
+        Report(Notice::SettingsUnreadable, error.what());
+        return EXIT_FAILURE;
+    }
+}
+
+void CGKServerApp::RequestStop() {
+    Post({.id = WM_WATCHDOG_STOP});
+}
+
+void CGKServerApp::RequestExit() {
+    Post({.id = WM_CLOSE});
+}
+
+void CGKServerApp::ScheduleRestart() {
+    const std::lock_guard lock(m_mutex);
+    m_restartAt = m_environment.clock.Now() + kRestartDelay;
+    m_posted.notify_all();
+}
+
+void CGKServerApp::Abort() {
+    Post({.id = WM_SVR_SHUTDOWN});
+}
+
+void CGKServerApp::Report(Notice notice, std::string_view detail) {
+    fmt::print(stderr, "{}\n", NoticeText(notice, detail));
+    m_environment.observer.OnNotice(notice, std::string(detail));
+}
+
+int CGKServerApp::Serve() {
+    const CMailbox mailbox(m_environment.home, kServerNames.mailbox, [this](const auto& message) { Post(message); });
+    Outcome outcome = Outcome::Restart;
+    while (outcome == Outcome::Restart) {
+        outcome = RunService();
+    }
+    return outcome == Outcome::End ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+CGKServerApp::Outcome CGKServerApp::RunService() {
+    std::optional<fingerprint::CEngine> engine;
+    try {
+        m_settings.Read(CSettings::Load(m_environment.home));
+        engine.emplace();
+    } catch (const CSettingsError& error) {
+        return FailToStart({.notice = Notice::SettingsUnreadable, .detail = error.what()});
+    } catch (const std::runtime_error&) {
+        return FailToStart({.notice = Notice::EngineFailed});
+    }
+
+    CService service(m_environment, m_settings, *engine, *this, m_watchdog);
+    if (const auto failure = service.StartServer(m_ending.get_token())) {
+        return m_ending.stop_requested() ? HandleMessages() : FailToStart(*failure);
+    }
+    if (!m_ending.stop_requested()) StartWatchdog();
+
+    m_environment.observer.OnServiceStarted(service.Components());
+    const Outcome outcome = HandleMessages();
+    m_environment.observer.OnServiceStopping();
+    return outcome;
+}
+
+CGKServerApp::Outcome CGKServerApp::FailToStart(const StartFailure& failure) {
+    // A watchdog that will try again needs no box that somebody has to close.
+    if (failure.isWorthRetrying && StartWatchdog()) {
+        fmt::print(stderr, "{}\n", NoticeText(failure.notice, failure.detail));
+    } else {
+        Report(failure.notice, failure.detail);
+    }
+    m_watchdog.SayClosed();
+    return Outcome::Failed;
+}
+
+CGKServerApp::Outcome CGKServerApp::HandleMessages() {
+    while (const auto message = NextMessage()) {
+        switch (message->id) {
+            case WM_WATCHDOG_REGISTER: m_watchdog.Register(message->replyTo); break;
+            case WM_WATCHDOG_UNREGISTER: m_watchdog.Unregister(); break;
+            case WM_CLOSE: m_watchdog.SayClosed(); return Outcome::End;
+            case WM_WATCHDOG_STOP: m_watchdog.SayClosed(); [[fallthrough]];
+            case WM_WATCHDOG_ABORT:
+            case WM_SVR_SHUTDOWN: m_watchdog.SayAborted(); return Outcome::End;
+            default: break;
+        }
+    }
+    return Outcome::Restart;
+}
+
+std::optional<LocalMessage> CGKServerApp::NextMessage() {
+    std::unique_lock lock(m_mutex);
+    m_posted.wait(lock, [this] { return !m_messages.empty() || m_restartAt; });
+    const auto hasMessage = [this] { return !m_messages.empty(); };
+    if (m_restartAt && !m_environment.clock.WaitUntil(m_posted, lock, *m_restartAt, hasMessage)) {
+        m_restartAt.reset();
+        return std::nullopt;
+    }
+    const LocalMessage message = m_messages.front();
+    m_messages.pop_front();
+    return message;
+}
+
+void CGKServerApp::Post(const LocalMessage& message) {
+    const std::lock_guard lock(m_mutex);
+    m_messages.push_back(message);
+    m_posted.notify_all();
+    for (const std::uint32_t last : {+WM_CLOSE, +WM_SVR_SHUTDOWN, WM_WATCHDOG_STOP, WM_WATCHDOG_ABORT}) {
+        if (message.id == last) m_ending.request_stop();
+    }
+}
+
+/// True when a watchdog runs afterwards.
+bool CGKServerApp::StartWatchdog() const {
+    if (m_environment.watchdogProgram.empty()) return false;
+    try {
+        if (!CInstanceLock::Holder(m_environment.home, kWatchdogNames.lock)) {
+            CProcess::StartDetached({.program = m_environment.watchdogProgram});
+        }
+        return true;
+    } catch (const std::system_error& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return false;
+    }
+}
+
+bool IsRemoteSession() {
+    // A display of this machine has no host before its colon; one that is forwarded has.
+    const std::string_view display = Variable("DISPLAY");
+    const std::string_view host = display.substr(0, display.find(':'));
+    const bool isForwarded = !host.empty() && host != "unix" && !host.starts_with('/');
+    return HasDisplay() && (isForwarded || !Variable("XRDP_SESSION").empty());
+}
+
+}  // namespace gk::server

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string_view>
+
+#include "platform/mailbox.h"
+#include "server/service.h"
+
+namespace gk::server {
+
+/// The server program without its windows. It is the only server of its home, runs the service, restarts it on request,
+/// and talks with the watchdog and with "GKServer /STOP".
+class CGKServerApp final : private CServiceHost {
+public:
+    explicit CGKServerApp(Environment environment);
+
+    /// Serves until the program is to end, and returns its exit status, which is nonzero when it could not start.
+    ///
+    /// Only an empty command line starts the service. "/STOP" or "-STOP" asks the running server to end instead.
+    int Run(std::string_view commandLine = {});
+
+    // Any thread may call these, also before `Run`. They return at once, and end the watchdog too.
+
+    /// What "/STOP" does, for SIGTERM.
+    void RequestStop();
+
+    /// The Exit command of the windows.
+    void RequestExit();
+
+private:
+    /// The program's own messages, which wait in line with those from outside.
+    enum OwnMessage : std::uint32_t { WM_CLOSE = 16, WM_SVR_SHUTDOWN = 1029 };
+
+    enum class Outcome { Restart, End, Failed };
+
+    void ScheduleRestart() override;
+    void Abort() override;
+    void Report(Notice notice, std::string_view detail) override;
+
+    int Serve();
+    Outcome RunService();
+    Outcome FailToStart(const StartFailure& failure);
+    Outcome HandleMessages();
+
+    /// Nothing when it is time for a restart.
+    std::optional<LocalMessage> NextMessage();
+    void Post(const LocalMessage& message);
+    bool StartWatchdog() const;
+
+    const Environment m_environment;
+    ServerSettings m_settings;  // A restart keeps the values that have left the file.
+    CWatchdogLink m_watchdog;
+    std::stop_source m_ending;  // Requested as soon as a message that ends the program is in line.
+
+    std::mutex m_mutex;
+    std::condition_variable m_posted;
+    std::deque<LocalMessage> m_messages;
+    std::optional<TimePoint> m_restartAt;
+};
+
+/// Whether the windows would appear on another machine's screen. Without a display it is false.
+bool IsRemoteSession();
+
+}  // namespace gk::server

@@ -1,0 +1,155 @@
+#include "server/service.h"
+
+#include <array>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "server/users/loader.h"
+#include "termlink/terminal_link.h"
+
+namespace gk::server {
+namespace {
+
+constexpr Duration kConsolePingPause = std::chrono::seconds(60);
+constexpr Duration kSecond = std::chrono::seconds(1);
+
+/// The code with what the driver said, for the administrator.
+std::string Explain(ResultCode result) {
+    std::array<char, 1024> reason{};
+    return fmt::format("{} [{:#x}] {}", ResultCodeName(result), result,
+                       db::GKDB_GetLastErrorString(reason.data(), reason.size()));
+}
+
+StartFailure DatabaseFailure(ResultCode result) {
+    return {.notice = Notice::DatabaseFailed, .detail = Explain(result), .isWorthRetrying = true};
+}
+
+StartFailure PortFailure(std::int32_t port) {
+    return {.notice = Notice::PortUnavailable, .detail = std::to_string(port)};
+}
+
+constexpr bool IsPortNumber(std::int32_t port) {
+    return port > 0 && port <= std::numeric_limits<std::uint16_t>::max();
+}
+
+}  // namespace
+
+CService::CService(const Environment& environment, const ServerSettings& settings, fingerprint::CEngine& engine,
+                   CServiceHost& host, CWatchdogLink& watchdog)
+    : m_environment(environment),
+      m_settings(settings),
+      m_engine(engine),
+      m_watchdog(watchdog),
+      m_services{.home = environment.home,
+                 .clock = m_clock,
+                 .settings = m_settings,
+                 .host = host,
+                 .watchdog = watchdog,
+                 .timers = m_timers,
+                 .engine = engine,
+                 .options = m_options,
+                 .timezones = m_timezones,
+                 .users = m_users,
+                 .terminals = m_terminals,
+                 .upkeep = m_upkeep,
+                 .events = m_events,
+                 .gates = m_gates,
+                 .terminalLocks = m_terminalLocks,
+                 .batchLock = m_batchLock,
+                 .distribution = m_distribution,
+                 .userChanges = m_userChanges,
+                 .validity = m_validity,
+                 .backup = m_backup} {}
+
+std::optional<StartFailure> CService::StartServer(const std::stop_token& stop) {
+    if (auto failure = OpenDatabases()) return failure;
+    if (const ResultCode result = Load(stop); result != kOk) return DatabaseFailure(result);
+    if (auto failure = OpenPorts()) return failure;
+    StartTimers();
+    return std::nullopt;
+}
+
+std::optional<StartFailure> CService::OpenDatabases() {
+    if (m_settings.edition.WritesAttendanceDatabase()) {
+        const ResultCode result = m_databases.attendance.Open(m_clock, CDatabase::Source::Attendance);
+        if (result != kOk) return StartFailure{.notice = Notice::DatabaseFailed, .detail = Explain(result)};
+    }
+    if (const ResultCode result = m_databases.main.Open(m_clock); result != kOk) return DatabaseFailure(result);
+
+    // Only one of the options needs it, and then each upload says what is wrong.
+    if (m_settings.databaseKind != DatabaseKind::SqlServer) {
+        m_databases.accessLog.Open(m_clock, CDatabase::Source::AccessLog);
+    }
+    return std::nullopt;
+}
+
+ResultCode CService::Load(const std::stop_token& stop) {
+    CDatabase& database = m_databases.main;
+    std::int32_t version = 0;
+    ResultCode result = db::GKDB_GetDBVersion(database.Handle(), &version, nullptr);
+    if (result == kOk && version < kSchemaVersion) result = UpgradeSchema();
+    if (result == kOk) result = db::GKDB_ResetAllNodeStatus(database.Handle(), nullptr, db::kCommit);
+    if (result == kOk) result = LoadUsersAndTerminals(m_services, database, m_environment.observer, stop);
+    if (result == kOk) result = m_options.Load(database);
+    if (result == kOk) result = m_timezones.Load(database, version);
+    return result;
+}
+
+ResultCode CService::UpgradeSchema() {
+    const db::GKDB_HANDLE main = m_databases.main.Handle();
+    if (const db::GKDB_HANDLE accessLog = m_databases.accessLog.Handle()) {
+        db::GKDB_UpdateDatabaseExt(main, accessLog, kSchemaVersion, nullptr, db::kCommit);
+    }
+    return db::GKDB_UpdateDatabase(main, kSchemaVersion, nullptr, db::kCommit);
+}
+
+std::optional<StartFailure> CService::OpenPorts() {
+    RegisterTerminalCallbacks(m_handlers);
+    const termlink::GKCOMEnvironment link{.clock = m_clock, .linkKey = m_settings.linkKey.value()};
+    m_terminalPortOpen =
+        IsPortNumber(m_settings.terminalPort) && termlink::GKCOM_OpenConnection(m_settings.terminalPort, &link) == kOk;
+    if (!m_terminalPortOpen) return PortFailure(m_settings.terminalPort);
+    termlink::GKCOM_SetEncryptionType(m_options.Get().enctype);
+
+    if (IsPortNumber(m_settings.consolePort)) m_consolePort = OpenConsolePort(m_services);
+    if (!m_consolePort) return PortFailure(m_settings.consolePort);
+    m_events.Attach(m_consolePort.get());
+    return std::nullopt;
+}
+
+void CService::StartTimers() {
+    m_everySecond.StartRepeating(kSecond, [this] {
+        m_silenceWatch.Tick();
+        if (m_settings.edition.RefusesEventsUnderLoad()) m_load.Sample();
+    });
+    m_consolePing.StartOnce(kConsolePingPause, [this] { PingConsolesTwice(); });
+    m_maintenance.emplace(m_services, m_databases.main).Start();
+    m_backup.Reschedule();
+}
+
+/// A console that has vanished takes the first ping without complaint; only the second finds it out.
+void CService::PingConsolesTwice() {
+    m_consolePort->PingConsoles();
+    m_consolePing.StartOnce(kSecond, [this] {
+        m_consolePort->PingConsoles();
+        m_consolePing.StartOnce(kConsolePingPause, [this] { PingConsolesTwice(); });
+    });
+}
+
+void CService::StopServer() {
+    m_timers.Stop();
+
+    // Every command that waits for a terminal fails now, so none of the threads below is long in ending.
+    if (m_terminalPortOpen) termlink::GKCOM_CloseConnection();
+    m_authenticator.StopAll();
+    m_maintenance.reset();
+    m_events.Attach(nullptr);
+    m_consolePort.reset();
+
+    // The downloads that were still to be made fail too, and so leave their rows in the queue.
+    m_jobs.Flush();
+    m_jobs.Stop();
+}
+
+}  // namespace gk::server

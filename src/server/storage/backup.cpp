@@ -1,0 +1,49 @@
+#include "server/storage/backup.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "server/storage/database.h"
+
+namespace gk::server {
+
+CBackup::CBackup(const CClock& clock, const ServerSettings& settings, const COptions& options)
+    : m_clock(clock), m_settings(settings), m_options(options), m_thread(clock) {}
+
+ResultCode CBackup::CopyDatabaseFile(const Path& target) const {
+    if (m_settings.databaseKind != DatabaseKind::File) return GKSERVER_ERROR_BACKUPNOTSUPPORTED;
+
+    CDatabase database;  // Its own connection, so that nobody waits for the snapshot.
+    const bool copied =
+        database.Open(m_clock) == kOk && db::GKDB_BackupDatabase(database.Handle(), target.c_str(), nullptr) == kOk;
+    return copied ? kOk : GKSERVER_ERROR_DBBACKUPFAIL;
+}
+
+void CBackup::Reschedule() {
+    if (m_options.Get().use_autobackup != 0) {
+        m_hourlyCheck.StartRepeating(std::chrono::hours(1), [this] { BackUpIfDue(); });
+    } else {
+        m_hourlyCheck.Stop();
+    }
+}
+
+void CBackup::BackUpIfDue() {
+    const GKDB_SERVEROPTION options = m_options.Get();
+    const OleDate now = m_clock.LocalNow();
+    if (now.Fields().hour != options.backup_time) return;
+
+    // Whole dates are compared, or a check that came a second earlier than the last would put the backup off by a day.
+    const OleDate today = now.StartOfDay();
+    if (m_lastBackup && today - *m_lastBackup < std::chrono::days(std::max(options.backup_cycle, 1))) return;
+
+    if (CopyDatabaseFile(options.backup_path.String()) == kOk) {
+        m_lastBackup = today;
+    } else {
+        m_lastBackup.reset();
+        fmt::print(stderr, "The automatic backup to {} has failed\n", options.backup_path);
+    }
+}
+
+}  // namespace gk::server

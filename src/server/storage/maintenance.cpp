@@ -1,0 +1,56 @@
+#include "server/storage/maintenance.h"
+
+#include <chrono>
+#include <utility>
+
+namespace gk::server {
+namespace {
+
+constexpr int kMaxActivationPasses = 5;
+constexpr DateFields kEarliestDate{.year = 100, .month = 1, .day = 1};
+
+}  // namespace
+
+CMaintenance::~CMaintenance() {
+    m_stop.request_stop();
+    m_thread.Stop();
+}
+
+void CMaintenance::Start() {
+    m_everyMinute.StartRepeating(std::chrono::minutes(1), [this] { DoDailyWork(); });
+    m_everyHalfHour.StartRepeating(std::chrono::minutes(30), [this] {
+        PurgeOldEvents();
+        m_services.upkeep.SetClocks();
+    });
+}
+
+void CMaintenance::DoDailyWork() {
+    if (m_services.gates.IsMemoryLocked() != kOk || !BeginsNewDay(m_lastDailyWork)) return;
+
+    m_services.validity.DeleteExpiredNodeUsers(m_stop.get_token());
+    m_services.watchdog.Beat();
+    for (int pass = 0; pass < kMaxActivationPasses; ++pass) {
+        const bool complete = m_services.validity.SyncPendingNodeUsers(m_stop.get_token());
+        m_services.watchdog.Beat();
+        if (complete) return;
+    }
+}
+
+void CMaintenance::PurgeOldEvents() {
+    const std::int32_t keptDays = m_services.options.Get().logage;
+    if (!BeginsNewDay(m_lastPurge) || keptDays <= 0) return;
+
+    const OleDate from = OleDate::FromFields(kEarliestDate).value_or(OleDate());
+    const OleDate to = m_services.clock.LocalNow().StartOfDay() - std::chrono::days(keptDays);
+    for (const auto deleteEvents : {db::GKDB_DeleteSystemEventLog, db::GKDB_DeleteLoginEventLog}) {
+        deleteEvents(m_database.Handle(), from, to, nullptr, db::kCommit);
+        m_services.watchdog.Beat();
+    }
+}
+
+bool CMaintenance::BeginsNewDay(std::optional<OleDate>& lastDay) const {
+    const OleDate today = m_services.clock.LocalNow().StartOfDay();
+    return std::exchange(lastDay, today) != today;
+}
+
+}  // namespace gk::server

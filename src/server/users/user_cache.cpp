@@ -1,0 +1,177 @@
+#include "server/users/user_cache.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "platform/text.h"
+#include "protocol/privilege_records.h"
+
+namespace gk::server {
+namespace {
+
+std::optional<UserCacheEntry> CopyOf(const UserCacheEntry* user) {
+    if (!user) return std::nullopt;
+    return *user;
+}
+
+}  // namespace
+
+// An editor reads the cache without `m_mutex`, since nobody else can be changing it.
+
+ResultCode CUserCache::CEditor::Add(const GKDB_USERINFO& record, std::string_view fingerprint) {
+    Remove(record.userid);  // Another program may have deleted a namesake from the database.
+
+    std::unique_lock lock(m_cache.m_mutex);
+    const auto user = m_cache.m_entries.insert(m_cache.m_entries.end(), {.record = record});
+    m_cache.m_byId.emplace(ToUpper(record.userid), user);
+    m_cache.FileRecord(*user);
+    lock.unlock();
+    return m_cache.SetFingerprint(*user, fingerprint);
+}
+
+ResultCode CUserCache::CEditor::SetFingerprint(std::string_view userId, std::string_view fingerprint) {
+    UserCacheEntry* user = m_cache.Lookup(userId);
+    return user ? m_cache.SetFingerprint(*user, fingerprint) : kOk;
+}
+
+ResultCode CUserCache::CEditor::Remove(std::string_view userId) {
+    const auto found = m_cache.m_byId.find(ToUpper(userId));
+    if (found == m_cache.m_byId.end()) return kOk;
+    const auto user = found->second;
+    const std::optional<std::uint32_t> position = user->indexPosition;
+    {
+        const std::lock_guard lock(m_cache.m_mutex);
+        for (const NodeId node : user->links.Nodes()) {
+            m_cache.SetLink(*user, node, std::nullopt);
+        }
+        m_cache.UnfileFingerprint(*user);
+        m_cache.UnfileRecord(*user);
+        m_cache.m_byId.erase(found);
+        m_cache.m_entries.erase(user);
+    }
+    return position ? m_cache.m_engine.RemoveFromIndex(*position) : kOk;
+}
+
+void CUserCache::CEditor::SetRecord(const GKDB_USERINFO& record) {
+    UserCacheEntry* user = m_cache.Lookup(record.userid);
+    if (!user) return;
+    const std::lock_guard lock(m_cache.m_mutex);
+    m_cache.UnfileRecord(*user);
+    user->record = record;
+    m_cache.FileRecord(*user);
+}
+
+void CUserCache::CEditor::SetLink(std::string_view userId, NodeId node, const std::optional<TerminalLink>& link) {
+    UserCacheEntry* user = m_cache.Lookup(userId);
+    if (!user) return;
+    const std::lock_guard lock(m_cache.m_mutex);
+    m_cache.SetLink(*user, node, link);
+}
+
+void CUserCache::CEditor::RemoveLinksOf(NodeId node) {
+    const std::lock_guard lock(m_cache.m_mutex);
+    for (UserCacheEntry& user : m_cache.m_entries) {
+        m_cache.SetLink(user, node, std::nullopt);
+    }
+}
+
+std::optional<UserCacheEntry> CUserCache::Find(std::string_view userId) const {
+    const std::shared_lock lock(m_mutex);
+    return CopyOf(Lookup(userId));
+}
+
+std::optional<UserCacheEntry> CUserCache::FindByCard(std::int32_t card) const {
+    const std::shared_lock lock(m_mutex);
+    const auto holders = m_byCard.find(card);
+    return CopyOf(holders == m_byCard.end() ? nullptr : holders->second.front());
+}
+
+std::optional<UserCacheEntry> CUserCache::FindByPosition(std::uint32_t position) const {
+    const std::shared_lock lock(m_mutex);
+    const auto found = m_byPosition.find(position);
+    return CopyOf(found == m_byPosition.end() ? nullptr : found->second);
+}
+
+bool CUserCache::Matches(std::uint32_t position, const Filter& filter) const {
+    const std::shared_lock lock(m_mutex);
+    const auto found = m_byPosition.find(position);
+    return found != m_byPosition.end() && filter(*found->second);
+}
+
+std::vector<UserCacheEntry> CUserCache::Select(const Filter& filter) const {
+    const std::shared_lock lock(m_mutex);
+    std::vector<UserCacheEntry> users;
+    std::copy_if(m_entries.begin(), m_entries.end(), std::back_inserter(users), filter);
+    return users;
+}
+
+UserCounts CUserCache::Counts() const {
+    const std::shared_lock lock(m_mutex);
+    return m_counts;
+}
+
+NodeUserCounts CUserCache::CountsOf(NodeId node) const {
+    const std::shared_lock lock(m_mutex);
+    return m_nodeCounts[node];
+}
+
+UserCacheEntry* CUserCache::Lookup(std::string_view userId) const {
+    const auto found = m_byId.find(ToUpper(userId));
+    return found == m_byId.end() ? nullptr : &*found->second;
+}
+
+void CUserCache::FileRecord(const UserCacheEntry& user) {
+    ++m_counts.users;
+    if (user.record.privilege == kAdminPrivilege) ++m_counts.administrators;
+    if (user.record.rfid != 0) m_byCard[user.record.rfid].push_back(&user);
+}
+
+void CUserCache::UnfileRecord(const UserCacheEntry& user) {
+    --m_counts.users;
+    if (user.record.privilege == kAdminPrivilege) --m_counts.administrators;
+    if (const auto holders = m_byCard.find(user.record.rfid); holders != m_byCard.end()) {
+        std::erase(holders->second, &user);
+        if (holders->second.empty()) m_byCard.erase(holders);
+    }
+}
+
+void CUserCache::UnfileFingerprint(const UserCacheEntry& user) {
+    if (user.fingerprint) --m_counts.withFingerprint;
+    if (user.indexPosition) m_byPosition.erase(*user.indexPosition);
+}
+
+void CUserCache::SetLink(UserCacheEntry& user, NodeId node, const std::optional<TerminalLink>& link) {
+    const auto count = [&](const std::optional<TerminalLink>& counted, int step) {
+        if (!counted) return;
+        m_counts.links += step;
+        if (counted->saved) m_nodeCounts[node].saved += step;
+        if (counted->IsStored()) m_nodeCounts[node].expected += step;
+    };
+    count(user.links.Find(node), -1);
+    count(link, +1);
+    user.links.Set(node, link);
+}
+
+ResultCode CUserCache::SetFingerprint(UserCacheEntry& user, std::string_view fingerprint) {
+    // The old fingers stop opening doors at once, although the index may first have to wait for a search.
+    const std::optional<std::uint32_t> oldPosition = user.indexPosition;
+    std::unique_lock lock(m_mutex);
+    UnfileFingerprint(user);
+    user.indexPosition.reset();
+    user.fingerprint = fingerprint.empty() ? nullptr : std::make_shared<const std::string>(fingerprint);
+    if (user.fingerprint) ++m_counts.withFingerprint;
+    lock.unlock();
+
+    const ResultCode removal = oldPosition ? m_engine.RemoveFromIndex(*oldPosition) : kOk;
+    if (fingerprint.empty()) return removal;
+
+    const std::uint32_t position = m_nextPosition++;
+    if (const ResultCode addition = m_engine.AddToIndex(fingerprint, position); addition != kOk) return addition;
+    lock.lock();
+    user.indexPosition = position;
+    m_byPosition.emplace(position, &user);
+    return removal;
+}
+
+}  // namespace gk::server

@@ -1,0 +1,219 @@
+#include "server/users/user_changes.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "protocol/privilege_records.h"
+#include "termlink/terminal_link.h"
+
+namespace gk::server {
+namespace {
+
+using namespace termlink;
+
+/// A field of the user that terminals keep, with the command that changes it alone.
+struct TerminalField {
+    bool (*differs)(const GKDB_USERINFO& a, const GKDB_USERINFO& b);
+    ResultCode (*send)(NodeId node, CTerminalModel model, const GKUserProperty& user);
+};
+
+template <auto kField>
+bool Differs(const GKDB_USERINFO& a, const GKDB_USERINFO& b) {
+    return a.*kField != b.*kField;
+}
+
+constexpr TerminalField kTerminalFields[] = {
+    {Differs<&GKDB_USERINFO::password>,
+     [](NodeId node, CTerminalModel, const GKUserProperty& user) {
+         return GKCOM_UpdateUserPassword(node, user.userId, user.password);
+     }},
+    {Differs<&GKDB_USERINFO::authtype>,
+     [](NodeId node, CTerminalModel model, const GKUserProperty& user) {
+         return GKCOM_UpdateUserAuthTypeEx(node, model.HardwareType(), user.userId,
+                                           static_cast<std::uint32_t>(user.authType));
+     }},
+    {Differs<&GKDB_USERINFO::groupid>,
+     [](NodeId node, CTerminalModel, const GKUserProperty& user) {
+         return GKCOM_UpdateUserGroup(node, user.userId, user.groupId);
+     }},
+    {Differs<&GKDB_USERINFO::rfid>,
+     [](NodeId node, CTerminalModel, const GKUserProperty& user) {
+         return GKCOM_UpdateUserFRID(node, user.userId, user.cardNumber);
+     }},
+    {Differs<&GKDB_USERINFO::tzcode>,
+     [](NodeId node, CTerminalModel, const GKUserProperty& user) {
+         return GKCOM_UpdateUserTimezoneCode(node, user.userId, user.timezoneCode);
+     }},
+};
+
+ResultCode SendWholeProperty(NodeId node, CTerminalModel model, const GKUserProperty& user) {
+    return GKCOM_UpdateUserPropertyEx(node, model.HardwareType(), user.userId, &user);
+}
+
+std::vector<NodeId> TerminalsStoring(const UserCacheEntry& user) {
+    std::vector<NodeId> nodes = user.links.Nodes();
+    std::erase_if(nodes, [&user](NodeId node) { return !user.IsStoredOn(node); });
+    return nodes;
+}
+
+template <class Deliver>
+DeliveryCounts ToEachTerminalStoring(const std::optional<UserCacheEntry>& user, Deliver deliver) {
+    DeliveryCounts counts;
+    if (!user) return counts;
+    for (const NodeId node : TerminalsStoring(*user)) {
+        counts.Count(deliver(node, *user));
+    }
+    return counts;
+}
+
+/// Ends the transaction that wrote the user. The cache is to hold him as the database does, so he is read back.
+ResultCode CommitUser(CDatabase& database, CTransaction& transaction, ResultCode written, const std::string& userId,
+                      GKDB_USERINFO& stored) {
+    if (written == kOk) written = db::GKDB_GetUserInfo(database.Handle(), userId.c_str(), &stored, nullptr);
+    return transaction.Finish(written);
+}
+
+}  // namespace
+
+ResultCode CUserChanges::RegisterUser(CDatabase& database, const GKDB_USERREGINFO& user, std::int32_t privilege) {
+    if (const ResultCode result = CheckFingerprint(user.fingerprint.fir); result != kOk) return result;
+    if (const ResultCode result = m_gates.IsMemoryLocked(); result != kOk) return result;
+
+    auto editor = m_users.Edit();
+    GKDB_USERINFO stored;
+    const ResultCode result = Insert(database, user, stored, [&](const char* userId) {
+        return HasScope(privilege) ? db::GKDB_AddPrivUser(database.Handle(), privilege, userId, nullptr) : kOk;
+    });
+    return result == kOk ? editor.Add(stored, user.fingerprint.fir) : result;
+}
+
+ResultCode CUserChanges::EnrolUser(CDatabase& database, const GKDB_USERREGINFO& user, NodeId node,
+                                   const TerminalLink& link) {
+    auto editor = m_users.Edit();
+    GKDB_USERINFO stored;
+    const ResultCode result = Insert(database, user, stored, [&](const char* userId) {
+        return db::GKDB_AddNodeUser(database.Handle(), node, userId, link.master, link.reserved, link.saved, nullptr,
+                                    db::kLeaveOpen);
+    });
+    if (result != kOk) return result;
+    editor.Add(stored, user.fingerprint.fir);
+    editor.SetLink(stored.userid, node, link);
+    return kOk;
+}
+
+ChangeOutcome CUserChanges::PropagateUserUpdate(const ChangeContext& context, const std::string& userId,
+                                                const GKDB_USERINFO& record) {
+    const auto update = m_gates.TryBeginUserUpdate();
+    if (!update) return {GKSERVER_ERROR_LOCKED_MEM};
+
+    std::optional<UserCacheEntry> before;
+    {
+        auto editor = m_users.Edit();
+        before = m_users.Find(userId);
+        if (before && record.regdate > m_clock.LocalNow().StartOfDay() && !TerminalsStoring(*before).empty()) {
+            return {GKSERVER_ERROR_REGISTDATE};
+        }
+
+        CTransaction transaction(context.database);
+        ResultCode result =
+            db::GKDB_UpdateUserInfo(context.database.Handle(), userId.c_str(), &record, nullptr, db::kLeaveOpen);
+        GKDB_USERINFO stored;
+        result = CommitUser(context.database, transaction, result, userId, stored);
+        if (result != kOk) return {result};
+        editor.SetRecord(stored);
+    }
+    if (!before) return {};
+    return {.terminals = SendDifference(context, before->record, m_users.Find(userId))};
+}
+
+ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& context, const std::string& userId,
+                                                       std::string_view fingerprint) {
+    ResultCode result = CheckFingerprint(fingerprint);
+    if (result != kOk) return {result};
+    const auto update = m_gates.TryBeginUserUpdate();
+    if (!update) return {GKSERVER_ERROR_LOCKED_MEM};
+
+    {
+        const GKDB_USERFPINFO record = FingerprintRecord(fingerprint);
+        auto editor = m_users.Edit();
+        result = db::GKDB_UpdateUserFPInfo(context.database.Handle(), userId.c_str(), &record, nullptr, db::kCommit);
+        if (result != kOk) return {result};
+        result = editor.SetFingerprint(userId, fingerprint);
+    }
+
+    const auto deliver = [&](NodeId node, const UserCacheEntry& user) {
+        return m_distribution.Update(context, node, user, [&](CTerminalModel model) {
+            if (!model.TakesFingerprints()) return kOk;
+            const GKFingerprintBlock templates = m_distribution.TemplatesOf(user);
+            return GKCOM_UpdateUserFingerprint(node, user.record.userid, &templates);
+        });
+    };
+    return {result, ToEachTerminalStoring(m_users.Find(userId), deliver)};
+}
+
+ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::string& userId, bool force) {
+    constexpr std::int32_t kEveryPrivilege = 0;
+    std::optional<UserCacheEntry> deleted;
+    ResultCode result = kOk;
+    {
+        auto editor = m_users.Edit();
+        const db::GKDB_HANDLE handle = context.database.Handle();
+        CTransaction transaction(context.database);
+        result = db::GKDB_DeleteUserInfo(handle, userId.c_str(), force, nullptr, db::kLeaveOpen);
+        if (result == kOk) {
+            result = db::GKDB_DeletePrivUser(handle, kEveryPrivilege, userId.c_str(), nullptr, db::kLeaveOpen);
+        }
+        if (result = transaction.Finish(result); result != kOk) return {result};
+        deleted = m_users.Find(userId);
+        result = editor.Remove(userId);
+    }
+
+    const auto deliver = [&](NodeId node, const UserCacheEntry& user) {
+        return m_distribution.Remove(context, node, user.record.userid.String());
+    };
+    return {result, ToEachTerminalStoring(deleted, deliver)};
+}
+
+ResultCode CUserChanges::CheckFingerprint(std::string_view fingerprint) const {
+    if (fingerprint.empty()) return kOk;
+    if (fingerprint.size() > fingerprint::kMaxTextLength) return GKSERVER_ERROR_INVALIDFINGERCNT;
+    fingerprint::Fingers fingers;
+    if (m_engine.Export(fingerprint, fingers) != kOk) return GKSERVER_ERROR_BSPERROR;
+    return fingers.size() > GKFingerprintBlock::kFingers ? GKSERVER_ERROR_INVALIDFINGERCNT : kOk;
+}
+
+ResultCode CUserChanges::Insert(CDatabase& database, const GKDB_USERREGINFO& user, GKDB_USERINFO& stored,
+                                const std::function<ResultCode(const char* userId)>& alsoWrite) const {
+    if (m_users.Counts().users >= m_settings.UserLimit()) return GKSERVER_ERROR_MAXSERVERUSER;
+
+    const std::string userId = user.user.userid.String();
+    CTransaction transaction(database);
+    ResultCode result = db::GKDB_RegisterUserInfo(database.Handle(), &user, nullptr, db::kLeaveOpen);
+    if (result == kOk) result = alsoWrite(userId.c_str());
+    return CommitUser(database, transaction, result, userId, stored);
+}
+
+DeliveryCounts CUserChanges::SendDifference(const ChangeContext& context, const GKDB_USERINFO& before,
+                                            const std::optional<UserCacheEntry>& after) {
+    // One changed field has its own command; several go as the whole record.
+    decltype(TerminalField::send) send = nullptr;
+    for (const TerminalField& field : kTerminalFields) {
+        if (after && field.differs(before, after->record)) send = send ? SendWholeProperty : field.send;
+    }
+    if (!send) return {};
+
+    return ToEachTerminalStoring(after, [&](NodeId node, const UserCacheEntry& user) {
+        return m_distribution.Update(context, node, user, [&](CTerminalModel model) {
+            return send(node, model, m_distribution.PropertyOf(user, node));
+        });
+    });
+}
+
+GKDB_USERFPINFO FingerprintRecord(std::string_view text) {
+    GKDB_USERFPINFO record{.length = static_cast<std::int32_t>(text.size())};
+    record.fir = text;
+    return record;
+}
+
+}  // namespace gk::server
