@@ -3,10 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "protocol/zone_records.h"
+
 namespace gk::server {
 namespace {
 
-constexpr std::int32_t kNoZone = 0;
 constexpr std::int32_t kStrictOption = 1;
 constexpr std::uint32_t kUsualWay = 1;
 constexpr std::uint32_t kOtherWay = 2;

@@ -18,6 +18,7 @@ public:
     CLinkValidity(const CClock& clock, CEdition edition, CDatabase& database, CUserCache& users, const CTerminalRegistry& terminals,
                   COperationGates& gates, CUserDistribution& distribution, const CWatchdogLink& watchdog)
         : m_clock(clock),
+          m_edition(edition),
           m_database(database),
           m_users(users),
           m_terminals(terminals),

@@ -113,18 +113,9 @@ ResultCode CUserDistribution::RefreshNodeSyncFlags(CDatabase& database, NodeId n
 }
 
 GKFingerprintBlock CUserDistribution::TemplatesOf(const UserCacheEntry& user) const {
-    GKFingerprintBlock block;
     fingerprint::Fingers fingers;
-    if (!user.fingerprint || m_engine.Export(user.FingerprintText(), fingers) != kOk) return block;
-
-    for (std::size_t finger = 0; finger < std::min(fingers.size(), GKFingerprintBlock::kFingers); ++finger) {
-        const std::vector<Bytes>& samples = fingers[finger].samples;
-        for (std::size_t sample = 0; sample < std::min(samples.size(), fingerprint::kSamplesPerFinger); ++sample) {
-            block.slot[sample * GKFingerprintBlock::kFingers + finger] =
-                GKTemplateSlot::From(samples[sample]).value_or(GKTemplateSlot{});
-        }
-    }
-    return block;
+    if (user.fingerprint) m_engine.Export(user.FingerprintText(), fingers);
+    return DownloadBlockOf(fingers);
 }
 
 ResultCode CUserDistribution::SendUser(const ChangeContext& context, NodeId node, CTerminalModel model,
@@ -149,6 +140,18 @@ void CUserDistribution::PostNodeSync(NodeId node, const std::string& userId, Dur
             }
         },
         delay);
+}
+
+GKFingerprintBlock DownloadBlockOf(const fingerprint::Fingers& fingers) {
+    GKFingerprintBlock block;
+    for (std::size_t finger = 0; finger < std::min(fingers.size(), GKFingerprintBlock::kFingers); ++finger) {
+        const std::vector<Bytes>& samples = fingers[finger].samples;
+        for (std::size_t sample = 0; sample < std::min(samples.size(), fingerprint::kSamplesPerFinger); ++sample) {
+            block.slot[sample * GKFingerprintBlock::kFingers + finger] =
+                GKTemplateSlot::From(samples[sample]).value_or(GKTemplateSlot{});
+        }
+    }
+    return block;
 }
 
 }  // namespace gk::server

@@ -75,7 +75,7 @@ public:
 
     GKUserProperty PropertyOf(const UserCacheEntry& user, NodeId node) const { return user.PropertyAt(node, m_edition); }
 
-    /// The first samples of both fingers, then the second samples. Empty when he has no usable fingerprint.
+    /// Empty when he has no usable fingerprint.
     GKFingerprintBlock TemplatesOf(const UserCacheEntry& user) const;
 
 private:
@@ -91,5 +91,8 @@ private:
     CTimerQueue& m_jobs;
     CDatabase& m_mainDatabase;
 };
+
+/// The order of a download: the first samples of both fingers, then the second samples.
+GKFingerprintBlock DownloadBlockOf(const fingerprint::Fingers& fingers);
 
 }  // namespace gk::server
