@@ -14,7 +14,7 @@ enum class Notice {
     AlreadyRunning,
     SettingsUnreadable,  ///< The detail says why.
     EngineFailed,
-    DatabaseFailed,  ///< The detail says why.
+    DatabaseFailed,   ///< The detail says why.
     UserNotLoaded,    ///< The detail is the user's id.
     PortUnavailable,  ///< The detail is the port.
 };

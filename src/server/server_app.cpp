@@ -37,7 +37,8 @@ int CGKServerApp::Run(std::string_view commandLine) {
     const CHome& home = m_environment.home;
     commandLine = Trim(commandLine);
     if (IsStopSwitch(commandLine)) {
-        const bool posted = PostLocalMessage(home, kServerNames.mailbox, {.id = WM_WATCHDOG_STOP}, kStopRequestPatience);
+        const bool posted =
+            PostLocalMessage(home, kServerNames.mailbox, {.id = WM_WATCHDOG_STOP}, kStopRequestPatience);
         return posted || !MailboxExists(home, kServerNames.mailbox) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
 

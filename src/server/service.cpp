@@ -89,6 +89,7 @@ ResultCode CService::Load(const std::stop_token& stop) {
     std::int32_t version = 0;
     ResultCode result = db::GKDB_GetDBVersion(database.Handle(), &version, nullptr);
     if (result == kOk && version < kSchemaVersion) result = UpgradeSchema();
+    if (result == kOk) result = m_databases.doors.Open(m_clock);
     if (result == kOk) result = db::GKDB_ResetAllNodeStatus(database.Handle(), nullptr, db::kCommit);
     if (result == kOk) result = LoadUsersAndTerminals(m_services, database, m_environment.observer, stop);
     if (result == kOk) result = m_options.Load(database);

@@ -77,8 +77,8 @@ private:
     CTerminalUpkeep m_upkeep{m_clock, m_jobs, m_databases.main, m_terminals, m_watchdog};
     CUserDistribution m_distribution{m_settings.edition, m_engine, m_terminals, m_jobs, m_databases.main};
     CUserChanges m_userChanges{m_clock, m_settings, m_engine, m_users, m_gates, m_distribution};
-    CLinkValidity m_validity{m_clock,     m_settings.edition, m_databases.main, m_users,
-                             m_terminals, m_gates,            m_distribution,   m_watchdog};
+    CLinkValidity m_validity{m_clock, m_settings.edition, m_databases.main, m_users, m_terminals,
+                             m_gates, m_distribution,     m_watchdog};
     CBackup m_backup{m_clock, m_settings, m_options};
     const Services m_services;
 
@@ -86,15 +86,15 @@ private:
     CProcessorLoad m_load{m_environment.processorStatistics};
     CTerminalPresence m_presence{m_services, m_databases.main};
     CAuthenticator m_authenticator{m_services};
-    CAntiPassback m_antiPassback{m_services, m_databases.main};
-    CUserLookups m_lookups{m_services, m_databases.main};
+    CAntiPassback m_antiPassback{m_services, m_databases.doors};
+    CUserLookups m_lookups{m_services, m_databases.doors};
     CEnrolment m_enrolment{m_services, m_databases.main, m_jobs};
     CLogIntake m_intake{m_services, m_databases, m_antiPassback, m_load};
     CImageDumps m_imageDumps{m_services};
-    TerminalHandlers m_handlers{m_terminals, m_presence, m_authenticator, m_antiPassback,
-                                m_lookups,   m_enrolment, m_intake,       m_imageDumps};
+    TerminalHandlers m_handlers{m_terminals, m_presence,  m_authenticator, m_antiPassback,
+                                m_lookups,   m_enrolment, m_intake,        m_imageDumps};
 
-    CSilenceWatch m_silenceWatch{m_clock, m_settings.edition, m_terminals, m_watchdog};
+    CSilenceWatch m_silenceWatch{m_services, m_presence};
     CTimer m_everySecond{m_timers};
     CTimer m_consolePing{m_timers};
     std::optional<CMaintenance> m_maintenance;

@@ -95,7 +95,8 @@ bool CServerProcess::WaitUntilServing() {
         asked = asked || PostLocalMessage(m_home, kServerNames.mailbox, registration);
         return answered || !m_process.IsRunning();
     });
-    return decided && answered && PostLocalMessage(m_home, kServerNames.mailbox, {.id = WM_WATCHDOG_UNREGISTER}, kPatience);
+    return decided && answered &&
+           PostLocalMessage(m_home, kServerNames.mailbox, {.id = WM_WATCHDOG_UNREGISTER}, kPatience);
 }
 
 void CServerProcess::RequestStop() {

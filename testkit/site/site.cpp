@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "db/storage/connection.h"
 #include "protocol/local_messages.h"
 #include "testkit/base/wait.h"
 
@@ -12,7 +13,8 @@ namespace gk::testkit {
 namespace {
 
 void Check(ResultCode result, std::string_view work) {
-    if (result != kOk) throw std::runtime_error(fmt::format("Cannot {}: {} [{:#x}]", work, ResultCodeName(result), result));
+    if (result != kOk)
+        throw std::runtime_error(fmt::format("Cannot {}: {} [{:#x}]", work, ResultCodeName(result), result));
 }
 
 template <class Runner>
@@ -146,6 +148,12 @@ std::string CSite::Output() const {
     return As<CServerProcess>(m_server).Output();
 }
 
+void CSite::ExecuteSql(const std::string& statement, const TextSetting& file) const {
+    db::CConnection connection({.name = m_home.File(CSettings::Load(m_home).Get(file)).string()});
+    connection.Define(statement);
+    connection.Commit();
+}
+
 void CSite::AddUsers(std::span<const UserSeed> users) {
     const server::Services* services = ServicesToSeed();
     for (const UserSeed& user : users) {
@@ -175,7 +183,8 @@ void CSite::AddUsers(std::span<const UserSeed> users) {
 }
 
 void CSite::AddManager(std::string_view id, std::string_view password) {
-    AddUser({.id = std::string(id), .name = "Manager", .password = std::string(password), .privilege = kAdminPrivilege});
+    AddUser(
+        {.id = std::string(id), .name = "Manager", .password = std::string(password), .privilege = kAdminPrivilege});
 }
 
 void CSite::AddGroup(std::int32_t id, std::string_view name) {
@@ -217,9 +226,8 @@ bool CSite::IsPending(NodeId node, const std::string& userId) const {
 }
 
 std::vector<GKDB_LOGINLOGLISTROW> CSite::AccessLog() const {
-    return AllRows<GKDB_LOGINLOGLISTROW, GKDB_LOGINLOGQUERY>([this](auto... page) {
-        return db::GKDB_GetLoginEventLogListEx(Handle(), page..., nullptr, 0, 0, nullptr);
-    });
+    return AllRows<GKDB_LOGINLOGLISTROW, GKDB_LOGINLOGQUERY>(
+        [this](auto... page) { return db::GKDB_GetLoginEventLogListEx(Handle(), page..., nullptr, 0, 0, nullptr); });
 }
 
 std::vector<GKDB_SYSLOGLISTROW> CSite::SystemLog() const {

@@ -106,6 +106,9 @@ public:
     server::CDatabase& Database() { return m_database; }
     db::GKDB_HANDLE Handle() const { return m_database.Handle(); }
 
+    /// Runs a statement on a file database and commits it, for a test that damages the data or refuses a write.
+    void ExecuteSql(const std::string& statement, const TextSetting& file = GK_DB_FILE) const;
+
     void AddUser(const UserSeed& user) { AddUsers({&user, 1}); }
 
     /// In one transaction. The site's virtual terminals get the users that they should store, without any command.

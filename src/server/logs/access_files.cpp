@@ -32,7 +32,8 @@ bool CAccessFiles::WriteTextLog(const GKDB_SERVEROPTION& options, const AccessLi
         line = inDatabase ? StoredEventLine(event, m_edition) : StandardLine(event);
     }
     const std::string_view path = options.logtext_path;
-    return line.empty() || AppendLine(m_home.File(daily ? DailyName(path, event.time, inDatabase) : std::string(path)), line);
+    return line.empty() ||
+           AppendLine(m_home.File(daily ? DailyName(path, event.time, inDatabase) : std::string(path)), line);
 }
 
 void CAccessFiles::WriteOemAccessLine(const AccessLine& event) {

@@ -164,10 +164,12 @@ ResultCode CLogIntake::Announce(const Upload& upload, bool inDatabase) {
 ResultCode CLogIntake::WriteCopies(const GKDB_LOGINLOGINFO& row) {
     ResultCode result = kOk;
     if (m_services.options.Get().use_autologtext == LogTextMode::LogDatabase) {
-        result = AllowingDuplicate(db::GKDB_WriteLoginEventLog(m_databases.accessLog.Handle(), &row, nullptr, db::kCommit));
+        result =
+            AllowingDuplicate(db::GKDB_WriteLoginEventLog(m_databases.accessLog.Handle(), &row, nullptr, db::kCommit));
     }
     if (m_services.settings.edition.WritesAttendanceDatabase()) {
-        const ResultCode copy = db::GKDB_WriteLoginEventLogD(m_databases.attendance.Handle(), &row, nullptr, db::kCommit);
+        const ResultCode copy =
+            db::GKDB_WriteLoginEventLogD(m_databases.attendance.Handle(), &row, nullptr, db::kCommit);
         result = FirstFailure(result, AllowingDuplicate(copy));
     }
     return result;

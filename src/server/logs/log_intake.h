@@ -21,7 +21,10 @@ struct Upload {
 class CLogIntake {
 public:
     CLogIntake(const Services& services, Databases& databases, CAntiPassback& antiPassback, const CProcessorLoad& load)
-        : m_services(services), m_databases(databases), m_antiPassback(antiPassback), m_load(load),
+        : m_services(services),
+          m_databases(databases),
+          m_antiPassback(antiPassback),
+          m_load(load),
           m_files(services.home, services.settings.edition) {}
 
     ResultCode OnTerminalLog(NodeId node, const GKTerminalEvent& event);

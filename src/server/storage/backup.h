@@ -22,6 +22,9 @@ public:
     /// Starts the hourly check anew, or stops it, as the options in force say.
     void Reschedule();
 
+    /// Waits for an automatic backup that is due or running.
+    void WaitUntilIdle() { m_thread.Flush(); }
+
 private:
     void BackUpIfDue();
 

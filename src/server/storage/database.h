@@ -29,6 +29,7 @@ private:
 /// The connections that the service shares among its threads. The last two are open only where they are used.
 struct Databases {
     CDatabase main;
+    CDatabase doors;  ///< For the questions that somebody waits for at a door, which must not queue behind uploads.
     CDatabase accessLog;
     CDatabase attendance;
 };

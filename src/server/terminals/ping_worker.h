@@ -15,7 +15,8 @@ namespace gk::server {
 /// Sends echo requests, numbered in one series. Any number of threads may use it.
 class CIcmpPinger {
 public:
-    using Transport = std::function<EchoResult(const std::string&, const EchoRequest&, Duration, const std::stop_token&)>;
+    using Transport =
+        std::function<EchoResult(const std::string&, const EchoRequest&, Duration, const std::stop_token&)>;
 
     explicit CIcmpPinger(const CClock& clock, Transport transport = SendEcho)
         : m_clock(clock), m_transport(std::move(transport)) {}

@@ -5,22 +5,26 @@
 namespace gk::server {
 
 void CSilenceWatch::Tick() {
-    for (const NodeId node : m_terminals.Connected()) {
-        m_watchdog.Beat();
-        const NodeState terminal = m_terminals.Update(node, [](NodeState& state) {
+    for (const NodeId node : m_services.terminals.Connected()) {
+        m_services.watchdog.Beat();
+        const NodeState terminal = m_services.terminals.Update(node, [](NodeState& state) {
             ++state.silentSeconds;
             return state;
         });
-        if (terminal.silentSeconds <= ToleratedSeconds(terminal)) continue;
+        if (!IsOverdue(terminal)) continue;
 
         termlink::GKCOM_DisconnectTerminal(node, /*notice=*/false);
-        m_pingWorkers[node] = StartPingWorker(m_clock, m_pinger, terminal.ipAddress);
+        m_pingWorkers[node] = StartPingWorker(m_services.clock, m_pinger, terminal.ipAddress);
+
+        // A last report that overtook the end of its connection leaves a terminal of which the library knows nothing.
+        if (IsOverdue(m_services.terminals.Get(node))) m_presence.OnTerminalDisconnect(node);
     }
 }
 
-int CSilenceWatch::ToleratedSeconds(const NodeState& terminal) const {
+bool CSilenceWatch::IsOverdue(const NodeState& terminal) const {
     const int timeout = terminal.login.timeoutSeconds;
-    return timeout + (m_edition.HasDisconnectGrace() ? static_cast<int>(kGracePeriod.count()) : 2 * timeout);
+    const bool hasGrace = m_services.settings.edition.HasDisconnectGrace();
+    return terminal.connected && terminal.silentSeconds > timeout + (hasGrace ? kGracePeriod.count() : 2 * timeout);
 }
 
 }  // namespace gk::server

@@ -3,31 +3,27 @@
 #include <array>
 #include <thread>
 
-#include "platform/clock.h"
-#include "protocol/edition.h"
-#include "server/core/watchdog_link.h"
+#include "server/services.h"
 #include "server/terminals/ping_worker.h"
-#include "server/terminals/terminal_registry.h"
+#include "server/terminals/terminal_presence.h"
 
 namespace gk::server {
 
 /// Drops the terminals that have been silent for three times their network time-out, and probes their addresses.
 class CSilenceWatch {
 public:
-    CSilenceWatch(const CClock& clock, CEdition edition, CTerminalRegistry& terminals, const CWatchdogLink& watchdog)
-        : m_clock(clock), m_edition(edition), m_terminals(terminals), m_watchdog(watchdog), m_pinger(clock) {}
+    CSilenceWatch(const Services& services, CTerminalPresence& presence)
+        : m_services(services), m_presence(presence), m_pinger(services.clock) {}
 
     /// Counts one second, always on the same thread. Seconds are counted and not measured, so that no terminal is
     /// blamed for a time in which the server itself stood still.
     void Tick();
 
 private:
-    int ToleratedSeconds(const NodeState& terminal) const;
+    bool IsOverdue(const NodeState& terminal) const;
 
-    const CClock& m_clock;
-    const CEdition m_edition;
-    CTerminalRegistry& m_terminals;
-    const CWatchdogLink& m_watchdog;
+    const Services& m_services;
+    CTerminalPresence& m_presence;
     CIcmpPinger m_pinger;
     std::array<std::jthread, kMaxNodeId + 1> m_pingWorkers;
 };

@@ -151,9 +151,8 @@ void CEnrolment::Download(NodeId node, const GKUserProperty& property, const GKF
     if (!user || !user->IsStoredOn(node)) return;
 
     m_services.distribution.Update({m_database}, node, *user, [&](CTerminalModel model) {
-        return form.packedPerFinger
-                                      ? termlink::GKCOM_RegisterUser2(node, &property, &templates)
-                                      : termlink::GKCOM_RegisterUserEx(node, model.HardwareType(), &property, &templates);
+        return form.packedPerFinger ? termlink::GKCOM_RegisterUser2(node, &property, &templates)
+                                    : termlink::GKCOM_RegisterUserEx(node, model.HardwareType(), &property, &templates);
     });
 }
 

@@ -39,7 +39,8 @@ private:
         int securityLevel = 0;  // Of the search for a duplicate.
     };
 
-    ResultCode Enrol(NodeId node, const GKUserProperty& property, const GKFingerprintBlock& templates, const Form& form);
+    ResultCode Enrol(NodeId node, const GKUserProperty& property, const GKFingerprintBlock& templates,
+                     const Form& form);
 
     /// Checks the group and the fingers, and gives their text.
     ResultCode Examine(const GKUserProperty& property, const GKFingerprintBlock& templates, const Form& form,

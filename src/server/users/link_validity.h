@@ -15,8 +15,9 @@ namespace gk::server {
 /// of its own, and one that cannot be written stays as it was.
 class CLinkValidity {
 public:
-    CLinkValidity(const CClock& clock, CEdition edition, CDatabase& database, CUserCache& users, const CTerminalRegistry& terminals,
-                  COperationGates& gates, CUserDistribution& distribution, const CWatchdogLink& watchdog)
+    CLinkValidity(const CClock& clock, CEdition edition, CDatabase& database, CUserCache& users,
+                  const CTerminalRegistry& terminals, COperationGates& gates, CUserDistribution& distribution,
+                  const CWatchdogLink& watchdog)
         : m_clock(clock),
           m_edition(edition),
           m_database(database),

@@ -73,7 +73,9 @@ public:
     /// Makes the terminal's flag for pending rows agree with the database; with node 0, that of every terminal.
     ResultCode RefreshNodeSyncFlags(CDatabase& database, NodeId node);
 
-    GKUserProperty PropertyOf(const UserCacheEntry& user, NodeId node) const { return user.PropertyAt(node, m_edition); }
+    GKUserProperty PropertyOf(const UserCacheEntry& user, NodeId node) const {
+        return user.PropertyAt(node, m_edition);
+    }
 
     /// Empty when he has no usable fingerprint.
     GKFingerprintBlock TemplatesOf(const UserCacheEntry& user) const;

@@ -58,7 +58,8 @@ ResultCode CUserLookups::ReadProperty(NodeId node, const GKUserID& userId, GKUse
     std::int32_t master = 0;
     std::int32_t reserved = 0;
     std::int32_t timezone = 0;
-    result = db::GKDB_GetNodeUser(m_database.Handle(), node, id.c_str(), &master, &reserved, nullptr, &timezone, nullptr);
+    result =
+        db::GKDB_GetNodeUser(m_database.Handle(), node, id.c_str(), &master, &reserved, nullptr, &timezone, nullptr);
     if (result != kOk) return result;
     if (reserved != 0) return GKSERVER_ERROR_USEREXPIRED;
 
