@@ -112,6 +112,7 @@ void CCaptureDlg::ShowProgress(const CaptureProgress& progress) {
     m_verdict->setText(Verdict(progress.step));
     m_quality->setValue(progress.quality);
     ShowImage(progress.image);
+    emit ImpressionShown();
 }
 
 void CCaptureDlg::ShowImage(const fingerprint::Image& image) {

@@ -28,6 +28,10 @@ public:
     /// it.
     fingerprint::Result Run(const Operation& operation);
 
+signals:
+    /// The reader has seen a finger, usable or not.
+    void ImpressionShown();
+
 private:
     static QString Title(Task task);
     QString Prompt(const fingerprint::CaptureProgress& progress) const;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+#include "monitor/node_list_ctrl.h"
+#include "monitor/real_event_view.h"
+#include "monitor/warning_dlg.h"
+#include "ui/client/client_session.h"
+#include "ui/info_pane_bar.h"
+
+namespace gk::monitor {
+
+/// The monitor's window: the live accesses, and under them the terminals that work and those that do not.
+class CMainFrame final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    CMainFrame(ui::CClientSession& session, WarningSettings warningSettings, CSoundPlayer& player);
+
+    /// Fills both terminal lists from the server. After a failure, which is reported, they keep their rows.
+    void LoadNodeList();
+
+    /// Adds the terminal's name, as far as the last `LoadNodeList` told it.
+    void AddAccess(AccessEvent event);
+    void UpdateNode(const NodeRow& row);
+    void ShowWarning(const QString& line);
+    void ShowDisconnected();
+
+private:
+    void BuildMenuBar();
+    void BuildViewCommands(QMenu& menu, QToolBar& toolBar);
+    QList<QAction*> MakeViewStyleActions();
+    void ComeForward();
+    void OnWarningSetting();
+
+    ui::CClientSession& m_session;
+    WarningSettings m_warningSettings;
+    QHash<NodeId, QString> m_nodeNames;
+
+    CRealEventView* m_events;
+    CNodeListCtrl* m_normalNodes;
+    CNodeListCtrl* m_abnormalNodes;
+    ui::CInfoPaneBar m_paneBar;
+    QLabel* m_linkState;
+    CWarningDlg m_warnings;
+};
+
+}  // namespace gk::monitor
