@@ -37,7 +37,7 @@ bool Accepts(const std::string& source) {
 
 }  // namespace
 
-CPostgresCluster::CPostgresCluster() {
+CPostgresCluster::CPostgresCluster(Commits commits) : m_commits(commits) {
     if (geteuid() == 0 && chown(m_folder.Root().c_str(), kNobody, kNobody) != 0)
         ThrowSystemError("Cannot hand over the folder");
     m_adminSource = AddDataSource("postgres");
@@ -69,7 +69,8 @@ CSettings CPostgresCluster::Settings(DatabaseKind kind) {
 void CPostgresCluster::Start() {
     if (m_server) return;
     m_server = CProcess::Start(
-        AsOwner("postgres", {"-D", m_folder.File("data"), "-k", m_folder.Root(), "--listen_addresses=", "--fsync=off",
+        AsOwner("postgres", {"-D", m_folder.File("data"), "-k", m_folder.Root(),
+                             "--listen_addresses=", m_commits == Commits::Durable ? "--fsync=on" : "--fsync=off",
                              "--shared_buffers=8MB", "--dynamic_shared_memory_type=mmap"}));
     const bool settled = Eventually([&] { return m_server->Wait(Duration(10)) || Accepts(m_adminSource); });
     if (!settled || !m_server->IsRunning()) Fail("Cannot start the cluster");

@@ -18,8 +18,10 @@ namespace gk::testkit {
 /// thread, and only one at a time. Failures are thrown.
 class CPostgresCluster {
 public:
+    enum class Commits { Fast, Durable };
+
     /// Starts it.
-    CPostgresCluster();
+    explicit CPostgresCluster(Commits commits = Commits::Fast);
     CPostgresCluster(const CPostgresCluster&) = delete;
     CPostgresCluster& operator=(const CPostgresCluster&) = delete;
     ~CPostgresCluster();
@@ -39,6 +41,7 @@ private:
     std::string AddDataSource(const std::string& database);
     [[noreturn]] void Fail(const std::string& what) const;
 
+    Commits m_commits;
     CTempHome m_folder;
     std::string m_adminSource;
     int m_databaseCount = 0;

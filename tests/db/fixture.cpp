@@ -3,15 +3,13 @@
 #include "protocol/auth_type.h"
 
 namespace gk::db {
-namespace {
 
-std::string NameOf(const testing::TestParamInfo<Engine>& engine) {
+std::string EngineName(const testing::TestParamInfo<Engine>& engine) {
     return engine.param == Engine::Sqlite ? "Sqlite" : "Postgres";
 }
 
-}  // namespace
-
-INSTANTIATE_TEST_SUITE_P(, BaseSchema, testing::Values(Engine::Sqlite, Engine::Postgres), NameOf);
+INSTANTIATE_TEST_SUITE_P(, BaseSchema, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
+INSTANTIATE_TEST_SUITE_P(, MultiServerSchema, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
 void CDatabaseFixture::Install(Engine engine, DatabaseKind kind) {
     if (engine == Engine::Sqlite) {

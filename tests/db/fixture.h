@@ -19,6 +19,7 @@ namespace gk::db {
 using testkit::At;
 
 enum class Engine { Sqlite, Postgres };
+std::string EngineName(const testing::TestParamInfo<Engine>& engine);
 
 /// An installed database with one open handle, `m_db`, whose clock stands at noon on 14 January 2026.
 class CDatabaseFixture {

@@ -33,6 +33,7 @@ public:
     ~CConnection();
 
     const Dialect& GetDialect() const { return *m_dialect; }
+    void* NativeHandle() const { return m_connection.Get(); }
 
     /// The rows must be dropped before the transaction ends.
     CStatement Query(const Sql& sql) const { return {m_connection, *m_dialect, sql}; }
