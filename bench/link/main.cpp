@@ -104,10 +104,22 @@ bool ReportRoundTrip(testkit::CVirtualTerminal& terminal) {
     return ratio <= kTargetRatio;
 }
 
+double ProcessorSeconds(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+// This thread is left out: adding up the time of hundreds of others takes milliseconds by itself.
+double ProcessorSecondsOfOtherThreads() {
+    const double own = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
+    return ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID) - own;
+}
+
 bool ReportRest() {
-    const std::clock_t before = std::clock();
+    const double before = ProcessorSecondsOfOtherThreads();
     std::this_thread::sleep_for(kRest);
-    const double used = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+    const double used = std::max(0.0, ProcessorSecondsOfOtherThreads() - before);
     const double share = used / kRest.count();
     fmt::print("{} idle terminals: {:.3f} ms of processor time in {} s, {:.4f} % of a core (target: at most {} %)\n",
                kMaxNodeId, used * 1000, kRest.count(), share * 100, kTargetIdleShare * 100);

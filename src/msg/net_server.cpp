@@ -199,6 +199,7 @@ void CNetServer::Accept(CDescriptor socket) {
 
 void CNetServer::Serve(const NetConnection& connection) {
     Contain(*connection, [&] {
+        m_users.SetCurrentConnection(connection);
         if (!connection->m_closing) OnConnect(connection->Id(), connection->PeerAddress());
         while (std::optional<CNetMessage> message = connection->WaitForMessage()) {
             Process(connection, *message);
@@ -207,6 +208,7 @@ void CNetServer::Serve(const NetConnection& connection) {
     const bool sendFailed = connection->m_socket.HasSendFailed();
     DisconnectUser(connection, sendFailed ? NET_DISCONNECT_SEND_FAILED : NET_DISCONNECT_RECEIVE_FAILED,
                    DropNotice::Omit);
+    m_users.SetCurrentConnection(nullptr);
 
     // A thread cannot join itself, so each clears away those that went before it.
     m_users.JoinFinished();

@@ -23,9 +23,9 @@ std::optional<CNetMessage> CNetSocket::ReceiveMessage(Duration timeout) {
     const TimePoint deadline = clock.Now() + timeout;
     while (true) {
         if (std::optional<CNetMessage> message = NextBuffered()) return message;
-        if (Fill()) continue;
-        if (m_ended || clock.Now() >= deadline) return std::nullopt;
-        WaitForDescriptor(m_socket.Get(), POLLIN, clock.BlockingTime(deadline));
+        if (m_ended) return std::nullopt;
+        const bool arrived = WaitForDescriptor(m_socket.Get(), POLLIN, clock.BlockingTime(deadline)) && Fill();
+        if (!arrived && clock.Now() >= deadline) return std::nullopt;
     }
 }
 

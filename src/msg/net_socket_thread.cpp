@@ -39,9 +39,7 @@ bool CNetSocketThread::Start(std::function<void()> body) {
     const std::lock_guard lock(m_threadMutex);
     try {
         m_thread = std::jthread([this, run = std::move(body)] {
-            m_threadId = std::this_thread::get_id();
             run();
-            m_threadId = std::thread::id();
             m_finished = true;
         });
         return true;

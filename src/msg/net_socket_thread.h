@@ -45,7 +45,6 @@ private:
 
     /// False when the system has no thread to spare.
     bool Start(std::function<void()> body);
-    bool IsCurrent() const { return m_threadId == std::this_thread::get_id(); }
     bool HasFinished() const { return m_finished; }
     void Join();
 
@@ -72,7 +71,6 @@ private:
 
     std::mutex m_threadMutex;
     std::jthread m_thread;
-    std::atomic<std::thread::id> m_threadId{std::thread::id()};
     std::atomic<bool> m_finished = false;
 };
 

@@ -87,6 +87,15 @@ bool CNetUserManager::SetUserMode(ConnectionId id, NetMode mode) {
     return static_cast<bool>(user);
 }
 
+void CNetUserManager::SetCurrentConnection(const NetConnection& connection) {
+    const std::lock_guard lock(m_mutex);
+    if (connection) {
+        m_running[std::this_thread::get_id()] = connection;
+    } else {
+        m_running.erase(std::this_thread::get_id());
+    }
+}
+
 void CNetUserManager::JoinFinished() {
     Join([](const CNetSocketThread& thread) { return thread.HasFinished(); });
 }
@@ -98,16 +107,14 @@ void CNetUserManager::JoinAll() {
 // The size of the list when no entry matches.
 std::size_t CNetUserManager::IndexOf(ConnectionId id) const {
     const auto found = std::ranges::find(m_users, id, &CNetUser::id);
-    if (found != m_users.end() && !found->thread->IsCurrent()) {
-        const NetConnection caller = FindCurrent();
-        if (caller && caller->Id() == id) return m_users.size();
-    }
+    const NetConnection caller = FindCurrent();
+    if (found != m_users.end() && caller && caller->Id() == id && caller != found->thread) return m_users.size();
     return found - m_users.begin();
 }
 
 NetConnection CNetUserManager::FindCurrent() const {
-    const auto found = std::ranges::find_if(m_threads, [](const NetConnection& thread) { return thread->IsCurrent(); });
-    return found != m_threads.end() ? *found : nullptr;
+    const auto found = m_running.find(std::this_thread::get_id());
+    return found != m_running.end() ? found->second : nullptr;
 }
 
 void CNetUserManager::Join(bool (*selected)(const CNetSocketThread&)) {

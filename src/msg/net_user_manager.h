@@ -5,6 +5,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "msg/net_codec.h"
@@ -69,6 +71,9 @@ public:
     void SetMode(NetMode mode);
     bool SetUserMode(ConnectionId id, NetMode mode);
 
+    /// A connection's thread names its connection when it starts, and null before it ends.
+    void SetCurrentConnection(const NetConnection& connection);
+
     /// Joins the threads that have run to their end.
     void JoinFinished();
 
@@ -83,6 +88,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<CNetUser> m_users;
     std::vector<NetConnection> m_threads;  ///< Every connection whose thread has not been joined.
+    std::unordered_map<std::thread::id, NetConnection> m_running;
     NetMode m_mode = NET_MODE_PLAIN;
 };
 

@@ -58,7 +58,7 @@ public:
         if (!m_lock) m_lock.lock();
         std::erase(m_channel.pumping, m_ownConnection);
         std::erase(m_channel.queue, &m_command);
-        m_channel.Notify();
+        m_channel.UnlockAndNotify(m_lock);
     }
 
     void WaitForTurn() {
@@ -128,11 +128,12 @@ private:
     RunningCommand m_command;
 };
 
-void CCommandEngine::Channel::Notify() {
-    changed.notify_all();
+void CCommandEngine::Channel::UnlockAndNotify(std::unique_lock<std::mutex>& lock) {
     for (const msg::NetConnection& connection : pumping) {
         connection->Wake();
     }
+    lock.unlock();
+    changed.notify_all();
 }
 
 void CCommandEngine::SetProfile(NodeId node, const TerminalProfile& profile) {
@@ -165,7 +166,7 @@ CommandOutcome CCommandEngine::SendCommand(NodeId node, CNetMessage request, con
 bool CCommandEngine::Offer(msg::ConnectionId sender, const CNetMessage& message) {
     if (!IsValidNodeId(sender)) return false;
     Channel& channel = m_channels[sender];
-    const std::lock_guard lock(channel.mutex);
+    std::unique_lock lock(channel.mutex);
     if (channel.queue.empty() || channel.queue.front()->tag == 0) return false;
 
     const std::optional<StatusReport> report = ReadStatusReport(message, channel.profile.firmwareVersion);
@@ -174,21 +175,21 @@ bool CCommandEngine::Offer(msg::ConnectionId sender, const CNetMessage& message)
     RunningCommand& command = *channel.queue.front();
     if (message.GetId() != command.replyId || message.Tag() != command.tag) return false;
     command.reply = message;
-    channel.Notify();
+    channel.UnlockAndNotify(lock);
     return true;
 }
 
 void CCommandEngine::ReportProgress(NodeId node) {
     Channel& channel = m_channels[node];
-    const std::lock_guard lock(channel.mutex);
+    std::unique_lock lock(channel.mutex);
     if (channel.queue.empty()) return;
     ++channel.queue.front()->progressReports;
-    channel.Notify();
+    channel.UnlockAndNotify(lock);
 }
 
 void CCommandEngine::Interrupt(NodeId node) {
-    const std::lock_guard lock(m_channels[node].mutex);
-    m_channels[node].Notify();
+    std::unique_lock lock(m_channels[node].mutex);
+    m_channels[node].UnlockAndNotify(lock);
 }
 
 // No other wait is longer, so the sleeper need not be woken: it finds the later deadline when the earlier has come.

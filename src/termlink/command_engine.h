@@ -73,7 +73,8 @@ private:
         TerminalProfile profile;
         std::optional<std::uint32_t> lastTag;
 
-        void Notify();
+        /// Releases the lock first, so that a sleeper does not wake only to wait for it.
+        void UnlockAndNotify(std::unique_lock<std::mutex>& lock);
     };
 
     class CTurn;

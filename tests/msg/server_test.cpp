@@ -47,6 +47,7 @@ protected:
     }
 
     void SetUp() override { ASSERT_TRUE(m_server.StartListening(m_port.Number())); }
+    void TearDown() override { m_server.Stop(); }
 
     /// The client lives until the server has stopped.
     CMessageClient& Connect() {
