@@ -226,8 +226,10 @@ bool CSite::IsPending(NodeId node, const std::string& userId) const {
 }
 
 std::vector<GKDB_LOGINLOGLISTROW> CSite::AccessLog() const {
-    return AllRows<GKDB_LOGINLOGLISTROW, GKDB_LOGINLOGQUERY>(
-        [this](auto... page) { return db::GKDB_GetLoginEventLogListEx(Handle(), page..., nullptr, 0, 0, nullptr); });
+    return AllRows<GKDB_LOGINLOGLISTROW, GKDB_LOGINLOGQUERY>([this](auto... page) {
+        const std::uint32_t privilege = kAdminPrivilege;
+        return db::GKDB_GetLoginEventLogListEx(Handle(), page..., &privilege, 0, 0, nullptr);
+    });
 }
 
 std::vector<GKDB_SYSLOGLISTROW> CSite::SystemLog() const {

@@ -120,7 +120,7 @@ ResultCode CLogIntake::TakeDoor(const Upload& upload) {
 ResultCode CLogIntake::TakeAccess(const Upload& upload) {
     const OleDate now = m_services.clock.LocalNow();
     const GKDB_LOGINLOGINFO row = AccessRowOf(upload, now);
-    const ResultCode written = db::GKDB_WriteLoginEventLog(m_databases.main.Handle(), &row, nullptr, db::kCommit);
+    const ResultCode written = m_writer.Write(row);
 
     ResultCode result = AllowingDuplicate(written);
     const bool inDatabase = result == kOk;

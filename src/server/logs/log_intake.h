@@ -3,6 +3,7 @@
 #include "protocol/terminal_records.h"
 #include "server/access/anti_passback.h"
 #include "server/logs/access_files.h"
+#include "server/logs/access_log_writer.h"
 #include "server/logs/processor_load.h"
 #include "server/services.h"
 
@@ -25,6 +26,7 @@ public:
           m_databases(databases),
           m_antiPassback(antiPassback),
           m_load(load),
+          m_writer(databases.main),
           m_files(services.home, services.settings.edition) {}
 
     ResultCode OnTerminalLog(NodeId node, const GKTerminalEvent& event);
@@ -42,6 +44,7 @@ private:
     Databases& m_databases;
     CAntiPassback& m_antiPassback;
     const CProcessorLoad& m_load;
+    CAccessLogWriter m_writer;
     CAccessFiles m_files;
 };
 

@@ -1,0 +1,215 @@
+// What the real GKServer costs over TCP: decisions against a ping, uploads against the database alone, its start and
+// its memory. Every user has two fingers, a password, a card and five links.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "db/storage/connection.h"
+#include "platform/text.h"
+#include "testkit/site/site.h"
+
+namespace gk::testkit {
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+constexpr int kFewUsers = 100;
+constexpr int kSomeUsers = 2'500;
+constexpr int kManyUsers = 10'000;
+constexpr int kLinksPerUser = 5;
+constexpr NodeId kTimedDoor = 1;
+constexpr int kDecisions = 5'000;
+constexpr int kEventsPerTerminal = 20;
+constexpr int kBareEvents = 1'000;
+
+void Require(bool succeeded, const char* failure) {
+    if (!succeeded) throw std::runtime_error(failure);
+}
+
+double Time(const std::function<void()>& work) {
+    const TimePoint start = SystemClock().Now();
+    work();
+    return Seconds(SystemClock().Now() - start).count();
+}
+
+double Median(std::vector<double> samples) {
+    std::ranges::sort(samples);
+    return samples[samples.size() / 2];
+}
+
+class CVerdict {
+public:
+    void AtMost(std::string_view what, double value, double target) {
+        Print(what, value, "<=", target, value <= target);
+    }
+    void AtLeast(std::string_view what, double value, double target) {
+        Print(what, value, ">=", target, value >= target);
+    }
+    bool AllMet() const { return m_allMet; }
+
+private:
+    void Print(std::string_view what, double value, std::string_view relation, double target, bool met) {
+        fmt::print("{:<62}{:8.2f}  (target {} {}){}\n", what, value, relation, target, met ? "" : "  MISSED");
+        m_allMet = m_allMet && met;
+    }
+
+    bool m_allMet = true;
+};
+
+std::string IdOf(int user) {
+    return fmt::format("{:04}", user);
+}
+
+void Populate(CSite& site, int userCount) {
+    for (NodeId node = 1; node <= kMaxNodeId; ++node) {
+        site.RegisterTerminal({.node = node});
+    }
+    std::vector<UserSeed> users;
+    for (int user = 0; user < userCount; ++user) {
+        const FingerNumber finger = 2 * user;
+        UserSeed seed{.id = IdOf(user), .password = IdOf(user), .card = user + 1, .fingers = {finger, finger + 1}};
+        for (int link = 0; link < kLinksPerUser; ++link) {
+            seed.links[link == 0 ? kTimedDoor : 2 + (user * kLinksPerUser + link) % (kMaxNodeId - 1)] = kLinked;
+        }
+        users.push_back(std::move(seed));
+    }
+    site.AddUsers(users);
+}
+
+/// Median round trips in seconds. The three take turns, so that the machine's other work weighs on them alike.
+struct RoundTrips {
+    double ping = 0;
+    double password = 0;
+    double card = 0;
+
+    double DecisionInPings() const { return std::max(password, card) / ping; }
+};
+
+RoundTrips TimeDecisions(CVirtualTerminal& door, int userCount) {
+    constexpr int kStride = 7919;  // A prime, so that the users come in no order.
+    std::vector<double> pings;
+    std::vector<double> passwords;
+    std::vector<double> cards;
+    for (int turn = 0; turn < kDecisions; ++turn) {
+        const int user = turn * kStride % userCount;
+        const std::string id = IdOf(user);
+        pings.push_back(Time([&] { Require(door.Sync(), "a ping was lost"); }));
+        passwords.push_back(Time([&] { Require(door.PresentPassword(id, id).value == id, "a password was refused"); }));
+        cards.push_back(Time([&] { Require(door.PresentCard(user + 1).value == id, "a card was refused"); }));
+    }
+    return {Median(pings), Median(passwords), Median(cards)};
+}
+
+/// Runs `meanwhile` while each of the doors uploads its events.
+void Upload(
+    std::span<CVirtualTerminal* const> doors, int events, const std::function<void()>& meanwhile = [] {}) {
+    std::atomic<int> failures = 0;
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(doors.size());
+        for (CVirtualTerminal* door : doors) {
+            threads.emplace_back([door, events, &failures] {
+                for (int event = 0; event < events; ++event) {
+                    if (door->UploadAccess(IdOf(event), AuthRequestKind::Card) != kOk) ++failures;
+                }
+            });
+        }
+        meanwhile();
+    }
+    Require(failures == 0, "an upload has failed");
+}
+
+db::CConnection ConnectDirectly(const CSite& site) {
+    return db::CConnection({.name = site.Home().File(GK_DB_FILE.fallback).string()});
+}
+
+void InsertEvent(db::CConnection& connection, int number) {
+    connection.Execute(
+        {fmt::format("INSERT INTO HVGK_LOG (nodeindex, logtime, userid, nodeid, authtype, authresult) "
+                     "VALUES ({}, '2010-01-13 08:05:09', '000100000000000', 1, 4, 0)",
+                     number)});
+}
+
+void MeasureUploads(CSite& site, CVirtualTerminal& timedDoor, const RoundTrips& atRest, CVerdict& verdict) {
+    std::vector<CVirtualTerminal*> doors = {&timedDoor};
+    for (NodeId node = kTimedDoor + 1; node <= kMaxNodeId; ++node) {
+        doors.push_back(&site.AddTerminal({.node = node, .networkTimeout = 255, .clock = &SystemClock()}));
+    }
+
+    db::CConnection direct = ConnectDirectly(site);
+    const double bareRate = kBareEvents / Time([&] {
+                                for (int number = 1; number <= kBareEvents; ++number) {
+                                    InsertEvent(direct, number);
+                                    direct.Commit();
+                                }
+                            });
+    const double servedRate = doors.size() * kEventsPerTerminal / Time([&] { Upload(doors, kEventsPerTerminal); });
+    fmt::print("durable events a second: {:.0f} bare, {:.0f} from {} terminals\n", bareRate, servedRate, doors.size());
+    verdict.AtLeast("uploads / bare insert and commit", servedRate / bareRate, 0.6);
+
+    // The database is locked, and every other terminal's upload waits for it.
+    InsertEvent(direct, 0);
+    RoundTrips whileLocked;
+    Upload(std::span(doors).subspan(1), 1, [&] {
+        whileLocked = TimeDecisions(timedDoor, kManyUsers);
+        direct.RollBack();
+    });
+    verdict.AtMost("decision while uploads wait for the database / at rest",
+                   whileLocked.DecisionInPings() / atRest.DecisionInPings(), 1.3);
+}
+
+double PeakMegabytes(const CProcess& process) {
+    constexpr std::string_view kLabel = "VmHWM:";
+    const std::string status = ReadFile(fmt::format("/proc/{}/status", process.Id())).value_or("");
+    return LeadingNumber(status.substr(status.find(kLabel) + kLabel.size())) / 1024.0;
+}
+
+bool Run() {
+    CVerdict verdict;
+    RoundTrips withFew;
+    double startWithSome = 0;
+    for (const int userCount : {kFewUsers, kSomeUsers, kManyUsers}) {
+        CSite site({.server = SiteServer::Program, .start = false});
+        Populate(site, userCount);
+        const double start = Time([&] { site.Start(); });
+        CVirtualTerminal& door = site.AddTerminal({.node = kTimedDoor, .networkTimeout = 255, .clock = &SystemClock()});
+        const RoundTrips trips = TimeDecisions(door, userCount);
+        const double search = Time([&] {
+            Require(door.PresentFinger(FingerTemplate(2 * kManyUsers)).result != kOk, "a stranger was let in");
+        });
+        fmt::print(
+            "{:6} users: start {:.2f} s, ping {:.0f} us, password {:.0f} us, card {:.0f} us, a stranger {:.3f} s\n",
+            userCount, start, trips.ping * 1e6, trips.password * 1e6, trips.card * 1e6, search);
+
+        if (userCount == kFewUsers) withFew = trips;
+        if (userCount == kSomeUsers) startWithSome = start;
+        if (userCount != kManyUsers) continue;
+
+        verdict.AtMost("decision / ping", trips.DecisionInPings(), 3);
+        verdict.AtMost("decision at 10,000 users / at 100, each in pings",
+                       trips.DecisionInPings() / withFew.DecisionInPings(), 1.3);
+        verdict.AtMost("start for each user at 10,000 users / at 2,500",
+                       (start / kManyUsers) / (startWithSome / kSomeUsers), 1.3);
+        MeasureUploads(site, door, trips, verdict);
+        verdict.AtMost("peak megabytes, with 255 terminals", PeakMegabytes(site.Process()), 350);
+    }
+    return verdict.AllMet();
+}
+
+}  // namespace
+}  // namespace gk::testkit
+
+int main() try { return gk::testkit::Run() ? EXIT_SUCCESS : EXIT_FAILURE; } catch (const std::exception& error) {
+    fmt::print(stderr, "{}\n", error.what());
+    return EXIT_FAILURE;
+}

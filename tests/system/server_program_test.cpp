@@ -1,0 +1,74 @@
+#include <csignal>
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "platform/tcp.h"
+#include "protocol/local_messages.h"
+#include "testkit/base/wait.h"
+#include "testkit/site/site.h"
+
+namespace gk::testkit {
+namespace {
+
+using testing::HasSubstr;
+
+TEST(ServerProgram, ServesWithoutADisplayAndLosesNoAcknowledgedEventWhenKilled) {
+    CSite site({.server = SiteServer::Program,
+                .options = [](GKDB_SERVEROPTION& options) { options.enctype = 1; },
+                .start = false});
+    site.AddUser({.id = "0001", .fingers = {1}, .links = {{1, kLinked}}});
+    site.Start();
+    CVirtualTerminal& door = site.AddTerminal();
+    EXPECT_EQ(door.PresentFinger(FingerTemplate(1)).value, "0001");
+    EXPECT_EQ(door.UploadAccess("0001", AuthRequestKind::Identify), kOk);
+
+    site.Process().Signal(SIGKILL);
+    EXPECT_EQ(site.WaitForExit(), 128 + SIGKILL);
+    site.Start();
+    EXPECT_EQ(site.AccessLog().size(), 1);
+    EXPECT_EQ(door.LogIn(site.TerminalPort()), NodeStatus::Normal);
+    EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
+    EXPECT_EQ(site.Output(), "");
+}
+
+TEST(ServerProgram, RunsOncePerHomeAndStopsOnRequest) {
+    CSite site({.server = SiteServer::Program});
+    CServerProcess second(site.Home());
+    EXPECT_EQ(second.WaitForExit(kPatience), EXIT_FAILURE);
+    EXPECT_EQ(second.Output(), "Server is already running now..\n");
+
+    EXPECT_EQ(CServerProcess(site.Home(), {"-stop "}).WaitForExit(kPatience), EXIT_SUCCESS);
+    EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
+
+    CServerProcess withArgument(site.Home(), {"/START"});
+    EXPECT_EQ(withArgument.WaitForExit(kPatience), EXIT_FAILURE);
+    EXPECT_EQ(withArgument.Output(), "");
+}
+
+TEST(ServerProgram, SaysWhyItCannotStart) {
+    CSite site({.server = SiteServer::Program, .start = false});
+    {
+        const CDescriptor taken = ListenTcp(site.TerminalPort());
+        EXPECT_FALSE(site.TryStart());
+        EXPECT_EQ(site.WaitForExit(), EXIT_FAILURE);
+        EXPECT_THAT(site.Output(), HasSubstr("Failed to open port " + std::to_string(site.TerminalPort())));
+    }
+    CSettings().Set(GK_DB_FILE, "missing.db").MergeInto(site.Home());
+    EXPECT_FALSE(site.TryStart());
+    EXPECT_EQ(site.WaitForExit(), EXIT_FAILURE);
+    EXPECT_THAT(site.Output(), HasSubstr("Server Error: Failed to connect to database!"));
+    EXPECT_FALSE(std::filesystem::exists(site.Home().File("missing.db")));
+}
+
+TEST(ServerProgram, RefusesARemoteDisplay) {
+    CSite site({.server = SiteServer::Program, .start = false});
+    CProcess server = CProcess::Start({.program = ProgramFolder() / kServerNames.file,
+                                       .environment = {site.Home().Variable(), "DISPLAY=localhost:10.0"}});
+    EXPECT_TRUE(server.Wait(kPatience));
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.ExitCode(), EXIT_FAILURE);
+}
+
+}  // namespace
+}  // namespace gk::testkit
