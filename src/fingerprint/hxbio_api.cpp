@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <utility>
 

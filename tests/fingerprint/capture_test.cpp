@@ -1,5 +1,5 @@
+#include <atomic>
 #include <deque>
-#include <optional>
 #include <thread>
 
 #include <gmock/gmock.h>

@@ -20,19 +20,15 @@ constexpr float kMinJunctionDepth = 11.0F;
 constexpr float kMinCellDepth = 8.0F;
 
 /// Shorter branches are spurs, specks, pores and bridges.
-constexpr float kMinBranchLength = 7.0F;
-
-/// Two junctions that point opposite ways within this distance are the two sides of a break in a ridge.
-constexpr float kMaxBreakLength = 10.0F;
-constexpr float kOppositeCosine = -0.7F;
+constexpr float kMinBranchLength = 8.8F;
 
 /// Noise makes junctions in crowds: each other one within this radius costs clarity.
-constexpr float kCrowdRadius = 20.0F;
+constexpr float kCrowdRadius = 15.0F;
 constexpr float kCrowdPenalty = 0.03F;
 
 /// The clarities that become the lowest and the highest quality. Below the first, a junction is dropped.
-constexpr float kMinClarity = 0.15F;
-constexpr float kFullClarity = 0.65F;
+constexpr float kMinClarity = 0.08F;
+constexpr float kFullClarity = 0.37F;
 
 /// In blocks.
 constexpr float kStrengthSigma = 2.0F;
@@ -88,7 +84,6 @@ float ClarityAmong(const std::vector<Candidate>& all, const Candidate& candidate
         const float distance = (other.junction.position - candidate.junction.position).Length();
         if (&other == &candidate || distance > kCrowdRadius) continue;
         if (distance < kMinMinutiaDistance) return 0;
-        if (distance < kMaxBreakLength && other.direction.Dot(candidate.direction) < kOppositeCosine) return 0;
         clarity -= kCrowdPenalty;
     }
     return clarity;

@@ -1,18 +1,19 @@
 #include "fingerprint/extraction/ridge_field.h"
 
 #include <algorithm>
+#include <numbers>
 #include <vector>
 
 namespace gk::fingerprint {
 namespace {
 
 // Widths of Gaussians, in pixels.
-constexpr float kNoiseSigma = 0.9F;
+constexpr float kNoiseSigma = 0.8F;
 constexpr float kBrightnessSigma = 4.0F;
 
 // Widths of Gaussians, in blocks.
 constexpr float kContrastSigma = 1.5F;
-constexpr float kFineFlowSigma = 1.5F;
+constexpr float kFineFlowSigma = 2.0F;
 constexpr float kBroadFlowSigma = 4.0F;
 constexpr float kOutlineSigma = 2.5F;
 
@@ -22,12 +23,16 @@ constexpr float kBroadFlowWeight = 0.7F;
 /// Contrasts are judged against that which this share of the blocks stays under, so sensors need no settings.
 constexpr float kReferenceShare = 0.95F;
 
-/// Skin has at least this much of the reference contrast, and this much coherence.
-constexpr float kMinSkinContrast = 0.2F;
-constexpr float kMinSkinCoherence = 0.3F;
+/// Skin shows by its contrast and by its coherence; much of one makes up for little of the other.
+constexpr float kMinSkinEvidence = 0.09F;
+constexpr float kCoherenceAllowance = 0.3F;
 
 /// Keeps the noise of the background from being raised to full contrast.
-constexpr float kContrastFloor = 0.1F;
+constexpr float kContrastFloor = 0.13F;
+
+/// The frame of a sensor and the rim of a shadow have contrast and a direction too, and the same in every image. Unlike
+/// ridges they change the brightness: so much of its squared slope is taken off the variance.
+constexpr float kEdgeWeight = 3.5F;
 
 constexpr float kTiny = 1e-3F;
 
@@ -40,6 +45,14 @@ float ReferenceContrast(const CPlane<float>& contrast) {
 
 Vector Gradient(const CPlane<float>& image, int x, int y) {
     return {image.Clamped(x + 1, y) - image.Clamped(x - 1, y), image.Clamped(x, y + 1) - image.Clamped(x, y - 1)};
+}
+
+/// For each block, the root of the local mean of `squareAt(x, y)`, or 0 where that mean is negative.
+template <class Function>
+CPlane<float> LocalAmplitude(int width, int height, Function squareAt) {
+    CPlane<float> blocks = BlockMeans(width, height, squareAt).Blurred(kContrastSigma);
+    blocks.ForEach([&](int x, int y) { blocks(x, y) = std::sqrt(std::max(blocks(x, y), 0.0F)); });
+    return blocks;
 }
 
 /// For each block of the skin, the distance in pixels to the nearest one that is not, or to the image's edge.
@@ -62,41 +75,49 @@ CPlane<float> DepthInside(const CPlane<float>& skin) {
 }  // namespace
 
 CRidgeField::CRidgeField(const CPlane<float>& image) {
+    const CPlane<float> ridgeContrast = Normalise(image);
+    FindFlow();
+    const auto skin = CPlane<float>::Generate(m_flow.Width(), m_flow.Height(), [&](int x, int y) {
+        return ridgeContrast(x, y) * Square(m_coherence(x, y) + kCoherenceAllowance) > kMinSkinEvidence;
+    });
+    m_depth = DepthInside(skin.Blurred(kOutlineSigma));
+}
+
+CPlane<float> CRidgeField::Normalise(const CPlane<float>& image) {
     const int width = image.Width();
     const int height = image.Height();
-    const int columns = width / kBlockSize;
-    const int rows = height / kBlockSize;
-
     const CPlane<float> smooth = image.Blurred(kNoiseSigma);
     const CPlane<float> brightness = image.Blurred(kBrightnessSigma);
     const auto relief = [&](int x, int y) { return smooth(x, y) - brightness(x, y); };
-    const auto variance =
-        BlockMeans(width, height, [&](int x, int y) { return Square(relief(x, y)); }).Blurred(kContrastSigma);
-    const auto contrast =
-        CPlane<float>::Generate(columns, rows, [&](int x, int y) { return std::sqrt(variance(x, y)); });
-    const float reference = ReferenceContrast(contrast);
+
+    const auto contrast = LocalAmplitude(width, height, [&](int x, int y) { return Square(relief(x, y)); });
+    auto ridgeContrast = LocalAmplitude(width, height, [&](int x, int y) {
+        return Square(relief(x, y)) - kEdgeWeight * Gradient(brightness, x, y).SquaredLength();
+    });
+    const float reference = ReferenceContrast(ridgeContrast);
     m_normalised = CPlane<float>::Generate(width, height, [&](int x, int y) {
         return relief(x, y) / (AtPixel(contrast, PixelPosition(x, y)) + kContrastFloor * reference);
     });
+    ridgeContrast.ForEach([&](int x, int y) { ridgeContrast(x, y) /= reference; });
+    return ridgeContrast;
+}
 
-    const auto flow = BlockMeans(width, height, [&](int x, int y) {
+void CRidgeField::FindFlow() {
+    const auto doubled = CPlane<Vector>::Generate(m_normalised.Width(), m_normalised.Height(), [&](int x, int y) {
         const Vector along = Gradient(m_normalised, x, y).Perpendicular();
         return along.Turned(along);
     });
-    const auto energy = BlockMeans(width, height, [&](int x, int y) {
-                            return Gradient(m_normalised, x, y).SquaredLength();
-                        }).Blurred(kFineFlowSigma);
+    const auto flow = BlockMeans(doubled.Width(), doubled.Height(), [&](int x, int y) { return doubled(x, y); });
+    const auto energy =
+        BlockMeans(doubled.Width(), doubled.Height(), [&](int x, int y) { return doubled(x, y).Length(); });
+
     const auto fine = flow.Blurred(kFineFlowSigma);
     const auto broad = flow.Blurred(kBroadFlowSigma);
-    m_flow = CPlane<Vector>::Generate(columns, rows,
+    const auto fineEnergy = energy.Blurred(kFineFlowSigma);
+    m_flow = CPlane<Vector>::Generate(flow.Width(), flow.Height(),
                                       [&](int x, int y) { return fine(x, y) + broad(x, y) * kBroadFlowWeight; });
-    m_coherence = CPlane<float>::Generate(columns, rows,
-                                          [&](int x, int y) { return fine(x, y).Length() / (energy(x, y) + kTiny); });
-
-    const auto skin = CPlane<float>::Generate(columns, rows, [&](int x, int y) {
-        return contrast(x, y) > kMinSkinContrast * reference && m_coherence(x, y) > kMinSkinCoherence;
-    });
-    m_depth = DepthInside(skin.Blurred(kOutlineSigma));
+    m_coherence = CPlane<float>::Generate(
+        flow.Width(), flow.Height(), [&](int x, int y) { return fine(x, y).Length() / (fineEnergy(x, y) + kTiny); });
 }
 
 Vector CRidgeField::Along(Vector at) const {

@@ -23,6 +23,10 @@ public:
     float Depth(Vector at) const { return AtPixel(m_depth, at); }
 
 private:
+    /// Returns the contrast of the ridges in each block, about 1 in the best parts.
+    CPlane<float> Normalise(const CPlane<float>& image);
+    void FindFlow();
+
     CPlane<float> m_normalised;
     CPlane<Vector> m_flow;  ///< With doubled angles, so that opposite senses add up instead of cancelling.
     CPlane<float> m_coherence;

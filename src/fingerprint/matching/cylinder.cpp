@@ -5,19 +5,19 @@
 namespace gk::fingerprint {
 namespace {
 
-// The base is a square of 8 by 8 cells without the six in each corner: 40 cells, with 6 directions each.
+// The base is a square of 8 by 8 cells without the six in each corner: 40 cells with 6 directions, or 240 bits.
 constexpr int kSide = 8;
 constexpr int kDirections = 6;
-constexpr std::array<int, kSide> kCellsInRow = {2, 6, 6, 8, 8, 6, 4, 2};
+constexpr std::array<int, kSide> kCellsInRow = {2, 4, 6, 8, 8, 6, 4, 2};
 
-constexpr float kCellSize = 20.0F;
+constexpr float kCellSize = 25.0F;
 
 /// A neighbour marks the cells and the directions whose centres lie this near, in cells and in directions.
-constexpr float kCellReach = 1.0F;
-constexpr float kDirectionReach = 0.9F;
+constexpr float kCellReach = 0.77F;
+constexpr float kDirectionReach = 0.69F;
 
 /// Added to the number of bits, so that two nearly empty cylinders do not seem alike by chance.
-constexpr float kSparseBias = 10.0F;
+constexpr float kSparseBias = 7.7F;
 
 /// The first bit of each cell of the square, or -1 for one outside the base.
 constexpr auto kFirstBits = [] {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -32,12 +31,7 @@ struct Feature {
 
 inline constexpr float kScaleUnit = 4096;
 
-/// From 0 for surroundings with nothing in common towards 1 for equal ones.
-inline float Similarity(const Feature& first, const Feature& second) {
-    return first.cylinder.CommonBits(second.cylinder) * (first.scale * second.scale / Square(kScaleUnit));
-}
-
-/// A template that is ready to be compared. It takes up to 3.4 kB.
+/// A template that is ready to be compared. It takes up to 2.9 kB.
 struct PreparedTemplate {
     std::vector<Feature> features;  ///< By rising direction.
     COrientationGrid grid;

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "fingerprint/matching/cylinder.h"
+#include "fingerprint/matching/likeness.h"
 
 namespace gk::fingerprint {
 
 enum class Effort {
     Thorough,
 
-    /// For one-to-many searches: gives 0 at once where the most similar minutiae do not agree on an alignment, which
-    /// is so for most strangers. Otherwise the score is the same.
+    /// For one-to-many searches: tries only the alignments that many of the most similar minutiae agree on, and for
+    /// most strangers there is none. The score is never higher than the thorough one.
     RejectEarly,
 };
 
@@ -25,17 +22,8 @@ public:
     float Score(const PreparedTemplate& stored, Effort effort) const;
 
 private:
-    /// The probe's features that may be the partner of a stored one, as a range of `m_ring`.
-    struct Window {
-        std::uint8_t begin;
-        std::uint8_t end;
-    };
-
     PreparedTemplate m_probe;
-
-    /// The probe's features twice over, so that a window of directions never wraps.
-    std::vector<Feature> m_ring;
-    std::array<Window, kFullTurn> m_windows{};
+    CLikenessFinder m_likenesses;
 };
 
 }  // namespace gk::fingerprint

@@ -1,29 +1,32 @@
 #include "fingerprint/matching/pairing.h"
 
 #include <algorithm>
-#include <array>
-#include <limits>
 #include <utility>
 
 namespace gk::fingerprint {
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 4;
 
 /// In the fit, a pair's directions count like two more points this many pixels apart.
-constexpr float kDirectionLever = 20.0F;
+constexpr float kDirectionLever = 26.0F;
 
 /// A pair's pull on the skin around it fades over this distance, and against this much stiffness.
 constexpr float kPullRadius = 40.0F;
-constexpr float kStiffness = 0.05F;
+constexpr float kStiffness = 0.11F;
+
+/// Resists stretching and shearing, like pairs at this distance that have not moved.
+constexpr float kElasticRadius = 10.0F;
 
 // How far a minutia may lie from where it is expected: pixels, and more for each pixel to the nearest pair.
 constexpr float kBaseTolerance = 11.0F;
-constexpr float kToleranceGrowth = 0.08F;
-constexpr float kMaxTolerance = 22.0F;
+constexpr float kToleranceGrowth = 0.052F;
 
-/// In `Angle` steps.
-constexpr float kDirectionTolerance = 20.0F;
+/// The tolerance stops growing at this distance.
+constexpr float kMaxReach = 200.0F;
+
+/// In radians.
+constexpr float kDirectionTolerance = 1.0F;
 
 /// A pair, as evidence of how the skin has moved around it.
 struct Anchor {
@@ -34,7 +37,27 @@ struct Anchor {
 
 struct Expectation {
     Vector position;
+    Vector direction;
     float tolerance;
+};
+
+/// Two by two, as its columns.
+struct Matrix {
+    Vector first;
+    Vector second;
+
+    void AddProduct(Vector column, Vector row) {
+        first += column * row.x;
+        second += column * row.y;
+    }
+
+    Vector Times(Vector vector) const { return first * vector.x + second * vector.y; }
+
+    /// The vector that `Times` turns into the given one.
+    Vector Solve(Vector product) const {
+        const float determinant = first.Perpendicular().Dot(second);
+        return Vector{product.Perpendicular().Dot(second), first.Perpendicular().Dot(product)} * (1 / determinant);
+    }
 };
 
 /// Least squares.
@@ -57,32 +80,46 @@ Alignment Fit(const PreparedTemplate& probe, const PreparedTemplate& stored, con
     return {.turn = turn, .rotation = rotation, .shift = storedCentre - probeCentre.Turned(rotation)};
 }
 
-/// A feature's own pair has no say, so a wrong pair cannot hold itself in place.
-Expectation Expect(std::size_t feature, Vector aligned, const std::vector<Anchor>& anchors) {
-    Vector pull;
-    float totalWeight = kStiffness;
-    float nearest = std::numeric_limits<float>::max();
+/// Fits an affine stretch of the skin to the residuals, the near ones counting most. A feature's own pair has no say,
+/// so a wrong pair cannot hold itself in place.
+Expectation Expect(std::size_t feature, Vector aligned, Vector direction, const std::vector<Anchor>& anchors) {
+    float total = kStiffness;
+    Vector offsets;
+    Vector residuals;
+    Matrix spread{{Square(kElasticRadius), 0}, {0, Square(kElasticRadius)}};
+    Matrix pull;
+    float nearest = Square(kMaxReach);
     for (const Anchor& anchor : anchors) {
         if (anchor.probe == feature) continue;
-        const float squaredDistance = (anchor.position - aligned).SquaredLength();
-        const float weight = Square(Square(kPullRadius) / (Square(kPullRadius) + squaredDistance));
-        pull += anchor.residual * weight;
-        totalWeight += weight;
-        nearest = std::min(nearest, squaredDistance);
+        const Vector offset = anchor.position - aligned;
+        const float weight = Square(Square(kPullRadius) / (Square(kPullRadius) + offset.SquaredLength()));
+        total += weight;
+        offsets += offset * weight;
+        residuals += anchor.residual * weight;
+        spread.AddProduct(offset * weight, offset);
+        pull.AddProduct(anchor.residual * weight, offset);
+        nearest = std::min(nearest, offset.SquaredLength());
     }
-    return {.position = aligned + pull * (1 / totalWeight),
-            .tolerance = std::min(kBaseTolerance + kToleranceGrowth * std::sqrt(nearest), kMaxTolerance)};
+    const Vector centre = offsets * (1 / total);
+    spread.AddProduct(offsets * -1, centre);
+    pull.AddProduct(residuals * -1, centre);
+    const auto stretch = [&](Vector offset) { return pull.Times(spread.Solve(offset)); };
+
+    const Vector stretched = direction + stretch(direction);
+    return {.position = aligned + residuals * (1 / total) - stretch(centre),
+            .direction = stretched * (1 / stretched.Length()),
+            .tolerance = kBaseTolerance + kToleranceGrowth * std::sqrt(nearest)};
 }
 
 /// The misfit is 1 when there is no partner.
-Pair FindPartner(const PreparedTemplate& stored, const Expectation& expected, Angle direction) {
+Pair FindPartner(const PreparedTemplate& stored, const Expectation& expected) {
     Pair best{.misfit = 1};
     for (std::size_t index = 0; index < stored.features.size(); ++index) {
         const Minutia& minutia = stored.features[index].minutia;
         const float apart = (minutia.Position() - expected.position).SquaredLength();
         if (apart >= Square(expected.tolerance)) continue;
-        const float misfit = apart / Square(expected.tolerance) +
-                             Square(AngleBetween(minutia.direction, direction) / kDirectionTolerance);
+        const float askew = (UnitVector(minutia.direction) - expected.direction).SquaredLength();
+        const float misfit = apart / Square(expected.tolerance) + askew / Square(kDirectionTolerance);
         if (misfit < best.misfit) best = {.stored = static_cast<std::uint8_t>(index), .misfit = misfit};
     }
     return best;
@@ -99,8 +136,9 @@ std::vector<Pair> PairAgain(const PreparedTemplate& probe, const PreparedTemplat
     std::vector<Pair> byStored(stored.features.size(), {.misfit = 1});
     for (std::size_t index = 0; index < probe.features.size(); ++index) {
         const Minutia& minutia = probe.features[index].minutia;
-        const Expectation expected = Expect(index, pairing.alignment.ToStored(minutia.Position()), anchors);
-        Pair pair = FindPartner(stored, expected, minutia.direction + pairing.alignment.turn);
+        const Vector direction = UnitVector(minutia.direction + pairing.alignment.turn);
+        Pair pair =
+            FindPartner(stored, Expect(index, pairing.alignment.ToStored(minutia.Position()), direction, anchors));
         pair.probe = static_cast<std::uint8_t>(index);
         if (pair.misfit < byStored[pair.stored].misfit) byStored[pair.stored] = pair;
     }

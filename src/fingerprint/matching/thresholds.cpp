@@ -11,8 +11,12 @@ namespace {
 constexpr double kLowestLevelRate = 1e-3;
 constexpr double kDecadesPerLevel = 0.5;
 
-constexpr double kScoreAtLowestLevel = 35;
-constexpr double kScorePerDecade = 7;
+// The share of strangers that reach a score falls tenfold for every 2.3 to 2.6 points. That was measured from 1e-2 to
+// 1e-5 on seven sensors, with 198,000 comparisons of real fingers and 781,000 against mirrored ones; bench_fingerprint
+// repeats the first. Smaller rates, which means levels 6 to 9 and nearly every search, are extrapolated, and so the
+// line is drawn a little steeper than the data.
+constexpr double kScoreAtLowestLevel = 12.7;
+constexpr double kScorePerDecade = 2.7;
 
 }  // namespace
 

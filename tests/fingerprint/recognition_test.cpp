@@ -1,0 +1,149 @@
+#include <algorithm>
+#include <functional>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "fingerprint/extraction/extractor.h"
+#include "fingerprint/extraction/plane.h"
+#include "fingerprint/matching/matcher.h"
+#include "fingerprint/matching/search_index.h"
+#include "fingerprint/matching/thresholds.h"
+#include "testkit/fingers/fingers.h"
+
+namespace gk::fingerprint {
+namespace {
+
+Template Decoded(const Bytes& bytes) {
+    Template impression;
+    EXPECT_EQ(DecodeTemplate(bytes, impression), HXBIO_OK);
+    return impression;
+}
+
+Template Synthetic(testkit::FingerNumber finger, int impression) {
+    return Decoded(testkit::FingerTemplate(finger, impression));
+}
+
+float Score(const Template& probe, const Template& stored, Effort effort = Effort::Thorough) {
+    return CMatcher(probe).Score(Prepare(stored), effort);
+}
+
+/// A square image of the grey that `greyAt` gives for each offset from the middle.
+Image Draw(int side, const std::function<float(Vector)>& greyAt) {
+    Image image{.width = side, .height = side};
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            image.pixels.push_back(static_cast<std::uint8_t>(greyAt(PixelPosition(x - side / 2, y - side / 2))));
+        }
+    }
+    return image;
+}
+
+TEST(RecognitionTest, AFingerIsKnownHoweverItLiesAndWhateverTheSensor) {
+    const Image original = testkit::FingerImage(1);
+    const auto plane = CPlane<float>::Generate(original.width, original.height,
+                                               [&](int x, int y) { return original.pixels[y * original.width + x]; });
+    const auto grey = [&](Vector at) {
+        return plane.Interpolated(at + PixelPosition(original.width / 2, original.height / 2));
+    };
+    const std::pair<const char*, std::function<float(Vector)>> cases[] = {
+        {"turned left", [&](Vector at) { return grey(at.Turned(Vector::FromRadians(0.95F))); }},
+        {"turned right", [&](Vector at) { return grey(at.Turned(Vector::FromRadians(-0.95F))); }},
+        {"partly off the glass",
+         [&](Vector at) {
+             return grey(at + Vector{70, 110});
+         }},
+        {"stretched",
+         [&](Vector at) {
+             return grey(at + Vector{at.y * at.y / 1200, at.y * 0.07F});
+         }},
+        {"faint and dark", [&](Vector at) { return 30 + grey(at) / 8; }},
+        {"unevenly lit", [&](Vector at) { return grey(at) * (0.6F + at.x / 500); }},
+    };
+    const Template owner = Decoded(EncodeTemplate(Extract(original).impression));
+    for (const auto& [name, greyAt] : cases) {
+        const Template probe = Decoded(EncodeTemplate(Extract(Draw(340, greyAt)).impression));
+        EXPECT_GE(Score(probe, owner, Effort::RejectEarly), Threshold(kHighestSecurityLevel, 1)) << name;
+        EXPECT_LT(Score(probe, Synthetic(2, 0)), Threshold(kLowestSecurityLevel, 1)) << name;
+    }
+}
+
+TEST(RecognitionTest, AnImageWithoutAFingerGivesNoTemplate) {
+    std::mt19937 random(1);
+    const std::pair<const char*, Image> cases[] = {
+        {"empty", {}},
+        {"tiny", Draw(8, [](Vector at) { return 100 + at.x; })},
+        {"fewer pixels than its size", {.width = 100, .height = 100, .pixels = Bytes(99)}},
+        {"blank", Draw(200, [](Vector) { return 255; })},
+        {"noise", Draw(300, [&](Vector) { return random() % 256; })},
+        {"stripes", Draw(200, [](Vector at) { return 128 + 100 * std::cos(0.7F * at.x); })},
+    };
+    for (const auto& [name, image] : cases) {
+        Template impression;
+        EXPECT_NE(DecodeTemplate(EncodeTemplate(Extract(image).impression), impression), HXBIO_OK) << name;
+    }
+}
+
+TEST(RecognitionTest, TheFrameOfASensorIsNotSkin) {
+    const Image finger = testkit::FingerImage(1);
+    Image framed = finger;
+    constexpr int kFrame = 12;
+    for (int y = 0; y < finger.height; ++y) {
+        for (int x = 0; x < finger.width; ++x) {
+            const bool isFrame = std::min({x, y, finger.width - 1 - x, finger.height - 1 - y}) < kFrame;
+            std::uint8_t& pixel = framed.pixels[y * finger.width + x];
+            pixel = isFrame ? 0 : 200 + pixel / 8;
+        }
+    }
+    EXPECT_GE(Score(Extract(framed).impression, Synthetic(1, 0)), Threshold(kHighestSecurityLevel, 1));
+}
+
+// An operator's log-in takes a template from anybody on the network.
+TEST(RecognitionTest, ACrowdOfUnclearGuessesDoesNotPass) {
+    std::mt19937 random(1);
+    for (testkit::FingerNumber finger = 0; finger < 50; ++finger) {
+        const Template victim = Synthetic(finger, 0);
+        Template guess{.grid = victim.grid};
+        for (int place = 0; place < 64; ++place) {
+            Minutia minutia{.x = static_cast<std::int16_t>(80 + place % 8 * 16),
+                            .y = static_cast<std::int16_t>(110 + place / 8 * 16)};
+            minutia.direction = guess.grid.OrientationAt(minutia.Position()).value_or(0) + random() % 2 * kHalfTurn;
+            guess.minutiae.push_back(minutia);
+        }
+        EXPECT_LT(Score(guess, victim), Threshold(5, 1)) << finger;
+    }
+}
+
+// The tests of all programs rely on this of the synthetic fingers.
+TEST(RecognitionTest, SyntheticOwnersPassTheStrictestSearchAndStrangersFailAnOrdinaryCheck) {
+    constexpr testkit::FingerNumber kFingers = 300;
+    for (testkit::FingerNumber finger = 0; finger < kFingers; ++finger) {
+        const Template probe = Synthetic(finger, testkit::kFreshImpression);
+        EXPECT_GE(Score(probe, Synthetic(finger, 0), Effort::RejectEarly), Threshold(kHighestSecurityLevel, 40'000))
+            << finger;
+        EXPECT_LT(Score(probe, Synthetic(finger + 1, 0)), Threshold(5, 1)) << finger;
+    }
+}
+
+TEST(RecognitionTest, AMatchThatSufficesInASmallIndexFailsInALargeOne) {
+    constexpr std::uint32_t kCrowd = 1000;
+    const Template owner = Synthetic(1, 0);
+    Template probe = Synthetic(1, 1);
+    while (Score(probe, owner) >= Threshold(kLowestSecurityLevel, kCrowd)) {
+        probe.minutiae.pop_back();
+    }
+
+    CSearchIndex index;
+    std::uint32_t user = 0;
+    ASSERT_EQ(index.Add(0, {owner}), HXBIO_OK);
+    EXPECT_EQ(index.Identify({probe}, kLowestSecurityLevel, {}, user), HXBIO_OK);
+
+    ASSERT_EQ(index.Add(1, std::vector(kCrowd, Synthetic(2, 0))), HXBIO_OK);
+    EXPECT_EQ(index.Identify({probe}, kLowestSecurityLevel, {}, user), HXBIO_ERROR_IDENTIFY_FAIL);
+
+    ASSERT_EQ(index.Remove(1), HXBIO_OK);
+    EXPECT_EQ(index.Identify({probe}, kLowestSecurityLevel, {}, user), HXBIO_OK);
+}
+
+}  // namespace
+}  // namespace gk::fingerprint
