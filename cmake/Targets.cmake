@@ -7,6 +7,9 @@
 add_custom_target(threaded_tests)
 add_custom_target(fuzzers)
 
+# Optimising the tests themselves would take far longer than it saves when they run.
+set(GK_TEST_OPTIONS -O0 -U_FORTIFY_SOURCE)
+
 function(gk_add_subdirectories parent)
     file(GLOB lists CONFIGURE_DEPENDS ${parent}/*/CMakeLists.txt)
     foreach(list IN LISTS lists)
@@ -62,6 +65,7 @@ function(gk_add_tests name)
     set(target ${name}_tests)
     add_executable(${target})
     _gk_configure(${target} test)
+    target_compile_options(${target} PRIVATE ${GK_TEST_OPTIONS})
     target_link_libraries(${target} PRIVATE testkit_base GTest::gmock GTest::gtest)
     if(arg_QT)
         target_link_libraries(${target} PRIVATE Qt6::Test)
@@ -126,14 +130,14 @@ function(_gk_configure target headers)
     if(arg_QT)
         target_link_libraries(${target} PUBLIC Qt6::Widgets)
         set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
-        set(headers qt)
+        string(REPLACE qt_core qt headers qt_${headers})
     endif()
     if(TARGET precompiled_${headers})
         target_precompile_headers(${target} REUSE_FROM precompiled_${headers})
     endif()
 endfunction()
 
-# Three precompiled headers serve the whole tree. The clang build goes without, and so finds a missing #include.
+# Four precompiled headers serve the whole tree. The clang build goes without, and so finds a missing #include.
 function(_gk_precompile name library)
     file(CONFIGURE OUTPUT precompiled.cpp CONTENT "")
     add_library(precompiled_${name} OBJECT ${PROJECT_BINARY_DIR}/precompiled.cpp)
@@ -144,13 +148,21 @@ function(_gk_precompile name library)
 endfunction()
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(test_headers <gmock/gmock.h> <gtest/gtest.h>)
+    set(qt_headers
+        <QAbstractTableModel> <QAction> <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QDateTime> <QDialog>
+        <QFormLayout> <QLabel> <QLineEdit> <QMainWindow> <QPushButton> <QTimer> <QTreeView> <QWizard>)
+
     _gk_precompile(core "")
-    if(BUILD_TESTING)
-        _gk_precompile(test GTest::gmock <gmock/gmock.h> <gtest/gtest.h>)
-    endif()
     if(GK_WINDOWS)
-        _gk_precompile(qt Qt6::Widgets
-            <QAbstractTableModel> <QAction> <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QDateTime> <QDialog>
-            <QFormLayout> <QLabel> <QLineEdit> <QMainWindow> <QPushButton> <QTimer> <QTreeView> <QWizard>)
+        _gk_precompile(qt Qt6::Widgets ${qt_headers})
+    endif()
+    if(BUILD_TESTING)
+        _gk_precompile(test GTest::gmock ${test_headers})
+        target_compile_options(precompiled_test PRIVATE ${GK_TEST_OPTIONS})
+    endif()
+    if(BUILD_TESTING AND GK_WINDOWS)
+        _gk_precompile(qt_test "GTest::gmock;Qt6::Widgets;Qt6::Test" ${qt_headers} ${test_headers} <QTest>)
+        target_compile_options(precompiled_qt_test PRIVATE ${GK_TEST_OPTIONS})
     endif()
 endif()
