@@ -50,6 +50,13 @@ std::optional<sockaddr_in> ResolveHost(const std::string& host) {
     return address;
 }
 
+bool IsOwnAddress(const std::string& host) {
+    // The kernel lets a socket be bound only to an address of its own.
+    const std::optional<sockaddr_in> address = ResolveHost(host);
+    const CDescriptor probe(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    return address && ::bind(probe.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0;
+}
+
 CDescriptor ListenTcp(std::uint16_t port) {
     CDescriptor listener(socket(AF_INET, SOCK_STREAM | kSocketFlags, 0));
     if (!listener) return {};

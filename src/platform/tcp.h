@@ -17,6 +17,9 @@ namespace gk::inline platform {
 /// The first IPv4 address of a host name or dotted address.
 std::optional<sockaddr_in> ResolveHost(const std::string& host);
 
+/// Whether the host name or dotted address leads to this machine.
+bool IsOwnAddress(const std::string& host);
+
 /// Listens on every interface. Port 0 takes a free one.
 CDescriptor ListenTcp(std::uint16_t port);
 

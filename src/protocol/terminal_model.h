@@ -28,6 +28,9 @@ public:
     /// The 28-byte settings, the second form of the timezone set and anti-passback.
     constexpr bool IsSecondGeneration() const { return m_type >= 2; }
 
+    /// Whether the texts of its time-and-attendance menu can be edited.
+    constexpr bool HasAttendanceMenu() const { return m_type == 3 || m_type == 7; }
+
     /// The types above 256 are the same models, with the newer way of downloading firmware.
     constexpr bool HasExtendedFirmware() const { return m_type > kExtendedFirmwareBase; }
 

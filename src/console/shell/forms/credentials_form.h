@@ -38,6 +38,7 @@ signals:
     void Edited();
 
 private:
+    void LayOut();
     void FollowBoxes();
 
     QCheckBox* m_fingerprintBox;

@@ -4,7 +4,7 @@
 
 #include <QVariantList>
 
-#include "console/shell/context.h"
+#include "console/shell/frame/search_settings.h"
 
 class QWidget;
 
@@ -73,8 +73,9 @@ struct Screens;
 struct Invocation {
     const Context& context;
     const Screens& screens;
-    QWidget& window;   ///< The parent of its dialogs.
-    QVariantList ids;  ///< What was selected in the view on show, in the order of the list.
+    QWidget& window;             ///< The parent of its dialogs.
+    QVariantList ids;            ///< What was selected in the view on show, in the order of the list.
+    SearchSettings shownSearch;  ///< What the search panel showed, searched for or not.
 };
 
 using CommandHandler = std::function<void(const Invocation&)>;

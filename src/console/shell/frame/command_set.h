@@ -11,9 +11,12 @@
 
 namespace gk::console {
 
+class CSearchPanel;
+struct CommandSpec;
+
 /// An entry of a menu: a command, with its usual text unless the menu has another for it.
 struct MenuItem {
-    MenuItem(Command command, QString text = {}) : command(command), text(std::move(text)) {}
+    MenuItem(Command offered, QString ownText = {}) : command(offered), text(std::move(ownText)) {}
 
     Command command;
     QString text;
@@ -28,7 +31,7 @@ public:
     CCommandSet(const Context& context, const Screens& screens);
 
     /// Gives the actions their window, whose keys they then listen to.
-    void Attach(QWidget& window);
+    void Attach(QWidget& window, const CSearchPanel& searchPanel);
 
     QAction& Action(Command command) const { return *m_actions.at(command); }
 
@@ -46,11 +49,13 @@ public:
 
 private:
     void Update();
-    void Run(Command command);
+    void Rename(ViewId view);
+    void Run(const CommandSpec& spec);
 
     const Context& m_context;
     const Screens& m_screens;
     QWidget* m_window = nullptr;
+    const CSearchPanel* m_searchPanel = nullptr;
     std::map<Command, QAction*> m_actions;
 };
 

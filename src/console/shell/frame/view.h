@@ -77,6 +77,8 @@ protected:
     SearchSettings m_search;
 
 private:
+    void SetBusy(bool busy);
+
     ui::CReportListCtrl* m_list;
     bool m_busy = false;
 };

@@ -19,6 +19,7 @@ struct UserRow {
     OleDate registerDate;
     OleDate expireDate;
     std::int32_t apbStatus = 0;
+    bool apbWasReset = false;  ///< By the operator, since it was loaded. Status 0 then reads "Init value", not empty.
 
     // Of the link to a terminal.
     bool master = false;

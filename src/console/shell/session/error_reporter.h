@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
-
 #include "protocol/result_codes.h"
 #include "protocol/terminal_model.h"
 #include "ui/message_boxes.h"
@@ -16,8 +14,6 @@ class CReconnectQueue;
 /// is shown below it by name and number. A broken link asks whether to reconnect and gives `Answer::Cancel` either
 /// way: the caller is to give up. The reconnect comes after it has returned.
 class CErrorReporter {
-    Q_DECLARE_TR_FUNCTIONS(CErrorReporter)
-
 public:
     using Buttons = ui::MessageButtons;
 

@@ -45,10 +45,10 @@ signals:
     void FirmwareReported(gk::NodeId node, std::int32_t version);
 
 private:
-    void ShowSynchronization(std::int32_t notice);
-    void ShowFirmwareUpdate(std::int32_t notice);
-    bool CountItem();
-    void Step();
+    static void ShowSynchronization(ServerProgress& job, std::int32_t notice);
+    void ShowFirmwareUpdate(ServerProgress& job, std::int32_t notice);
+    static bool CountItem(ServerProgress& job);
+    static void Step(const ServerProgress& job);
 
     std::optional<ServerProgress> m_job;
     int m_step = 1;

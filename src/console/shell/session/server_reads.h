@@ -11,7 +11,7 @@
 
 namespace gk::console {
 
-/// Reads a terminal's record and state. A failure leaves `row` alone and shows nothing.
+/// Reads a terminal's record and state into `row`, whose zones and link stay. A failure changes and shows nothing.
 ResultCode GetNodeStatus(const Context& context, NodeId node, NodeRow& row);
 
 /// The same, with a failure reported.
@@ -22,5 +22,8 @@ ResultCode GetUserAuthType(const Context& context, const QString& userId, AuthTy
 
 /// How many users the server holds. Nothing after a failure, which has been reported.
 std::optional<int> CountUsers(const Context& context);
+
+/// Says that an operation is given up because something that it needs could not be read.
+void ReportFailedRead(const Context& context, ResultCode code);
 
 }  // namespace gk::console

@@ -34,7 +34,7 @@ public:
 
     bool IsLoggedIn() const { return m_loggedIn; }
 
-    /// Takes up the operator whom `CheckAdmin` has accepted: reads his rights.
+    /// Takes up the operator whom `CheckAdmin` has accepted: reads his rights and the list of privileges.
     ResultCode LoadLoginPrivileges();
     void Disconnect();
 
@@ -54,15 +54,15 @@ public:
     QString GetPrivilegeText(std::int32_t privilege) const;
 
     using CClientSession::UserIdLength;
-    int FingerCount() const { return m_fingerCnt; }
-    CardType CardTypeInUse() const { return m_useRF; }
+    int FingerCount() const { return m_options.fingercnt; }
+    CardType CardTypeInUse() const { return static_cast<CardType>(m_options.userf); }
 
     /// Both make the options those of the session, and have the link enciphered as they say.
     ResultCode LoadSystemOptions();
     ResultCode StoreSystemOptions(const GKDB_SERVEROPTION& options);
 
     /// As they were last loaded.
-    GKDB_SERVEROPTION SystemOptions() const;
+    const GKDB_SERVEROPTION& SystemOptions() const { return m_options; }
 
     /// Applies the connection's time-out, and writes its settings together with these.
     void SaveSettings(const LocalSettings& settings);
@@ -80,8 +80,7 @@ private:
     bool m_loggedIn = false;
     GKDB_PRIVINFO m_loginPrivilege;
     std::vector<PrivilegeEntry> m_privileges;
-    int m_fingerCnt = 1;
-    CardType m_useRF = CardType::Bits26;
+    GKDB_SERVEROPTION m_options;
 };
 
 }  // namespace gk::console

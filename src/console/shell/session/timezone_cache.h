@@ -12,7 +12,7 @@ class CErrorReporter;
 /// The console's one working copy of the timezones, the holiday lists and the minute table. It holds whatever was
 /// loaded last, from the server or from a terminal, and the edits made since: so every screen loads it first.
 class CTimezoneCache {
-    Q_DECLARE_TR_FUNCTIONS(CTimezoneCache)
+    Q_DECLARE_TR_FUNCTIONS(gk::console::CTimezoneCache)
 
 public:
     /// Stands for the server where a terminal could be named.

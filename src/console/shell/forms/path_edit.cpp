@@ -1,0 +1,39 @@
+#include "console/shell/forms/path_edit.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "ui/edits.h"
+
+namespace gk::console {
+namespace {
+
+/// What the server's database keeps of a path.
+constexpr int kMaxPathBytes = 254;
+
+}  // namespace
+
+CPathEdit::CPathEdit(const FileKind& kind) : m_edit(new ui::CFilteredEdit(ui::Characters::Any, kMaxPathBytes)) {
+    auto* choose = new QToolButton;
+    choose->setText("...");
+    connect(choose, &QToolButton::clicked, this, [this, kind] {
+        if (const QString path = ChooseSavePath(*this, kind); !path.isEmpty()) m_edit->setText(path);
+    });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(m_edit);
+    layout->addWidget(choose);
+    setFocusProxy(m_edit);
+}
+
+bool CPathEdit::Check(ui::CMessageBoxes& messages) const {
+    // A chosen path can be too long, and would then be cut to that of another file.
+    if (!QFileInfo(m_edit->text()).completeBaseName().isEmpty() && m_edit->hasAcceptableInput()) return true;
+    messages.Warn(QObject::tr("Please enter the file path."));
+    m_edit->setFocus();
+    return false;
+}
+
+}  // namespace gk::console

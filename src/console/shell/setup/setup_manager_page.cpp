@@ -1,0 +1,125 @@
+#include "console/shell/setup/setup_manager_page.h"
+
+#include <utility>
+
+#include <QFormLayout>
+
+#include "console/shell/dates.h"
+#include "console/shell/forms/user_limits.h"
+#include "console/shell/session/error_reporter.h"
+#include "console/shell/session/server_session.h"
+#include "ui/client/display_texts.h"
+#include "ui/client/fingerprint_module.h"
+#include "ui/forms.h"
+
+namespace gk::console {
+
+CSetupManagerPage::CSetupManagerPage(const Context& context, const GKDB_SERVEROPTION& options)
+    : CWizardPage(tr("Manager Enrollment"), tr("You must enroll a manager first to start this program.")),
+      m_context(context),
+      m_options(options),
+      m_fingerCount(options.fingercnt),
+      m_userId(new ui::CFilteredEdit(ui::Characters::Digits)),
+      m_name(new ui::CFilteredEdit(ui::Characters::Any, kMaxUserNameLength)),
+      m_department(new ui::CFilteredEdit(ui::Characters::Any, kMaxDepartmentLength)),
+      m_employeeNo(new ui::CFilteredEdit(ui::Characters::Any, kMaxEmployeeNoLength)),
+      m_description(new ui::CFilteredEdit(ui::Characters::Any, kMaxUserDescriptionLength)),
+      m_credentials(new CCredentialsForm(static_cast<CardType>(options.userf))) {
+    LayOut();
+    m_credentials->SetPasswordRequired(true);
+    connect(&m_credentials->EnrollButton(), &QPushButton::clicked, this, &CSetupManagerPage::OnEnrollFingerprint);
+}
+
+bool CSetupManagerPage::Validate() {
+    const CCredentialsForm& form = *m_credentials;
+    if (m_userId->text().size() != m_options.useridlen) {
+        return Refuse(tr("Please enter user id. (%1 digits)").arg(m_options.useridlen), *m_userId);
+    }
+    if (m_name->text().isEmpty()) return Refuse(tr("Please enter user name."), *m_name);
+    if (form.Type() == AuthType::None) {
+        return Refuse(tr("Please select authentication type(s)."), form.Box(AuthType::Fingerprint));
+    }
+    if (HasFactor(form.Type(), AuthType::Fingerprint) && m_fingerprints.empty()) {
+        return Refuse(tr("Please enroll fingerprints."), form.EnrollButton());
+    }
+    if (form.Password().text() != form.Confirmation().text())
+        return Refuse(tr("Passwords not matched."), form.Password());
+    if (form.Password().text().size() < kMinPasswordLength) {
+        return Refuse(tr("Please enroll passwords. (more than a number of four ciphers)"), form.Password());
+    }
+    if (HasFactor(form.Type(), AuthType::Card) && !form.Card().IsComplete()) {
+        return Refuse(tr("Please enroll RF card no."), form.Card());
+    }
+    return true;
+}
+
+bool CSetupManagerPage::Register(ui::Credentials& manager) {
+    manager.userId = m_userId->text().toStdString();
+    manager.secret = m_credentials->Password().text().toStdString();
+
+    const auto user = m_context.session.Portiva().get_UserInfo();
+    user->put_UserID(manager.userId);
+    user->put_UserName(m_name->text().toStdString());
+    user->put_EmployeeNo(m_employeeNo->text().toStdString());
+    user->put_Department(m_department->text().toStdString());
+    user->put_Description(m_description->text().toStdString());
+    user->put_ExpireDate(NeverExpires());
+    user->put_RegistDate(m_context.clock.LocalNow().StartOfDay());
+    user->put_Privilege(kAdminPrivilege);
+    user->put_AuthType(m_credentials->Type());
+    user->put_Password(manager.secret);
+    user->put_RFCardID(static_cast<std::int32_t>(m_credentials->Card().Card()));
+    if (!m_fingerprints.empty()) user->put_FIR(m_fingerprints);
+
+    if (const ResultCode code = user->RegisterUserInfo(); code != kOk) {
+        m_context.errors.ShowUserError(tr("Failed to enroll user information. (User ID: %1)").arg(m_userId->text()),
+                                       code);
+        ui::FocusAndSelect(*m_userId);
+        return false;
+    }
+    m_credentials->Password().Wipe();
+    m_credentials->Confirmation().Wipe();
+    return true;
+}
+
+void CSetupManagerPage::OnSetActive() {
+    if (m_userId->maxLength() != m_options.useridlen) m_userId->clear();
+    m_userId->setMaxLength(m_options.useridlen);
+    if (std::exchange(m_fingerCount, m_options.fingercnt) != m_options.fingercnt) m_fingerprints.clear();
+    m_credentials->Card().SetCardType(static_cast<CardType>(m_options.userf));
+    ui::FocusAndSelect(*m_userId);
+}
+
+void CSetupManagerPage::LayOut() {
+    auto* privilege = new QComboBox;
+    privilege->addItem(ui::GetPrivilegeText(kAdminPrivilege));
+
+    auto* person = new QGroupBox(tr("Basic Information"));
+    auto* form = new QFormLayout(person);
+    form->addRow(tr("*User ID: "), m_userId);
+    form->addRow(tr("*User name: "), m_name);
+    form->addRow(tr("Privilege: "), privilege);
+    form->addRow(tr("Department: "), m_department);
+    form->addRow(tr("Social ID/Empl no: "), m_employeeNo);
+    form->addRow(tr("Description: "), m_description);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(person, 0, 0);
+    grid->addWidget(m_credentials, 0, 1);
+    grid->addWidget(new QLabel(tr("All managers must input passwords.")), 1, 1);
+    grid->setRowStretch(2, 1);
+}
+
+void CSetupManagerPage::OnEnrollFingerprint() {
+    m_context.fingerprints.EnrollFingerprint(m_context.session.Portiva(), m_userId->text().toStdString(),
+                                             m_fingerprints, this);
+}
+
+bool CSetupManagerPage::Refuse(const QString& text, QWidget& field) {
+    m_context.messages.Warn(text);
+    field.setFocus();
+    if (auto* const edit = qobject_cast<QLineEdit*>(&field)) edit->selectAll();
+    return false;
+}
+
+}  // namespace gk::console
