@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -9,6 +11,7 @@
 #include "db/storage/profile.h"
 #include "platform/text.h"
 #include "protocol/server_records.h"
+#include "sdk/automation/module.h"
 #include "setup/installer.h"
 
 namespace gk::setup {
@@ -17,7 +20,8 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr std::string_view kUsage = R"(Usage: GKSetup [--schema base|multi-server [--source NAME] [--servers COUNT]]
 
-Creates the home ($GK_HOME), its settings, the key and the file databases. What exists is left alone.
+Creates the home ($GK_HOME), its settings, the key and the file databases, and registers the client library in it.
+What exists is left alone.
 
   --schema   also create this schema on a database server, with the login that the settings have for it
   --source   the ODBC data source, in place of the one in the settings
@@ -51,10 +55,18 @@ std::optional<Request> ParseArguments(std::span<char*> arguments) {
     return request;
 }
 
+void RegisterClientLibrary(const CHome& home) {
+    std::string classId;
+    if (sdk::FindClassId(home, "GKPortiva.Portiva", classId) == sdk::HResult::Ok) return;
+    if (sdk::RegisterClasses(home) != sdk::HResult::Ok) throw std::runtime_error("cannot register the client library");
+    fmt::print("Registered the client library\n");
+}
+
 void Run(const Request& request) {
     const CHome home = CHome::FromEnvironment();
     for (const Path& path : Install(home))
         fmt::print("Created {}\n", path.string());
+    RegisterClientLibrary(home);
     if (request.schema) {
         db::DataSource source = db::Profile(home).SourceOf(*request.schema);
         if (!request.source.empty()) source.name = request.source;

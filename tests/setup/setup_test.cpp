@@ -48,7 +48,8 @@ TEST_F(SetupProgram, MakesAPrivateHomeThatIsReadyForAFirstRunAndThenLeavesItAlon
     ASSERT_EQ(Run(), 0) << m_output;
     EXPECT_EQ(fs::status(m_home.Root()).permissions(), fs::perms::owner_all);
     const auto files = Files();
-    EXPECT_EQ(files.size(), 4U);
+    EXPECT_EQ(files.size(), 5U);
+    EXPECT_NE(files.at("classes.toml").find("GKPortiva.Portiva"), std::string::npos);
     for (const auto& [name, content] : files) {
         EXPECT_EQ(fs::status(m_home.File(name)).permissions(), fs::perms::owner_read | fs::perms::owner_write) << name;
     }

@@ -1,5 +1,8 @@
 #include "sdk/engine/request_channel.h"
 
+#include <algorithm>
+
+#include "platform/descriptor.h"
 #include "sdk/subscription.h"
 
 namespace gk::sdk {
@@ -47,7 +50,7 @@ void CRequestChannel::OfferReply(msg::CNetMessage message) {
 void CRequestChannel::ExtendWait(std::optional<Duration> limit) {
     if (!m_wait) return;
     m_wait->start = m_clock.Now();
-    m_wait->limit = limit.value_or(m_wait->limit);
+    m_wait->limit = std::clamp(limit.value_or(m_wait->limit), Duration::zero(), kForever);
 }
 
 }  // namespace gk::sdk
