@@ -25,7 +25,7 @@ constexpr std::string_view kLogTable[] = {
     "CREATE TABLE HVGK_LOG (logindex {{serial}}, nodeindex INT NOT NULL, logtime {{time}} NOT NULL, userid {{userid}}, "
     "{0} nodeid INT NOT NULL, authtype INT, authresult INT, openresult INT, functionno INT, "
     "CONSTRAINT UQ_HVGK_LOG UNIQUE (logtime, {1} nodeid, nodeindex))",
-    "CREATE INDEX IX_HVGK_LOG_USER ON HVGK_LOG (userid, logtime)",
+    "CREATE INDEX IX_HVGK_LOG_USER ON HVGK_LOG (userid, logtime, logindex)",
 };
 
 constexpr std::string_view kOtherTables[] = {
