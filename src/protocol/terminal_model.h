@@ -12,6 +12,9 @@ constexpr bool IsValidNodeId(std::int64_t node) {
     return node >= 1 && node <= kMaxNodeId;
 }
 
+/// The oldest firmware that the server takes with the second and third form of the log-in, and at a registration.
+inline constexpr int kFirstFirmwareOfLaterLogins = 2500;
+
 /// What a terminal can do, by the hardware type that it names when it logs in.
 class CTerminalModel {
 public:

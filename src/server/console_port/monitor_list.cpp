@@ -4,16 +4,26 @@
 
 namespace gk::server::console_port {
 
-ResultCode CMonitorList::AddMonitor(msg::ConnectionId console) {
+ResultCode CMonitorList::AddMonitor(msg::ConnectionId console, Term term) {
     const std::lock_guard lock(m_mutex);
     if (IsMonitor(console)) return GKSERVER_ERROR_ALREADYSTART;
     m_monitors.push_back(console);
+    if (term != Term::Lasting) m_provisional.push_back(console);
     return kOk;
 }
 
 ResultCode CMonitorList::RemoveMonitor(msg::ConnectionId console) {
     const std::lock_guard lock(m_mutex);
+    std::erase(m_provisional, console);
     return std::erase(m_monitors, console) > 0 ? kOk : GKSERVER_ERROR_ALREADYSTOP;
+}
+
+void CMonitorList::EndFirstRun(msg::ConnectionId registrar) {
+    const std::lock_guard lock(m_mutex);
+    for (const msg::ConnectionId console : m_provisional) {
+        if (console != registrar) std::erase(m_monitors, console);
+    }
+    m_provisional.clear();
 }
 
 void CMonitorList::Broadcast(msg::CNetServer& port, const msg::CNetMessage& message) {

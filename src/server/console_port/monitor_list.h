@@ -11,9 +11,14 @@ namespace gk::server::console_port {
 /// The consoles that receive live events. Any thread may call it.
 class CMonitorList {
 public:
+    enum class Term { Lasting, UntilFirstAdministrator };
+
     /// `GKSERVER_ERROR_ALREADYSTART` or `GKSERVER_ERROR_ALREADYSTOP` when nothing changes.
-    ResultCode AddMonitor(msg::ConnectionId console);
+    ResultCode AddMonitor(msg::ConnectionId console, Term term);
     ResultCode RemoveMonitor(msg::ConnectionId console);
+
+    /// Ends the subscriptions that rest on the first-run right, which this console alone keeps from now on.
+    void EndFirstRun(msg::ConnectionId registrar);
 
     /// Waits for no monitor. One that has stopped reading is dropped by the port when its queue is full.
     void Broadcast(msg::CNetServer& port, const msg::CNetMessage& message);
@@ -23,6 +28,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<msg::ConnectionId> m_monitors;
+    std::vector<msg::ConnectionId> m_provisional;  // Those of them whose term is not lasting.
 };
 
 }  // namespace gk::server::console_port

@@ -10,7 +10,6 @@ namespace gk::server {
 namespace {
 
 constexpr int kFirmwareGeneration = 1000;
-constexpr int kFirstFirmwareOfLaterLogins = 2500;
 constexpr int kFirstFirmwareWithStatusBits = 2000;
 
 /// Whether a status report may compare the numbers of users. A terminal without a sensor has no finger count to differ.

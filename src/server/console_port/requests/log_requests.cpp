@@ -45,7 +45,9 @@ void AboutRange(const Request& request, ActionEntry& entry) {
 }
 
 ResultCode StartLiveEvents(Request& request) {
-    return request.monitors.AddMonitor(request.console.Id());
+    using Term = CMonitorList::Term;
+    const bool waiting = request.console.FirstRunState() == FirstRun::Waiting;
+    return request.monitors.AddMonitor(request.console.Id(), waiting ? Term::UntilFirstAdministrator : Term::Lasting);
 }
 
 ResultCode StopLiveEvents(Request& request) {

@@ -5,7 +5,6 @@ namespace gk::server::console_port {
 namespace {
 
 constexpr std::int32_t kAnyPrivilege = 0;
-constexpr std::int32_t kOldestFirmware = 2500;
 
 /// Fills those fields of a record or row that only the running server knows.
 template <class Row>
@@ -106,7 +105,7 @@ void AboutNewNode(const Request& request, ActionEntry& entry) {
 
 NodeStatus StatusOnRegistration(const NodeState& state, const GKDB_SERVEROPTION& options) {
     if (!state.connected) return NodeStatus::NotConnected;
-    if (state.login.firmware < kOldestFirmware) return NodeStatus::FirmwareDiffers;
+    if (state.login.firmware < kFirstFirmwareOfLaterLogins) return NodeStatus::FirmwareDiffers;
     if (state.login.userIdLength != options.useridlen) return NodeStatus::UserIdLengthDiffers;
     if (state.login.fingerCount != options.fingercnt && state.model.TakesFingerprints()) {
         return NodeStatus::FingerCountDiffers;

@@ -22,7 +22,9 @@ ResultCode GetUser(Request& request) {
 void NoteAdministrator(Request& request, std::string_view userId) {
     if (request.console.FirstRunState() != FirstRun::Waiting) return;
     const std::optional<UserCacheEntry> user = request.services.users.Find(userId);
-    if (user && user->record.privilege == kAdminPrivilege) request.console.SetFirstRun(FirstRun::Registrar);
+    if (!user || user->record.privilege != kAdminPrivilege) return;
+    request.console.SetFirstRun(FirstRun::Registrar);
+    request.monitors.EndFirstRun(request.console.Id());
 }
 
 ResultCode RegisterUser(Request& request) {

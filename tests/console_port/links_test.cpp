@@ -1,0 +1,178 @@
+#include "console_port_test.h"
+
+namespace gk::server::console_port {
+namespace {
+
+class LinksTest : public ConsolePortTest {
+protected:
+    LinksTest() { m_site.AddUser({.id = "0002", .password = "2222"}); }
+
+    /// The link as the database has it, which the cache must have too.
+    std::optional<TerminalLink> Link() {
+        std::int32_t master = 0;
+        std::int32_t reserved = 0;
+        std::int32_t saved = 0;
+        std::int32_t code = 0;
+        std::optional<TerminalLink> link;
+        if (db::GKDB_GetNodeUser(m_site.Handle(), 1, "0002", &master, &reserved, &saved, &code, nullptr) == kOk) {
+            link = {master != 0, reserved != 0, saved != 0, static_cast<std::uint8_t>(code)};
+        }
+        EXPECT_EQ(m_site.Services().users.Find("0002").value().links.Find(1), link);
+        return link;
+    }
+
+    TerminalUserLevel LevelOnDoor() const { return m_door.User("0002").value_or(StoredUser()).property.level; }
+
+    CVirtualTerminal& m_door = m_site.AddTerminal({.hardwareType = 2});
+};
+
+TEST_F(LinksTest, DatabaseCacheAndTerminalFollowEveryChange) {
+    using enum TerminalUserLevel;
+    constexpr TerminalLink kMaster{.master = true, .saved = true};
+    const struct {
+        msg::CNetMessage request;
+        std::optional<TerminalLink> link;
+        TerminalUserLevel level;
+    } steps[] = {
+        {CRawConsole::Compose(PVREQ_ADD_USER_TO_NODE2, 1, "0002", false, false), kLinked, None},
+        {CRawConsole::Compose(PVREQ_ADD_USER_TO_NODE2, 1, "0002", false, true), kSaved, Ordinary},
+        {CRawConsole::Compose(PVREQ_ADD_USER_TO_NODE, 1, "0002", true), kMaster, Master},
+        {CRawConsole::Compose(PVREQ_ADD_USER_TO_NODE2, 1, "0002", false, false), kMaster, Master},
+        {CRawConsole::Compose(PVREQ_UPDATE_NODE_USER, 1, "0002", false, true), kSaved, Ordinary},
+        {CRawConsole::Compose(PVREQ_SET_MASTER, 1, "0002", true), kMaster, Master},
+        {CRawConsole::Compose(PVREQ_UPDATE_NODE_USER, 1, "0002", false, false), kLinked, None},
+        {CRawConsole::Compose(PVREQ_UPDATE_NODE_USER, 1, "0002", true, true), kMaster, Master},
+        {CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, "0002"), std::nullopt, None},
+        {CRawConsole::Compose(PVREQ_ADD_USER_TO_NODE, 1, "0002", false), kSaved, Ordinary},
+        {CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, ""), std::nullopt, None},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::PrintToString(step.request));
+        EXPECT_THAT(m_console.Ask(step.request).Numbers(), ElementsAre(kOk, 1, 0));
+        EXPECT_EQ(Link(), step.link);
+        EXPECT_EQ(LevelOnDoor(), step.level);
+    }
+}
+
+TEST_F(LinksTest, ARevocationStaysPendingUntilTheTerminalHasTakenIt) {
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    m_door.Refuse(TerminalCommand::DeleteUser, GKTERMINAL_ERR_DELETE_FP);
+    EXPECT_THAT(m_console.Ask(PVREQ_REMOVE_USER_FROM_NODE, 1, "0002").Numbers(), ElementsAre(kOk, 1, 1));
+    EXPECT_THAT(m_console.Ask(PVREQ_ADD_USER_TO_NODE2, 1, "0002", false, false).Numbers(), ElementsAre(kOk, 1, 1));
+    EXPECT_EQ(m_console.Ask(PVREQ_SYNCHRONIZE_USER_INFO, 1, "0002").result, GKTERMINAL_ERR_DELETE_FP);
+    EXPECT_TRUE(m_site.IsPending(1, "0002"));
+
+    m_door.Recover();
+    EXPECT_EQ(m_console.Ask(PVREQ_SYNCHRONIZE_USER_INFO, 1, "0002").result, kOk);
+    EXPECT_FALSE(m_site.IsPending(1, "0002"));
+    EXPECT_FALSE(m_door.User("0002"));
+}
+
+TEST_F(LinksTest, SynchronisingAnExpiredUserTakesHimOffTheTerminal) {
+    m_site.AddUser({.id = "0003", .validUntil = At(2020, 1, 1), .links = {{1, kSaved}}});
+    EXPECT_EQ(m_console.Ask(PVREQ_SYNCHRONIZE_USER_INFO, 1, "0003").result, GKSERVER_ERROR_USEREXPIRED);
+    EXPECT_FALSE(m_door.User("0003"));
+    EXPECT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0003", false).result, GKSERVER_ERROR_USEREXPIRED);
+    EXPECT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0004", false).result, GKSERVER_ERROR_NOUSER);
+}
+
+TEST_F(LinksTest, CapacityLimitsOnlyNewlyStoredUsers) {
+    std::vector<UserSeed> crowd;
+    for (int number = 1000; number < 1400; ++number) {
+        crowd.push_back({.id = std::to_string(number), .links = {{1, kSaved}}});
+    }
+    m_site.AddUsers(crowd);
+    EXPECT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, GKSERVER_ERROR_MAX_NODEUSER);
+    EXPECT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE2, 1, "0002", false, false).result, kOk);
+    EXPECT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "1000", false).result, kOk);
+}
+
+TEST_F(LinksTest, WhatATerminalMustAcceptIsStoredOnlyThenAndKeepsNoWriterWaiting) {
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    const auto state = [&] { return std::pair(Link(), Node(1).apb_value); };
+    const std::pair<msg::CNetMessage, TerminalCommand> cases[] = {
+        {CRawConsole::Compose(PVREQ_UPDATE_USER_TIMEZONE_CODE, 1, "0002", 3, false),
+         TerminalCommand::UpdateUserTimezoneCode},
+        {CRawConsole::Compose(PVREQ_UPDATE_APB_VALUE, 1, kDefaultZone, 0), TerminalCommand::SetApbValue},
+        {CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, ""), TerminalCommand::DeleteAllUsers},
+    };
+    for (const auto& [request, command] : cases) {
+        SCOPED_TRACE(testing::PrintToString(request));
+        const auto before = state();
+        m_door.Refuse(command, GKTERMINAL_ERR_FLASH_WRITE);
+        EXPECT_EQ(m_console.Ask(request).result, GKTERMINAL_ERR_FLASH_WRITE);
+        EXPECT_EQ(state(), before);
+
+        m_door.Hold(command);
+        m_console.Begin(request);
+        ASSERT_TRUE(m_door.WaitForCommand(command, 2));
+        EXPECT_EQ(m_door.UploadAccess("0002", AuthRequestKind::Password), kOk);
+        m_door.Recover();
+        EXPECT_EQ(m_console.Await(static_cast<ConsoleRequestId>(request.GetId())).result, kOk);
+        EXPECT_NE(state(), before);
+    }
+}
+
+TEST_F(LinksTest, TwoConsolesContendForOneTerminal) {
+    m_site.AddTerminal({.node = 2});
+    CRawConsole other = SecondManager();
+    m_door.Hold(TerminalCommand::Format);
+    m_console.Begin(CRawConsole::Compose(PVREQ_FORMAT_NODE, 1));
+    ASSERT_TRUE(m_door.WaitForCommand(TerminalCommand::Format));
+    EXPECT_EQ(other.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, GKSERVER_ERROR_LOCKED_NODE);
+    EXPECT_EQ(other.Ask(PVREQ_SYNCHRONIZE_DATABASE, 2).result, GKSERVER_ERROR_LOCKED_MEM);
+    EXPECT_EQ(other.Ask(PVREQ_FORMAT_NODE, 2).result, kOk);
+    m_door.Recover();
+    ASSERT_EQ(m_console.Await(PVREQ_FORMAT_NODE).result, kOk);
+
+    // An assignment keeps the terminal for one more time-out, which a refusal does not shorten.
+    EXPECT_EQ(other.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    m_clock.Advance(19s);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(m_console.Ask(PVREQ_SET_MASTER, 1, "0002", true).result, GKSERVER_ERROR_LOCKED_NODE);
+    }
+    m_clock.Advance(1s);
+    EXPECT_EQ(m_console.Ask(PVREQ_SET_MASTER, 1, "0002", true).result, kOk);
+}
+
+TEST_F(LinksTest, AStrangerUnderTheNumberGetsUsersOnlyByAFullSynchronisation) {
+    m_site.AddUser({.id = "0003", .validUntil = At(2020, 1, 1), .links = {{1, kSaved}}});
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", true).result, kOk);
+    m_door.Disconnect();
+    CVirtualTerminal spare({.userIdLength = 8, .fingerCount = 1, .hardwareAddress = HardwareAddress{9, 9, 9, 9, 9, 9}});
+    spare.Edit([](TerminalState& state) { state.users["77777777"] = {}; });
+    ASSERT_EQ(spare.LogIn(m_site.TerminalPort()), NodeStatus::HardwareAddressDiffers);
+
+    EXPECT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0001", false).result, GKSERVER_ERROR_INVALID_NODE_STATUS);
+    EXPECT_EQ(m_console.Ask(PVREQ_REMOVE_USER_FROM_NODE, 1, "").result, GKSERVER_ERROR_INVALID_NODE_STATUS);
+    EXPECT_EQ(m_console.Ask(PVREQ_UPDATE_USER_TIMEZONE_CODE, 1, "0002", 3, false).result, kOk);
+    EXPECT_TRUE(m_site.IsPending(1, "0002"));
+    EXPECT_THAT(spare.Commands(), IsEmpty());
+
+    EXPECT_THAT(m_console.Ask(PVREQ_SYNCHRONIZE_DATABASE, 1).Numbers(), ElementsAre(kOk, 1, 0));
+    const TerminalState state = spare.State();
+    EXPECT_THAT(state.users, ElementsAre(testing::Key("0002")));
+    EXPECT_EQ(state.initInfo, (GKTerminalInitInfo{.userIdLength = 4, .fingerCount = 2}));
+    EXPECT_EQ(state.timezones, m_site.Services().timezones.Timezones());
+    EXPECT_EQ(Node(1).status, NodeStatus::Normal);
+    EXPECT_EQ(Node(1).macaddr, spare.Address());
+    EXPECT_FALSE(m_site.IsPending(1, "0002"));
+}
+
+TEST_F(LinksTest, AFullSynchronisationReportsWhatFailed) {
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    for (const TerminalCommand step :
+         {TerminalCommand::DeleteAllUsers, TerminalCommand::GetInitInfo, TerminalCommand::SetTimezones2}) {
+        m_door.Refuse(step, GKTERMINAL_ERR_FLASH_WRITE, 1);
+        EXPECT_THAT(m_console.Ask(PVREQ_SYNCHRONIZE_DATABASE, 1).Numbers(), ElementsAre(GKTERMINAL_ERR_FLASH_WRITE));
+    }
+    m_door.Refuse(TerminalCommand::RegisterUser, GKTERMINAL_ERR_USER_FULL);
+    EXPECT_THAT(m_console.Ask(PVREQ_SYNCHRONIZE_DATABASE, 1).Numbers(), ElementsAre(kOk, 1, 1));
+
+    m_door.Disconnect();
+    EXPECT_EQ(m_console.Ask(PVREQ_SYNCHRONIZE_DATABASE, 1).result, GKCOMSVR_ERR_CONNECTION_FAIL);
+    EXPECT_TRUE(m_site.IsPending(1, "0002"));
+}
+
+}  // namespace
+}  // namespace gk::server::console_port

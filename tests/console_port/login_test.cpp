@@ -1,0 +1,135 @@
+#include <deque>
+
+#include "console_port_test.h"
+#include "protocol/version.h"
+#include "testkit/database/postgres_cluster.h"
+
+namespace gk::server::console_port {
+namespace {
+
+auto Entry(std::string_view userId, int action, ResultCode result) {
+    return testing::Truly([=](const GKDB_SYSLOGLISTROW& row) {
+        return row.userid == userId && static_cast<int>(row.logaction) == action && row.result == result;
+    });
+}
+
+TEST_F(ConsolePortTest, OnlyAnOperatorsOwnCredentialLogsHimIn) {
+    m_site.AddUser({.id = "0002", .password = "2222"});
+    m_site.AddUser({.id = "0003", .fingers = {31, 32}, .privilege = kPowerUserPrivilege});
+    const struct {
+        std::string user;
+        std::string credential;
+        int kind;
+        bool verified;
+    } cases[] = {
+        {"0001", "1234", 2, true}, {"0001", "12345", 2, false},         {"0001", "1234", 3, false},
+        {"0001", "", 1, false},    {"0002", "2222", 2, false},          {"0003", "", 2, false},
+        {"0003", "", 1, false},    {"0003", CapturedText(32), 1, true}, {"0003", CapturedText(33), 1, false},
+    };
+    // One connection throughout: only the latest attempt counts.
+    for (const auto& attempt : cases) {
+        SCOPED_TRACE(attempt.user + " with " + attempt.credential.substr(0, 8));
+        const ConsoleReply reply = m_console.Ask(PVREQ_CHECK_ADMIN, attempt.user, attempt.credential, attempt.kind);
+        EXPECT_THAT(reply.Numbers(), ElementsAre(kOk, attempt.verified));
+        EXPECT_EQ(m_console.Ask(PVREQ_GET_VALID_PRIV_ID).result, attempt.verified ? kOk : GKSERVER_ERROR_AUTHFAIL);
+    }
+}
+
+TEST_F(ConsolePortTest, LogInsAndTheLogOutAreRecorded) {
+    const std::size_t before = SystemLog().size();
+    {
+        CRawConsole guesser = Connect();
+        EXPECT_THAT(guesser.Ask(PVREQ_CHECK_ADMIN, "7777", "1", 2).Numbers(), ElementsAre(GKSERVER_ERROR_NOUSER));
+        EXPECT_FALSE(guesser.LogIn("0001", "1"));
+    }
+    ASSERT_TRUE(Eventually([&] { return m_site.SystemLog().size() == before + 4; }));
+    const std::vector<GKDB_SYSLOGLISTROW> log = m_site.SystemLog();
+    EXPECT_THAT(std::vector(log.end() - 4, log.end()),
+                ElementsAre(Entry("", 1002, GKSERVER_ERROR_AUTHFAIL), Entry("0001", 1000, kOk),
+                            Entry("0001", 1004, GKSERVER_ERROR_AUTHFAIL), Entry("0001", 1001, kOk)));
+}
+
+TEST_F(ConsolePortTest, BeforeALogInTheOptionsShowOnlyWhatALogInNeeds) {
+    const GKDB_SERVEROPTION all = Options();
+    ASSERT_NE(all.slogfilter, 0U);
+    const GKDB_SERVEROPTION expected{.useridlen = 4, .fingercnt = 2, .userf = all.userf, .enctype = all.enctype};
+    const auto shown = Connect().Ask(PVREQ_GET_SYSTEM_OPTION).First<GKDB_SERVEROPTION>();
+    EXPECT_EQ(ToHex(AsBytes(shown)), ToHex(AsBytes(expected)));
+}
+
+TEST_F(ConsolePortTest, AnotherVersionIsTurnedAway) {
+    EXPECT_EQ(m_console.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber + 1).result, GKSERVER_ERROR_INVALIDPVVERSION);
+    m_console.Send(msg::CNetMessage(PVREQ_CONNECT_TO_SERVER).AddNumber(kVersionNumber));
+    EXPECT_EQ(m_console.Await(PVREQ_CONNECT_TO_SERVER).result, GKSERVER_ERROR_INVALIDPVVERSION);
+}
+
+TEST(FirstRunTest, OnlyTheConsoleThatRegistersTheAdministratorKeepsItsRight) {
+    const CSite site;
+    CRawConsole installer(site.ConsolePort());
+    CRawConsole lurker(site.ConsolePort());
+    EXPECT_EQ(installer.Ask(PVREQ_GET_VALID_PRIV_ID).result, GKSERVER_ERROR_AUTHFAIL);
+    EXPECT_EQ(installer.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
+
+    auto options = installer.Ask(PVREQ_GET_SYSTEM_OPTION).First<GKDB_SERVEROPTION>();
+    options.useridlen = 8;
+    ASSERT_EQ(installer.Ask(PVREQ_SET_SYSTEM_OPTION, options).result, kOk);
+    ASSERT_EQ(installer.Ask(PVREQ_REGISTER_USER_INFO, 1, SampleUser("00000002"), 0).result, kOk);
+    EXPECT_EQ(lurker.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_ADMINNOTFOUND);
+    EXPECT_EQ(lurker.Ask(PVREQ_START_REALTIME_EVENT).result, kOk);
+
+    GKDB_USERINFO manager = SampleUser("00000001");
+    manager.privilege = kAdminPrivilege;
+    ASSERT_EQ(installer.Ask(PVREQ_REGISTER_USER_INFO, 1, manager, 0).result, kOk);
+    EXPECT_EQ(installer.Ask(PVREQ_GET_USER_INFO, "00000001").result, kOk);
+    site.Services().events.Publish(LiveEventKind::Login, {});
+    EXPECT_EQ(lurker.Ask(PVREQ_GET_USER_INFO, "00000001").result, GKSERVER_ERROR_AUTHFAIL);
+    EXPECT_THAT(lurker.TakePushes(PVMSG_REALTIME_EVENT), IsEmpty());
+    EXPECT_EQ(lurker.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, kOk);
+    EXPECT_TRUE(lurker.LogIn("00000001", manager.password));
+}
+
+TEST(FirstRunTest, OfConsolesThatRaceForTheFirstAdministratorOneWins) {
+    const CSite site;
+    std::deque<CRawConsole> consoles;
+    for (int count = 0; count < 4; ++count) {
+        consoles.emplace_back(site.ConsolePort()).Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber);
+    }
+    int number = 1000;
+    for (CRawConsole& console : consoles) {
+        GKDB_USERINFO manager = SampleUser(std::to_string(++number));
+        manager.privilege = kAdminPrivilege;
+        console.Begin(CRawConsole::Compose(PVREQ_REGISTER_USER_INFO, 1, manager, 0));
+    }
+    const auto won = [](CRawConsole& console) { return console.Await(PVREQ_REGISTER_USER_INFO).result == kOk; };
+    EXPECT_EQ(std::ranges::count_if(consoles, won), 1);
+}
+
+TEST(ConnectionTest, TheEditionLimitsTheConsolesAndTheOptionsChooseTheirFraming) {
+    for (const auto& [edition, limit] : {std::pair(0, 8), std::pair(33, 10)}) {
+        const CSite site({.settings = CSettings().Set(GK_OEM_VALUE, edition),
+                          .options = [](GKDB_SERVEROPTION& options) { options.enctype = 1; }});
+        std::deque<CRawConsole> consoles;
+        for (int count = 0; count < limit; ++count) {
+            ASSERT_TRUE(consoles.emplace_back(site.ConsolePort()).Sync());
+        }
+        EXPECT_TRUE(CRawConsole(site.ConsolePort()).WaitUntilClosed());
+
+        consoles.front().Begin(msg::CNetMessage(PVREQ_GET_SYSTEM_OPTION));
+        EXPECT_EQ(consoles.front().PeekMode(), msg::NET_MODE_ENCRYPTED);
+    }
+}
+
+TEST(ConnectionTest, AConsoleLearnsThatTheDatabaseIsLostBeforeTheServerEnds) {
+    CPostgresCluster cluster;
+    CSite site({.settings = cluster.Settings(DatabaseKind::SqlServer)});
+    site.AddManager();
+    CRawConsole console(site.ConsolePort());
+    ASSERT_TRUE(console.LogIn(CSite::kManagerId, CSite::kManagerPassword) && console.Sync());
+
+    cluster.Stop();
+    EXPECT_EQ(console.Ask(PVREQ_GET_USER_COUNT, GKDB_USERQUERY()).result, GKDBSVR_ERR_CONNECTION_LOST);
+    EXPECT_TRUE(site.WaitForExit());
+}
+
+}  // namespace
+}  // namespace gk::server::console_port

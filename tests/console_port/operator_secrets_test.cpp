@@ -1,0 +1,80 @@
+#include "console_port_test.h"
+
+namespace gk::server::console_port {
+namespace {
+
+/// An operator with every right over users, beside a second manager who has fingerprints and an ordinary user.
+class OperatorSecretsTest : public ConsolePortTest {
+protected:
+    OperatorSecretsTest() {
+        m_site.AddUser({.id = "0002", .password = "2222", .fingers = {21}, .privilege = kAdminPrivilege});
+        m_site.AddUser({.id = "0003", .password = "3333", .fingers = {31}});
+    }
+
+    ResultCode Change(std::string_view id, const std::function<void(GKDB_USERINFO&)>& change) {
+        auto user = m_clerk.Ask(PVREQ_GET_USER_INFO, id).First<GKDB_USERINFO>();
+        change(user);
+        return m_clerk.Ask(PVREQ_UPDATE_USER_INFO, id, user).result;
+    }
+
+    CRawConsole m_clerk = Operator({.user_function = kAllFunctions});
+};
+
+TEST_F(OperatorSecretsTest, NobodyIsRaisedOrOustedExceptByAManager) {
+    const auto privilege = [](std::int32_t id) { return [id](GKDB_USERINFO& user) { user.privilege = id; }; };
+    EXPECT_EQ(Change(kOperatorId, privilege(kAdminPrivilege)), GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(Change(kOperatorId, privilege(kPowerUserPrivilege)), GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(Change("0003", privilege(5)), GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(Change("0002", privilege(kUserPrivilege)), GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(Change("0003", privilege(kGuestPrivilege)), kOk);
+    EXPECT_EQ(User(kOperatorId).privilege, 5);
+
+    GKDB_USERINFO accomplice = SampleUser("0004");
+    accomplice.privilege = kAdminPrivilege;
+    EXPECT_EQ(m_clerk.Ask(PVREQ_REGISTER_USER_INFO, 5, accomplice, 0).result, GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_DELETE_USER_INFO, "0002", true).result, GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(m_console.Ask(PVREQ_REGISTER_USER_INFO, 1, accomplice, 0).result, kOk);
+    EXPECT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO, "0002", true).result, kOk);
+}
+
+TEST_F(OperatorSecretsTest, AnotherOperatorsSecretsReadAsEmpty) {
+    EXPECT_EQ(m_clerk.Ask(PVREQ_GET_USER_INFO, "0002").First<GKDB_USERINFO>().password, "");
+    EXPECT_THAT(m_clerk.Ask(PVREQ_GET_USER_FP_DATA, "0002").Numbers(), ElementsAre(kOk, 0));
+    EXPECT_THAT(m_clerk.Ask(PVREQ_GET_USER_FP_DATA, "0003").Numbers(), ElementsAre(kOk, EnrolledText({31}).size()));
+    ASSERT_EQ(m_console.Ask(PVREQ_SET_USER_FP_IMAGE, "0002", 1, 2, 2, Bytes(4)).result, kOk);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_GET_USER_FP_IMAGE, "0002", 1).result, GKSERVER_ERROR_USERNOTADMIN);
+
+    const auto secrets = [](CRawConsole& console, ConsoleRequestId id, const GKDB_USERQUERY& query) {
+        std::vector<std::string> shown;
+        for (const UserRecordRow& row : console.Ask(id, query, 0, 10).Rows<UserRecordRow>()) {
+            shown.push_back(row.user.password.String() + (row.fingerprint.fir.Empty() ? "" : "+finger"));
+        }
+        return shown;
+    };
+    const GKDB_USERQUERY plain{.listtype = UserListType::FullRecords};
+    const auto expected = ElementsAre("", "", "3333+finger", "5555");
+    EXPECT_THAT(secrets(m_clerk, PVREQ_GET_USER_LIST, plain), expected);
+    EXPECT_THAT(secrets(m_clerk, PVREQ_GET_PRIV_USER_LIST, plain), expected);
+    EXPECT_THAT(secrets(m_console, PVREQ_GET_USER_LIST, plain),
+                ElementsAre("1234", "2222+finger", "3333+finger", "5555"));
+}
+
+TEST_F(OperatorSecretsTest, UpdatesKeepAnotherOperatorsSecrets) {
+    const std::string own = EnrolledText({91});
+    EXPECT_EQ(Change("0002", [](GKDB_USERINFO& user) { user.username = "Renamed"; }), kOk);
+    EXPECT_EQ(Change("0002", [](GKDB_USERINFO& user) { user.password = "9999"; }), GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(Change("0002", [](GKDB_USERINFO& user) { user.password = "2222"; }), GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_UPDATE_USER_FP_DATA, "0002", 0).result, kOk);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_UPDATE_USER_FP_DATA, "0002", own.size(), TextAsBytes(own)).result,
+              GKSERVER_ERROR_USERNOTADMIN);
+
+    EXPECT_EQ(User("0002").username, "Renamed");
+    EXPECT_TRUE(Connect().LogIn("0002", "2222"));
+    EXPECT_THAT(Connect().Ask(PVREQ_CHECK_ADMIN, "0002", CapturedText(21), 1).Numbers(), ElementsAre(kOk, 1));
+
+    EXPECT_EQ(Change(kOperatorId, [](GKDB_USERINFO& user) { user.password = "6666"; }), kOk);
+    EXPECT_TRUE(Connect().LogIn(kOperatorId, "6666"));
+}
+
+}  // namespace
+}  // namespace gk::server::console_port
