@@ -1,5 +1,7 @@
 #include "server/observer.h"
 
+#include <cstdio>
+
 #include <fmt/format.h>
 
 namespace gk::server {
@@ -15,6 +17,10 @@ std::string NoticeText(Notice notice, std::string_view detail) {
         case Notice::PortUnavailable: return fmt::format("Server Error: Failed to open port {}!", detail);
     }
     return {};
+}
+
+void WriteErrorLine(std::string_view text) {
+    std::fputs(fmt::format("{}\n", text).c_str(), stderr);
 }
 
 }  // namespace gk::server

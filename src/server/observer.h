@@ -22,6 +22,9 @@ enum class Notice {
 /// The notice in English.
 std::string NoticeText(Notice notice, std::string_view detail);
 
+/// Writes a line to standard error. A server outlives the terminal that started it, so a failure to write is ignored.
+void WriteErrorLine(std::string_view text);
+
 enum class LoadingStage { Users, Terminals };
 
 /// How the windows learn what the service does. The calls come from the service's threads and must not wait for the

@@ -6,8 +6,6 @@
 #include <system_error>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "platform/instance_lock.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -71,7 +69,7 @@ void CGKServerApp::Abort() {
 }
 
 void CGKServerApp::Report(Notice notice, std::string_view detail) {
-    fmt::print(stderr, "{}\n", NoticeText(notice, detail));
+    WriteErrorLine(NoticeText(notice, detail));
     m_environment.observer.OnNotice(notice, std::string(detail));
 }
 
@@ -110,7 +108,7 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
 CGKServerApp::Outcome CGKServerApp::FailToStart(const StartFailure& failure) {
     // A watchdog that will try again needs no box that somebody has to close.
     if (failure.isWorthRetrying && StartWatchdog()) {
-        fmt::print(stderr, "{}\n", NoticeText(failure.notice, failure.detail));
+        WriteErrorLine(NoticeText(failure.notice, failure.detail));
     } else {
         Report(failure.notice, failure.detail);
     }
@@ -164,7 +162,7 @@ bool CGKServerApp::StartWatchdog() const {
         }
         return true;
     } catch (const std::system_error& error) {
-        fmt::print(stderr, "{}\n", error.what());
+        WriteErrorLine(error.what());
         return false;
     }
 }

@@ -137,11 +137,18 @@ TEST(LogIntake, AnswersWithTheFailureWhenTheDatabaseRefusesTheEvent) {
 }
 
 TEST(LogIntake, MakesUpForAFailedCopyWhenTheEventIsRepeated) {
-    CSite site({.options = TextLog(LogTextMode::LogDatabase)});
+    CSite site({.settings = Edition(3), .options = TextLog(LogTextMode::LogDatabase), .start = false});
+    CSettings().Set(GK_DB_ATTENDANCE_SOURCE, site.Home().File(GK_DB_LOG_FILE.fallback).string()).MergeInto(site.Home());
+    site.Database().Close();
+    site.Start();
+    ASSERT_EQ(site.Database().Open(SystemClock()), kOk);
     CVirtualTerminal& door = site.AddTerminal();
+
     site.ExecuteSql("ALTER TABLE HVGK_LOG RENAME TO away", GK_DB_LOG_FILE);
     EXPECT_NE(door.SendEvent(Access()), kOk);
     site.ExecuteSql("ALTER TABLE away RENAME TO HVGK_LOG", GK_DB_LOG_FILE);
+    EXPECT_NE(door.SendEvent(Access()), kOk) << "the attendance table is still missing";
+    site.ExecuteSql("CREATE TABLE pa180s (cmp, emp, idtype, idtime, idday)", GK_DB_LOG_FILE);
     EXPECT_EQ(door.SendEvent(Access()), kOk);
 
     CDatabase copy;

@@ -32,7 +32,8 @@ inline CSettings Edition(std::int32_t code) {
     return CSettings().Set(GK_OEM_VALUE, code);
 }
 
-/// Makes the database refuse every such change of the table, until `AllowWrites`.
+/// Makes the database refuse every such change of the table, until `AllowWrites`. The trigger overflows a number,
+/// because one that raises an error would look like a duplicate key.
 inline void RefuseWrites(const CSite& site, std::string_view change, std::string_view table) {
     site.ExecuteSql(fmt::format(
         "CREATE TRIGGER refusal BEFORE {} ON {} BEGIN SELECT abs(-9223372036854775807 - 1); END", change, table));

@@ -6,6 +6,7 @@
 #include "platform/tcp.h"
 #include "protocol/local_messages.h"
 #include "testkit/base/wait.h"
+#include "testkit/database/postgres_cluster.h"
 #include "testkit/site/site.h"
 
 namespace gk::testkit {
@@ -59,6 +60,23 @@ TEST(ServerProgram, SaysWhyItCannotStart) {
     EXPECT_EQ(site.WaitForExit(), EXIT_FAILURE);
     EXPECT_THAT(site.Output(), HasSubstr("Server Error: Failed to connect to database!"));
     EXPECT_FALSE(std::filesystem::exists(site.Home().File("missing.db")));
+}
+
+TEST(ServerProgram, EndsWhenAnUploadFindsTheDatabaseServerGone) {
+    CPostgresCluster cluster;
+    CSite site({.server = SiteServer::Program, .settings = cluster.Settings(DatabaseKind::SqlServer), .start = false});
+    site.AddUser({.id = "0001", .card = 1, .links = {{1, kLinked}}});
+    site.Start();
+    CVirtualTerminal& door = site.AddTerminal();
+    const GKTerminalEvent event = door.RecordEvent({.type = TerminalEventType::Access, .userId = GKUserID("0001")});
+    EXPECT_EQ(door.SendEvent(event), kOk);
+    EXPECT_EQ(door.SendEvent(event), kOk);
+    EXPECT_EQ(site.AccessLog().size(), 1);
+
+    cluster.Stop();
+    EXPECT_EQ(door.PresentCard(1).value, "0001");
+    EXPECT_NE(door.UploadAccess("0001", AuthRequestKind::Card), kOk);
+    EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
 }
 
 TEST(ServerProgram, RefusesARemoteDisplay) {

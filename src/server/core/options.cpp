@@ -1,5 +1,7 @@
 #include "server/core/options.h"
 
+#include "server/observer.h"
+
 namespace gk::server {
 namespace {
 
@@ -55,7 +57,7 @@ bool COptions::Save(const Tuning& tuning) const {
             .MergeInto(m_home);
         return true;
     } catch (const CSettingsError& error) {
-        fmt::print(stderr, "{}\n", error.what());
+        WriteErrorLine(error.what());
         return false;
     }
 }

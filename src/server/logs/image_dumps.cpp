@@ -48,7 +48,7 @@ ResultCode CImageDumps::OnAuthImageDump(NodeId /*node*/, const GKAuthImageDump& 
         ReplaceFile(folder / fmt::format("Auth_{}.min", name), BytesAsText(dump.captured.data));
         SaveUnderFreeNumber(folder, name, record);
     } catch (const std::system_error& error) {
-        fmt::print(stderr, "{}\n", error.what());
+        WriteErrorLine(error.what());
     }
     return kOk;
 }

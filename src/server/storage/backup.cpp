@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "server/observer.h"
 #include "server/storage/database.h"
 
 namespace gk::server {
@@ -42,7 +43,7 @@ void CBackup::BackUpIfDue() {
         m_lastBackup = today;
     } else {
         m_lastBackup.reset();
-        fmt::print(stderr, "The automatic backup to {} has failed\n", options.backup_path);
+        WriteErrorLine(fmt::format("The automatic backup to {} has failed", options.backup_path));
     }
 }
 

@@ -70,13 +70,15 @@ ResultCode CUserDistribution::RemoveIfPending(const ChangeContext& context, Node
 
 ResultCode CUserDistribution::Deliver(const ChangeContext& context, NodeId node, const std::string& userId,
                                       const Command& send) {
+    // A row that appears during the command is about a later change, which this delivery does not settle.
+    const bool wasPending = MayBePending(context.database, node, userId);
     const NodeState terminal = m_terminals.Get(node);
     ResultCode result = terminal.connected ? GKSERVER_ERROR_INVALID_NODE_STATUS : GKCOMSVR_ERR_CONNECTION_FAIL;
     if (terminal.TakesUsers()) result = send(terminal.model);
 
     if (result != kOk) {
         Queue(context.database, node, userId);
-    } else if (MayBePending(context.database, node, userId)) {
+    } else if (wasPending) {
         // A row that cannot be deleted costs only one more download.
         db::GKDB_DeleteNodeSync(context.database.Handle(), node, userId.c_str(), nullptr, db::kCommit);
     }
