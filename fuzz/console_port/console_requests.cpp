@@ -3,6 +3,7 @@
 
 #include "protocol/console_requests.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,8 +37,9 @@ void Apply(FuzzedDataProvider& input, Elements& elements) {
         }
         case Damage::Patch: {
             const auto offset = input.ConsumeIntegralInRange<std::size_t>(0, bytes.size());
-            input.ConsumeData(bytes.data() + offset,
-                              std::min<std::size_t>(bytes.size() - offset, input.ConsumeIntegralInRange(1, 64)));
+            const auto length = input.ConsumeIntegralInRange<std::size_t>(1, 64);
+            std::ranges::copy(input.ConsumeBytes<std::uint8_t>(std::min(length, bytes.size() - offset)),
+                              bytes.data() + offset);
             *element = msg::CNetMessageData(bytes);
             break;
         }
