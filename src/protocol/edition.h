@@ -61,6 +61,11 @@ public:
     constexpr bool LocksDoorsWhileDeletingUsers() const { return Is(16); }
     constexpr bool SuggestsLongestUserIds() const { return Is(35); }
 
+    // Console: users, terminals and logs
+    constexpr bool RestrictsVisitors() const { return Is(20); }
+    constexpr bool EnrollsUsersAtTerminals() const { return Is(24); }
+    constexpr bool ShowsLoggedMinutes() const { return Is(28); }
+
 private:
     constexpr bool Is(auto... codes) const { return ((m_code == codes) || ...); }
 

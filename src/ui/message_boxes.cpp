@@ -23,6 +23,7 @@ QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
         case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
         case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+        case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -33,6 +34,7 @@ Answer AnswerOf(int button) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;
         case QMessageBox::Retry: return Answer::Retry;
+        case QMessageBox::Ignore: return Answer::Ignore;
         default: return Answer::Cancel;
     }
 }
@@ -42,6 +44,7 @@ QMessageBox* MakeBox(const MessageBoxContent& content, QWidget* parent) {
     auto* box = new QMessageBox(IconOf(content.kind), QApplication::applicationName(), content.text,
                                 ButtonsOf(content.buttons), parent);
     box->setTextFormat(Qt::PlainText);
+    if (box->button(QMessageBox::Retry)) box->setDefaultButton(QMessageBox::Retry);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_QuitOnClose, false);
     return box;

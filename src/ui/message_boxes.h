@@ -5,8 +5,9 @@
 namespace gk::ui {
 
 enum class MessageKind { Information, Warning, Error, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class Answer { Ok, Cancel, Yes, No, Retry };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+/// Abort answers `Cancel`.
+enum class Answer { Ok, Cancel, Yes, No, Retry, Ignore };
 
 struct MessageBoxContent {
     QString text;  ///< Always shown as plain text: parts of it may come from the server.
