@@ -1,25 +1,21 @@
 // GKMonitor: shows accesses, terminal states and alarms as they happen.
 
-#include <exception>
-#include <iostream>
+#include <cstdlib>
 
 #include <unistd.h>
 
 #include <QApplication>
 
 #include "monitor/vigilo_app.h"
-#include "platform/stop_signals.h"
 #include "ui/application.h"
+#include "ui/client/client_main.h"
 #include "ui/single_instance.h"
 
 namespace {
 
 using namespace gk;
 
-int Run(ui::CMessageBoxes& messages) {
-    const CHome home = CHome::FromEnvironment();
-    const CSettings settings = CSettings::Load(home);
-    ui::SetUpApplication(ui::Product::Monitor, CEdition(settings));
+int Run(const CHome& home, const CSettings& settings, ui::CMessageBoxes& messages) {
     const ui::CSingleInstance instance(home, kMonitorNames);
     if (instance.IsAlreadyRunning()) return EXIT_SUCCESS;
 
@@ -30,22 +26,11 @@ int Run(ui::CMessageBoxes& messages) {
         if (app.Frame().isVisible()) ui::BringToFront(app.Frame());
         if (dialog) ui::BringToFront(*dialog);
     });
-
-    const CStopSignals stopSignals(ui::RequestExit);
     return app.InitInstance(ui::ReadHandOver(STDIN_FILENO)) ? QApplication::exec() : EXIT_FAILURE;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    gk::HoldStopSignals();
-    const QApplication application(argc, argv);
-    gk::ui::CScreenMessageBoxes messages;
-    try {
-        return Run(messages);
-    } catch (const std::exception& error) {
-        std::cerr << "GKMonitor: " << error.what() << '\n';
-        messages.Show({.text = error.what(), .kind = gk::ui::MessageKind::Error});
-        return EXIT_FAILURE;
-    }
+    return gk::ui::ClientMain(argc, argv, gk::ui::Product::Monitor, Run);
 }

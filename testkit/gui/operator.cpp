@@ -63,7 +63,8 @@ QAbstractButton& Button(const QWidget& parent, const QString& text) {
 }
 
 QAction& Action(const QWidget& parent, const QString& text) {
-    for (const QWidget* holder : parent.findChildren<const QWidget*>() << &parent) {
+    const QList<const QWidget*> holders = parent.findChildren<const QWidget*>() << &parent;
+    for (const QWidget* holder : holders) {
         for (QAction* action : holder->actions()) {
             if (!action->menu() && action->isVisible() && AsRead(action->text()) == AsRead(text)) return *action;
         }

@@ -12,15 +12,15 @@ namespace {
 
 enum AuthResult : std::int32_t {
     kGranted = 0,
-    kNotPermitted = 2,
-    kOutsideTimezone = 3,
+    kDenied = 2,
+    kDenied2 = 3,
     kAuthenticationTimedOut = 4,
     kCaptureTimedOut = 5,
-    kPassBackOnEntry = 6,
-    kPassBackOnExit = 7,
+    kPassBack = 6,
+    kPassBack2 = 7,
     kSecurePasswordGranted = 8,
     kSecurePasswordRefused = 9,
-    kGrantedWithOffset = 256,  ///< The server adds this to the result of one type of access record.
+    kGrantedAtExitReader = 256,
 };
 
 constexpr std::int32_t kEitherFactor = 128;
@@ -44,19 +44,19 @@ QString GetAuthTypeText(std::int32_t type, Product product) {
 }
 
 bool IsAuthSuccess(std::int32_t result) {
-    return result == kGranted || result == kSecurePasswordGranted || result == kGrantedWithOffset;
+    return result == kGranted || result == kSecurePasswordGranted || result == kGrantedAtExitReader;
 }
 
 QString GetAuthResultText(std::int32_t result, Product product) {
     switch (result) {
         case kGranted:
-        case kGrantedWithOffset: return QObject::tr("Success");
-        case kNotPermitted:
-        case kOutsideTimezone: return QObject::tr("Access denied");
+        case kGrantedAtExitReader: return QObject::tr("Success");
+        case kDenied:
+        case kDenied2: return QObject::tr("Access denied");
         case kAuthenticationTimedOut: return QObject::tr("Time out - Authentication");
         case kCaptureTimedOut: return QObject::tr("Time out - Fingerprint capture");
-        case kPassBackOnEntry:
-        case kPassBackOnExit: return QObject::tr("Pass back denied");
+        case kPassBack:
+        case kPassBack2: return QObject::tr("Pass back denied");
         case kSecurePasswordGranted:
             return product == Product::Monitor ? QObject::tr("Success - seure password")
                                                : QObject::tr("Success - secure password");

@@ -10,7 +10,7 @@
 namespace gk::ui {
 namespace {
 
-// Only older servers report these.
+// The server never sets these three, but they have their texts.
 constexpr NodeStatus kStandby{3};
 constexpr NodeStatus kInvalidId{4};
 constexpr NodeStatus kTimeRestricted{9};
