@@ -20,6 +20,9 @@ public:
     std::int32_t get_Checked() const { return Number(Column::Checked); }
     std::string get_NodeName() const { return Text(Column::NodeName); }
     std::string get_Reserved() const { return Text(Column::Reserved); }
+
+    /// 0 where there is only one server.
+    std::int32_t get_ServerID() const { return Number(Column::ServerID); }
 };
 
 /// The members of an access log object that do not depend on how many servers there are.

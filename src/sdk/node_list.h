@@ -17,6 +17,9 @@ public:
     std::int32_t get_ApbValue() const { return Number(Column::ApbValue); }
     std::int32_t get_ApbValue2() const { return Number(Column::ApbValue2); }
 
+    /// 0 where there is only one server.
+    std::int32_t get_ServerID() const { return Number(Column::ServerID); }
+
     // What the server knows from the terminal's connection.
     std::string get_IPAddress() const { return Text(Column::IPAddress); }
     NodeStatus get_NodeStatus() const { return As<NodeStatus>(Column::NodeStatus); }

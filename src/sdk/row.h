@@ -68,6 +68,11 @@ enum class Column {
     MessageLine3,
     MessageLine4,
     MessageLine5,
+    // The servers of a multi-server installation
+    ServerID,
+    Port,
+    LinkStatus,
+    Version,
 
     Count,
 };

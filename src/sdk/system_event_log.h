@@ -13,6 +13,9 @@ public:
     SystemCategory get_Category() const { return As<SystemCategory>(Column::Category); }
     SystemAction get_Action() const { return As<SystemAction>(Column::Action); }
     ResultCode get_Result() const { return As<ResultCode>(Column::Result); }
+
+    /// The server that the event concerns; 0 where there is only one.
+    std::int32_t get_Source2() const { return Number(Column::ServerID); }
 };
 
 /// The log of what operators and the server did.
