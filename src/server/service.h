@@ -75,10 +75,9 @@ private:
     CTerminalLocks m_terminalLocks{m_clock};
     CBatchLock m_batchLock{m_clock, [this] { m_authenticator.StopAll(); }};
     CTerminalUpkeep m_upkeep{m_clock, m_jobs, m_databases.main, m_terminals, m_watchdog};
-    CUserDistribution m_distribution{m_settings.edition, m_engine, m_terminals, m_jobs, m_databases.main};
+    CUserDistribution m_distribution{m_settings.edition, m_engine, m_users, m_terminals, m_jobs, m_databases.main};
     CUserChanges m_userChanges{m_clock, m_settings, m_engine, m_users, m_gates, m_distribution};
-    CLinkValidity m_validity{m_clock, m_settings.edition, m_databases.main, m_users, m_terminals,
-                             m_gates, m_distribution,     m_watchdog};
+    CLinkValidity m_validity{m_clock, m_databases.main, m_users, m_terminals, m_gates, m_distribution, m_watchdog};
     CBackup m_backup{m_clock, m_settings, m_options};
     const Services m_services;
 
@@ -89,7 +88,7 @@ private:
     CAntiPassback m_antiPassback{m_services, m_databases.doors};
     CUserLookups m_lookups{m_services, m_databases.doors};
     CEnrolment m_enrolment{m_services, m_databases.main, m_jobs};
-    CLogIntake m_intake{m_services, m_databases, m_antiPassback, m_load};
+    CLogIntake m_intake{m_services, m_databases, m_load};
     CImageDumps m_imageDumps{m_services};
     TerminalHandlers m_handlers{m_terminals, m_presence,  m_authenticator, m_antiPassback,
                                 m_lookups,   m_enrolment, m_intake,        m_imageDumps};

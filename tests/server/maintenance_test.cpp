@@ -61,6 +61,64 @@ TEST(DailyWork, LeavesALinkReservedWhileItCannotRunOrWrite) {
     EXPECT_EQ(LinkOf(site, "0001", 1), kSaved);
 }
 
+TEST(DailyWork, LetsAnActivatedLinkGoOnFollowingTheUsersTimezone) {
+    CSite site({.settings = Edition(23)});
+    site.AddUser({.id = "0001", .timezone = 2, .links = {{1, {.reserved = true}}}});
+    ASSERT_TRUE(site.Services().validity.SyncPendingNodeUsers({}));
+    site.Start();
+    EXPECT_EQ(LinkOf(site, "0001", 1), kLinked);
+}
+
+TEST(Distribution, NeverLetsAnOvertakenDownloadUndoARevocation) {
+    CSite site;
+    site.AddUser({.id = "0001", .card = 1, .fingers = {1}, .links = {{1, kSaved}}});
+    CVirtualTerminal& door = site.AddTerminal();
+    const Services& services = site.Services();
+    const ChangeContext context{site.Database()};
+
+    const UserCacheEntry withLostCard = services.users.Find("0001").value();
+    GKDB_USERINFO record = withLostCard.record;
+    record.rfid = 2;
+    ASSERT_EQ(services.userChanges.PropagateUserUpdate(context, "0001", record).result, kOk);
+    EXPECT_EQ(services.distribution.Replace(context, 1, withLostCard), kOk);
+    EXPECT_EQ(door.User("0001").value().property.cardNumber, 2);
+
+    const UserCacheEntry withOldFinger = services.users.Find("0001").value();
+    ASSERT_EQ(services.userChanges.PropagateFingerprintUpdate(context, "0001", EnrolledText({2})).result, kOk);
+    EXPECT_EQ(services.distribution.Replace(context, 1, withOldFinger), kOk);
+    EXPECT_EQ(door.User("0001").value().templates, DownloadBlockOf(EnrolledFingers({2})));
+
+    ASSERT_EQ(services.userChanges.DeleteUser(context, "0001", /*force=*/true).result, kOk);
+    EXPECT_EQ(services.distribution.Store(context, 1, withOldFinger), kOk);
+    EXPECT_EQ(door.UserCount(), 0);
+    EXPECT_FALSE(site.IsPending(1, "0001"));
+}
+
+TEST(Distribution, HasADeletionOnRecordForEveryTerminalBeforeItWaitsForOne) {
+    CSite site;
+    site.AddUser({.id = "0001", .links = {{1, kSaved}, {2, kSaved}}});
+    CVirtualTerminal& slow = site.AddTerminal({.node = 1});
+    site.AddTerminal({.node = 2});
+
+    slow.Hold(TerminalCommand::DeleteUser);
+    std::jthread deletion([&] { site.Services().userChanges.DeleteUser({site.Database()}, "0001", /*force=*/true); });
+    ASSERT_TRUE(slow.WaitForCommand(TerminalCommand::DeleteUser));
+    EXPECT_TRUE(site.IsPending(1, "0001") && site.IsPending(2, "0001"));
+    slow.Recover();
+    deletion.join();
+    EXPECT_FALSE(site.IsPending(1, "0001") || site.IsPending(2, "0001"));
+}
+
+TEST(Distribution, QueuesNoFingersForATerminalWithoutASensor) {
+    CSite site;
+    site.AddUser({.id = "0001", .card = 1, .links = {{1, kSaved}}});
+    site.AddTerminal({.hardwareType = 5}).Disconnect();
+    const ChangeOutcome outcome =
+        site.Services().userChanges.PropagateFingerprintUpdate({site.Database()}, "0001", EnrolledText({1}));
+    EXPECT_EQ(std::pair(outcome.terminals.handled, outcome.terminals.failed), std::pair(1, 0));
+    EXPECT_FALSE(site.IsPending(1, "0001"));
+}
+
 TEST(Distribution, ReplacesAStaleCopyAndHoldsNoLockWhileItWaits) {
     CSite site;
     site.AddUser({.id = "0001", .card = 1, .links = {{1, kSaved}, {2, kLinked}}});

@@ -14,7 +14,8 @@ TEST(UserCache, NeverReusesAPositionAndKeepsItsCounts) {
     };
     add("AAAA", kUserPrivilege, 1);
     const std::uint32_t freed = add("BBBB", kAdminPrivilege, 2);
-    EXPECT_EQ(users.FindByCard(7).value().record.userid, "AAAA");
+    editor.SetRecord(users.Find("AAAA").value().record);
+    EXPECT_EQ(users.FindByCard(7).value().record.userid, "AAAA") << "an edit keeps his place";
     EXPECT_EQ(users.Counts().administrators, 1);
 
     EXPECT_EQ(editor.Remove("bbbb"), kOk);

@@ -25,7 +25,7 @@ ResultCode CAntiPassback::OnCheckApb2(NodeId node, const GKUserID& userId, std::
     std::int32_t zone = kNoZone;
     Passage passage;
     ResultCode result = db::GKDB_GetUserAPBStatus(m_database.Handle(), id.c_str(), &zone, nullptr);
-    if (result == kOk) result = ReadPassage(node, passage);
+    if (result == kOk) result = ReadPassage(m_database, node, passage);
     if (result != kOk) return result;
     if (direction == kOtherWay) std::swap(passage.into, passage.from);
 
@@ -36,27 +36,28 @@ ResultCode CAntiPassback::OnCheckApb2(NodeId node, const GKUserID& userId, std::
                    : kOk;
 }
 
-void CAntiPassback::CorrectZone(const GKTerminalEvent& event) {
+void CAntiPassback::CorrectZone(CDatabase& database, const GKTerminalEvent& event) {
     const std::string id = event.userId.String();
     NodeId node = 0;
     Passage passage;
-    if (db::GKDB_GetLatestLogUserInTerminal(m_database.Handle(), id.c_str(), &node, nullptr) != kOk ||
-        ReadPassage(node, passage) != kOk || passage.into == kNoZone) {
+    if (db::GKDB_GetLatestLogUserInTerminal(database.Handle(), id.c_str(), &node, nullptr) != kOk ||
+        ReadPassage(database, node, passage) != kOk || passage.into == kNoZone) {
         return;
     }
     const std::int32_t zone = event.type == TerminalEventType::ExitAccess ? passage.from : passage.into;
-    db::GKDB_UpdateUserApbInfo(m_database.Handle(), id.c_str(), zone, nullptr, db::kCommit);
+    db::GKDB_UpdateUserApbInfo(database.Handle(), id.c_str(), zone, nullptr, db::kCommit);
 }
 
-ResultCode CAntiPassback::ReadPassage(NodeId node, Passage& passage) const {
-    return db::GKDB_GetNodeAPBValue(m_database.Handle(), node, &passage.into, &passage.from, nullptr);
+ResultCode CAntiPassback::ReadPassage(CDatabase& database, NodeId node, Passage& passage) {
+    return db::GKDB_GetNodeAPBValue(database.Handle(), node, &passage.into, &passage.from, nullptr);
 }
 
 bool CAntiPassback::IsApbZoneFree(std::int32_t zone) const {
     for (NodeId node = 1; node <= kMaxNodeId; ++node) {
         const NodeState terminal = m_services.terminals.Get(node);
         Passage passage;
-        if (terminal.registered && !terminal.connected && ReadPassage(node, passage) == kOk && passage.into == zone) {
+        if (terminal.registered && !terminal.connected && ReadPassage(m_database, node, passage) == kOk &&
+            passage.into == zone) {
             return false;
         }
     }

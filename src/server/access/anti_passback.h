@@ -19,7 +19,8 @@ public:
     ResultCode OnCheckApb2(NodeId node, const GKUserID& userId, std::uint32_t& refused, std::uint32_t direction);
 
     /// For an access that a terminal decided alone and reports late: puts the user where his latest access led.
-    void CorrectZone(const GKTerminalEvent& event);
+    /// It works on the uploads' connection, since a backlog of them must not hold up the questions from the doors.
+    static void CorrectZone(CDatabase& database, const GKTerminalEvent& event);
 
 private:
     struct Passage {
@@ -27,7 +28,7 @@ private:
         std::int32_t from = 0;
     };
 
-    ResultCode ReadPassage(NodeId node, Passage& passage) const;
+    static ResultCode ReadPassage(CDatabase& database, NodeId node, Passage& passage);
 
     /// False when an offline terminal leads into the zone, so that users may have moved unseen.
     bool IsApbZoneFree(std::int32_t zone) const;

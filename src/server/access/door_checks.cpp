@@ -115,7 +115,9 @@ CDoorChecks::Match CDoorChecks::IdentifyFingerprint(const AuthRequest& request, 
     if (m_services.engine.Identify(captured.get(), options.sl_identify, found, beforeEachUser) != kOk) {
         return std::nullopt;
     }
-    return m_services.users.FindByPosition(found);
+
+    // He may have lost his right while his fingers were being compared.
+    return Eligible(m_services.users.FindByPosition(found), request.node, AuthType::Fingerprint);
 }
 
 CDoorChecks::Match CDoorChecks::Eligible(Match user, NodeId node, AuthType factor) const {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "server/access/anti_passback.h"
 #include "server/logs/echo.h"
 
 namespace gk::server {
@@ -128,7 +129,7 @@ ResultCode CLogIntake::TakeAccess(const Upload& upload) {
 
     // Also for a repeat, which a failed copy may have caused.
     if (inDatabase) result = FirstFailure(result, WriteCopies(row));
-    if (now - upload.time > kLateAfter) m_antiPassback.CorrectZone(upload.event);
+    if (now - upload.time > kLateAfter) CAntiPassback::CorrectZone(m_databases.main, upload.event);
     return result;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "protocol/terminal_records.h"
-#include "server/access/anti_passback.h"
 #include "server/logs/access_files.h"
 #include "server/logs/access_log_writer.h"
 #include "server/logs/processor_load.h"
@@ -18,13 +17,12 @@ struct Upload {
 /// Takes in the events that terminals upload: accesses, doors and alarms.
 ///
 /// `kOk` makes a terminal forget its event, so it is given only once the event is committed, and the first write that
-/// fails is the answer. An event that is stored already counts as committed, and is neither pushed nor written again.
+/// fails is the answer. An access that is stored already counts as committed, and is neither pushed nor written again.
 class CLogIntake {
 public:
-    CLogIntake(const Services& services, Databases& databases, CAntiPassback& antiPassback, const CProcessorLoad& load)
+    CLogIntake(const Services& services, Databases& databases, const CProcessorLoad& load)
         : m_services(services),
           m_databases(databases),
-          m_antiPassback(antiPassback),
           m_load(load),
           m_writer(databases.main),
           m_files(services.home, services.settings.edition) {}
@@ -42,7 +40,6 @@ private:
 
     const Services& m_services;
     Databases& m_databases;
-    CAntiPassback& m_antiPassback;
     const CProcessorLoad& m_load;
     CAccessLogWriter m_writer;
     CAccessFiles m_files;

@@ -145,12 +145,8 @@ ResultCode CEnrolment::SearchForDuplicate(const std::string& text, int securityL
 
 void CEnrolment::Download(NodeId node, const GKUserProperty& property, const GKFingerprintBlock& templates,
                           const Form& form) {
-    const auto findIfStored = [&] {
-        auto user = m_services.users.Find(property.userId);
-        return user && user->IsStoredOn(node) ? user : std::nullopt;
-    };
-    const auto user = findIfStored();
-    if (!user) return;
+    const auto user = m_services.users.Find(property.userId);
+    if (!user || !user->IsStoredOn(node)) return;
 
     // A change that an operator has made since has left a pending row, as the terminal did not know the user yet.
     // `Update` then sends him as he is now.
@@ -158,9 +154,6 @@ void CEnrolment::Download(NodeId node, const GKUserProperty& property, const GKF
         return form.packedPerFinger ? termlink::GKCOM_RegisterUser2(node, &property, &templates)
                                     : termlink::GKCOM_RegisterUserEx(node, model.HardwareType(), &property, &templates);
     });
-
-    // An operator's deletion may have reached the terminal before this download did.
-    if (!findIfStored()) m_services.distribution.Remove({m_database}, node, property.userId.String());
 }
 
 ResultCode CEnrolment::Logged(SystemAction action, const std::string& userId, const ChangeOutcome& outcome) {

@@ -60,7 +60,6 @@ bool CLinkValidity::Activate(const std::string& userId, NodeId node) {
         if (!link || !link->reserved || !user->IsValidAt(m_clock.LocalNow())) return true;
 
         link->reserved = false;
-        if (m_edition.HasTimezonePerTerminal()) link->timezoneCode = user->PropertyAt(node, m_edition).timezoneCode;
         if (db::GKDB_UpdateNodeUser3(m_database.Handle(), node, userId.c_str(), link->master, link->reserved,
                                      link->saved, link->timezoneCode, nullptr, db::kCommit) != kOk) {
             return false;

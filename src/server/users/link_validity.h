@@ -15,11 +15,9 @@ namespace gk::server {
 /// of its own, and one that cannot be written stays as it was.
 class CLinkValidity {
 public:
-    CLinkValidity(const CClock& clock, CEdition edition, CDatabase& database, CUserCache& users,
-                  const CTerminalRegistry& terminals, COperationGates& gates, CUserDistribution& distribution,
-                  const CWatchdogLink& watchdog)
+    CLinkValidity(const CClock& clock, CDatabase& database, CUserCache& users, const CTerminalRegistry& terminals,
+                  COperationGates& gates, CUserDistribution& distribution, const CWatchdogLink& watchdog)
         : m_clock(clock),
-          m_edition(edition),
           m_database(database),
           m_users(users),
           m_terminals(terminals),
@@ -42,7 +40,6 @@ private:
     void Expire(const std::string& userId, NodeId node);
 
     const CClock& m_clock;
-    const CEdition m_edition;
     CDatabase& m_database;
     CUserCache& m_users;
     const CTerminalRegistry& m_terminals;

@@ -23,7 +23,8 @@ ResultCode CUserCache::CEditor::Add(const GKDB_USERINFO& record, std::string_vie
     Remove(record.userid);  // Another program may have deleted a namesake from the database.
 
     std::unique_lock lock(m_cache.m_mutex);
-    const auto user = m_cache.m_entries.insert(m_cache.m_entries.end(), {.record = record});
+    const auto user =
+        m_cache.m_entries.insert(m_cache.m_entries.end(), {.record = record, .serial = m_cache.m_nextSerial++});
     m_cache.m_byId.emplace(ToUpper(record.userid), user);
     m_cache.FileRecord(*user);
     lock.unlock();
@@ -124,7 +125,11 @@ UserCacheEntry* CUserCache::Lookup(std::string_view userId) const {
 void CUserCache::FileRecord(const UserCacheEntry& user) {
     ++m_counts.users;
     if (user.record.privilege == kAdminPrivilege) ++m_counts.administrators;
-    if (user.record.rfid != 0) m_byCard[user.record.rfid].push_back(&user);
+    if (user.record.rfid == 0) return;
+
+    // Editing one holder of a shared card must not hand it to the other.
+    std::vector<const UserCacheEntry*>& holders = m_byCard[user.record.rfid];
+    holders.insert(std::ranges::upper_bound(holders, user.serial, {}, &UserCacheEntry::serial), &user);
 }
 
 void CUserCache::UnfileRecord(const UserCacheEntry& user) {

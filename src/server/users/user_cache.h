@@ -76,7 +76,7 @@ public:
 
     std::optional<UserCacheEntry> Find(std::string_view userId) const;
 
-    /// The first user who got the card. Nobody has card 0.
+    /// The oldest user who has the card. Nobody has card 0.
     std::optional<UserCacheEntry> FindByCard(std::int32_t card) const;
 
     std::optional<UserCacheEntry> FindByPosition(std::uint32_t position) const;
@@ -108,8 +108,10 @@ private:
 
     // A search holds the index's lock while it reads the cache, so the index is never called under `m_mutex`.
     std::mutex m_editorMutex;
-    std::uint32_t m_nextPosition =
-        0;  // Only ever rises: a position that a search found cannot come to mean a stranger.
+
+    // These only ever rise: a position that a search found cannot come to mean a stranger.
+    std::uint32_t m_nextPosition = 0;
+    std::uint64_t m_nextSerial = 0;
 
     mutable std::shared_mutex m_mutex;
     Entries m_entries;

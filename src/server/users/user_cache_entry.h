@@ -59,6 +59,7 @@ struct UserCacheEntry {
     CTerminalLinks links;
     std::shared_ptr<const std::string> fingerprint;  ///< The engine's text; null for none.
     std::optional<std::uint32_t> indexPosition;      ///< Nothing when the fingerprint index does not hold him.
+    std::uint64_t serial = 0;                        ///< Higher for a user who entered the cache later.
 
     std::string_view FingerprintText() const { return fingerprint ? *fingerprint : std::string_view(); }
 

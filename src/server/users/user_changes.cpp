@@ -143,11 +143,7 @@ ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& cont
     }
 
     const auto deliver = [&](NodeId node, const UserCacheEntry& user) {
-        return m_distribution.Update(context, node, user, [&](CTerminalModel model) {
-            if (!model.TakesFingerprints()) return kOk;
-            const GKFingerprintBlock templates = m_distribution.TemplatesOf(user);
-            return GKCOM_UpdateUserFingerprint(node, user.record.userid, &templates);
-        });
+        return m_distribution.UpdateFingerprint(context, node, user);
     };
     return {result, ToEachTerminalStoring(m_users.Find(userId), deliver)};
 }
@@ -167,6 +163,9 @@ ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::
         if (result = transaction.Finish(result); result != kOk) return {result};
         deleted = m_users.Find(userId);
         result = editor.Remove(userId);
+    }
+    if (deleted) {
+        CUserDistribution::QueueAhead(context.database, TerminalsStoring(*deleted), deleted->record.userid.String());
     }
 
     const auto deliver = [&](NodeId node, const UserCacheEntry& user) {

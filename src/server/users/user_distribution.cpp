@@ -1,6 +1,7 @@
 #include "server/users/user_distribution.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "protocol/node_lists.h"
@@ -38,7 +39,7 @@ ResultCode SendRemoval(const ChangeContext& context, NodeId node, std::string_vi
 
 ResultCode CUserDistribution::Store(const ChangeContext& context, NodeId node, const UserCacheEntry& user) {
     const std::string userId = user.record.userid.String();
-    return Deliver(context, node, userId, [&](CTerminalModel model) {
+    return Download(context, node, user, [&](CTerminalModel model) {
         const ResultCode result = SendUser(context, node, model, user);
         if (result != GKTERMINAL_ERR_USER_EXIST) return result;
         return MayBePending(context.database, node, userId) ? SendUserAnew(context, node, model, user) : kOk;
@@ -46,17 +47,26 @@ ResultCode CUserDistribution::Store(const ChangeContext& context, NodeId node, c
 }
 
 ResultCode CUserDistribution::Replace(const ChangeContext& context, NodeId node, const UserCacheEntry& user) {
-    return Deliver(context, node, user.record.userid.String(),
-                   [&](CTerminalModel model) { return SendUserAnew(context, node, model, user); });
+    return Download(context, node, user,
+                    [&](CTerminalModel model) { return SendUserAnew(context, node, model, user); });
 }
 
 ResultCode CUserDistribution::Update(const ChangeContext& context, NodeId node, const UserCacheEntry& user,
                                      const Command& command) {
-    const std::string userId = user.record.userid.String();
-    if (MayBePending(context.database, node, userId)) return Replace(context, node, user);
-    return Deliver(context, node, userId, [&](CTerminalModel model) {
+    if (MayBePending(context.database, node, user.record.userid.String())) return Replace(context, node, user);
+    return Download(context, node, user, [&](CTerminalModel model) {
         Announce(context, node);
         return command(model);
+    });
+}
+
+ResultCode CUserDistribution::UpdateFingerprint(const ChangeContext& context, NodeId node, const UserCacheEntry& user) {
+    if (!m_terminals.Get(node).model.TakesFingerprints()) {
+        return MayBePending(context.database, node, user.record.userid.String()) ? Replace(context, node, user) : kOk;
+    }
+    return Update(context, node, user, [&](CTerminalModel) {
+        const GKFingerprintBlock templates = TemplatesOf(user);
+        return termlink::GKCOM_UpdateUserFingerprint(node, user.record.userid, &templates);
     });
 }
 
@@ -83,6 +93,28 @@ ResultCode CUserDistribution::Deliver(const ChangeContext& context, NodeId node,
         db::GKDB_DeleteNodeSync(context.database.Handle(), node, userId.c_str(), nullptr, db::kCommit);
     }
     return result;
+}
+
+ResultCode CUserDistribution::Download(const ChangeContext& context, NodeId node, const UserCacheEntry& user,
+                                       const Command& send) {
+    const std::string userId = user.record.userid.String();
+    if (const ResultCode result = Deliver(context, node, userId, send); result != kOk) return result;
+
+    // The cache changes before its command is sent, so a change that does not show yet will reach the terminal later.
+    const std::optional<UserCacheEntry> now = m_users.Find(userId);
+    if (!now || !now->IsStoredOn(node)) return Remove(context, node, userId);
+    const bool isCurrent =
+        PropertyOf(*now, node) == PropertyOf(user, node) && now->FingerprintText() == user.FingerprintText();
+    return isCurrent ? kOk : Replace(context, node, *now);
+}
+
+void CUserDistribution::QueueAhead(CDatabase& database, std::span<const NodeId> nodes, const std::string& userId) {
+    if (nodes.empty()) return;
+    CTransaction transaction(database);
+    for (const NodeId node : nodes) {
+        if (db::GKDB_AddNodeSync(database.Handle(), node, userId.c_str(), nullptr, db::kLeaveOpen) != kOk) return;
+    }
+    transaction.Finish(kOk);
 }
 
 void CUserDistribution::Queue(CDatabase& database, NodeId node, const std::string& userId) {

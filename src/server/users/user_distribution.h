@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "fingerprint/engine.h"
@@ -9,7 +10,7 @@
 #include "protocol/terminal_records.h"
 #include "server/storage/database.h"
 #include "server/terminals/terminal_registry.h"
-#include "server/users/user_cache_entry.h"
+#include "server/users/user_cache.h"
 
 namespace gk::server {
 
@@ -36,6 +37,9 @@ struct DeliveryCounts {
 /// is pending for that user there. Or the result says why not, and a row is pending. A terminal that is offline, not
 /// trusted or mismatched is sent nothing and gets the row.
 ///
+/// The `user` of a download is a copy from the cache. When a later change or a revocation has overtaken it, the
+/// terminal is put right before the delivery ends, so that an old copy never has the last word.
+///
 /// Deliveries wait for the terminal: hold no transaction and no `CUserCache::CEditor`. Node ids must be valid.
 class CUserDistribution {
 public:
@@ -43,9 +47,14 @@ public:
     using Command = std::function<ResultCode(CTerminalModel)>;
 
     /// Rows that the database refused are retried on `jobs` through `mainDatabase`.
-    CUserDistribution(CEdition edition, const fingerprint::CEngine& engine, CTerminalRegistry& terminals,
-                      CTimerQueue& jobs, CDatabase& mainDatabase)
-        : m_edition(edition), m_engine(engine), m_terminals(terminals), m_jobs(jobs), m_mainDatabase(mainDatabase) {}
+    CUserDistribution(CEdition edition, const fingerprint::CEngine& engine, const CUserCache& users,
+                      CTerminalRegistry& terminals, CTimerQueue& jobs, CDatabase& mainDatabase)
+        : m_edition(edition),
+          m_engine(engine),
+          m_users(users),
+          m_terminals(terminals),
+          m_jobs(jobs),
+          m_mainDatabase(mainDatabase) {}
 
     /// Downloads the user. A terminal that has him already counts as done, unless a pending row says that its copy is
     /// stale: then he is replaced.
@@ -57,6 +66,9 @@ public:
     /// Sends the command that turns the terminal's copy into `user`. When a row is pending he is replaced instead.
     ResultCode Update(const ChangeContext& context, NodeId node, const UserCacheEntry& user, const Command& command);
 
+    /// The same for new fingers, of which a terminal without a sensor need not hear.
+    ResultCode UpdateFingerprint(const ChangeContext& context, NodeId node, const UserCacheEntry& user);
+
     /// A terminal that does not have the user counts as done.
     ResultCode Remove(const ChangeContext& context, NodeId node, const std::string& userId);
 
@@ -64,8 +76,9 @@ public:
     /// removed.
     ResultCode RemoveIfPending(const ChangeContext& context, NodeId node, const std::string& userId);
 
-    /// What all of them are made of: runs `send`, then clears the user's row or queues one.
-    ResultCode Deliver(const ChangeContext& context, NodeId node, const std::string& userId, const Command& send);
+    /// Queues the rows for removals that are about to be sent, so that a crash on the way forgets none. Rows that the
+    /// database refuses are left to those removals.
+    static void QueueAhead(CDatabase& database, std::span<const NodeId> nodes, const std::string& userId);
 
     /// Queues the row. When the database refuses it, it is tried again, less and less often, until it is taken.
     void Queue(CDatabase& database, NodeId node, const std::string& userId);
@@ -81,6 +94,12 @@ public:
     GKFingerprintBlock TemplatesOf(const UserCacheEntry& user) const;
 
 private:
+    /// What every delivery is made of: runs `send`, then clears the user's row or queues one.
+    ResultCode Deliver(const ChangeContext& context, NodeId node, const std::string& userId, const Command& send);
+
+    /// A delivery that leaves the terminal holding `user`, followed by whatever has overtaken it.
+    ResultCode Download(const ChangeContext& context, NodeId node, const UserCacheEntry& user, const Command& send);
+
     ResultCode SendUser(const ChangeContext& context, NodeId node, CTerminalModel model,
                         const UserCacheEntry& user) const;
     ResultCode SendUserAnew(const ChangeContext& context, NodeId node, CTerminalModel model,
@@ -89,6 +108,7 @@ private:
 
     const CEdition m_edition;
     const fingerprint::CEngine& m_engine;
+    const CUserCache& m_users;
     CTerminalRegistry& m_terminals;
     CTimerQueue& m_jobs;
     CDatabase& m_mainDatabase;
