@@ -1,9 +1,16 @@
 #include "console/all_screens.h"
 
+#include "console/logs/login_event_view.h"
+#include "console/terminals/node_info_view.h"
+#include "console/users/user_info_view.h"
+
 namespace gk::console {
 
 Screens AllScreens() {
     Screens screens;
+    screens.AddView<CUserInfoView>(ViewId::Users);
+    screens.AddView<CNodeInfoView>(ViewId::Terminals);
+    screens.AddView<CLoginEventView>(ViewId::LoginLog);
     return screens;
 }
 

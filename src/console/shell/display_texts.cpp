@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "ui/client/display_texts.h"
+
 namespace gk::console {
 namespace {
 
@@ -12,6 +14,10 @@ constexpr int kZoneDigits = 5;
 
 QString FormatIdName(std::int64_t id, const QString& name) {
     return QString::number(id) + " - " + name;
+}
+
+QString ShownUserId(const QString& userId, CEdition edition) {
+    return edition.MasksUserIds() ? ui::MaskedUserId(userId.toStdString(), edition) : userId;
 }
 
 QString GetGroupText(std::int32_t group) {

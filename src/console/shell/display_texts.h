@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "protocol/edition.h"
+
 // The console's own texts for stored numbers. Those that it shares with the monitor are in ui/client.
 
 namespace gk::console {
@@ -11,6 +13,8 @@ namespace gk::console {
 /// "3 - Night shift"
 QString FormatIdName(std::int64_t id, const QString& name);
 
+/// `ui::MaskedUserId` for the ID of a row.
+QString ShownUserId(const QString& userId, CEdition edition);
 /// The number, or "No Group" for 0.
 QString GetGroupText(std::int32_t group);
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include <QFormLayout>
+#include <QLabel>
 
+#include "console/shell/forms/fields.h"
+#include "console/shell/forms/user_limits.h"
 #include "ui/icons.h"
 
 namespace gk::console {
@@ -66,14 +69,37 @@ void CCredentialsForm::SetType(AuthType type) {
     FollowBoxes();
 }
 
-void CCredentialsForm::SetPasswordRequired(bool required) {
+void CCredentialsForm::SetPasswordRequired(bool required, const QString& complaint) {
+    m_missingPasswordText = complaint;
     m_passwordRequired = required;
+    const auto setLabel = [&](QWidget* field, const QString& text) {
+        auto* const label = static_cast<QLabel*>(static_cast<QFormLayout*>(layout())->labelForField(field));
+        label->setText(required ? '*' + text : text);
+    };
+    setLabel(m_password, tr("Password: "));
+    setLabel(m_confirmation, tr("Confirm password: "));
     FollowBoxes();
 }
 
 QCheckBox& CCredentialsForm::Box(AuthType factor) const {
     if (factor == AuthType::Fingerprint) return *m_fingerprintBox;
     return factor == AuthType::Password ? *m_passwordBox : *m_cardBox;
+}
+
+bool CCredentialsForm::Validate(ui::CMessageBoxes& messages, bool hasFingerprints) const {
+    const auto refuse = [&](const QString& text, QWidget* field) { return RefuseInput(messages, text, *field); };
+    const bool shortPassword = m_password->text().size() < kMinPasswordLength;
+
+    if (Type() == AuthType::None) return refuse(tr("Please select authentication type(s)."), m_fingerprintBox);
+    if (m_fingerprintBox->isChecked() && !hasFingerprints) return refuse(tr("Please enroll fingerprints."), m_enroll);
+    if (m_password->text() != m_confirmation->text()) return refuse(tr("Passwords not matched."), m_password);
+    if (shortPassword && (m_passwordBox->isChecked() || m_passwordRequired)) {
+        return refuse(m_passwordBox->isChecked() || m_missingPasswordText.isEmpty()
+                          ? tr("Please enroll passwords. (more than a number of four ciphers)")
+                          : m_missingPasswordText,
+                      m_password);
+    }
+    return !m_cardBox->isChecked() || m_card->IsComplete() || refuse(tr("Please enroll RF card no."), m_card);
 }
 
 void CCredentialsForm::LayOut() {
@@ -86,8 +112,8 @@ void CCredentialsForm::LayOut() {
     boxes->addStretch();
     boxes->addWidget(m_combination);
     form->addRow(tr("Fingerprint: "), m_enroll);
-    form->addRow(tr("*Password: "), m_password);
-    form->addRow(tr("*Confirm password: "), m_confirmation);
+    form->addRow(tr("Password: "), m_password);
+    form->addRow(tr("Confirm password: "), m_confirmation);
     form->addRow(tr("RF card no: "), m_card);
 }
 

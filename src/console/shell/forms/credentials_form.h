@@ -8,11 +8,12 @@
 #include "console/shell/forms/card_edit.h"
 #include "protocol/auth_type.h"
 #include "ui/edits.h"
+#include "ui/message_boxes.h"
 
 namespace gk::console {
 
 /// How a user proves who he is: the boxes FP, PW and RF, AND or OR, the enrolment button, the password twice and the
-/// card. A factor's fields are enabled while its box is ticked. The owner keeps the fingerprints and checks the input.
+/// card. A factor's fields are enabled while its box is ticked. The owner keeps the fingerprints.
 class CCredentialsForm final : public QGroupBox {
     Q_OBJECT
 
@@ -23,8 +24,12 @@ public:
     AuthType Type() const;
     void SetType(AuthType type);
 
-    /// Keeps the password's edits enabled without PW, as a manager needs it to log in.
-    void SetPasswordRequired(bool required);
+    /// Keeps the password's edits enabled without PW, as a manager needs it to log in. The complaint, if one is given,
+    /// replaces the usual one when only this rule asks for the password.
+    void SetPasswordRequired(bool required, const QString& complaint = {});
+
+    /// Whether every ticked factor is filled in. If not, the operator has been told and sent to the field.
+    [[nodiscard]] bool Validate(ui::CMessageBoxes& messages, bool hasFingerprints) const;
 
     /// The box of `AuthType::Fingerprint`, `Password` or `Card`.
     QCheckBox& Box(AuthType factor) const;
@@ -50,6 +55,7 @@ private:
     ui::CPasswordEdit* m_confirmation;
     CCardEdit* m_card;
     bool m_passwordRequired = false;
+    QString m_missingPasswordText;
 };
 
 }  // namespace gk::console

@@ -4,23 +4,13 @@
 
 #include <QShortcut>
 
+#include "console/shell/forms/fields.h"
 #include "console/shell/frame/view_table.h"
 #include "console/shell/frame/views.h"
 #include "console/shell/session/server_session.h"
 #include "ui/forms.h"
 
 namespace gk::console {
-namespace {
-
-QDateEdit* MakeDateEdit(const QString& name, CEdition edition) {
-    auto* edit = new QDateEdit;
-    edit->setObjectName(name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(edition.ShowsDayFirst() ? "dd/MM/yyyy" : "yyyy-MM-dd");
-    return edit;
-}
-
-}  // namespace
 
 CSearchPanel::CSearchPanel(const Context& context)
     : m_context(context),

@@ -19,18 +19,6 @@ bool CheckViewPrivilege(const Context& context, Right right) {
     return !area || CheckPrivilege(context, *area, right);
 }
 
-bool CheckInScope(const Context& context, NodeId node) {
-    if (context.session.IsSuperManager()) return true;
-    const auto rows = LoadNodeList(context, NodeLayout::Listed,
-                                   {.query = {.search = NodeSearch::ByIdInScope, .keyword = QString::number(node)}});
-    if (rows && rows->empty()) {
-        context.messages.Warn(
-            QObject::tr("It is not allowed to use this terminal.\nIf you want to use this terminal, please contact "
-                        "administrator."));
-    }
-    return rows && !rows->empty();
-}
-
 /// The row may be older than the server's knowledge, so the status is read again.
 bool NodeHasProperties(const Invocation& call, NodeId node) {
     const std::optional<NodeRow> terminal = ReadNode(call.context, node);

@@ -90,6 +90,17 @@ constexpr Wording kWordings[] = {
      kOnlyOk},
 };
 
+const Wording* FindWording(unsigned operation, ResultCode code) {
+    const auto* wording = std::ranges::find_if(
+        kWordings, [&](const Wording& each) { return each.code == code && (each.operations & operation) != 0; });
+    return wording == std::end(kWordings) ? nullptr : wording;
+}
+
+QString Describe(const Wording* wording, const QString& text, NodeId node, ResultCode code) {
+    if (!wording) return text + '\n' + ui::GetErrorText(code, ui::Product::Console);
+    return wording->text ? QObject::tr(wording->text).replace("%1", QString::number(node)) : text;
+}
+
 }  // namespace
 
 CErrorReporter::CErrorReporter(ui::CMessageBoxes& messages, CReconnectQueue& reconnects)
@@ -115,6 +126,13 @@ void CErrorReporter::ShowListError(ResultCode code) {
     ShowError(QObject::tr("Failed to retrieve list information."), code);
 }
 
+QString CErrorReporter::BatchErrorText(const QString& text, NodeId node, ResultCode code) {
+    if (code == GKPVAPI_ERROR_SENDMSGFAIL) {
+        return QObject::tr("Server connection has an error to send a message to server.");
+    }
+    return Describe(FindWording(node == 0 ? kGeneral : kBatch, code), text, node, code);
+}
+
 ui::Answer CErrorReporter::Show(unsigned operation, const QString& text, NodeId node, ResultCode code,
                                 Buttons buttons) {
     // The news that the server has closed can arrive while the box is open.
@@ -127,16 +145,9 @@ ui::Answer CErrorReporter::Show(unsigned operation, const QString& text, NodeId 
         return ui::Answer::Cancel;
     }
 
-    ui::MessageBoxContent box{.text = text, .buttons = buttons};
-    const auto* wording = std::ranges::find_if(
-        kWordings, [&](const Wording& each) { return each.code == code && (each.operations & operation) != 0; });
-    if (wording == std::end(kWordings)) {
-        box.text += '\n' + ui::GetErrorText(code, ui::Product::Console);
-    } else if (wording->text) {
-        box.text = QObject::tr(wording->text).replace("%1", QString::number(node));
-        if (wording->onlyOk) box.buttons = Buttons::Ok;
-    }
-    return m_messages.Show(box);
+    const Wording* const wording = FindWording(operation, code);
+    return m_messages.Show(
+        {.text = Describe(wording, text, node, code), .buttons = wording && wording->onlyOk ? Buttons::Ok : buttons});
 }
 
 }  // namespace gk::console

@@ -33,6 +33,10 @@ public:
     /// `ShowError` for a list that could not be fetched.
     void ShowListError(ResultCode code);
 
+    /// What `ShowBatchError` says, for a caller who asks his own question about it. `node` is 0 when the step concerns
+    /// no one terminal.
+    static QString BatchErrorText(const QString& text, NodeId node, ResultCode code);
+
 private:
     ui::Answer Show(unsigned operation, const QString& text, NodeId node, ResultCode code, Buttons buttons);
 

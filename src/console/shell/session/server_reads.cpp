@@ -29,6 +29,18 @@ std::optional<NodeRow> ReadNode(const Context& context, NodeId node) {
     return std::nullopt;
 }
 
+bool CheckInScope(const Context& context, NodeId node) {
+    if (context.session.IsSuperManager()) return true;
+    const auto rows = LoadNodeList(context, NodeLayout::Listed,
+                                   {.query = {.search = NodeSearch::ByIdInScope, .keyword = QString::number(node)}});
+    if (rows && rows->empty()) {
+        context.messages.Warn(
+            QObject::tr("It is not allowed to use this terminal.\nIf you want to use this terminal, please contact "
+                        "administrator."));
+    }
+    return rows && !rows->empty();
+}
+
 ResultCode GetUserAuthType(const Context& context, const QString& userId, AuthType& type) {
     const auto user = context.session.Portiva().get_UserInfo();
     const ResultCode code = user->GetUserInfo(userId.toStdString());

@@ -17,6 +17,9 @@ ResultCode GetNodeStatus(const Context& context, NodeId node, NodeRow& row);
 /// The same, with a failure reported.
 std::optional<NodeRow> ReadNode(const Context& context, NodeId node);
 
+/// Whether the terminal is within the operator's privilege. If not, or after a failure, he has been told.
+[[nodiscard]] bool CheckInScope(const Context& context, NodeId node);
+
 /// A failure leaves `type` alone and shows nothing.
 ResultCode GetUserAuthType(const Context& context, const QString& userId, AuthType& type);
 

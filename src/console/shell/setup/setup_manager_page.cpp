@@ -5,6 +5,7 @@
 #include <QFormLayout>
 
 #include "console/shell/dates.h"
+#include "console/shell/forms/fields.h"
 #include "console/shell/forms/user_limits.h"
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"
@@ -31,26 +32,12 @@ CSetupManagerPage::CSetupManagerPage(const Context& context, const GKDB_SERVEROP
 }
 
 bool CSetupManagerPage::Validate() {
-    const CCredentialsForm& form = *m_credentials;
+    ui::CMessageBoxes& messages = m_context.messages;
     if (m_userId->text().size() != m_options.useridlen) {
-        return Refuse(tr("Please enter user id. (%1 digits)").arg(m_options.useridlen), *m_userId);
+        return RefuseInput(messages, tr("Please enter user id. (%1 digits)").arg(m_options.useridlen), *m_userId);
     }
-    if (m_name->text().isEmpty()) return Refuse(tr("Please enter user name."), *m_name);
-    if (form.Type() == AuthType::None) {
-        return Refuse(tr("Please select authentication type(s)."), form.Box(AuthType::Fingerprint));
-    }
-    if (HasFactor(form.Type(), AuthType::Fingerprint) && m_fingerprints.empty()) {
-        return Refuse(tr("Please enroll fingerprints."), form.EnrollButton());
-    }
-    if (form.Password().text() != form.Confirmation().text())
-        return Refuse(tr("Passwords not matched."), form.Password());
-    if (form.Password().text().size() < kMinPasswordLength) {
-        return Refuse(tr("Please enroll passwords. (more than a number of four ciphers)"), form.Password());
-    }
-    if (HasFactor(form.Type(), AuthType::Card) && !form.Card().IsComplete()) {
-        return Refuse(tr("Please enroll RF card no."), form.Card());
-    }
-    return true;
+    if (m_name->text().isEmpty()) return RefuseInput(messages, tr("Please enter user name."), *m_name);
+    return m_credentials->Validate(messages, !m_fingerprints.empty());
 }
 
 bool CSetupManagerPage::Register(ui::Credentials& manager) {
@@ -113,13 +100,6 @@ void CSetupManagerPage::LayOut() {
 void CSetupManagerPage::OnEnrollFingerprint() {
     m_context.fingerprints.EnrollFingerprint(m_context.session.Portiva(), m_userId->text().toStdString(),
                                              m_fingerprints, this);
-}
-
-bool CSetupManagerPage::Refuse(const QString& text, QWidget& field) {
-    m_context.messages.Warn(text);
-    field.setFocus();
-    if (auto* const edit = qobject_cast<QLineEdit*>(&field)) edit->selectAll();
-    return false;
 }
 
 }  // namespace gk::console

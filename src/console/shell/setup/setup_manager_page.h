@@ -28,7 +28,6 @@ protected:
 private:
     void LayOut();
     void OnEnrollFingerprint();
-    bool Refuse(const QString& text, QWidget& field);
 
     const Context& m_context;
     const GKDB_SERVEROPTION& m_options;

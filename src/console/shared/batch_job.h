@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "protocol/result_codes.h"
+#include "protocol/terminal_model.h"
+
+namespace gk::console {
+
+// A batch job changes many records, one request at a time. It is made of values and knows no screen.
+
+/// What one request is about. What does not apply stays empty or 0.
+struct BatchItem {
+    QString user;
+    NodeId node = 0;
+    std::int32_t record = 0;  ///< A group or a privilege.
+    std::int32_t value = 0;   ///< For the call alone: a master mark, the user's privilege, a timezone code.
+};
+
+struct BatchReply {
+    ResultCode code = kOk;
+    int queued = 0;  ///< Terminals that did not take the change; the server sends it to them later.
+};
+
+/// The reply to a call that `object` has just answered with `code`.
+BatchReply ReplyOf(const auto& object, ResultCode code) {
+    return {.code = code, .queued = code == kOk ? object.get_ResultFailCount() : 0};
+}
+
+/// How the server says that other records depend on one, and what the operator is asked before the call is forced.
+struct DependentsQuestion {
+    ResultCode code = kOk;
+    QString text;
+};
+
+/// A failure that this does not name makes a job of several items ask whether to go on. A job of one item shows it and
+/// is abandoned.
+struct FailurePolicy {
+    /// A time-out or a busy database gets one silent repetition, a second later.
+    bool repeatsTransient = false;
+    /// A code that is shown and abandons the job.
+    std::optional<ResultCode> fatal;
+    std::optional<DependentsQuestion> dependents;
+};
+
+/// The same call for each of some items. In every text of a phase, "%s" stands for the item's user, and "%d" for its
+/// terminal or record.
+struct BatchPhase {
+    std::vector<BatchItem> items;
+    std::function<BatchReply(const BatchItem&, bool force)> call;
+    QString status;
+    QString failure;
+    FailurePolicy policy;
+    /// Optional, before the call. False abandons the job, and has told the operator why.
+    std::function<bool(const BatchItem&)> admit;
+    /// Optional, when the server has made the change.
+    std::function<void(const BatchItem&)> changed;
+};
+
+struct BatchJob {
+    std::vector<BatchPhase> phases;
+    QString result;  ///< The status line at the end.
+    /// Optional. `resume` is called before the first request and after each question that lets the job go on; `finish`
+    /// once, however it ends.
+    std::function<void()> resume;
+    std::function<void()> finish;
+};
+
+/// An item that the operator chose to leave alone counts only in the total.
+struct BatchCounts {
+    int total = 0;
+    int success = 0;
+    int fail = 0;  ///< Also the changes that the server made but had to queue for a terminal.
+    int syncAdded = 0;
+};
+
+}  // namespace gk::console

@@ -1,0 +1,168 @@
+#include "console/shared/batch_runner.h"
+
+#include <QScopeGuard>
+
+#include "console/shared/batch_job_dlg.h"
+#include "console/shell/display_texts.h"
+#include "console/shell/session/error_reporter.h"
+#include "platform/clock.h"
+#include "ui/confirm_dlg.h"
+
+namespace gk::console {
+namespace {
+
+using Buttons = ui::MessageButtons;
+using Choice = ui::CConfirmDlg::Choice;
+
+constexpr std::chrono::seconds kRepeatDelay{1};
+
+bool IsTransient(ResultCode code) {
+    return code == GKCOMSVR_ERR_TIMEOUT || code == GKDBSVR_ERR_SQLEXECDIRECT || code == GKDBSVR_ERR_SQLFETCH ||
+           code == GKPVAPI_ERROR_TIMEOUT;
+}
+
+}  // namespace
+
+CBatchRunner::CBatchRunner(const Context& context, const BatchJob& job, CBatchJobDlg& dialog)
+    : m_context(context), m_job(job), m_dialog(dialog) {
+    for (const BatchPhase& phase : job.phases) {
+        m_counts.total += static_cast<int>(phase.items.size());
+    }
+}
+
+std::optional<BatchCounts> CBatchRunner::Run() {
+    int itemsDone = 0;
+    m_dialog.ShowCounts(m_counts, itemsDone);
+    Resume();
+    const auto finish = qScopeGuard([this] {
+        if (m_job.finish) m_job.finish();
+    });
+
+    for (const BatchPhase& phase : m_job.phases) {
+        for (const BatchItem& item : phase.items) {
+            if (!RunItem({phase, item})) return std::nullopt;
+            m_dialog.ShowCounts(m_counts, ++itemsDone);
+        }
+    }
+    return m_counts;
+}
+
+bool CBatchRunner::RunItem(Step step) {
+    m_dialog.ShowStatus(Fill(step.phase.status, step.item));
+    if (step.phase.admit && !step.phase.admit(step.item)) return false;
+
+    Next next = Next::Again;
+    while (next == Next::Again) {
+        next = Attempt(step);
+    }
+    return next == Next::Item;
+}
+
+CBatchRunner::Next CBatchRunner::Attempt(Step step) {
+    const FailurePolicy& policy = step.phase.policy;
+    BatchReply reply = step.phase.call(step.item, m_forcesAll);
+    if (reply.code == policy.fatal) {
+        ShowMessage(step, step.phase.failure, reply.code);
+        return Next::Abandon;
+    }
+    if (policy.dependents && reply.code == policy.dependents->code) return OnDependents(step, reply.code);
+
+    const bool repeated = policy.repeatsTransient && IsTransient(reply.code);
+    if (repeated) {
+        m_context.clock.Sleep(kRepeatDelay, {});
+        reply = step.phase.call(step.item, m_forcesAll);
+    }
+    if (reply.code != kOk) return OnFailure(step, reply.code);
+    CountChange(step, reply.queued, repeated || reply.queued == 0);
+    return Next::Item;
+}
+
+CBatchRunner::Next CBatchRunner::OnDependents(Step step, ResultCode code) {
+    if (m_forcesAll) return Next::Item;
+
+    const QString& question = step.phase.policy.dependents->text;
+    const bool alone = m_counts.total == 1;
+    Choice choice = Choice::Cancel;
+    if (!alone) {
+        choice = ui::CConfirmDlg(Fill(question, step.item), ui::CConfirmDlg::Alternative::No, &m_dialog).Ask();
+    } else if (ShowMessage(step, question, code, Buttons::YesNo) == ui::Answer::Yes) {
+        choice = Choice::Yes;
+    }
+    if (choice == Choice::Cancel) return Next::Abandon;
+    Resume();
+    if (choice == Choice::No) return Next::Item;
+
+    m_forcesAll = choice == Choice::YesAll;
+    const BatchReply reply = step.phase.call(step.item, /*force=*/true);
+    if (reply.code == kOk) {
+        CountChange(step, reply.queued, reply.queued == 0);
+        return Next::Item;
+    }
+    ShowMessage(step, step.phase.failure, reply.code);
+    ++m_counts.fail;
+    return alone ? Next::Abandon : Next::Item;
+}
+
+CBatchRunner::Next CBatchRunner::OnFailure(Step step, ResultCode code) {
+    if (m_counts.total == 1) {
+        ShowMessage(step, step.phase.failure, code);
+        return Next::Abandon;
+    }
+
+    Next next = Next::Item;
+    if (m_asksAtFailures) {
+        next = ReportError(step, code);
+        if (next != Next::Abandon) Resume();
+    }
+    if (next == Next::Item) ++m_counts.fail;
+    return next;
+}
+
+CBatchRunner::Next CBatchRunner::ReportError(Step step, ResultCode code) {
+    if (code == GKSERVER_ERROR_LOCKED_NODE) return AskAboutLock(step, code, Buttons::AbortRetryIgnore);
+    if (code == GKSERVER_ERROR_LOCKED_MEM) return AskAboutLock(step, code, Buttons::RetryCancel);
+    if (code == GKPVAPI_ERROR_NOPRIVILEGE) {
+        ShowMessage(step, step.phase.failure, code);
+        return Next::Abandon;
+    }
+
+    const QString question = CErrorReporter::BatchErrorText(Fill(step.phase.failure, step.item), step.item.node, code) +
+                             "\n\n" + tr("Do you want to ignore the error and continue?");
+    const Choice choice = ui::CConfirmDlg(question, ui::CConfirmDlg::Alternative::Retry, &m_dialog).Ask();
+    if (choice == Choice::Cancel) return Next::Abandon;
+    m_asksAtFailures = choice != Choice::YesAll;
+    return choice == Choice::Retry ? Next::Again : Next::Item;
+}
+
+CBatchRunner::Next CBatchRunner::AskAboutLock(Step step, ResultCode code, Buttons buttons) {
+    switch (ShowMessage(step, step.phase.failure, code, buttons)) {
+        case ui::Answer::Retry: return Next::Again;
+        case ui::Answer::Ignore: return Next::Item;
+        default: return Next::Abandon;
+    }
+}
+
+void CBatchRunner::CountChange(Step step, int queued, bool success) {
+    ++(success ? m_counts.success : m_counts.fail);
+    m_counts.syncAdded += queued;
+    if (step.phase.changed) step.phase.changed(step.item);
+}
+
+void CBatchRunner::Resume() const {
+    if (m_job.resume) m_job.resume();
+}
+
+ui::Answer CBatchRunner::ShowMessage(Step step, const QString& text, ResultCode code, Buttons buttons) const {
+    const BatchItem& item = step.item;
+    const QString filled = Fill(text, item);
+    if (item.user.isEmpty()) return m_context.errors.ShowNodeError(filled, item.node, code, buttons);
+    if (item.node == 0) return m_context.errors.ShowUserError(filled, code, buttons);
+    return m_context.errors.ShowBatchError(filled, item.node, code, buttons);
+}
+
+QString CBatchRunner::Fill(QString text, const BatchItem& item) const {
+    text.replace("%d", QString::number(item.node != 0 ? item.node : item.record));
+    return text.replace("%s", ShownUserId(item.user, m_context.edition));
+}
+
+}  // namespace gk::console

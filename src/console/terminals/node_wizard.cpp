@@ -1,0 +1,115 @@
+#include "console/terminals/node_wizard.h"
+
+#include <algorithm>
+
+#include "console/shared/link_jobs.h"
+#include "console/shell/dates.h"
+#include "console/shell/session/error_reporter.h"
+#include "console/shell/session/server_reads.h"
+#include "console/shell/session/server_session.h"
+#include "ui/icons.h"
+
+namespace gk::console {
+
+CNodeWizard::CNodeWizard(const Context& context, std::optional<NodeId> waiting, QWidget* parent)
+    : CEnrollmentWizard(context, tr("Terminal Enrollment Wizard"), ui::OwnIcon("terminal-standard"), parent),
+      m_candidates([this] { return LoadCandidates(); }),
+      m_basicPage(new CNodeWizardBasicPage(context)),
+      m_userPage(new CNodeWizardUserPage(context, m_candidates)),
+      m_savedUserPage(new CNodeWizardSavedUserPage(context, m_candidates)) {
+    AddPage(m_basicPage);
+    AddPage(m_userPage);
+    AddPage(m_savedUserPage);
+    m_basicPage->Reset(waiting);
+
+    connect(m_basicPage, &CNodeWizardBasicPage::Accepted, this, [this](CTerminalModel model) {
+        const bool takesFingerprints = model.TakesFingerprints();
+        if (std::exchange(m_takesFingerprints, takesFingerprints) != takesFingerprints) m_candidates.Reset();
+    });
+}
+
+bool CNodeWizard::Validate() {
+    const std::vector<UserRow> stored = m_savedUserPage->Chosen();
+    if (!stored.empty() && !(CheckCapacity(stored) && CheckMasters(stored))) return false;
+    return GetActivePage() != m_basicPage || m_basicPage->ValidateInput();
+}
+
+bool CNodeWizard::Register() {
+    const NodeId node = m_basicPage->Node();
+    const auto terminal = m_context.session.Portiva().get_NodeInfo();
+    terminal->put_NodeID(node);
+    terminal->put_NodeName(m_basicPage->Name().toStdString());
+    terminal->put_Description(m_basicPage->Description().toStdString());
+    const ResultCode code = terminal->RegisterNodeInfo();
+    if (code == kOk) return true;
+
+    m_context.errors.ShowNodeError(tr("Failed to enroll terminal information. (Terminal ID: %1)").arg(node), node,
+                                   code);
+    m_basicPage->FocusId();
+    return false;
+}
+
+void CNodeWizard::RunLinkJobs() {
+    const NodeId node = m_basicPage->Node();
+    NodeRow terminal;
+    const bool usable = GetNodeStatus(m_context, node, terminal) == kOk && ui::IsOnLine(terminal.state);
+
+    const auto link = [&](const std::vector<UserRow>& users, LinkKind kind) {
+        if (usable) {
+            RunJob(AddUsersToNode2(m_context, node, users, kind));
+        } else if (!users.empty()) {
+            m_context.messages.Warn(tr("You cannot add users to the terminal because it is not in normal state."));
+        }
+    };
+    link(m_userPage->Chosen(), LinkKind::Added);
+    link(m_savedUserPage->Chosen(), LinkKind::Saved);
+}
+
+void CNodeWizard::Reset() {
+    m_basicPage->Reset(std::nullopt);
+    m_candidates.Reset();
+}
+
+std::optional<std::vector<UserRow>> CNodeWizard::LoadCandidates() const {
+    UserListQuery query{.search = m_takesFingerprints ? UserSearch::All : UserSearch::NotFingerprintOnly};
+    if (!m_context.session.IsSuperManager()) {
+        query.privilege = m_context.session.LoginPrivilegeId();
+        query.search = m_takesFingerprints ? UserSearch::ScopeMembers : UserSearch::InScopeNotFingerprintOnly;
+    }
+    auto users = CUserListLoader(m_context).Start(query);
+    if (users)
+        std::erase_if(*users, [&](const UserRow& user) { return IsBeforeNow(user.expireDate, m_context.clock); });
+    return users;
+}
+
+bool CNodeWizard::CheckCapacity(const std::vector<UserRow>& stored) {
+    NodeRow terminal;
+    if (GetNodeStatus(m_context, m_basicPage->Node(), terminal) != kOk) return true;
+
+    const int capacity = CTerminalModel(terminal.hardwareId).Capacity(std::max(m_context.session.FingerCount(), 1));
+    const auto excess = std::ssize(stored) - capacity;
+    if (excess <= 0) return true;
+    return RefuseStored(
+        tr("You can't add selected users.\n\nThis terminal limit of %1 users.\nThe selection exceeded by %2 users.")
+            .arg(capacity)
+            .arg(excess));
+}
+
+bool CNodeWizard::CheckMasters(const std::vector<UserRow>& stored) {
+    if (std::ranges::none_of(stored, &UserRow::master)) {
+        return RefuseStored(tr("At least 1 user must be a master in each terminal (Recommend)."));
+    }
+    for (const UserRow& user : stored) {
+        if (user.master && !CheckMayBeMaster(m_context, user.privilege, IsReserved(user, m_context.clock)))
+            return false;
+    }
+    return true;
+}
+
+bool CNodeWizard::RefuseStored(const QString& text) {
+    m_context.messages.Warn(text);
+    SetActivePage(pageIds().back());
+    return false;
+}
+
+}  // namespace gk::console

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "console/users/user_record.h"
+#include "ui/tree_sheet.h"
+
+namespace gk::console {
+
+/// The properties of one user. It does not open when he cannot be read.
+class CUserInfoSheet final : public ui::CTreeSheet {
+    Q_OBJECT
+
+public:
+    CUserInfoSheet(const Context& context, const QString& userId, QWidget* parent);
+
+signals:
+    /// At each OK or Apply that has changed his record.
+    void UserSaved(const gk::console::UserRecord& user);
+};
+
+}  // namespace gk::console
