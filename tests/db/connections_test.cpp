@@ -32,10 +32,16 @@ TEST_F(FileDatabase, NeverMakesUpADatabase) {
     EXPECT_EQ(handle, nullptr);
 
     std::filesystem::remove(file);
-    EXPECT_EQ(GKDB_ConnectToODBC(&handle, "", "", ""), GKDBSVR_ERR_SQLCONNECT);
+    EXPECT_EQ(GKDB_ConnectToODBC(&handle, nullptr, nullptr, nullptr), GKDBSVR_ERR_SQLCONNECT);
     EXPECT_EQ(GKDB_ConnectToODBC(&handle, (file.string() + ";NoCreat=0").c_str(), "", ""), GKDBSVR_ERR_SQLCONNECT);
     EXPECT_EQ(GKDB_GetMDBPath(path, sizeof path), GKDBSVR_ERR_GETMDBPATH);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(FileDatabase, AnEmptyLoginIsNotReplacedByThatOfTheProfile) {
+    const Profile profile(*m_home);
+    EXPECT_EQ(profile.Resolve("outside", nullptr, "").password, "");
+    EXPECT_EQ(profile.Resolve("outside", nullptr, "").user, profile.main.user);
 }
 
 TEST_P(BaseSchema, ReportsWhatTheDriverSaysWithoutTheValues) {

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -85,6 +86,18 @@ TEST_P(BaseSchema, ATransactionBelongsToTheThreadThatFirstWrote) {
               std::to_string(3 * kEnrolments + 1));
 }
 
+TEST_F(FileDatabase, AWriterThatReadsFirstWaitsForAnotherProgram) {
+    AddTerminal(1);
+    AddUser(NewUser("0001"));
+    CConnection otherProgram(Profile(*m_home).main);
+    otherProgram.Execute({"UPDATE HVGK_SYSTEM SET logage = 7"});
+
+    auto link = std::async(std::launch::async, GKDB_AddNodeUser, m_db, 1, "0001", 0, 0, 1, nullptr, kCommit);
+    EXPECT_EQ(link.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    otherProgram.Commit();
+    EXPECT_OK(link.get());
+}
+
 TEST_P(BaseSchema, TheUserIdLengthChangesAtTheCommit) {
     AddUser(NewUser("1234"));
     GKDB_SERVEROPTION option;
@@ -108,6 +121,14 @@ TEST_F(ServerDatabase, AFailedCommitIsReportedByEveryWriter) {
     EXPECT_OK(Register(m_db, "0002", kLeaveOpen));
     EXPECT_EQ(GKDB_EndTransaction(m_db, kCommit), GKDBSVR_ERR_SQLENDTRAN);
     EXPECT_FALSE(HasUser("0002"));
+
+    // Even with a SQLSTATE that has a code of its own when a statement meets it.
+    Execute("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE SQLSTATE ''23000''; END'");
+    Execute(
+        "CREATE CONSTRAINT TRIGGER late AFTER INSERT ON HVGK_LOG INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION refuse()");
+    const GKDB_LOGINLOGINFO event = {.logtime = At(2026, 1, 14, 12), .nodeid = 1};
+    EXPECT_EQ(GKDB_WriteLoginEventLog(m_db, &event, nullptr, kCommit), GKDBSVR_ERR_SQLENDTRAN);
 }
 
 TEST_F(ServerDatabase, AHandleOutlivesItsLink) {

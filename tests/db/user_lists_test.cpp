@@ -113,6 +113,7 @@ TEST_P(BaseSchema, ScopedUserLists) {
                                  {NodeSavedNotFingerprintOnly, "2", ""},
                                  {NodeUnsavedNotFingerprintOnly, "2", "2b"},
                                  {NodeUnsavedNotFingerprintOnly, "1", ""}});
+    kScoped.Expect<UserLinkRow>(m_db, Type::LinksWithTimezone, {{Node, "1", "1b 1c"}});
     kScoped.Expect<UserNameRow>(m_db, Type::ScopedScopeNames, {{InScopeOf, "6", "c d"}});
     kScoped.Expect<UserSyncRow>(m_db, Type::SyncQueue, {{AnyUserIdPrefix, "1", "2a", Sort::EventTime}});
     kScoped.Expect<UserEmployeeRow>(m_db, Type::UsersWithEmployeeNo, {{All, "", "b c"}});

@@ -130,6 +130,7 @@ TEST_F(FileDatabase, AMissingOrWrongKeyStopsTheConnection) {
     ReplaceFile(keyFile, std::string(64, '7'));
     EXPECT_EQ(GKDB_ConnectToODBC(&handle, nullptr, nullptr, nullptr), GKDBSVR_ERR_SQLCONNECT);
     EXPECT_THAT(testkit::LastDatabaseError(), testing::HasSubstr(keyFile.string() + " does not open"));
+    EXPECT_EQ(GKDB_ConnectToODBC(&handle, "zozizevori", nullptr, nullptr), GKDBSVR_ERR_SQLCONNECT);
 
     std::filesystem::remove(keyFile);
     EXPECT_EQ(GKDB_ConnectToODBC(&handle, nullptr, nullptr, nullptr), GKDBSVR_ERR_SQLCONNECT);

@@ -8,7 +8,7 @@
 namespace gk::db {
 extern "C" {
 
-/// Opens a connection. A text that is null or empty stands for that of the configured profile. A data source that
+/// Opens a connection. A text that is null stands for that of the configured profile. A data source that
 /// holds a slash is the path of a SQLite file; "zozizevori" and "raduzuvevorud" name the file databases of the
 /// settings. A missing database is never created: `GKDBSVR_ERR_SQLCONNECT`, with the reason in
 /// `GKDB_GetLastErrorString`.

@@ -30,7 +30,10 @@ void CSession::Write(const Work& work, bool commit) {
     const std::lock_guard lock(m_mutex);
     m_writer = std::this_thread::get_id();
     try {
-        Run(work);
+        Run([&] {
+            if (!HasPendingWrites()) Connection().BeginWriting();
+            work();
+        });
     } catch (...) {
         if (commit || !HasPendingWrites()) RollBack();
         throw;
@@ -82,9 +85,8 @@ void CSession::RemoveList(GKDB_LISTHANDLE list) {
 
 void CSession::Connect() {
     CConnection& connection = m_connection.emplace(m_source);
-    if (!m_isMain) return;
-    m_installation->Refresh(connection);
-    m_installation->CheckKey(connection);
+    if (m_isMain) m_installation->Refresh(connection);
+    if (m_source.name == m_installation->GetProfile().main.name) m_installation->CheckKey(connection);
     connection.RollBack();
 }
 

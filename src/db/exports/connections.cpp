@@ -74,10 +74,8 @@ ResultCode Upgrade(GKDB_HANDLE handle, GKDB_ERRORINFO* error, std::int32_t commi
 }  // namespace
 
 ResultCode GKDB_ConnectToODBC(GKDB_HANDLE* handle, const char* source, const char* user, const char* password) {
-    const auto resolve = [&](const Profile& profile) {
-        return profile.Resolve(TextOrEmpty(source), TextOrEmpty(user), TextOrEmpty(password));
-    };
-    return Connect(handle, resolve, TextOrEmpty(source).empty());
+    const auto resolve = [&](const Profile& profile) { return profile.Resolve(source, user, password); };
+    return Connect(handle, resolve, source == nullptr);
 }
 
 ResultCode GKDB_ConnectToLogDatabase(GKDB_HANDLE* handle) {

@@ -14,6 +14,9 @@ constexpr LineColumns kLines[] = {
     {"0", "message1"}, {"1", "message2"}, {"2", "message3"}, {"3", "message4"}, {"4", "message5"}};
 constexpr std::string_view kSortColumns[] = {"userid", "targetdate"};
 
+/// A row without a user is shown as a message for everybody.
+constexpr std::string_view kListedOwner = "COALESCE(NULLIF(userid, ''), '1')";
+
 enum class Numbers { Without, With };
 
 /// The fields of a `GKCustomMessages`.
@@ -55,7 +58,7 @@ Planner MessageList(const GKDB_MESSAGEQUERY* given) {
         if (query.searchtype == MessageSearch::UserId) {
             owner = query.keyword.Empty() ? CommonKey() : ColumnValues{{"userid", PadUserId(query.keyword)}};
         }
-        const Fields key = {Column("userid", &Row::userid, FieldType::UserId),
+        const Fields key = {Column(kListedOwner, &Row::userid, FieldType::UserId),
                             Column("targetdate", &Row::targetdate, FieldType::Day)};
         return {.kind = ListKind::Messages,
                 .row = {sizeof(Row), key + Within(&Row::lines, LineFields(Numbers::With))},

@@ -69,6 +69,10 @@ Fields ZoneAndEmployeeNo() {
     return {Zone<Row>(), Column("U.employeeno", &Row::employeeno)};
 }
 
+RowLayout LinkTimezoneRow() {
+    return LinkRow<UserLinkRow>({Zone<UserLinkRow>(), Column("TU.tzcode", &UserLinkRow::tzcode)});
+}
+
 RowLayout FullRecordRow(const Fields& more = {}) {
     const Fields user = Fields{Column("U.userid", &GKDB_USERINFO::userid, FieldType::UserId)} + UserDataFields() + more;
     return {sizeof(UserRecordRow), Within(&UserRecordRow::user, user) +
@@ -91,8 +95,7 @@ const ListFamily& PlainFamily() {
                   {&kUsers, BriefRecordRow()},
                   {&kScopes, NameRow<UserNameRow>({Column("U.groupid", &UserNameRow::groupid)})},
                   {&kUsers, NameRow<UserNameRow>()},
-                  {&kLinks, LinkRow<UserLinkRow>({Zone<UserLinkRow>(), Column("TU.tzcode", &UserLinkRow::tzcode)}),
-                   kNoEventTime},
+                  {&kLinks, LinkTimezoneRow(), kNoEventTime},
                   {&kUsers, UserRow<UserEmployeeRow>(ZoneAndEmployeeNo<UserEmployeeRow>()), kNotForUsers, kNeedLinks},
                   {.source = &kLinks,
                    .row = LinkRow<UserLinkEmployeeRow>(ZoneAndEmployeeNo<UserLinkEmployeeRow>()),
@@ -135,7 +138,7 @@ const ListFamily& ScopedFamily() {
                   {&kScopes, NameRow<UserNameRow>()},
                   {&kUsers, NameRow<UserNameRow>()},
                   {},
-                  {},
+                  {&kLinks, LinkTimezoneRow(), kNoEventTime},
                   {&kScopes, UserRow<UserEmployeeRow>(ZoneAndEmployeeNo<UserEmployeeRow>())},
                   {&kLinks, LinkRow<UserLinkEmployeeRow>(ZoneAndEmployeeNo<UserLinkEmployeeRow>())}},
         .searches = {kScoped, kBothScoped},

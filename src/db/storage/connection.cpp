@@ -75,6 +75,10 @@ void CConnection::Connect(const DataSource& source) {
     }
 }
 
+void CConnection::BeginWriting() const {
+    if (!m_dialect->writeLock.empty()) Query({std::string(m_dialect->writeLock)});
+}
+
 std::int64_t CConnection::Execute(const Sql& sql) {
     const std::int64_t changed = Query(sql).ChangedRows();
     if (changed != 0) m_hasChanges = true;

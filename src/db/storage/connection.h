@@ -38,6 +38,9 @@ public:
     /// The rows must be dropped before the transaction ends.
     CStatement Query(const Sql& sql) const { return {m_connection, *m_dialect, sql}; }
 
+    /// Comes first in a transaction that may read before it writes, so that it waits for other processes' writers.
+    void BeginWriting() const;
+
     /// Returns the number of rows that it changed.
     std::int64_t Execute(const Sql& sql);
 

@@ -37,6 +37,7 @@ constexpr Dialect kDialects[] = {
      .longTextType = "TEXT",
      .binaryType = "BLOB",
      .ignoreCase = "COLLATE NOCASE",
+     .writeLock = "PRAGMA incremental_vacuum(1)",  // It needs no table, and has nothing to do without auto-vacuum.
      .like = "LIKE",
      .window = "LIMIT {1} OFFSET {0}",
      .states = kSqliteStates},

@@ -34,6 +34,10 @@ struct Dialect {
     std::string_view ignoreCase;   ///< Follows the type of a text that lists are sorted by.
     std::string_view preparation;  ///< A statement that a new database needs first.
 
+    /// For an engine whose transactions cannot wait for the write lock once they have read: a statement that takes the
+    /// lock and changes nothing.
+    std::string_view writeLock;
+
     std::string_view like;    ///< The operator that ignores case.
     std::string_view window;  ///< Follows ORDER BY. {0} is the number of rows to skip, {1} the number to take.
     std::span<const StateTranslation> states;

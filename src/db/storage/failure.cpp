@@ -27,7 +27,8 @@ constexpr StateCode kStateCodes[] = {
 };
 
 ResultCode CodeOf(ResultCode step, const std::optional<Diagnostics>& diagnostics) {
-    if (!diagnostics) return step;
+    // A failed commit has lost the whole transaction, whatever the cause. As a duplicate it would pass for success.
+    if (!diagnostics || step == GKDBSVR_ERR_SQLENDTRAN) return step;
     const StateCode* found = std::ranges::find(kStateCodes, diagnostics->sqlstate, &StateCode::sqlstate);
     return found == std::end(kStateCodes) ? step : found->code;
 }

@@ -32,7 +32,7 @@ private:
 /// A failure that a driver reported.
 class CDriverFailure : public CFailure {
 public:
-    /// `step` is the code of the call that failed. It stays the result unless the SQLSTATE has a code of its own.
+    /// `step` is the code of the call that failed. It stays the result unless a statement's SQLSTATE has its own code.
     CDriverFailure(ResultCode step, std::optional<Diagnostics> diagnostics);
 
     ResultCode Step() const { return m_step; }

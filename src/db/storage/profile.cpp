@@ -1,5 +1,7 @@
 #include "db/storage/profile.h"
 
+#include <string_view>
+
 #include "protocol/setting_names.h"
 
 namespace gk::db {
@@ -29,13 +31,11 @@ DataSource Profile::SourceOf(DatabaseKind wanted) const {
     return {settings.Get(GK_DB_ENT_SOURCE), settings.Get(GK_DB_ENT_USER), settings.Get(GK_DB_ENT_PASSWORD)};
 }
 
-DataSource Profile::Resolve(std::string_view name, std::string_view user, std::string_view password) const {
+DataSource Profile::Resolve(const char* name, const char* user, const char* password) const {
     DataSource source = main;
-    if (name == kFileSourceName) name = file.name;
-    if (name == kLogSourceName) name = log.name;
-    if (!name.empty()) source.name = name;
-    if (!user.empty()) source.user = user;
-    if (!password.empty()) source.password = password;
+    if (name) source.name = name == kFileSourceName ? file.name : name == kLogSourceName ? log.name : name;
+    if (user) source.user = user;
+    if (password) source.password = password;
     return source;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "db/storage/connection.h"
 #include "platform/home.h"
 #include "platform/settings.h"
@@ -14,8 +12,8 @@ struct Profile {
     /// Throws `CSettingsError`.
     explicit Profile(const CHome& home);
 
-    /// What a caller's texts mean. An empty one stands for that of `main`.
-    DataSource Resolve(std::string_view name, std::string_view user, std::string_view password) const;
+    /// What a caller's texts mean. A null one stands for that of `main`.
+    DataSource Resolve(const char* name, const char* user, const char* password) const;
 
     /// The data source of a kind, whichever the installation uses.
     DataSource SourceOf(DatabaseKind wanted) const;
