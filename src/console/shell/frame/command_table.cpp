@@ -320,12 +320,14 @@ CommandState CommandState::Take(const Context& context, const Screens& screens) 
     CView* const view = context.views.Current();
     if (!view) return state;
 
-    const std::vector<int> selected = view->List().SelectedRows();
     state.operations = view->Operations();
     state.idle = !view->IsBusy();
-    state.selected = static_cast<int>(selected.size());
+    // By ranges: this runs for every row that a job removes from a selection of thousands.
+    for (const QItemSelectionRange& range : view->List().selectionModel()->selection()) {
+        if (range.left() == 0) state.selected += range.height();
+    }
     if (state.view == ViewId::Terminals) {
-        for (const int row : selected) {
+        for (const int row : view->List().SelectedRows()) {
             state.terminals.push_back(context.views.Terminals()->At(row).state);
         }
     }
