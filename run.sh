@@ -18,4 +18,8 @@ build/bin/GKSetup
 if [[ ${DISPLAY:-}${WAYLAND_DISPLAY:-} && -x build/bin/GKAdmin ]]; then
     open_console &
 fi
-exec build/bin/GKServer
+
+# The watchdog and each server that it starts inherit the pipe, so this waits until the last of them has ended.
+trap 'build/bin/GKServer /STOP' HUP INT TERM
+build/bin/GKServer 2>&1 | cat &
+wait $! || wait $!

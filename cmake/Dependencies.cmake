@@ -13,6 +13,7 @@ set_property(TARGET PkgConfig::fprint PROPERTY INTERFACE_COMPILE_OPTIONS "")
 
 if(GK_WINDOWS)
     find_package(Qt6 REQUIRED COMPONENTS Widgets Svg Multimedia Test)
+    pkg_check_modules(x11 REQUIRED IMPORTED_TARGET x11)
     # Qt Test defines each target's folders as macros, which would rule out the precompiled header and the shared cache.
     set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 endif()

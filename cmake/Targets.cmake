@@ -56,6 +56,13 @@ function(gk_add_program name)
     endif()
 endfunction()
 
+# Gives a program that can also be built without Qt the library of its windows, and tells its main.cpp so.
+function(gk_use_windows program library)
+    target_link_libraries(${program} PRIVATE ${library})
+    target_compile_definitions(${program} PRIVATE GK_WINDOWS)
+    set_target_properties(${program} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # The test program <name>_tests. Also takes:
 #   THREADED            the tests run under the thread sanitizer too
 #   PROGRAMS target...  programs that the tests start

@@ -1,15 +1,11 @@
 #include "msg/net_server.h"
 
-#include <array>
 #include <cstdio>
 #include <exception>
 #include <utility>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <unistd.h>
-
+#include "msg/host_address.h"
 #include "msg/net_listening_socket.h"
 #include "msg/net_socket_thread.h"
 #include "platform/tcp.h"
@@ -21,24 +17,6 @@ namespace {
 constexpr ConnectionId kFirstBroadcastId = 256;
 
 constexpr Duration kStaleAge = std::chrono::minutes(1);
-
-std::optional<std::string> LastHostAddress() {
-    std::array<char, 256> name{};
-    if (gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0') return std::nullopt;
-
-    const addrinfo wanted{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
-    addrinfo* first = nullptr;
-    if (getaddrinfo(name.data(), nullptr, &wanted, &first) != 0) return std::nullopt;
-    const std::unique_ptr<addrinfo, void (*)(addrinfo*)> list(first, freeaddrinfo);
-
-    const addrinfo* last = first;
-    while (last->ai_next) {
-        last = last->ai_next;
-    }
-    std::array<char, INET_ADDRSTRLEN> text{};
-    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(last->ai_addr)->sin_addr, text.data(), text.size());
-    return text.data();
-}
 
 /// One connection's failure must not take the process with it, nor keep the connection registered.
 template <class Work>

@@ -16,10 +16,8 @@ namespace {
 
 constexpr Duration kRestartDelay = std::chrono::seconds(1);
 constexpr Duration kStopRequestPatience = std::chrono::seconds(5);
-
-bool IsStopSwitch(std::string_view commandLine) {
-    return EqualsIgnoringCase(commandLine, "/STOP") || EqualsIgnoringCase(commandLine, "-STOP");
-}
+constexpr Duration kWatchdogStartPatience = std::chrono::seconds(20);
+constexpr Duration kWatchdogPollInterval{5};
 
 std::string_view Variable(const char* name) {
     const char* value = std::getenv(name);
@@ -37,6 +35,7 @@ int CGKServerApp::Run(std::string_view commandLine) {
     if (IsStopSwitch(commandLine)) {
         const bool posted =
             PostLocalMessage(home, kServerNames.mailbox, {.id = WM_WATCHDOG_STOP}, kStopRequestPatience);
+        if (!posted) DismissWatchdog();  // It may be about to start the server, or wait for the database to do so.
         return posted || !MailboxExists(home, kServerNames.mailbox) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
 
@@ -79,6 +78,7 @@ int CGKServerApp::Serve() {
     while (outcome == Outcome::Restart) {
         outcome = RunService();
     }
+    if (m_isToStayDown) DismissWatchdog();
     return outcome == Outcome::End ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -97,22 +97,28 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
     if (const auto failure = service.StartServer(m_ending.get_token())) {
         return m_ending.stop_requested() ? HandleMessages() : FailToStart(*failure);
     }
+    m_hasServed = true;
+    m_environment.observer.OnServiceStarted(service.Components());
     if (!m_ending.stop_requested()) StartWatchdog();
 
-    m_environment.observer.OnServiceStarted(service.Components());
     const Outcome outcome = HandleMessages();
     m_environment.observer.OnServiceStopping();
     return outcome;
 }
 
 CGKServerApp::Outcome CGKServerApp::FailToStart(const StartFailure& failure) {
+    // Only a server that has served can have a registered watchdog, and that one is not to try again in vain.
+    const bool isRetried = failure.isWorthRetrying
+                               ? StartWatchdog()
+                               : !m_hasServed && MailboxExists(m_environment.home, kWatchdogNames.mailbox);
+
     // A watchdog that will try again needs no box that somebody has to close.
-    if (failure.isWorthRetrying && StartWatchdog()) {
+    if (isRetried) {
         WriteErrorLine(NoticeText(failure.notice, failure.detail));
     } else {
         Report(failure.notice, failure.detail);
     }
-    m_watchdog.SayClosed();
+    if (!failure.isWorthRetrying) m_watchdog.SayClosed();
     return Outcome::Failed;
 }
 
@@ -148,6 +154,7 @@ void CGKServerApp::Post(const LocalMessage& message) {
     const std::lock_guard lock(m_mutex);
     m_messages.push_back(message);
     m_posted.notify_all();
+    if (message.id == WM_CLOSE || message.id == WM_WATCHDOG_STOP) m_isToStayDown = true;
     for (const std::uint32_t last : {+WM_CLOSE, +WM_SVR_SHUTDOWN, WM_WATCHDOG_STOP, WM_WATCHDOG_ABORT}) {
         if (message.id == last) m_ending.request_stop();
     }
@@ -157,14 +164,31 @@ void CGKServerApp::Post(const LocalMessage& message) {
 bool CGKServerApp::StartWatchdog() const {
     if (m_environment.watchdogProgram.empty()) return false;
     try {
-        if (!CInstanceLock::Holder(m_environment.home, kWatchdogNames.lock)) {
-            CProcess::StartDetached({.program = m_environment.watchdogProgram});
-        }
-        return true;
+        if (CInstanceLock::Holder(m_environment.home, kWatchdogNames.lock)) return true;
+        CProcess::StartDetached({.program = m_environment.watchdogProgram});
     } catch (const std::system_error& error) {
         WriteErrorLine(error.what());
         return false;
     }
+
+    // Until it listens, it could not be told of a stop. The doors and the consoles do not wait for this thread.
+    const CClock& clock = m_environment.clock;
+    const TimePoint deadline = clock.Now() + kWatchdogStartPatience;
+    while (!MailboxExists(m_environment.home, kWatchdogNames.mailbox)) {
+        if (clock.Now() >= deadline) return false;
+        clock.Sleep(kWatchdogPollInterval, {});
+    }
+    return true;
+}
+
+/// By its name, for it may not have registered yet, and would undo the stop.
+void CGKServerApp::DismissWatchdog() const {
+    PostLocalMessage(m_environment.home, kWatchdogNames.mailbox, {.id = WM_WATCHDOG_SERVER_CLOSED},
+                     kStopRequestPatience);
+}
+
+bool IsStopSwitch(std::string_view commandLine) {
+    return EqualsIgnoringCase(Trim(commandLine), "/STOP") || EqualsIgnoringCase(Trim(commandLine), "-STOP");
 }
 
 bool IsRemoteSession() {

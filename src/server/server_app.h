@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -21,7 +22,7 @@ public:
 
     /// Serves until the program is to end, and returns its exit status, which is nonzero when it could not start.
     ///
-    /// Only an empty command line starts the service. "/STOP" or "-STOP" asks the running server to end instead.
+    /// Only an empty command line starts the service. "/STOP" or "-STOP" ends the running server and its watchdog.
     int Run(std::string_view commandLine = {});
 
     // Any thread may call these, also before `Run`. They return at once, and end the watchdog too.
@@ -51,17 +52,23 @@ private:
     std::optional<LocalMessage> NextMessage();
     void Post(const LocalMessage& message);
     bool StartWatchdog() const;
+    void DismissWatchdog() const;
 
     const Environment m_environment;
     ServerSettings m_settings;  // A restart keeps the values that have left the file.
     CWatchdogLink m_watchdog;
-    std::stop_source m_ending;  // Requested as soon as a message that ends the program is in line.
+    std::stop_source m_ending;                 // Requested as soon as a message that ends the program is in line.
+    std::atomic<bool> m_isToStayDown = false;  // One of those messages was somebody's wish, and no failure.
+    bool m_hasServed = false;
 
     std::mutex m_mutex;
     std::condition_variable m_posted;
     std::deque<LocalMessage> m_messages;
     std::optional<TimePoint> m_restartAt;
 };
+
+/// Whether the command line only asks the running server to end.
+bool IsStopSwitch(std::string_view commandLine);
 
 /// Whether the windows would appear on another machine's screen. Without a display it is false.
 bool IsRemoteSession();

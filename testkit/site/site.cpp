@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "db/storage/connection.h"
+#include "platform/mailbox.h"
 #include "protocol/local_messages.h"
 #include "testkit/base/wait.h"
 
@@ -68,10 +69,11 @@ std::vector<Row> AllRows(Fetch fetch) {
     return rows;
 }
 
-void Kill(const CHome& home, const ProgramNames& program) {
+/// Gives the program the time to end by itself, and then kills it.
+void Kill(const CHome& home, const ProgramNames& program, Duration grace = Duration::zero()) {
     const auto holder = CInstanceLock::Holder(home, program.lock);
     auto process = holder ? CProcess::Open(*holder) : std::nullopt;
-    if (!process) return;
+    if (!process || process->Wait(grace)) return;
     process->Signal(SIGKILL);
     process->Wait(kPatience);
 }
@@ -95,10 +97,12 @@ CSite::CSite(const SiteSetup& setup)
 
 CSite::~CSite() {
     if (m_kind != SiteServer::ProgramWithWatchdog) return;
-    Kill(m_home, kWatchdogNames);
     m_server.reset();
-    Kill(m_home, kWatchdogNames);  // One that had not taken its lock yet.
-    Kill(m_home, kServerNames);    // One that the watchdog started.
+
+    // Only the watchdog knows of a server that it has just started, so it is asked before it is killed.
+    PostLocalMessage(m_home, kWatchdogNames.mailbox, {.id = WM_WATCHDOG_SERVER_CLOSED});
+    Kill(m_home, kWatchdogNames, kPatience);
+    Kill(m_home, kServerNames);
 }
 
 void CSite::Start() {

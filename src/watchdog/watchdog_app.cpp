@@ -1,0 +1,79 @@
+#include "watchdog/watchdog_app.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+#include "db/api/connections.h"
+#include "platform/instance_lock.h"
+#include "protocol/database_kind.h"
+#include "protocol/local_messages.h"
+
+namespace gk::watchdog {
+namespace {
+
+// A probe that fails closes every door, so a database that is merely busy must have time to answer.
+constexpr std::int32_t kProbeTimeoutSeconds = 5;
+
+std::function<bool()> DatabaseProbe(const CHome& home) {
+    if (DatabaseKindOf(CSettings::Load(home)) != DatabaseKind::SqlServer) return {};
+    return [] { return db::GKDB_ProbeDatabase(kProbeTimeoutSeconds) == kOk; };
+}
+
+}  // namespace
+
+CGKSvrChkApp::CGKSvrChkApp(const Environment& environment)
+    : m_home(environment.home),
+      m_observer(environment.observer),
+      m_server(m_home, environment.serverProgram),
+      m_log(m_home, environment.clock, m_observer),
+      m_queue(environment.clock),
+      m_supervisor({.queue = m_queue,
+                    .server = m_server,
+                    .log = m_log,
+                    .observer = m_observer,
+                    .probeDatabase = DatabaseProbe(m_home)}) {}
+
+int CGKSvrChkApp::Run() {
+    const auto instance = CInstanceLock::TryAcquire(m_home, kWatchdogNames.lock);
+    if (!instance) {
+        PostLocalMessage(m_home, kWatchdogNames.mailbox, {.id = UM_SHOW_INSTANCE});
+        m_hasEnded = true;
+        return EXIT_FAILURE;
+    }
+
+    RequestRunning(true);
+    const CMailbox mailbox(m_home, kWatchdogNames.mailbox, [this](const auto& message) { OnMessage(message); });
+    m_hasEnded.wait(false);
+    return EXIT_SUCCESS;
+}
+
+void CGKSvrChkApp::RequestRunning(bool running) {
+    Post([this, running] { running ? m_supervisor.Start() : m_supervisor.Stop(); });
+}
+
+void CGKSvrChkApp::RequestEnd(CSupervisor::Ending ending) {
+    Post([this, ending] {
+        m_supervisor.End(ending);
+        m_hasEnded = true;
+        m_hasEnded.notify_all();
+    });
+}
+
+void CGKSvrChkApp::Post(std::function<void()> command) {
+    m_queue.Post([this, run = std::move(command)] {
+        if (!m_hasEnded) run();
+    });
+}
+
+void CGKSvrChkApp::OnMessage(const LocalMessage& message) {
+    switch (message.id) {
+        case WM_WATCHDOG_ALIVE: return Post([this] { m_supervisor.OnServerAlive(); });
+        case WM_WATCHDOG_ABORT: return Post([this] { m_supervisor.OnServerAborted(); });
+        case WM_WATCHDOG_SERVER_CLOSED: return RequestEnd(CSupervisor::Ending::ServerClosed);
+        case UM_SHOW_INSTANCE: return m_observer.OnShowRequested();
+        default: return;
+    }
+}
+
+}  // namespace gk::watchdog

@@ -1,0 +1,127 @@
+#include <csignal>
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "platform/mailbox.h"
+#include "platform/tcp.h"
+#include "protocol/local_messages.h"
+#include "testkit/base/wait.h"
+#include "testkit/database/postgres_cluster.h"
+#include "testkit/site/site.h"
+
+namespace gk::testkit {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+const SiteSetup kWatched{.server = SiteServer::ProgramWithWatchdog, .start = false};
+
+CProcess Running(const CSite& site, const ProgramNames& program) {
+    EXPECT_TRUE(Eventually([&] { return MailboxExists(site.Home(), program.mailbox); })) << program.file;
+    return CProcess::Open(CInstanceLock::Holder(site.Home(), program.lock).value()).value();
+}
+
+/// The console port is the last to open.
+bool ComesUp(const CSite& site) {
+    return Eventually([&] { return static_cast<bool>(ConnectTcp("127.0.0.1", site.ConsolePort(), kPatience)); });
+}
+
+std::string CheckLog(const CSite& site) {
+    std::string lines;
+    for (const auto& file : std::filesystem::directory_iterator(site.Home().Folder("LOG"))) {
+        lines += ReadFile(file).value_or("");
+    }
+    return lines;
+}
+
+bool Logs(const CSite& site, std::string_view text) {
+    return Eventually([&] { return CheckLog(site).find(text) != std::string::npos; });
+}
+
+/// Gives the server's exit status, if it is the test's own child.
+std::optional<int> ExpectStopToEndBoth(const CSite& site) {
+    CProcess server = Running(site, kServerNames);
+    CProcess watchdog = Running(site, kWatchdogNames);
+    EXPECT_EQ(CServerProcess(site.Home(), {"/STOP"}).WaitForExit(kPatience), EXIT_SUCCESS);
+    EXPECT_TRUE(server.Wait(kPatience));
+    EXPECT_TRUE(watchdog.Wait(kPatience));
+    EXPECT_FALSE(CInstanceLock::Holder(site.Home(), kServerNames.lock));
+    return server.ExitCode();
+}
+
+TEST(WatchdogProgram, BringsAKilledServerBackToItsTerminals) {
+    CSite site(kWatched);
+    site.AddUser({.id = "0001", .card = 4711, .links = {{1, kLinked}}});
+    site.Start();
+    CVirtualTerminal& door = site.AddTerminal();
+
+    site.Process().Signal(SIGKILL);
+    site.WaitForExit();
+    ASSERT_TRUE(ComesUp(site));
+    EXPECT_EQ(door.LogIn(site.TerminalPort()), NodeStatus::Normal);
+    EXPECT_EQ(door.PresentCard(4711).value, "0001");
+
+    ExpectStopToEndBoth(site);
+    EXPECT_THAT(CheckLog(site), testing::ContainsRegex("Start GKSvrChk.*Restart GKServer.*makes  GKSvrChk close"));
+}
+
+TEST(WatchdogProgram, DoesNotUndoAStopThatComesBeforeItHasRegistered) {
+    CSite site(kWatched);
+    site.Start();
+    CProcess watchdog = Running(site, kWatchdogNames);
+    EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
+    EXPECT_TRUE(watchdog.Wait(kPatience));
+    EXPECT_THAT(CheckLog(site), Not(HasSubstr("Restart")));
+}
+
+TEST(WatchdogProgram, RunsOnceAndEndsOnAStopWhileTheServerIsDown) {
+    CSite site(kWatched);
+    CSettings().Set(GK_DB_FILE, "missing.db").MergeInto(site.Home());
+    EXPECT_FALSE(site.TryStart());
+    CProcess watchdog = Running(site, kWatchdogNames);
+
+    CProcess second = CProcess::Start({.program = ProgramFolder() / kWatchdogNames.file,
+                                       .environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}});
+    EXPECT_TRUE(second.Wait(kPatience));
+    EXPECT_EQ(second.ExitCode(), EXIT_FAILURE);
+    EXPECT_TRUE(watchdog.IsRunning());
+
+    EXPECT_EQ(CServerProcess(site.Home(), {"/STOP"}).WaitForExit(kPatience), EXIT_SUCCESS);
+    EXPECT_TRUE(watchdog.Wait(kPatience));
+}
+
+TEST(WatchdogProgram, TakesTheServerDownAndUpWithItsDatabase) {
+    CPostgresCluster cluster;
+    CSite site({.server = SiteServer::ProgramWithWatchdog, .settings = cluster.Settings(DatabaseKind::SqlServer)});
+    cluster.Stop();
+    EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
+
+    // A start without the database leaves the same watchdog waiting.
+    CProcess watchdog = Running(site, kWatchdogNames);
+    EXPECT_FALSE(site.TryStart());
+    EXPECT_THAT(CheckLog(site), Not(HasSubstr("Restart")));
+
+    cluster.Start();
+    EXPECT_TRUE(ComesUp(site));
+    EXPECT_TRUE(Logs(site, "Restart GKServer"));
+    EXPECT_TRUE(watchdog.IsRunning());
+    ExpectStopToEndBoth(site);
+}
+
+TEST(WatchdogProgram, AndTheServerRunWithWindowsOrWithADeadDisplay) {
+    for (const std::string platform : {"offscreen", ""}) {
+        SCOPED_TRACE(platform);
+        CSite site(kWatched);
+        CProcess::Start(
+            {.program = ProgramFolder() / kServerNames.file,
+             .environment = {"DISPLAY=:4711", "WAYLAND_DISPLAY=", "XRDP_SESSION=", "QT_QPA_PLATFORM=" + platform},
+             .output = site.Home().File("output.txt")});
+        EXPECT_TRUE(ComesUp(site));
+        EXPECT_EQ(ExpectStopToEndBoth(site), EXIT_SUCCESS);
+    }
+}
+
+}  // namespace
+}  // namespace gk::testkit
