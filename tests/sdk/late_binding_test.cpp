@@ -44,6 +44,19 @@ TEST(TypeLibrary, EveryInterfaceHasItsPublishedMembers) {
         {"IMessageList", 8, "TargetDate", 8},
         {"IApbZoneInfo", 27, "GetApbZoneInfo", 19},
         {"IApbZoneList", 3, "ZoneName", 3},
+        {"IPortivaENT", 103, "UpdateUserPrivilege", 0x47},
+        {"IServerInfo", 26, "RegisterServerInfo", 22},
+        {"IServerList", 9, "RegistDate", 9},
+        {"IUserInfoENT", 66, "PrivID", 43},
+        {"IUserListENT", 21, "TimezoneCode", 21},
+        {"IGroupInfoENT", 29, "GetGroupInfo", 19},
+        {"INodeInfoENT", 119, "nPrivID", 81},
+        {"INodeListENT", 13, "ServerID", 13},
+        {"ILoginEventLogENT", 43, "ServerID", 30},
+        {"ILoginEventLogListENT", 14, "ServerID", 14},
+        {"ISystemEventLogENT", 37, "Source2", 25},
+        {"ISystemEventLogListENT", 10, "Source2", 10},
+        {"IPrivInfoENT", 42, "UpdatePrivInfo", 30},
     };
     for (const auto& expected : published) {
         SCOPED_TRACE(expected.name);
@@ -79,6 +92,8 @@ TEST(Registration, AProgIdLeadsToTheLibraryAndToANewObjectUntilItIsRemoved) {
         ASSERT_EQ(CreateObject(progId, environment, object), HResult::Ok);
         EXPECT_TRUE(std::dynamic_pointer_cast<CPortiva>(object));
     }
+    ASSERT_EQ(CreateObject("GKPortiva.PortivaENT", environment, object), HResult::Ok);
+    EXPECT_EQ(ChildByName(*object, "NodeInfo")->GetTypeInfo().name, "INodeInfoENT");
     Dl_info library{};
     dladdr(dlsym(RTLD_DEFAULT, "DllGetClassObject"), &library);
     EXPECT_THAT(ReadFile(home.File("classes.toml")).value(), HasSubstr(canonical(Path(library.dli_fname)).string()));

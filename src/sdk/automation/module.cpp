@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 
+#include "framing/socket/hx_socket.h"
 #include "platform/text.h"
 #include "sdk/automation/module_lock.h"
 
@@ -30,6 +31,7 @@ void UnlockModule() {
 }
 
 HResult CClassFactory::CreateInstance(const Environment& environment, std::shared_ptr<CObject>& object) const {
+    if (!framing::HxSocketInit()) return HResult::Failed;
     try {
         object = m_create(environment);
         return HResult::Ok;

@@ -77,12 +77,7 @@ ResultCode CSdkRequestEngine::FetchNodeStates(std::vector<PolledNode>& nodes) {
 }
 
 void CSdkRequestEngine::OnNodeChanged(const PolledNode& node) {
-    m_events.FireSystemEvent({.index = static_cast<std::int32_t>(node.flags),
-                              .time = Clock().LocalNow(),
-                              .source = node.node,
-                              .category = SystemCategory::Terminal,
-                              .action = SystemAction::TerminalStatusChanged,
-                              .result = static_cast<ResultCode>(node.status)});
+    m_events.FireSystemEvent(StatusChangeOf(node, Clock().LocalNow()));
 }
 
 }  // namespace gk::sdk

@@ -32,6 +32,12 @@ public:
     /// Whether a user's validity must not end before it begins.
     static constexpr bool kChecksValidity = true;
 
+    /// Whether an unknown door command is refused before it is sent.
+    static constexpr bool kChecksGateCommand = true;
+
+    /// What the counts and `CheckEnrollFP` need. They leave the log-in to the server.
+    static constexpr CRequirement kToAsk = kAnyone;
+
     explicit CSdkRequestEngine(const Environment& environment);
 
     CEventSource& Events() { return m_events; }

@@ -5,6 +5,15 @@
 
 namespace gk::sdk {
 
+SystemEvent StatusChangeOf(const PolledNode& node, OleDate time) {
+    return {.index = static_cast<std::int32_t>(node.flags),
+            .time = time,
+            .source = node.node,
+            .category = SystemCategory::Terminal,
+            .action = SystemAction::TerminalStatusChanged,
+            .result = static_cast<ResultCode>(node.status)};
+}
+
 void CNodeStatusPoll::Start(Duration interval) {
     if (m_timer) Stop();
     m_timer = m_host.StartTimer(interval, [this] { RunRound(); });

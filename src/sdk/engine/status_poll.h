@@ -8,6 +8,7 @@
 #include "protocol/result_codes.h"
 #include "protocol/terminal_model.h"
 #include "protocol/terminal_records.h"
+#include "sdk/events.h"
 #include "sdk/host.h"
 
 namespace gk::sdk {
@@ -18,6 +19,9 @@ struct PolledNode {
     NodeStatus status = NodeStatus::Normal;
     std::uint32_t flags = 0;
 };
+
+/// The event that a server would push for the terminal's new state.
+SystemEvent StatusChangeOf(const PolledNode& node, OleDate time);
 
 /// Fetches the terminals' states at intervals and reports those that changed. A terminal that has not been seen yet
 /// counts as having been in order.

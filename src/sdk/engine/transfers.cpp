@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "sdk/rows/layouts.h"
-
 namespace gk::sdk {
 namespace {
 
@@ -35,7 +33,6 @@ ResultCode FetchRows(const RowLayout* layout, ListWindow window, std::size_t chu
 }
 
 ResultCode FetchNodeUsers(CRequestTarget& server, NodeId node, const GKTerminalListQuery& query, RowBlock& rows) {
-    rows = {.layout = &NodeUserLayout()};
     return server.Call(PVREQ_GET_NODE_USER_LIST, node, 0, query).ReadWith([&](msg::CNetReader& reply) {
         return TakeRows(reply, rows.layout->size, kLargestNumber, rows.bytes);
     });

@@ -26,7 +26,7 @@ inline constexpr std::size_t kUnchunked = SIZE_MAX;
 ResultCode FetchRows(const RowLayout* layout, ListWindow window, std::size_t chunkBytes, RowBlock& rows,
                      const std::function<CReply(ListWindow part)>& request);
 
-/// The users that a terminal stores.
+/// Appends the users that a terminal stores to `rows`, which has its layout already.
 ResultCode FetchNodeUsers(CRequestTarget& server, NodeId node, const GKTerminalListQuery& query, RowBlock& rows);
 
 /// An empty file sends nothing.

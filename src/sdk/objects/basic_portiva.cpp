@@ -1,5 +1,6 @@
 #include "sdk/basic_portiva.h"
 
+#include "sdk/ent/portiva_ent.h"
 #include "sdk/objects/run.h"
 #include "sdk/portiva.h"
 
@@ -132,5 +133,6 @@ ResultCode CBasicPortiva<Engine, Options, Events>::StopGetNodeStatusEx() {
 }
 
 template class CBasicPortiva<CSdkRequestEngine, GKDB_SERVEROPTION, CPortivaEvents>;
+template class CBasicPortiva<CEntRequestEngine, GKDB_SYSTEMOPTIONENT, CPortivaENTEvents>;
 
 }  // namespace gk::sdk

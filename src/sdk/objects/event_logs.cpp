@@ -1,3 +1,4 @@
+#include "sdk/ent/twins.h"
 #include "sdk/login_event_log.h"
 #include "sdk/objects/run.h"
 #include "sdk/system_event_log.h"
@@ -35,6 +36,7 @@ ResultCode CBasicLoginEventLog<Engine, Entry>::DeleteLoginEventLog(OleDate from,
 }
 
 template class CBasicLoginEventLog<CSdkRequestEngine, GKDB_LOGINLOGINFO>;
+template class CBasicLoginEventLog<CEntRequestEngine, GKDB_LOGINLOGINFOENT>;
 
 ResultCode CLoginEventLog::SaveTextLog(TextArgument path, bool eachDate) {
     return Send(m_engine, CCallRule(PVREQ_SAVE_TEXT_LOG).Check(path.Filled()), path, m_query, eachDate);
@@ -64,5 +66,6 @@ ResultCode CBasicSystemEventLog<Engine, Entry>::DeleteSystemEventLog(OleDate fro
 }
 
 template class CBasicSystemEventLog<CSdkRequestEngine, GKDB_SYSLOGINFO>;
+template class CBasicSystemEventLog<CEntRequestEngine, GKDB_SYSLOGINFOENT>;
 
 }  // namespace gk::sdk

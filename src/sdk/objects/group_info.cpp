@@ -1,5 +1,6 @@
 #include "sdk/group_info.h"
 
+#include "sdk/ent/twins.h"
 #include "sdk/objects/run.h"
 
 namespace gk::sdk {
@@ -35,5 +36,6 @@ ResultCode CBasicGroupInfo<Engine>::DeleteGroupInfo(std::int32_t group, bool for
 }
 
 template class CBasicGroupInfo<CSdkRequestEngine>;
+template class CBasicGroupInfo<CEntRequestEngine>;
 
 }  // namespace gk::sdk

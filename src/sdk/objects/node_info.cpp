@@ -1,6 +1,8 @@
 #include "sdk/node_info.h"
 
+#include "sdk/ent/twins.h"
 #include "sdk/objects/run.h"
+#include "sdk/rows/layouts.h"
 
 namespace gk::sdk {
 namespace {
@@ -37,7 +39,7 @@ std::int32_t CBasicNodeInfo<Engine, NodeRecord, Server...>::get_NodeUserCount(Se
                                                                               TextArgument keyword,
                                                                               std::int32_t listType) {
     std::int32_t count = 0;
-    Run(m_engine, CheckUserQuery(kAnyone, search, listType), [&](Engine& engine) {
+    Run(m_engine, CheckUserQuery(RuleToAsk<Engine>(), search, listType), [&](Engine& engine) {
         return engine.Route(server...).Call(PVREQ_GET_NODE_USER_COUNT, node, 0, UserQuery(search, keyword)).Read(count);
     });
     return count;
@@ -49,7 +51,7 @@ ResultCode CBasicNodeInfo<Engine, NodeRecord, Server...>::GetNodeUserList(Server
                                                                           TextArgument keyword, std::int32_t listType) {
     return RunCounted(m_engine, CheckUserQuery(PVREQ_GET_NODE_USER_LIST, search, listType), [&](Engine& engine) {
         m_userPage.clear();
-        RowBlock rows;
+        RowBlock rows{.layout = sizeof...(Server) == 0 ? &NodeUserLayout() : &NodeUserLayoutENT()};
         const ResultCode code = FetchNodeUsers(engine.Route(server...), node, UserQuery(search, keyword), rows);
         if (code != kOk) return code;
         m_userPage = rows.ToPage<CNodeUserList>();
@@ -275,7 +277,8 @@ template <class Engine, class NodeRecord, class... Server>
 ResultCode CBasicNodeInfo<Engine, NodeRecord, Server...>::ControlGate(Server... server, NodeId node,
                                                                       GateCommand command) {
     m_counts = {};
-    const auto rule = CCallRule(PVREQ_CONTROL_GATE).Check(node >= 0 && IsGateCommand(command));
+    const auto rule =
+        CCallRule(PVREQ_CONTROL_GATE).Check(node >= 0 && (!Engine::kChecksGateCommand || IsGateCommand(command)));
     return Command(rule, server..., node, command);
 }
 
@@ -304,5 +307,6 @@ ResultCode CBasicNodeInfo<Engine, NodeRecord, Server...>::SetTimezone2(Server...
 }
 
 template class CBasicNodeInfo<CSdkRequestEngine, GKDB_NODEINFO>;
+template class CBasicNodeInfo<CEntRequestEngine, GKDB_NODEINFOENT, ServerId>;
 
 }  // namespace gk::sdk

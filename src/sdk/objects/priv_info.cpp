@@ -1,5 +1,6 @@
 #include "sdk/priv_info.h"
 
+#include "sdk/ent/twins.h"
 #include "sdk/objects/run.h"
 
 namespace gk::sdk {
@@ -66,5 +67,6 @@ ResultCode CBasicPrivInfo<Engine, Server...>::RemoveNodeFromPrivNode(std::int32_
 }
 
 template class CBasicPrivInfo<CSdkRequestEngine>;
+template class CBasicPrivInfo<CEntRequestEngine, ServerId>;
 
 }  // namespace gk::sdk

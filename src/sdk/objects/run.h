@@ -5,11 +5,18 @@
 
 #include "sdk/collection.h"
 #include "sdk/engine/sdk_request_engine.h"
+#include "sdk/ent/engine/ent_request_engine.h"
 #include "sdk/objects/call_rule.h"
 
 // The course that every member takes. Only the library's own sources need it.
 
 namespace gk::sdk {
+
+/// The rule of a question that needs no right.
+template <class Engine>
+CCallRule RuleToAsk() {
+    return CCallRule(Engine::kToAsk).OrFirstRun();
+}
 
 template <class Engine, class Operation, class... Arguments>
 ResultCode CClientObject::Run(const std::weak_ptr<Engine>& engine, const CCallRule& rule, Operation operation,
@@ -45,7 +52,7 @@ template <class Engine, class Operation, class... Arguments>
 std::int32_t CCollection<Query, Row>::CountRows(const std::weak_ptr<Engine>& engine, Operation operation,
                                                 const Arguments&... arguments) {
     std::int32_t count = 0;
-    return Run(engine, kAnyone, operation, m_query, arguments..., count) == kOk ? std::max(count, 0) : 0;
+    return Run(engine, RuleToAsk<Engine>(), operation, m_query, arguments..., count) == kOk ? std::max(count, 0) : 0;
 }
 
 template <class Query, class Row>

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "sdk/ent/twins.h"
 #include "sdk/objects/run.h"
 
 namespace gk::sdk {
@@ -130,7 +131,7 @@ bool CBasicUserInfo<Engine>::get_CheckUserExist(TextArgument userId) {
 template <class Engine>
 ResultCode CBasicUserInfo<Engine>::CheckEnrollFP(TextArgument userId, TextArgument fir, bool& unique) {
     m_counts = {};
-    const auto rule = CCallRule(kAnyone).Check(IsFingerprintText(fir));
+    const auto rule = RuleToAsk<Engine>().Check(IsFingerprintText(fir));
     return Run(m_engine, rule, &Engine::CheckEnrollFP, userId.View(), ToFingerprint(fir), unique);
 }
 
@@ -153,6 +154,7 @@ ResultCode CBasicUserInfo<Engine>::SetUserFPImage(TextArgument userId, std::int3
 }
 
 template class CBasicUserInfo<CSdkRequestEngine>;
+template class CBasicUserInfo<CEntRequestEngine>;
 
 ResultCode CUserInfo::SynchronizeUserInfo(TextArgument userId, NodeId node) {
     m_counts = {};

@@ -22,6 +22,22 @@ const RowLayout* MessageLayout(std::int32_t type);
 const RowLayout& PrivilegeLayout();
 const RowLayout& NodeUserLayout();
 
+// The same for a multi-server installation.
+const RowLayout* UserLayoutENT(UserListType type);
+const RowLayout* NodeLayoutENT(NodeListType type);
+const RowLayout* LoginLogLayoutENT(LoginLogListType type);
+const RowLayout* SystemLogLayoutENT(std::int32_t type);
+const RowLayout* GroupLayoutENT(std::int32_t type);
+const RowLayout& PrivilegeLayoutENT();
+const RowLayout& NodeUserLayoutENT();
+const RowLayout& ServerLayout();
+
+/// The same rows behind another interface.
+inline RowLayout Retyped(RowLayout layout, const TypeInfo& rowType) {
+    layout.type = &rowType;
+    return layout;
+}
+
 /// The layout that stands at the list type's position.
 template <class ListType>
 const RowLayout* LayoutAt(std::span<const RowLayout> layouts, ListType type) {

@@ -37,6 +37,13 @@ RowLayout LoginRow() {
     return {ILoginEventLogList(), sizeof(Row), {EventFields<Row>(), LoginFields<Row>()}};
 }
 
+template <class Row>
+RowLayout LoginRowENT() {
+    return {ILoginEventLogListENT(),
+            sizeof(Row),
+            {EventFields<Row>(), LoginFields<Row>(), {FieldOf(Column::ServerID, &Row::serverid)}}};
+}
+
 }  // namespace
 
 const RowLayout* LoginLogLayout(LoginLogListType type) {
@@ -50,6 +57,20 @@ const RowLayout* LoginLogLayout(LoginLogListType type) {
 const RowLayout* SystemLogLayout(std::int32_t type) {
     using Row = GKDB_SYSLOGLISTROW;
     static const RowLayout layout(ISystemEventLogList(), sizeof(Row), {EventFields<Row>(), SystemFields<Row>()});
+    return type == 0 ? &layout : nullptr;
+}
+
+const RowLayout* LoginLogLayoutENT(LoginLogListType type) {
+    static const RowLayout layouts[] = {LoginRowENT<GKDB_LOGINLOGLISTROWENT>(), LoginRowENT<LoginDepartmentRowENT>(),
+                                        LoginRowENT<LoginCheckedRowENT>(), LoginRowENT<LoginTerminalRowENT>()};
+    return LayoutAt(layouts, type);
+}
+
+const RowLayout* SystemLogLayoutENT(std::int32_t type) {
+    using Row = GKDB_SYSLOGLISTROWENT;
+    static const RowLayout layout(
+        ISystemEventLogListENT(), sizeof(Row),
+        {EventFields<Row>(), SystemFields<Row>(), {FieldOf(Column::ServerID, &Row::source2)}});
     return type == 0 ? &layout : nullptr;
 }
 

@@ -66,6 +66,18 @@ RowLayout NameRow() {
             OtherColumns::Silent};
 }
 
+template <class Row>
+RowLayout RowENT(const Fields& fields, const Fields& more = {}, const Fields& exceptions = {},
+                 OtherColumns others = OtherColumns::Zero) {
+    return {
+        INodeListENT(), sizeof(Row), {{FieldOf(Column::ServerID, &Row::serverid)}, fields, more, exceptions}, others};
+}
+
+RowLayout NameRowENT() {
+    using Row = NodeNameRowENT;
+    return RowENT<Row>(NameFields<Row>(), {FieldOf(Column::NodeStatusExt, &Row::status_ext)}, {}, OtherColumns::Silent);
+}
+
 }  // namespace
 
 const RowLayout* NodeLayout(NodeListType type) {
@@ -92,6 +104,27 @@ const RowLayout& NodeUserLayout() {
         INodeUserList(), sizeof(Row),
         {{FieldOf(Column::UserID, &Row::userId), FieldOf(Column::Master, &Row::level),
           FieldOf(Column::AuthType, &Row::authType), FieldOf(Column::GroupID, &Row::groupId)}});
+    return layout;
+}
+
+const RowLayout* NodeLayoutENT(NodeListType type) {
+    static const RowLayout layouts[] = {
+        RowENT<NodeRowENT>(NameFields<NodeRowENT>(), TerminalFields<NodeRowENT>()),
+        RowENT<NodeLinkRowENT>(NameFields<NodeLinkRowENT>(), LinkFields<NodeLinkRowENT>()),
+        RowENT<NodeSyncRowENT>(SyncFields<NodeSyncRowENT>()),
+        RowENT<NodeStateRowENT>(NameFields<NodeStateRowENT>(), TerminalFields<NodeStateRowENT>(),
+                                {FieldOf(Column::NodeStatusExt, &NodeStateRowENT::status_ext)}),
+        RowENT<NodeSyncCountRowENT>(SyncCountFields<NodeSyncCountRowENT>()),
+        RowENT<NodeLinkStateRowENT>(NameFields<NodeLinkStateRowENT>(), LinkFields<NodeLinkStateRowENT>(),
+                                    {ZeroField(Column::UserID)}),
+        NameRowENT(),
+        NameRowENT(),
+    };
+    return LayoutAt(layouts, type);
+}
+
+const RowLayout& NodeUserLayoutENT() {
+    static const RowLayout layout = Retyped(NodeUserLayout(), INodeUserListENT());
     return layout;
 }
 

@@ -1,6 +1,7 @@
 #include "protocol/group_records.h"
 #include "protocol/message_records.h"
 #include "protocol/privilege_records.h"
+#include "protocol/server_records.h"
 #include "protocol/zone_records.h"
 #include "sdk/rows/layouts.h"
 #include "sdk/tables/interfaces.h"
@@ -51,6 +52,28 @@ const RowLayout& PrivilegeLayout() {
         IPrivList(), sizeof(Row),
         {{FieldOf(Column::ListIndex, &Row::rowno), FieldOf(Column::ID, &Row::privilege, &GKDB_PRIVINFO::privid),
           FieldOf(Column::Name, &Row::privilege, &GKDB_PRIVINFO::privname)}});
+    return layout;
+}
+
+const RowLayout* GroupLayoutENT(std::int32_t type) {
+    static const RowLayout layout = Retyped(*GroupLayout(0), IGroupListENT());
+    return type == 0 ? &layout : nullptr;
+}
+
+const RowLayout& PrivilegeLayoutENT() {
+    static const RowLayout layout = Retyped(PrivilegeLayout(), IPrivListENT());
+    return layout;
+}
+
+const RowLayout& ServerLayout() {
+    using Row = GKDB_SERVERLISTROW;
+    static const RowLayout layout(
+        IServerList(), sizeof(Row),
+        {{FieldOf(Column::ListIndex, &Row::rowno), FieldOf(Column::ServerID, &Row::serverid),
+          FieldOf(Column::Name, &Row::servername), FieldOf(Column::Description, &Row::description),
+          FieldOf(Column::IPAddress, &Row::serverip), FieldOf(Column::Port, &Row::serverport),
+          FieldOf(Column::LinkStatus, &Row::status), FieldOf(Column::Version, &Row::serverversion),
+          FieldOf(Column::RegisterDate, &Row::regdate)}});
     return layout;
 }
 

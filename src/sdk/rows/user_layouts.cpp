@@ -97,4 +97,19 @@ const RowLayout* UserLayout(UserListType type) {
     return type == UserListType::Names ? nullptr : LayoutAt(layouts, type);
 }
 
+const RowLayout* UserLayoutENT(UserListType type) {
+    const TypeInfo& row = IUserListENT();
+    static const RowLayout names(row, sizeof(UserNameRowENT), {NameFields<UserNameRowENT>()}, OtherColumns::Silent);
+    static const RowLayout layouts[] = {
+        Retyped(UserRow<GKDB_USERLISTROW>(), row),
+        {row, sizeof(UserLinkRowENT), {NameFields<UserLinkRowENT>(), LinkFields<UserLinkRowENT>()}},
+        {row, sizeof(UserSyncRowENT), {SyncFields<UserSyncRowENT>()}},
+        Retyped(*UserLayout(UserListType::FullRecords), row),
+        {row, sizeof(UserRecordRow), {}, OtherColumns::Silent},
+        names,
+        names,
+    };
+    return LayoutAt(layouts, type);
+}
+
 }  // namespace gk::sdk

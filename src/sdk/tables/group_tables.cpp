@@ -1,3 +1,4 @@
+#include "sdk/ent/twins.h"
 #include "sdk/group_info.h"
 #include "sdk/priv_info.h"
 #include "sdk/tables/shared_members.h"
@@ -110,6 +111,36 @@ const TypeInfo& IPrivList() {
         {3, "PrivName", Get<&T::get_PrivName>},
     };
     static const TypeInfo type{"IPrivList", "{7F12EA18-A232-4450-ACA8-446D1694F5FD}", members};
+    return type;
+}
+
+const TypeInfo& IGroupInfoENT() {
+    static const TypeInfo type{"IGroupInfoENT", "{6DD820B1-0A94-43BE-A7D4-8F05F0909FB4}",
+                               GroupMembers<CGroupInfoENT>()};
+    return type;
+}
+
+const TypeInfo& CGroupInfoENT::GetTypeInfo() const {
+    return IGroupInfoENT();
+}
+
+const TypeInfo& IGroupListENT() {
+    static const TypeInfo type{"IGroupListENT", "{5772DB3D-8127-4346-97C4-C2FD9EC14B44}", IGroupList().members};
+    return type;
+}
+
+const TypeInfo& IPrivInfoENT() {
+    static const TypeInfo type{"IPrivInfoENT", "{4958B0B6-F4E0-4A6B-AA39-81C541E71810}",
+                               PrivilegeMembers<CPrivInfoENT>()};
+    return type;
+}
+
+const TypeInfo& CPrivInfoENT::GetTypeInfo() const {
+    return IPrivInfoENT();
+}
+
+const TypeInfo& IPrivListENT() {
+    static const TypeInfo type{"IPrivListENT", "{521849AD-29CE-4C33-88F9-5CD38AA8EEA0}", IPrivList().members};
     return type;
 }
 

@@ -27,4 +27,24 @@ const TypeInfo& IMessageList();
 const TypeInfo& IApbZoneInfo();
 const TypeInfo& IApbZoneList();
 
+// Those of a multi-server installation.
+const TypeInfo& DIPortivaENTEvents();
+const TypeInfo& IServerInfo();
+const TypeInfo& IServerList();
+const TypeInfo& IUserInfoENT();
+const TypeInfo& IUserListENT();
+const TypeInfo& IGroupInfoENT();
+const TypeInfo& IGroupListENT();
+const TypeInfo& INodeInfoENT();
+const TypeInfo& INodeListENT();
+const TypeInfo& ILoginEventLogENT();
+const TypeInfo& ILoginEventLogListENT();
+const TypeInfo& ISystemEventLogENT();
+const TypeInfo& ISystemEventLogListENT();
+const TypeInfo& INodeUserListENT();
+const TypeInfo& IPrivInfoENT();
+const TypeInfo& IPrivListENT();
+const TypeInfo& IPortivaENT();
+const TypeInfo& IPortivaENTEvents();
+
 }  // namespace gk::sdk

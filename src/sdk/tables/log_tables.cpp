@@ -1,3 +1,4 @@
+#include "sdk/ent/twins.h"
 #include "sdk/login_event_log.h"
 #include "sdk/system_event_log.h"
 #include "sdk/tables/shared_members.h"
@@ -139,6 +140,62 @@ const TypeInfo& ISystemEventLogList() {
         },
     });
     static const TypeInfo type{"ISystemEventLogList", "{F38BD977-CB9A-4721-AEF1-B59A00CDC32A}", members};
+    return type;
+}
+
+const TypeInfo& ILoginEventLogENT() {
+    using T = CLoginEventLogENT;
+    static const Members members = Join({
+        LoginLogMembers<T>(),
+        {
+            {30, "ServerID", Get<&T::get_ServerID>},
+        },
+    });
+    static const TypeInfo type{"ILoginEventLogENT", "{22252AE6-C01B-49DC-8D69-76949538A409}", members};
+    return type;
+}
+
+const TypeInfo& CLoginEventLogENT::GetTypeInfo() const {
+    return ILoginEventLogENT();
+}
+
+const TypeInfo& ILoginEventLogListENT() {
+    using T = CLoginEventLogList;
+    static const Members members = Join({
+        AllButLast(ILoginEventLogList().members),
+        {
+            {14, "ServerID", Get<&T::get_ServerID>},
+        },
+    });
+    static const TypeInfo type{"ILoginEventLogListENT", "{B7BB7A0B-91E4-4D5C-AAE7-96466546CFA6}", members};
+    return type;
+}
+
+const TypeInfo& ISystemEventLogENT() {
+    using T = CSystemEventLogENT;
+    static const Members members = Join({
+        SystemLogMembers<T>(),
+        {
+            {25, "Source2", Property<&T::get_Source2, &T::put_Source2>},
+        },
+    });
+    static const TypeInfo type{"ISystemEventLogENT", "{92CFBD89-D3D6-4D85-8408-1CBC9BF43950}", members};
+    return type;
+}
+
+const TypeInfo& CSystemEventLogENT::GetTypeInfo() const {
+    return ISystemEventLogENT();
+}
+
+const TypeInfo& ISystemEventLogListENT() {
+    using T = CSystemEventLogList;
+    static const Members members = Join({
+        ISystemEventLogList().members,
+        {
+            {10, "Source2", Get<&T::get_Source2>},
+        },
+    });
+    static const TypeInfo type{"ISystemEventLogListENT", "{72AFBF38-7AA6-4A2F-A58B-CD37F40B233A}", members};
     return type;
 }
 

@@ -1,3 +1,4 @@
+#include "sdk/ent/twins.h"
 #include "sdk/node_info.h"
 #include "sdk/tables/shared_members.h"
 
@@ -162,6 +163,43 @@ const TypeInfo& INodeUserList() {
         {4, "AuthType", Get<&T::get_AuthType>},
     };
     static const TypeInfo type{"INodeUserList", "{E23E3598-36B1-4537-BC54-17984454ADE0}", members};
+    return type;
+}
+
+const TypeInfo& INodeInfoENT() {
+    using T = CNodeInfoENT;
+    static const Members members = Join({
+        NodeMembers<T>(),
+        {
+            {77, "ServerID", Property<&T::get_ServerID, &T::put_ServerID>},
+            {78, "SearchKeywordENT", Property<&T::get_SearchKeywordENT, &T::put_SearchKeywordENT>},
+            {79, "GetTimezone2", Method<&T::GetTimezone2>},
+            {80, "SetTimezone2", Method<&T::SetTimezone2>},
+            {81, "nPrivID", Property<&T::get_nPrivID, &T::put_nPrivID>},
+        },
+    });
+    static const TypeInfo type{"INodeInfoENT", "{5F1C1B36-E679-47C4-95DC-ECC122504577}", members};
+    return type;
+}
+
+const TypeInfo& CNodeInfoENT::GetTypeInfo() const {
+    return INodeInfoENT();
+}
+
+const TypeInfo& INodeListENT() {
+    using T = CNodeList;
+    static const Members members = Join({
+        NodeRowMembers<T>(),
+        {
+            {13, "ServerID", Cell<&T::get_ServerID, Column::ServerID>},
+        },
+    });
+    static const TypeInfo type{"INodeListENT", "{4DF56E13-09A6-42A9-9914-010ADA24078C}", members};
+    return type;
+}
+
+const TypeInfo& INodeUserListENT() {
+    static const TypeInfo type{"INodeUserListENT", "{2F0DB9E5-B41F-4B06-83B1-0F1348281346}", INodeUserList().members};
     return type;
 }
 

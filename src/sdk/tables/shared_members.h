@@ -23,6 +23,11 @@ inline Members Join(std::initializer_list<Members> runs) {
     return members;
 }
 
+inline Members AllButLast(Members members) {
+    members.pop_back();
+    return members;
+}
+
 template <class T>
 Members PageMembers() {
     return {

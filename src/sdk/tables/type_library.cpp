@@ -1,5 +1,6 @@
 #include "sdk/automation/type_library.h"
 
+#include "sdk/ent/portiva_ent.h"
 #include "sdk/portiva.h"
 #include "sdk/tables/interfaces.h"
 
@@ -19,17 +20,55 @@ const TypeLibrary& GetTypeLibrary() {
                                                     .defaultInterface = &IPortiva(),
                                                     .defaultEvents = &DIPortivaEvents(),
                                                     .typedEvents = &IPortivaEvents()};
+    static const CClassFactory::Description portivaEnt{.name = "PortivaENT",
+                                                       .id = "{8CDFC448-1FB9-4A15-A715-0FFD733A552A}",
+                                                       .defaultInterface = &IPortivaENT(),
+                                                       .defaultEvents = &DIPortivaENTEvents(),
+                                                       .typedEvents = &IPortivaENTEvents()};
     static const TypeLibrary library{
         .name = "GKPORTIVALib",
         .id = "{D97B8913-DF67-4085-91B0-C19E3A7D467A}",
         .version = "1.0",
         .helpString = "Halvex's Doorwise - PV SDK v1.13",
-        .interfaces = {&DIPortivaEvents(), &IUserInfo(),          &IUserList(),       &IGroupInfo(),
-                       &IGroupList(),      &INodeInfo(),          &INodeList(),       &INodeUserList(),
-                       &ILoginEventLog(),  &ILoginEventLogList(), &ISystemEventLog(), &ISystemEventLogList(),
-                       &IPrivInfo(),       &IPrivList(),          &IMessageInfo(),    &IMessageList(),
-                       &IApbZoneInfo(),    &IApbZoneList(),       &IPortiva(),        &IPortivaEvents()},
-        .classes = {CClassFactory(portiva, Create<CPortiva>)},
+        .interfaces = {&DIPortivaEvents(),
+                       &DIPortivaENTEvents(),
+                       &IUserInfo(),
+                       &IUserList(),
+                       &IGroupInfo(),
+                       &IGroupList(),
+                       &INodeInfo(),
+                       &INodeList(),
+                       &INodeUserList(),
+                       &ILoginEventLog(),
+                       &ILoginEventLogList(),
+                       &ISystemEventLog(),
+                       &ISystemEventLogList(),
+                       &IPrivInfo(),
+                       &IPrivList(),
+                       &IMessageInfo(),
+                       &IMessageList(),
+                       &IServerInfo(),
+                       &IApbZoneInfo(),
+                       &IApbZoneList(),
+                       &IServerList(),
+                       &IUserInfoENT(),
+                       &IUserListENT(),
+                       &IGroupInfoENT(),
+                       &IGroupListENT(),
+                       &INodeInfoENT(),
+                       &INodeListENT(),
+                       &ILoginEventLogENT(),
+                       &ILoginEventLogListENT(),
+                       &ISystemEventLogENT(),
+                       &ISystemEventLogListENT(),
+                       &INodeUserListENT(),
+                       &IPrivInfoENT(),
+                       &IPrivListENT(),
+                       &IPortiva(),
+                       &IPortivaEvents(),
+                       &IPortivaENT(),
+                       &IPortivaENTEvents()},
+        .classes = {CClassFactory(portiva, Create<CPortiva>), CClassFactory(portivaEnt, Create<CPortivaENT>)},
     };
     return library;
 }

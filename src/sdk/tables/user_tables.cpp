@@ -1,3 +1,4 @@
+#include "sdk/ent/twins.h"
 #include "sdk/tables/shared_members.h"
 #include "sdk/user_info.h"
 
@@ -51,6 +52,37 @@ Members UserMembers() {
     });
 }
 
+/// Likewise, of a row. The two interfaces have the members 11 and 12 in different orders.
+Members UserRowMembers(const Members& middle) {
+    using T = CUserList;
+    return Join({
+        {
+            {1, "ListIndex", Cell<&T::get_ListIndex, Column::ListIndex>},
+            {2, "UserID", Cell<&T::get_UserID, Column::UserID>},
+            {3, "UserName", Cell<&T::get_UserName, Column::UserName>},
+            {4, "GroupID", Cell<&T::get_GroupID, Column::GroupID>},
+            {5, "NodeID", Cell<&T::get_NodeID, Column::NodeID>},
+            {6, "Privilege", Cell<&T::get_Privilege, Column::Privilege>},
+            {7, "Master", Cell<&T::get_Master, Column::Master>},
+            {8, "Description", Cell<&T::get_Description, Column::Description>},
+            {9, "EventTime", Cell<&T::get_EventTime, Column::EventTime>},
+            {10, "ExpireDate", Cell<&T::get_ExpireDate, Column::ExpireDate>},
+        },
+        middle,
+        {
+            {13, "Saved", Cell<&T::get_Saved, Column::Saved>},
+            {14, "AuthType", Cell<&T::get_AuthType, Column::AuthType>},
+            {15, "Department", Cell<&T::get_Department, Column::Department>},
+            {16, "EmployeeNo", Cell<&T::get_EmployeeNo, Column::EmployeeNo>},
+            {17, "FIR", Cell<&T::get_FIR, Column::FIR>},
+            {18, "FIRSize", Cell<&T::get_FIRSize, Column::FIRSize>},
+            {19, "Password", Cell<&T::get_Password, Column::Password>},
+            {20, "RFCardID", Cell<&T::get_RFCardID, Column::RFCardID>},
+            {21, "TimezoneCode", Cell<&T::get_TimezoneCode, Column::TimezoneCode>},
+        },
+    });
+}
+
 }  // namespace
 
 const TypeInfo& IUserInfo() {
@@ -77,32 +109,44 @@ const TypeInfo& CUserInfo::GetTypeInfo() const {
 
 const TypeInfo& IUserList() {
     using T = CUserList;
-    static const Members members = {
-        {1, "ListIndex", Cell<&T::get_ListIndex, Column::ListIndex>},
-        {2, "UserID", Cell<&T::get_UserID, Column::UserID>},
-        {3, "UserName", Cell<&T::get_UserName, Column::UserName>},
-        {4, "GroupID", Cell<&T::get_GroupID, Column::GroupID>},
-        {5, "NodeID", Cell<&T::get_NodeID, Column::NodeID>},
-        {6, "Privilege", Cell<&T::get_Privilege, Column::Privilege>},
-        {7, "Master", Cell<&T::get_Master, Column::Master>},
-        {8, "Description", Cell<&T::get_Description, Column::Description>},
-        {9, "EventTime", Cell<&T::get_EventTime, Column::EventTime>},
-        {10, "ExpireDate", Cell<&T::get_ExpireDate, Column::ExpireDate>},
-        {11, "Reserve", Cell<&T::get_Reserve, Column::Reserve>},
-        {12, "RegisterDate", Cell<&T::get_RegisterDate, Column::RegisterDate>},
-        {13, "Saved", Cell<&T::get_Saved, Column::Saved>},
-        {14, "AuthType", Cell<&T::get_AuthType, Column::AuthType>},
-        {15, "Department", Cell<&T::get_Department, Column::Department>},
-        {16, "EmployeeNo", Cell<&T::get_EmployeeNo, Column::EmployeeNo>},
-        {17, "FIR", Cell<&T::get_FIR, Column::FIR>},
-        {18, "FIRSize", Cell<&T::get_FIRSize, Column::FIRSize>},
-        {19, "Password", Cell<&T::get_Password, Column::Password>},
-        {20, "RFCardID", Cell<&T::get_RFCardID, Column::RFCardID>},
-        {21, "TimezoneCode", Cell<&T::get_TimezoneCode, Column::TimezoneCode>},
-        {22, "ApbStatus", Cell<&T::get_ApbStatus, Column::ApbStatus>},
-        {23, "UserNodeTimezoneCode", Cell<&T::get_UserNodeTimezoneCode, Column::LinkTimezoneCode>},
-    };
+    static const Members members = Join({
+        UserRowMembers({
+            {11, "Reserve", Cell<&T::get_Reserve, Column::Reserve>},
+            {12, "RegisterDate", Cell<&T::get_RegisterDate, Column::RegisterDate>},
+        }),
+        {
+            {22, "ApbStatus", Cell<&T::get_ApbStatus, Column::ApbStatus>},
+            {23, "UserNodeTimezoneCode", Cell<&T::get_UserNodeTimezoneCode, Column::LinkTimezoneCode>},
+        },
+    });
     static const TypeInfo type{"IUserList", "{0C5B428A-841D-4918-AFC0-E6BD7E053493}", members};
+    return type;
+}
+
+const TypeInfo& IUserInfoENT() {
+    using T = CUserInfoENT;
+    static const Members members = Join({
+        UserMembers<T>(),
+        {
+            {42, "SearchKeywordENT", Property<&T::get_SearchKeywordENT, &T::put_SearchKeywordENT>},
+            {43, "PrivID", Property<&T::get_PrivID, &T::put_PrivID>},
+        },
+    });
+    static const TypeInfo type{"IUserInfoENT", "{14673E23-10C4-4CD4-89D5-14D6ED76721D}", members};
+    return type;
+}
+
+const TypeInfo& CUserInfoENT::GetTypeInfo() const {
+    return IUserInfoENT();
+}
+
+const TypeInfo& IUserListENT() {
+    using T = CUserList;
+    static const Members members = UserRowMembers({
+        {11, "RegisterDate", Cell<&T::get_RegisterDate, Column::RegisterDate>},
+        {12, "Reserve", Cell<&T::get_Reserve, Column::Reserve>},
+    });
+    static const TypeInfo type{"IUserListENT", "{0151EFA6-4CE3-4EF6-B49C-2E91F24510A7}", members};
     return type;
 }
 

@@ -1,13 +1,22 @@
 #include "server/console_port/operator_secrets.h"
 
+#include "protocol/operator_shield.h"
+
 namespace gk::server::console_port {
+namespace {
+
+UserEditor EditorOf(const Request& request, const GKDB_USERINFO& user) {
+    return {.isManager = IsManager(request), .isThatUser = request.console.IsOperator(user.userid)};
+}
+
+}  // namespace
 
 bool IsManager(const Request& request) {
     return request.console.Check(kManagerOnly) == kOk;
 }
 
 bool IsShielded(const Request& request, const GKDB_USERINFO& user) {
-    return IsOperatorPrivilege(user.privilege) && !IsManager(request) && !request.console.IsOperator(user.userid);
+    return EditorOf(request, user).IsShieldedFrom(user);
 }
 
 ResultCode ReadStoredUser(const Request& request, const std::string& userId, GKDB_USERINFO& user) {
@@ -24,17 +33,7 @@ ResultCode CheckNotShielded(const Request& request, const std::string& userId) {
 }
 
 ResultCode ReviewUserChange(const Request& request, const GKDB_USERINFO& stored, GKDB_USERINFO& wanted) {
-    if (IsManager(request)) return kOk;
-    const bool shielded = IsShielded(request, stored);
-    if (wanted.privilege != stored.privilege && (shielded || IsOperatorPrivilege(wanted.privilege))) {
-        return GKSERVER_ERROR_USERNOTADMIN;
-    }
-    if (!shielded) return kOk;
-
-    // The stored password is refused like any other: an answer that depended on it would give it away.
-    if (!wanted.password.Empty()) return GKSERVER_ERROR_USERNOTADMIN;
-    wanted.password = stored.password;
-    return kOk;
+    return EditorOf(request, stored).ReviewChange(stored, wanted);
 }
 
 }  // namespace gk::server::console_port

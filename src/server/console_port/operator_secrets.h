@@ -5,8 +5,7 @@
 #include "protocol/user_records.h"
 #include "server/console_port/request.h"
 
-// No operator can raise himself. Whoever knows or sets an operator's password or fingerprints can log in as him, so
-// they are for that operator and for privilege 1 alone.
+// The rules of protocol/operator_shield.h, for the operator of a console.
 
 namespace gk::server::console_port {
 
@@ -22,8 +21,7 @@ ResultCode ReadStoredUser(const Request& request, const std::string& userId, GKD
 /// `GKSERVER_ERROR_USERNOTADMIN` when the user is shielded.
 ResultCode CheckNotShielded(const Request& request, const std::string& userId);
 
-/// Whether the console may turn `stored`, which is empty for a new user, into `wanted`. The empty password that it was
-/// shown in place of a shielded one becomes the stored one again.
+/// See `UserEditor::ReviewChange`.
 ResultCode ReviewUserChange(const Request& request, const GKDB_USERINFO& stored, GKDB_USERINFO& wanted);
 
 }  // namespace gk::server::console_port
