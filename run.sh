@@ -4,10 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The console connects as soon as it opens, so it waits until this script, by then the server, listens on both ports.
+# The console connects as soon as it opens, so it waits until the server with this process id listens on both ports.
 open_console() {
-    while kill -0 $$ 2>/dev/null; do
-        (($(ss -Hltnp | grep -c "pid=$$,") < 2)) || exec build/bin/GKAdmin
+    while kill -0 "$1" 2>/dev/null; do
+        (($(ss -Hltnp | grep -c "pid=$1,") < 2)) || exec build/bin/GKAdmin
         sleep 0.2
     done
 }
@@ -15,11 +15,13 @@ open_console() {
 scripts/install_packages.sh
 scripts/build.sh default
 build/bin/GKSetup
-if [[ ${DISPLAY:-}${WAYLAND_DISPLAY:-} && -x build/bin/GKAdmin ]]; then
-    open_console &
-fi
 
-# The watchdog and each server that it starts inherit the pipe, so this waits until the last of them has ended.
+# The watchdog and each server that it starts inherit the pipe, so the script lasts until they have all ended.
 trap 'build/bin/GKServer /STOP' HUP INT TERM
 build/bin/GKServer 2>&1 | cat &
-wait $! || wait $!
+output=$!
+server=$(jobs -p)
+if [[ ${DISPLAY:-}${WAYLAND_DISPLAY:-} && -x build/bin/GKAdmin ]]; then
+    open_console "$server" &
+fi
+wait $output || wait $output
