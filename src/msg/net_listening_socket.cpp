@@ -1,12 +1,11 @@
 #include "msg/net_listening_socket.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <exception>
 #include <utility>
 
 #include <poll.h>
 
+#include "platform/contain.h"
 #include "platform/tcp.h"
 
 namespace gk::msg {
@@ -30,11 +29,7 @@ void CNetListeningSocket::Run(const std::stop_token& stop) const {
     const std::stop_callback wake(stop, [this] { m_stopped.Signal(); });
     while (!stop.stop_requested()) {
         if (CDescriptor connection = AcceptTcp(m_listener)) {
-            try {
-                m_onAccept(std::move(connection));
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "A connection could not be accepted: %s\n", error.what());
-            }
+            Contain("Accepting a connection", [&] { m_onAccept(std::move(connection)); });
         } else if (errno == EAGAIN) {
             pollfd watched[] = {{m_listener.Get(), POLLIN, 0}, {m_stopped.Descriptor(), POLLIN, 0}};
             poll(watched, std::size(watched), -1);

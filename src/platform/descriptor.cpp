@@ -1,7 +1,7 @@
 #include "platform/descriptor.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <system_error>
 
 #include <poll.h>
@@ -9,6 +9,16 @@
 #include <unistd.h>
 
 namespace gk::inline platform {
+namespace {
+
+/// How often a wait looks for a stop request when the process has no descriptor left to be woken through.
+constexpr Duration kStopCheckPeriod(50);
+
+CDescriptor NewEvent() {
+    return CDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+}
+
+}  // namespace
 
 CDescriptor& CDescriptor::operator=(CDescriptor&& other) noexcept {
     if (this != &other) {
@@ -22,7 +32,7 @@ void CDescriptor::Close() {
     if (m_fd >= 0) close(std::exchange(m_fd, -1));
 }
 
-CWakeEvent::CWakeEvent() : m_event(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+CWakeEvent::CWakeEvent() : m_event(NewEvent()) {
     if (!m_event) ThrowSystemError("Cannot create an event");
 }
 
@@ -36,16 +46,21 @@ void CWakeEvent::Clear() const {
 }
 
 bool WaitForDescriptor(int fd, short events, Duration timeout, const std::stop_token& stop) {
-    std::optional<CWakeEvent> stopped;
-    if (stop.stop_possible()) stopped.emplace();
-    const std::stop_callback wake(stop, [&] { stopped->Signal(); });
+    // Anybody can use the descriptors up by connecting to a port, so that must not be a failure here.
+    const CDescriptor stopped = stop.stop_possible() ? NewEvent() : CDescriptor();
+    const Duration longest = stop.stop_possible() && !stopped ? kStopCheckPeriod : kForever;
+    const std::stop_callback wake(stop, [&] {
+        if (stopped) eventfd_write(stopped.Get(), 1);
+    });
 
     const CClock& clock = SystemClock();
     const TimePoint deadline = clock.Now() + timeout;
-    pollfd watched[] = {{fd, events, 0}, {stopped ? stopped->Descriptor() : -1, POLLIN, 0}};
+    pollfd watched[] = {{fd, events, 0}, {stopped.Get(), POLLIN, 0}};
     do {
-        const int ready = poll(watched, std::size(watched), static_cast<int>(clock.BlockingTime(deadline).count()));
-        if (ready > 0) return watched[1].revents == 0;
+        const Duration span = std::min(clock.BlockingTime(deadline), longest);
+        const int ready = poll(watched, std::size(watched), static_cast<int>(span.count()));
+        if (stop.stop_requested()) return false;
+        if (ready > 0) return true;
         if (ready < 0 && errno != EINTR) return false;
     } while (clock.Now() < deadline);
     return false;

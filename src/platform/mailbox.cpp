@@ -10,6 +10,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/contain.h"
+
 namespace gk::inline platform {
 namespace {
 
@@ -69,7 +71,9 @@ void CMailbox::Receive(const std::stop_token& stop) {
         iovec content{&message, sizeof message};
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
         msghdr header{.msg_iov = &content, .msg_iovlen = 1, .msg_control = control, .msg_controllen = sizeof control};
-        if (recvmsg(m_socket.Get(), &header, MSG_TRUNC) == sizeof message && IsFromOwnUser(header)) m_handler(message);
+        if (recvmsg(m_socket.Get(), &header, MSG_TRUNC) == sizeof message && IsFromOwnUser(header)) {
+            Contain("A local message", [&] { m_handler(message); });
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/timer_queue.h"
 
+#include "platform/contain.h"
+
 namespace gk::inline platform {
 
 CTimerQueue::CTimerQueue(const CClock& clock) : m_clock(clock), m_thread([this] { Run(); }) {}
@@ -76,7 +78,7 @@ void CTimerQueue::Run() {
 
         m_running = &entry;
         lock.unlock();
-        entry.task();
+        Contain("A background task", entry.task);
         entry.task = nullptr;  // What it captured may call back into the queue as it dies.
         lock.lock();
         m_running = nullptr;

@@ -48,6 +48,7 @@ class CCommandEngine::CTurn {
 public:
     CTurn(CCommandEngine& engine, NodeId node)
         : m_engine(engine),
+          m_node(node),
           m_channel(engine.m_channels[node]),
           m_ownConnection(engine.m_users.CurrentConnection()),
           m_lock(m_channel.mutex) {
@@ -89,7 +90,8 @@ public:
         while (true) {
             ForwardProgress(target);
             if (m_command.reply) return kOk;
-            if (!connection.IsOpen()) return GKCOMSVR_ERR_CONNECTION_FAIL;
+            if (!connection.IsOpen() || std::cmp_not_equal(connection.Id(), m_node))
+                return GKCOMSVR_ERR_CONNECTION_FAIL;
             if (m_engine.m_clock.Now() >= m_command.deadline) return GKCOMSVR_ERR_TIMEOUT;
             Sleep(m_command.deadline);
         }
@@ -122,6 +124,7 @@ private:
     }
 
     CCommandEngine& m_engine;
+    const NodeId m_node;
     Channel& m_channel;
     const msg::NetConnection m_ownConnection;
     std::unique_lock<std::mutex> m_lock;

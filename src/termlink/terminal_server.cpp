@@ -79,11 +79,14 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
     }
     m_commands.SetProfile(login.number, login.profile);
     const bool renumbered = Users().ChangeUserId(id, login.number);
+    if (renumbered && IsValidNodeId(id)) {
+        // A terminal that takes another number has left its old one. The host must hear that before it hears of the
+        // number's next holder.
+        OnClosing(id);
+        OnDisconnect(id, msg::NET_DISCONNECT_BY_CLIENT);
+    }
     lock.unlock();
     if (!renumbered) return Drop(id);
-
-    // A terminal that takes another number has left its old one.
-    if (IsValidNodeId(id)) OnDisconnect(id, msg::NET_DISCONNECT_BY_CLIENT);
 
     if (const std::optional<CNetMessage> answer = AskHostAboutLogin(m_callbacks.Slots(), message)) {
         SendMessageToUser(login.number, *answer);

@@ -1,11 +1,14 @@
 #include "fingerprint/engine.h"
 
+#include <atomic>
+#include <future>
 #include <latch>
 #include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "testkit/base/wait.h"
 #include "testkit/fingers/fingers.h"
 
 namespace gk::fingerprint {
@@ -154,6 +157,31 @@ TEST_F(EngineTest, SearchesRunSideBySideWhileTheIndexChanges) {
     allInside.wait();
     EXPECT_EQ(m_engine.RemoveFromIndex(2), HXBIO_OK);
     EXPECT_EQ(m_engine.AddToIndex(EnrolledText({11}), 11), HXBIO_OK);
+}
+
+TEST_F(EngineTest, SearchesThatAlwaysOverlapDoNotKeepARemovalOut) {
+    IndexUsers(2);
+    std::atomic<int> begun = 0;
+    const auto search = [&](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            Owner(1, [&](std::uint32_t) {
+                // Stays inside until the next search is, unless that one is being held back.
+                const int own = ++begun;
+                const auto patience = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+                EXPECT_TRUE(testkit::Eventually([&] {
+                    return begun > own || stop.stop_requested() || std::chrono::steady_clock::now() > patience;
+                }));
+                return CandidateAction::Skip;
+            });
+        }
+    };
+    std::future<Result> removal;
+    const std::jthread searches[] = {std::jthread(search), std::jthread(search)};
+    ASSERT_TRUE(testkit::Eventually([&] { return begun >= 2; }));
+
+    removal = std::async(std::launch::async, [&] { return m_engine.RemoveFromIndex(2); });
+    ASSERT_EQ(removal.wait_for(testkit::kPatience), std::future_status::ready);
+    EXPECT_EQ(removal.get(), HXBIO_OK);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 
 #include "platform/icmp.h"
 #include "platform/tcp.h"
@@ -29,6 +30,26 @@ TEST(Tcp, TellsNoDataFromTheEndOfTheConnection) {
     EXPECT_FALSE(SendAll(server, Bytes(64 << 20), Duration(10))) << "nobody reads";
     client.Close();
     EXPECT_TRUE(testkit::Eventually([&] { return !ReceiveSome(server, buffer); }));
+}
+
+TEST(Descriptor, AWaitWorksAndCanBeStoppedWhenNoDescriptorIsLeft) {
+    const CWakeEvent ready;
+    const CWakeEvent silent;
+    ready.Signal();
+    const std::stop_source unused;
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(WaitForDescriptor(ready.Descriptor(), POLLIN, kForever, unused.get_token()));
+
+    rlimit usual{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &usual), 0);
+    const rlimit exhausted{.rlim_cur = static_cast<rlim_t>(silent.Descriptor()), .rlim_max = usual.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &exhausted), 0);
+    const bool sawReady = WaitForDescriptor(ready.Descriptor(), POLLIN, kForever, unused.get_token());
+    const bool sawSilent = WaitForDescriptor(silent.Descriptor(), POLLIN, kForever, stop.get_token());
+    setrlimit(RLIMIT_NOFILE, &usual);
+    EXPECT_TRUE(sawReady);
+    EXPECT_FALSE(sawSilent);
 }
 
 TEST(Icmp, ThePacketCarriesTheInternetChecksum) {

@@ -1,6 +1,7 @@
 #include "platform/timer_queue.h"
 
 #include <future>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,17 @@ TEST_F(TimerQueue, RunsTasksInTheOrderTheyFallDue) {
     m_queue.Post(Note('b'), 10ms);
     EXPECT_EQ(Advance(9ms), "");
     EXPECT_EQ(Advance(11ms), "abc");
+}
+
+TEST_F(TimerQueue, ATaskThatThrowsCostsOnlyItsOwnRun) {
+    CTimer timer(m_queue);
+    timer.StartRepeating(1s, [&] {
+        m_ran += 't';
+        throw std::runtime_error("the disk is full");
+    });
+    m_queue.Post(Note('a'), 1s);
+    EXPECT_EQ(Advance(1s), "ta");
+    EXPECT_EQ(Advance(1s), "t");
 }
 
 TEST_F(TimerQueue, ARepeatingTimerKeepsItsBeatAndSkipsMissedRuns) {

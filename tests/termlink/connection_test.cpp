@@ -131,9 +131,14 @@ TEST_F(Connection, OfSimultaneousLoginsUnderOneNumberOneWins) {
 
 TEST_F(Connection, ATerminalThatTakesAnotherNumberHasLeftItsOldOne) {
     CMessageClient& client = LogInClient();
+    auto command = InBackground([] { return GKCOM_ControlGate(kNode, 1); });
+    EXPECT_TRUE(client.Receive());
+
     EXPECT_CALL(m_host, Disconnect(kNode));
     EXPECT_TRUE(client.Call(CNetMessage(0x10010071).AddRecord(GKTerminalLogin{.nodeId = 8}), 0x10000071));
     EXPECT_TRUE(IsLoggedIn(8) && !IsLoggedIn(kNode));
+    m_clock.Advance(kTimeout);
+    EXPECT_EQ(command.get(), GKCOMSVR_ERR_CONNECTION_FAIL) << "it is not sent again to the other number";
 }
 
 TEST_F(Connection, AFullPortMakesRoomOfThoseThatNeverLoggedIn) {

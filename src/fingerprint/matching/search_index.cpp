@@ -14,7 +14,7 @@ Result CSearchIndex::Add(std::uint32_t userNumber, const std::vector<Template>& 
     User user{.number = userNumber};
     std::ranges::transform(templates, std::back_inserter(user.templates), Prepare);
 
-    const std::lock_guard lock(m_mutex);
+    const auto lock = LockForChange();
     if (m_positions.contains(userNumber)) return HXBIO_ERROR_INDEX_USER_EXISTS;
     m_users.push_back(std::move(user));
     m_positions[userNumber] = m_users.size() - 1;
@@ -23,7 +23,7 @@ Result CSearchIndex::Add(std::uint32_t userNumber, const std::vector<Template>& 
 }
 
 Result CSearchIndex::Remove(std::uint32_t userNumber) {
-    const std::lock_guard lock(m_mutex);
+    const auto lock = LockForChange();
     const auto found = m_positions.find(userNumber);
     if (found == m_positions.end()) return HXBIO_ERROR_INDEX_NO_USER;
 
@@ -37,14 +37,14 @@ Result CSearchIndex::Remove(std::uint32_t userNumber) {
 }
 
 void CSearchIndex::Clear() {
-    const std::lock_guard lock(m_mutex);
+    const auto lock = LockForChange();
     m_users.clear();
     m_positions.clear();
     m_templateCount = 0;
 }
 
 std::size_t CSearchIndex::UserCount() const {
-    const std::shared_lock lock(m_mutex);
+    const auto lock = LockForReading();
     return m_users.size();
 }
 
@@ -52,7 +52,7 @@ Result CSearchIndex::Identify(const std::vector<Template>& probes, int securityL
                               std::uint32_t& userNumber) const {
     const std::vector<CMatcher> matchers(probes.begin(), probes.end());
 
-    const std::shared_lock lock(m_mutex);
+    const auto lock = LockForReading();
     const float threshold = Threshold(securityLevel, m_templateCount * probes.size());
     const auto matches = [&](const PreparedTemplate& stored) {
         return std::ranges::any_of(
@@ -67,6 +67,16 @@ Result CSearchIndex::Identify(const std::vector<Template>& probes, int securityL
         }
     }
     return HXBIO_ERROR_IDENTIFY_FAIL;
+}
+
+std::unique_lock<std::shared_mutex> CSearchIndex::LockForChange() {
+    const std::lock_guard turn(m_turnstile);
+    return std::unique_lock(m_mutex);
+}
+
+std::shared_lock<std::shared_mutex> CSearchIndex::LockForReading() const {
+    const std::lock_guard turn(m_turnstile);
+    return std::shared_lock(m_mutex);
 }
 
 }  // namespace gk::fingerprint

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace gk::fingerprint {
 
 /// The prepared templates of all users, for one-to-many searches. Searches share its lock; changes hold it alone, and
-/// for a time that does not depend on the number of users.
+/// for a time that does not depend on the number of users. A change waits only for the searches that began before it.
 class CSearchIndex {
 public:
     Result Add(std::uint32_t userNumber, const std::vector<Template>& templates);
@@ -29,6 +30,11 @@ private:
         std::vector<PreparedTemplate> templates;
     };
 
+    std::unique_lock<std::shared_mutex> LockForChange();
+    std::shared_lock<std::shared_mutex> LockForReading() const;
+
+    /// Held while waiting for `m_mutex`, which by itself lets overlapping searches keep a change out for ever.
+    mutable std::mutex m_turnstile;
     mutable std::shared_mutex m_mutex;
     std::vector<User> m_users;
     std::unordered_map<std::uint32_t, std::size_t> m_positions;  ///< In `m_users`, by user number.
