@@ -17,9 +17,22 @@ sockaddr* Generic(sockaddr_in& address) {
     return reinterpret_cast<sockaddr*>(&address);
 }
 
+void SetOption(const CDescriptor& endpoint, int level, int option, int value) {
+    setsockopt(endpoint.Get(), level, option, &value, sizeof value);
+}
+
 void Enable(const CDescriptor& endpoint, int level, int option) {
-    const int enable = 1;
-    setsockopt(endpoint.Get(), level, option, &enable, sizeof enable);
+    SetOption(endpoint, level, option, 1);
+}
+
+/// A machine that loses its power or its cable closes nothing, and a client that only listens would wait for ever.
+void ProbeWhileIdle(const CDescriptor& endpoint) {
+    constexpr int kSecondsBetweenProbes = 15;
+    constexpr int kMillisecondsOfSilence = 60'000;
+    Enable(endpoint, SOL_SOCKET, SO_KEEPALIVE);
+    SetOption(endpoint, IPPROTO_TCP, TCP_KEEPIDLE, kSecondsBetweenProbes);
+    SetOption(endpoint, IPPROTO_TCP, TCP_KEEPINTVL, kSecondsBetweenProbes);
+    SetOption(endpoint, IPPROTO_TCP, TCP_USER_TIMEOUT, kMillisecondsOfSilence);
 }
 
 CDescriptor WithoutDelay(int fd) {
@@ -78,6 +91,7 @@ CDescriptor ConnectTcp(const std::string& host, std::uint16_t port, Duration tim
 
     CDescriptor endpoint = WithoutDelay(socket(AF_INET, SOCK_STREAM | kSocketFlags, 0));
     if (!endpoint) return {};
+    ProbeWhileIdle(endpoint);
     if (connect(endpoint.Get(), Generic(*address), sizeof *address) != 0 && errno != EINPROGRESS) return {};
     if (!WaitForDescriptor(endpoint.Get(), POLLOUT, timeout)) return Failure(ETIMEDOUT);
 

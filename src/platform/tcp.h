@@ -26,6 +26,7 @@ CDescriptor ListenTcp(std::uint16_t port);
 /// The next waiting connection.
 CDescriptor AcceptTcp(const CDescriptor& listener);
 
+/// The connection ends about a minute after the other machine has fallen silent, even when nothing is being sent.
 CDescriptor ConnectTcp(const std::string& host, std::uint16_t port, Duration timeout);
 
 std::uint16_t LocalPort(const CDescriptor& socket);

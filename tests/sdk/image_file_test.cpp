@@ -80,6 +80,11 @@ TEST_F(ImageFiles, WhatCannotBeWrittenIsReportedAndLeavesTheFileAlone) {
     EXPECT_THAT(Content(), ElementsAre(8, 9));
     EXPECT_EQ(users->get_ImageWidth(), 2);
 
+    const auto nodes = client->get_NodeInfo();
+    Answer(PVREQ_CAPTURE_FP_IMAGE, ReplyTo(PVREQ_CAPTURE_FP_IMAGE).AddNumber(3).AddNumber(1).Add(Bytes(3)));
+    EXPECT_EQ(nodes->CaptureFPImage(1, "/dev/full", ImageFormat::Raw), GKPVAPI_ERROR_INVALIDIMGPATH);
+    EXPECT_EQ(nodes->get_ImageWidth(), 3) << "a capture tells what the sensor gave";
+
     for (const char* bad : {"/dev/full", "/no/such/folder/image", ""}) {
         path = bad;
         EXPECT_EQ(Save({1, 1}, {1}, ImageFormat::Jpeg), GKPVAPI_ERROR_INVALIDIMGPATH) << bad;

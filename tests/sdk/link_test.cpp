@@ -176,6 +176,31 @@ TEST_F(Link, EventsThatWereReadTogetherWithAReplyAreDelivered) {
                                                               SystemAction::DoorWarning, 9)));
 }
 
+TEST_F(Link, ASlowSinkMissesNoReplyAndOneThatRunsTheLoopHoldsUpNoEvent) {
+    LogIn();
+    const CNetMessage event = LiveEvent(LiveEventKind::Login);
+    std::atomic<bool> sent = false;
+    peer.Expect(PVREQ_FORMAT_NODE, CPeerScript()
+                                       .Push(CNetMessage(PVMSG_BUSY_NOTICE))
+                                       .Push(event)
+                                       .Reply(ReplyTo(PVREQ_FORMAT_NODE))
+                                       .Push(event)
+                                       .Push(event)
+                                       .Do([&](const CNetMessage&) { sent = true; }));
+    const auto& logins = client.Events().logins;
+    client.Events().then = [&] {
+        if (logins.empty()) {
+            ASSERT_TRUE(Eventually([&] { return sent.load(); }));
+        } else if (logins.size() == 1) {
+            clock.Advance(1min);
+        } else if (logins.size() == 2) {
+            EXPECT_TRUE(client.RunUntil([&] { return logins.size() == 3; }));
+        }
+    };
+    EXPECT_EQ(client->get_NodeInfo()->FormatNode(1), kOk);
+    EXPECT_TRUE(client.RunUntil([&] { return logins.size() == 3; }));
+}
+
 TEST_F(Link, ASinkCannotStartARequestInsideAWaitAndALossWaitsForTheCall) {
     peer.Expect(PVREQ_GET_SYSTEM_OPTION, CPeerScript().Push(CNetMessage(PVMSG_BUSY_NOTICE)).Drop());
     const auto groups = client->get_GroupInfo();

@@ -98,10 +98,14 @@ TEST_F(Refusal, SomeMembersAreOnlyForTheManager) {
         {"PrivInfo", "UpdatePrivInfo"},
         {"PrivInfo", "DeletePrivInfo", {Variant(5)}},
         {"UserInfo", "DeleteUserInfoInPriv", {"0001", 1}},
+        {"UserInfo", "RegisterUserInfo", {}, {{"Privilege", kAdminPrivilege}}},
+        {"UserInfo", "RegisterUserInfo", {}, {{"Privilege", kPowerUserPrivilege}}},
     };
-    LogIn(kPowerUserPrivilege);
-    for (const Call& call : cases) {
-        ExpectRefused(call, GKPVAPI_ERROR_NOPRIVILEGE);
+    for (const std::int32_t privilege : {kPowerUserPrivilege, kPowerUserPrivilege + 1}) {
+        LogIn(privilege);
+        for (const Call& call : cases) {
+            ExpectRefused(call, GKPVAPI_ERROR_NOPRIVILEGE);
+        }
     }
     LogIn(kUserPrivilege);
     ExpectRefused({"", "GetUserPrivilege", {Variant(2)}}, GKPVAPI_ERROR_NOPRIVILEGE);

@@ -82,5 +82,18 @@ TEST_F(StatusPoll, LeavesOutARoundThatFallsIntoACall) {
     EXPECT_THAT(Round({kOffline}), ElementsAre(FieldsAre(5, 1, 0)));
 }
 
+TEST_F(StatusPoll, LeavesOutARoundThatFallsIntoAnother) {
+    Round({kOffline});
+    ASSERT_EQ(client->StartGetNodeStatusEx(3), kOk);
+    const auto passInterval = [&] {
+        clock.Advance(3s);
+        client.RunOnce();
+    };
+    client.Events().then = passInterval;
+    passInterval();
+    EXPECT_THAT(client.Events().system, testing::SizeIs(2));
+    EXPECT_THAT(peer.Received(PVREQ_GET_NODE_COUNT), testing::SizeIs(2));
+}
+
 }  // namespace
 }  // namespace gk::sdk

@@ -23,6 +23,8 @@ protected:
     /// Takes the message if it is the reply that is awaited.
     void OfferReply(msg::CNetMessage message);
 
+    bool HasReply() const { return m_wait && m_wait->reply; }
+
     /// Starts the running wait again, with a new limit or with the one it had.
     void ExtendWait(std::optional<Duration> limit);
 
@@ -31,7 +33,7 @@ protected:
     /// False when the connection is down.
     virtual bool SendMessage(const msg::CNetMessage& message) = 0;
 
-    /// Handles the next message, if one comes within `patience` of real time. False when the connection is down.
+    /// Handles what comes next, if it does within `patience` of real time. False when the connection is down.
     virtual bool ReceiveMessage(Duration patience) = 0;
 
 private:

@@ -40,10 +40,13 @@ bool CSdkLink::SendMessage(const CNetMessage& message) {
 
 bool CSdkLink::ReceiveMessage(Duration patience) {
     if (!m_socket) return false;
-    if (std::optional<CNetMessage> message = m_socket->ReceiveMessage(patience)) {
+    std::optional<CNetMessage> message = m_socket->ReceiveMessage(patience);
+    if (!message && m_socket->HasEnded()) OnLinkLost();
+
+    // A reply that has been read is in time, however long the sinks take over the events in front of it.
+    while (message) {
         ProcessMessage(std::move(*message));
-    } else if (m_socket->HasEnded()) {
-        OnLinkLost();
+        message = m_socket && !HasReply() ? m_socket->NextBuffered() : std::nullopt;
     }
     ScheduleFollowUp();
     return m_socket != nullptr;
@@ -53,7 +56,6 @@ void CSdkLink::ReadMessages() {
     // One read for each notice, so that a busy server cannot hold the client's loop.
     ProcessBuffered();
     if (m_socket) m_socket->Fill();
-    ScheduleFollowUp();  // A sink may open a dialog, whose own loop then delivers the rest.
     ProcessBuffered();
 }
 
@@ -61,6 +63,7 @@ void CSdkLink::ProcessBuffered() {
     while (m_socket) {
         std::optional<CNetMessage> message = m_socket->NextBuffered();
         if (!message) break;
+        ScheduleFollowUp();  // A sink may open a dialog, whose own loop then delivers the rest.
         ProcessMessage(std::move(*message));
     }
     if (m_socket && m_socket->HasEnded()) OnLinkLost();

@@ -25,7 +25,11 @@ void CNodeStatusPoll::Stop() {
 }
 
 void CNodeStatusPoll::RunRound() {
-    if (m_source.IsBusy()) return;
+    // A sink may run the loop. A round inside this one would be followed by the rest of these older states.
+    if (m_inRound || m_source.IsBusy()) return;
+    m_inRound = true;
+    const CSubscription endRound([this] { m_inRound = false; });
+
     std::vector<PolledNode> nodes;
     if (m_source.FetchNodeStates(nodes) != kOk) {
         m_timer.Cancel();

@@ -53,6 +53,7 @@ private:
     CHost& m_host;
     CSource& m_source;
     CSubscription m_timer;
+    bool m_inRound = false;
     std::map<std::pair<std::int32_t, NodeId>, PolledNode> m_known;
 };
 

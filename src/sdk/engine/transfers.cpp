@@ -66,10 +66,9 @@ ResultCode ReceiveLogo(CRequestTarget& server, NodeId node, std::string_view pat
 
 ResultCode SaveImage(const CReply& reply, const ImageFile& file, ImageSize& size) {
     GreyImage image;
-    ResultCode code = reply.Read(image);
-    if (code == kOk) code = SdkWriteImageFile(file.path, image, file.format);
-    if (code == kOk) size = image.size;
-    return code;
+    if (const ResultCode code = reply.Read(image)) return code;
+    size = image.size;
+    return SdkWriteImageFile(file.path, image, file.format);
 }
 
 }  // namespace gk::sdk

@@ -37,7 +37,7 @@ ResultCode SendLogo(CRequestTarget& server, NodeId node, std::string_view path);
 /// An empty logo writes nothing.
 ResultCode ReceiveLogo(CRequestTarget& server, NodeId node, std::string_view path);
 
-/// Writes the image that a reply holds to a file. `size` is set once the file is written.
+/// Writes the image that a reply holds to a file. `size` is set even when the file cannot be written.
 ResultCode SaveImage(const CReply& reply, const ImageFile& file, ImageSize& size);
 
 }  // namespace gk::sdk

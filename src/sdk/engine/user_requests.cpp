@@ -52,7 +52,10 @@ ResultCode CSdkRequestEngine::CheckEnrollFP(std::string_view userId, const GKDB_
 
 ResultCode CSdkRequestEngine::GetUserFPImage(std::string_view userId, std::int32_t finger, const ImageFile& file,
                                              ImageSize& size) {
-    return SaveImage(Call(PVREQ_GET_USER_FP_IMAGE, userId, finger), file, size);
+    ImageSize received;
+    const ResultCode code = SaveImage(Call(PVREQ_GET_USER_FP_IMAGE, userId, finger), file, received);
+    if (code == kOk) size = received;
+    return code;
 }
 
 ResultCode CSdkRequestEngine::SetUserFPImage(std::string_view userId, std::int32_t finger, ImageSize size,

@@ -87,7 +87,9 @@ CCallRule CBasicUserInfo<Engine>::CheckValidity(CCallRule rule) const {
 template <class Engine>
 ResultCode CBasicUserInfo<Engine>::RegisterUserInfo() {
     m_counts = {};
-    const auto rule = CheckDigits(PVREQ_REGISTER_USER_INFO).OrFirstRun().Check(IsWhole(m_fingerprint));
+    const CRequirement toGivePrivilege = IsOperatorPrivilege(m_user.privilege) ? kManagerOnly : kAnyone;
+    const auto rule =
+        CheckDigits(PVREQ_REGISTER_USER_INFO).Also(toGivePrivilege).OrFirstRun().Check(IsWhole(m_fingerprint));
     return Run(m_engine, CheckValidity(rule), &Engine::RegisterUserInfo, m_user, m_fingerprint);
 }
 
@@ -172,11 +174,8 @@ ResultCode CUserInfo::UpdateUserFPDataInPriv(TextArgument oldUserId, TextArgumen
 
 ResultCode CUserInfo::DeleteUserInfoInPriv(TextArgument userId, std::int32_t privilege, bool force) {
     m_counts = {};
-    const auto engine = m_engine.lock();
-    const bool outranked =
-        engine && engine->Login().privilege.privid == kPowerUserPrivilege && privilege == kAdminPrivilege;
-    const auto rule =
-        CCallRule(PVREQ_DELETE_USER_INFO).Check(!outranked, GKPVAPI_ERROR_NOPRIVILEGE).Check(userId.Filled());
+    const CRequirement toOutrank = privilege == kAdminPrivilege ? kManagerOnly : kAnyone;
+    const auto rule = CCallRule(PVREQ_DELETE_USER_INFO).Also(toOutrank).Check(userId.Filled());
     return Run(m_engine, rule, &CSdkRequestEngine::DeleteUserInfo, userId.View(), force, m_counts);
 }
 
