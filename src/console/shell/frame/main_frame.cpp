@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include "console/shell/frame/command_set.h"
 #include "console/shell/frame/main_view.h"
@@ -28,6 +29,14 @@ constexpr int kTreeHeight = 210;
 
 /// On a screen no wider than this, most tools go without their captions.
 constexpr int kSmallScreenWidth = 1152;
+
+QToolBar* MakeToolBar() {
+    auto* bar = new QToolBar;
+    bar->setMovable(false);
+    bar->setIconSize(kToolIconSize);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return bar;
+}
 
 }  // namespace
 
@@ -65,7 +74,15 @@ void CMainFrame::CreateViews(const Screens& screens) {
         m_stack->addWidget(view);
         m_context.views.Add(id, *view);
     }
-    setCentralWidget(m_stack);
+
+    // The view's tools lie over the view alone, so the tree does not move under the pointer when they appear.
+    m_viewTools = MakeToolBar();
+    setCentralWidget(new QWidget);
+    auto* layout = new QVBoxLayout(centralWidget());
+    layout->setContentsMargins({});
+    layout->setSpacing(0);
+    layout->addWidget(m_viewTools);
+    layout->addWidget(m_stack);
 }
 
 void CMainFrame::CreatePanes() {
@@ -107,7 +124,8 @@ void CMainFrame::BuildMainMenu() {
 
 void CMainFrame::BuildToolBars() {
     const CCommandSet& commands = m_context.commands;
-    QToolBar* const tools = AddToolBar(tr("Main"));
+    QToolBar* const tools = MakeToolBar();
+    addToolBar(tools);
     tools->addActions(m_paneToggles);
     tools->addSeparator();
     tools->addAction(&commands.Action(Command::Monitoring));
@@ -118,25 +136,12 @@ void CMainFrame::BuildToolBars() {
     tools->addSeparator();
     tools->addActions({&commands.Action(Command::DoorControl), &commands.Action(Command::ExportUserNodes)});
 
-    // Its own row, so that the commands of the view are never the ones that do not fit.
-    addToolBarBreak();
-    m_viewTools = AddToolBar(tr("View"));
-
     if (screen()->size().width() > kSmallScreenWidth) return;
     m_viewTools->setToolButtonStyle(Qt::ToolButtonIconOnly);
     if (m_context.edition.AlwaysCaptionsMainToolBar()) return;
     for (QAction* tool : tools->actions()) {
         if (!captioned.contains(tool)) tool->setPriority(QAction::LowPriority);
     }
-}
-
-QToolBar* CMainFrame::AddToolBar(const QString& title) {
-    QToolBar* const bar = addToolBar(title);
-    bar->setObjectName(title);
-    bar->setMovable(false);
-    bar->setIconSize(kToolIconSize);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return bar;
 }
 
 void CMainFrame::ShowCurrentView() {

@@ -21,7 +21,6 @@ private:
     void CreatePanes();
     void BuildMainMenu();
     void BuildToolBars();
-    QToolBar* AddToolBar(const QString& title);
     void ShowCurrentView();
     void ShowLogin();
 

@@ -95,6 +95,8 @@ void CSetupManagerPage::LayOut() {
     grid->addWidget(m_credentials, 0, 1);
     grid->addWidget(new QLabel(tr("All managers must input passwords.")), 1, 1);
     grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
 }
 
 void CSetupManagerPage::OnEnrollFingerprint() {
