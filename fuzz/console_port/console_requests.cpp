@@ -70,6 +70,11 @@ public:
         }
     }
 
+    bool HasManager() const {
+        const auto user = m_services.users.Find(testkit::CSite::kManagerId);
+        return user && user->record.privilege == kAdminPrivilege;
+    }
+
 private:
     static constexpr ConsoleId kConsole = 1000;
     static constexpr GKDB_PRIVINFO kManager{kAdminPrivilege, {},           kAllFunctions, kAllFunctions, kAllFunctions,
@@ -110,7 +115,7 @@ CBench& FreshEnoughBench() {
     constexpr int kInputsPerSite = 200;
     static int inputs = 0;
     static std::unique_ptr<CBench> bench = std::make_unique<CBench>();
-    if (++inputs % kInputsPerSite == 0) {
+    if (++inputs % kInputsPerSite == 0 || !bench->HasManager()) {
         bench.reset();
         bench = std::make_unique<CBench>();
     }

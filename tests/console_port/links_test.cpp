@@ -68,6 +68,29 @@ TEST_F(LinksTest, ARevocationStaysPendingUntilTheTerminalHasTakenIt) {
     EXPECT_FALSE(m_door.User("0002"));
 }
 
+TEST_F(LinksTest, AnotherSpellingOfAnIdLosesNoRevocation) {
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    EXPECT_EQ(m_console.Ask(PVREQ_REMOVE_USER_FROM_NODE, 1, "00020").result, GKDBSVR_ERR_INVALID_PARAM);
+    EXPECT_EQ(Link(), kSaved);
+
+    m_site.AddUser({.id = "ABCD", .links = {{1, kSaved}}});
+    m_door.Refuse(TerminalCommand::DeleteUser, GKTERMINAL_ERR_DELETE_FP, 1);
+    EXPECT_THAT(m_console.Ask(PVREQ_REMOVE_USER_FROM_NODE, 1, "abcd").Numbers(), ElementsAre(kOk, 1, 1));
+    EXPECT_EQ(m_console.Ask(PVREQ_SYNCHRONIZE_USER_INFO, 1, "abcd").result, kOk);
+    EXPECT_FALSE(m_door.User("ABCD"));
+}
+
+TEST_F(LinksTest, ATimezoneThatOnlyTheTerminalTookLeavesARow) {
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    m_door.Hold(TerminalCommand::UpdateUserTimezoneCode);
+    m_console.Begin(CRawConsole::Compose(PVREQ_UPDATE_USER_TIMEZONE_CODE, 1, "0002", 3, false));
+    ASSERT_TRUE(m_door.WaitForCommand(TerminalCommand::UpdateUserTimezoneCode));
+    m_site.ExecuteSql("CREATE TRIGGER refuse BEFORE UPDATE ON HVGK_TERMINALUSER BEGIN SELECT RAISE(ABORT, 'no'); END");
+    m_door.Recover();
+    EXPECT_NE(m_console.Await(PVREQ_UPDATE_USER_TIMEZONE_CODE).result, kOk);
+    EXPECT_TRUE(m_site.IsPending(1, "0002"));
+}
+
 TEST_F(LinksTest, SynchronisingAnExpiredUserTakesHimOffTheTerminal) {
     m_site.AddUser({.id = "0003", .validUntil = At(2020, 1, 1), .links = {{1, kSaved}}});
     EXPECT_EQ(m_console.Ask(PVREQ_SYNCHRONIZE_USER_INFO, 1, "0003").result, GKSERVER_ERROR_USEREXPIRED);

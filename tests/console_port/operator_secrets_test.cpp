@@ -76,5 +76,51 @@ TEST_F(OperatorSecretsTest, UpdatesKeepAnotherOperatorsSecrets) {
     EXPECT_TRUE(Connect().LogIn(kOperatorId, "6666"));
 }
 
+TEST_F(OperatorSecretsTest, ALogInEndsWithThePrivilegeThatItHad) {
+    CRawConsole demoted = Connect();
+    ASSERT_TRUE(demoted.LogIn("0002", "2222"));
+    ASSERT_EQ(demoted.Ask(PVREQ_START_REALTIME_EVENT).result, kOk);
+    const GKDB_USERINFO asManager = User("0002");
+    GKDB_USERINFO asClerk = asManager;
+    asClerk.privilege = 5;
+    ASSERT_EQ(m_console.Ask(PVREQ_UPDATE_USER_INFO, "0002", asClerk).result, kOk);
+    EXPECT_EQ(demoted.Ask(PVREQ_UPDATE_USER_INFO, "0002", asManager).result, GKSERVER_ERROR_AUTHFAIL);
+
+    ASSERT_TRUE(demoted.LogIn("0002", "2222"));
+    EXPECT_EQ(demoted.Ask(PVREQ_STOP_REALTIME_EVENT).result, GKSERVER_ERROR_ALREADYSTOP);
+    ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO, "0002", true).result, kOk);
+    EXPECT_EQ(demoted.Ask(PVREQ_GET_USER_INFO, "0003").result, GKSERVER_ERROR_AUTHFAIL);
+
+    ASSERT_EQ(m_console.Ask(PVREQ_DELETE_PRIV_INFO, 5, true).result, kOk);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_GET_USER_INFO, "0003").result, GKSERVER_ERROR_AUTHFAIL);
+}
+
+TEST_F(OperatorSecretsTest, AnUpdateUnderWayDoesNotUndoADemotion) {
+    const GKDB_USERINFO own = User(kOperatorId);
+    ASSERT_TRUE(m_console.Sync());
+    {
+        const CUserCache::CEditor otherChange = m_site.Services().users.Edit();
+        m_clerk.Begin(CRawConsole::Compose(PVREQ_UPDATE_USER_INFO, kOperatorId, own));
+        ASSERT_TRUE(Eventually([&] { return m_site.Services().gates.IsMemoryLocked() != kOk; }));
+        m_site.ExecuteSql("UPDATE HVGK_USERINFO SET privilege = 2 WHERE privilege = 5");
+    }
+    EXPECT_EQ(m_clerk.Await(PVREQ_UPDATE_USER_INFO).result, GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(User(kOperatorId).privilege, kUserPrivilege);
+}
+
+TEST_F(ConsolePortTest, ATerminalIsNoWayToAnotherOperatorsSecrets) {
+    CVirtualTerminal& door = m_site.AddTerminal();
+    CRawConsole fitter = Operator({.node_function = kAllFunctions});
+    EXPECT_EQ(fitter.Ask(PVREQ_ADD_USER_TO_NODE, 1, CSite::kManagerId, false).result, GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_FALSE(door.User("0001"));
+    EXPECT_EQ(fitter.Ask(PVREQ_ADD_USER_TO_NODE, 1, kOperatorId, true).result, kOk);
+
+    GKUserProperty manager{.authType = AuthType::Password};
+    manager.userId = CSite::kManagerId;
+    manager.password = "6666";
+    EXPECT_EQ(door.Enrol(manager, {}, testkit::Enrolment::Replace), GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(User(CSite::kManagerId).password, CSite::kManagerPassword);
+}
+
 }  // namespace
 }  // namespace gk::server::console_port

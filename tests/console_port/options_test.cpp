@@ -1,5 +1,6 @@
 #include "console_port_test.h"
 #include "platform/process.h"
+#include "protocol/version.h"
 
 namespace gk::server::console_port {
 namespace {
@@ -52,6 +53,7 @@ TEST_F(ConsolePortTest, LongerIdsRestartAServerThatHasUsers) {
 TEST_F(ConsolePortTest, AnotherFingerCountDropsTheTerminalsOfAServerWithoutUsers) {
     const CVirtualTerminal& door = m_site.AddTerminal();
     ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO, CSite::kManagerId, true).result, kOk);
+    ASSERT_EQ(m_console.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
     GKDB_SERVEROPTION options = Options();
     options.fingercnt = 1;
     ASSERT_EQ(m_console.Ask(PVREQ_SET_SYSTEM_OPTION, options).result, kOk);

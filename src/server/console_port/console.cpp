@@ -1,5 +1,6 @@
 #include "server/console_port/console.h"
 
+#include "db/database.h"
 #include "protocol/console_requests.h"
 
 namespace gk::server::console_port {
@@ -7,6 +8,18 @@ namespace gk::server::console_port {
 CConsole::CConsole(ConsoleId id, msg::CNetServer& port, const Services& services)
     : m_id(id), m_target{.connection = id, .server = &port}, m_services(services) {
     m_database.Open(services.clock);
+}
+
+bool CConsole::EndOutdatedLogIn() {
+    if (!IsVerified() || m_firstRun != FirstRun::No) return false;
+
+    // The database decides, since deleting a privilege demotes its operators only there.
+    GKDB_USERINFO user;
+    const ResultCode result = db::GKDB_GetUserInfo(m_database.Handle(), m_session->userid.c_str(), &user, nullptr);
+    const bool outdated =
+        result == kOk ? user.privilege != m_session->privilege.privid : result == GKDBSVR_ERR_NODATA_QUERIED;
+    m_session->verified = !outdated;
+    return outdated;
 }
 
 ResultCode CConsole::Check(const CRequirement& needs) const {

@@ -55,6 +55,9 @@ public:
     /// Only the latest attempt counts.
     void SetSession(PvSession session) { m_session = std::move(session); }
 
+    /// Ends the log-in of an operator who has since been deleted or given another privilege, and says whether it did.
+    bool EndOutdatedLogIn();
+
     FirstRun FirstRunState() const { return m_firstRun; }
     void SetFirstRun(FirstRun state) { m_firstRun = state; }
 

@@ -92,6 +92,7 @@ void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
     Request request{
         .services = m_services, .firmware = m_firmware, .monitors = m_monitors, .console = console, .message = message};
     const std::unique_lock turn = ReviewFirstRun(console);
+    if (console.EndOutdatedLogIn()) m_monitors.RemoveMonitor(console.Id());
     if (const ResultCode refusal = console.Check(known->needs); refusal != kOk) return Reply(*known, request, refusal);
 
     const Route& route = RouteOf(*known);

@@ -81,9 +81,15 @@ ResultCode CEnrolment::OnUserEnrolled2(NodeId /*node*/, const GKUserProperty& pr
     if (result == kOk) result = db::GKDB_GetUserInfo(m_database.Handle(), userId.c_str(), &user, nullptr);
     if (result != kOk) return result;
 
-    TakeFactors(user, property);
+    const auto review = [&](GKDB_USERINFO& record) {
+        const ResultCode read = db::GKDB_GetUserInfo(m_database.Handle(), userId.c_str(), &record, nullptr);
+        if (read != kOk) return read;
+        TakeFactors(record, property);
+        return IsOperatorPrivilege(record.privilege) ? GKSERVER_ERROR_USERNOTADMIN : kOk;
+    };
     CUserChanges& changes = m_services.userChanges;
-    result = Logged(SystemAction::UserReenrolled, userId, changes.PropagateUserUpdate({m_database}, userId, user));
+    result =
+        Logged(SystemAction::UserReenrolled, userId, changes.PropagateUserUpdate({m_database}, userId, user, review));
     if (result != kOk) return result;
     return Logged(SystemAction::FingerprintReenrolled, userId,
                   changes.PropagateFingerprintUpdate({m_database}, userId, text));

@@ -103,13 +103,14 @@ ResultCode CUserChanges::EnrolUser(CDatabase& database, const GKDB_USERREGINFO& 
 }
 
 ChangeOutcome CUserChanges::PropagateUserUpdate(const ChangeContext& context, const std::string& userId,
-                                                const GKDB_USERINFO& record) {
+                                                GKDB_USERINFO record, const Review& review) {
     const auto update = m_gates.TryBeginUserUpdate();
     if (!update) return {GKSERVER_ERROR_LOCKED_MEM};
 
     std::optional<UserCacheEntry> before;
     {
         auto editor = m_users.Edit();
+        if (const ResultCode refusal = review ? review(record) : kOk; refusal != kOk) return {refusal};
         before = m_users.Find(userId);
         if (before && record.regdate > m_clock.LocalNow().StartOfDay() && !TerminalsStoring(*before).empty()) {
             return {GKSERVER_ERROR_REGISTDATE};

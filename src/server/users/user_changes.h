@@ -24,6 +24,10 @@ struct ChangeOutcome {
 /// Consoles and enrolling terminals share it. Who may make a change, and its log entry, are the caller's business.
 class CUserChanges {
 public:
+    /// Refuses a record or completes it. It runs while nobody else can change a user, so what it reads from the
+    /// database still holds when the record is written.
+    using Review = std::function<ResultCode(GKDB_USERINFO& record)>;
+
     CUserChanges(const CClock& clock, const ServerSettings& settings, const fingerprint::CEngine& engine,
                  CUserCache& users, COperationGates& gates, CUserDistribution& distribution)
         : m_clock(clock),
@@ -44,8 +48,8 @@ public:
 
     /// Both are a user update, and so `GKSERVER_ERROR_LOCKED_MEM` during another. A user who is stored on a terminal
     /// cannot get a validity that has yet to begin: `GKSERVER_ERROR_REGISTDATE`.
-    ChangeOutcome PropagateUserUpdate(const ChangeContext& context, const std::string& userId,
-                                      const GKDB_USERINFO& record);
+    ChangeOutcome PropagateUserUpdate(const ChangeContext& context, const std::string& userId, GKDB_USERINFO record,
+                                      const Review& review = {});
     ChangeOutcome PropagateFingerprintUpdate(const ChangeContext& context, const std::string& userId,
                                              std::string_view fingerprint);
 

@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include "server/console_port/generic_handlers.h"
+#include "server/console_port/operator_secrets.h"
 #include "server/console_port/route.h"
 
 namespace gk::server::console_port {
@@ -133,6 +134,8 @@ ResultCode AddLink(Request& request) {
     link.saved |= request.message.GetId() == PVREQ_ADD_USER_TO_NODE || request.ReadFlag();
 
     ResultCode result = change.CheckUser();
+    // A link lets the terminal, and so whoever poses as it, have the user's password and fingerprints.
+    if (result == kOk && !change.Before()) result = CheckNotShielded(request, change.UserId());
     if (result == kOk) result = CheckFits(request.services, change.Node(), link.saved && !before.saved);
     if (result != kOk) return result;
 
@@ -215,9 +218,24 @@ ResultCode RemoveAllLinks(Request& request, NodeId node) {
 ResultCode RemoveLinks(Request& request) {
     msg::CNetReader arguments = request.Peek();
     const NodeId node = arguments.ReadSigned();
-    const bool everybody = arguments.ReadText().empty();
+    const std::string_view userId = arguments.ReadText();
     if (!arguments.Ok()) return kBadRequest;
-    return everybody ? RemoveAllLinks(request, node) : RemoveOneLink(request);
+    if (userId.empty()) return RemoveAllLinks(request, node);
+
+    // The database pads an id with zeros, and would drop a link that the cache and the terminal keep under another.
+    return std::ssize(userId) == request.services.options.Get().useridlen ? RemoveOneLink(request) : kBadRequest;
+}
+
+ResultCode CommitLinkTimezone(const Request& request, NodeId node, const std::string& userId, std::int32_t code) {
+    CUserCache::CEditor editor = request.services.users.Edit();
+    const ResultCode result =
+        db::GKDB_UpdateNodeUserTimezoneCode(request.Db(), node, userId.c_str(), code, nullptr, db::kCommit);
+    const auto user = request.services.users.Find(userId);
+    if (auto link = user ? user->links.Find(node) : std::nullopt; link && result == kOk) {
+        link->timezoneCode = static_cast<std::uint8_t>(code);
+        editor.SetLink(userId, node, link);
+    }
+    return result;
 }
 
 /// The change is made only if the terminal takes it, or is one that must be sent nothing and gets it queued.
@@ -227,28 +245,22 @@ ResultCode SetLinkTimezone(Request& request) {
     const std::string userId = request.ReadString();
     const std::int32_t code = request.arguments.ReadSigned();
     const std::int32_t storedCode = request.arguments.ReadSigned() == 1 ? 0 : code;
-    const auto write = [&](std::int32_t commit) {
+    ResultCode result = TryWrite(request, [&](std::int32_t commit) {
         return db::GKDB_UpdateNodeUserTimezoneCode(request.Db(), node, userId.c_str(), storedCode, nullptr, commit);
-    };
-    ResultCode result = TryWrite(request, write);
+    });
     if (result != kOk) return result;
 
-    if (const auto user = services.users.Find(userId); user && user->IsStoredOn(node)) {
-        if (const NodeState terminal = services.terminals.Get(node); terminal.connected && !terminal.TakesUsers()) {
-            services.distribution.Queue(request.Database(), node, userId);
-        } else {
-            result = termlink::GKCOM_UpdateUserTimezoneCode(node, user->record.userid, code);
-        }
-    }
-    if (result != kOk) return result;
-
-    CUserCache::CEditor editor = services.users.Edit();
-    result = write(db::kCommit);
     const auto user = services.users.Find(userId);
-    if (auto link = user ? user->links.Find(node) : std::nullopt; link && result == kOk) {
-        link->timezoneCode = static_cast<std::uint8_t>(storedCode);
-        editor.SetLink(userId, node, link);
-    }
+    if (!user || !user->IsStoredOn(node)) return CommitLinkTimezone(request, node, userId, storedCode);
+
+    const NodeState terminal = services.terminals.Get(node);
+    const bool withheld = terminal.connected && !terminal.TakesUsers();
+    if (!withheld) result = termlink::GKCOM_UpdateUserTimezoneCode(node, user->record.userid, code);
+    if (result != kOk) return result;
+
+    // A terminal that took a code which could not be stored differs from the server, too.
+    result = CommitLinkTimezone(request, node, userId, storedCode);
+    if (withheld || result != kOk) services.distribution.Queue(request.Database(), node, user->record.userid.String());
     return result;
 }
 

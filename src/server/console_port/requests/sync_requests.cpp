@@ -16,12 +16,14 @@ ResultCode SynchronizeUser(Request& request) {
     ResultCode result = db::GKDB_CheckUserExist(request.Db(), userId.c_str(), node, &linked, nullptr);
     if (result != kOk) return result;
 
-    const std::optional<UserCacheEntry> user = linked ? services.users.Find(userId) : std::nullopt;
-    const bool expired = user && user->HasExpired(services.clock.LocalNow());
-    if (user && !expired && user->IsStoredOn(node))
+    const std::optional<UserCacheEntry> user = services.users.Find(userId);
+    const bool expired = linked && user && user->HasExpired(services.clock.LocalNow());
+    if (linked && user && !expired && user->IsStoredOn(node)) {
         return services.distribution.Replace(request.Changes(), node, *user);
+    }
 
-    result = services.distribution.Remove(request.Changes(), node, userId);
+    // A terminal knows him only as his record spells him, and its "no such user" would clear the pending row.
+    result = services.distribution.Remove(request.Changes(), node, user ? user->record.userid.String() : userId);
     return result == kOk && expired ? GKSERVER_ERROR_USEREXPIRED : result;
 }
 

@@ -58,13 +58,15 @@ void ActivateLinks(CLinkValidity& validity, const std::string& userId) {
 
 ResultCode UpdateUser(Request& request) {
     const std::string userId = request.ReadString();
-    auto wanted = request.arguments.ReadPadded<GKDB_USERINFO>();
-    GKDB_USERINFO stored;
-    ResultCode result = ReadStoredUser(request, userId, stored);
-    if (result == kOk) result = ReviewUserChange(request, stored, wanted);
-    if (result != kOk) return result;
+    const auto wanted = request.arguments.ReadPadded<GKDB_USERINFO>();
+    const auto review = [&](GKDB_USERINFO& record) {
+        GKDB_USERINFO stored;
+        const ResultCode read = ReadStoredUser(request, userId, stored);
+        return read == kOk ? ReviewUserChange(request, stored, record) : read;
+    };
 
-    result = request.Answer(request.services.userChanges.PropagateUserUpdate(request.Changes(), userId, wanted));
+    const ResultCode result =
+        request.Answer(request.services.userChanges.PropagateUserUpdate(request.Changes(), userId, wanted, review));
     if (result != kOk) return result;
     NoteAdministrator(request, userId);
     request.afterReply = [&validity = request.services.validity, userId] { ActivateLinks(validity, userId); };
