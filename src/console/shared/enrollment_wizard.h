@@ -21,6 +21,8 @@ protected:
     /// Empties the pages for the next record.
     virtual void Reset() = 0;
 
+    /// Also makes the wizard large enough for every page, so that it keeps its size from one to the next.
+    void AddPages(std::initializer_list<ui::CWizardPage*> pages);
     /// Unless the job has no items.
     void RunJob(const BatchJob& job);
 

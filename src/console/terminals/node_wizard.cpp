@@ -17,9 +17,7 @@ CNodeWizard::CNodeWizard(const Context& context, std::optional<NodeId> waiting, 
       m_basicPage(new CNodeWizardBasicPage(context)),
       m_userPage(new CNodeWizardUserPage(context, m_candidates)),
       m_savedUserPage(new CNodeWizardSavedUserPage(context, m_candidates)) {
-    AddPage(m_basicPage);
-    AddPage(m_userPage);
-    AddPage(m_savedUserPage);
+    AddPages({m_basicPage, m_userPage, m_savedUserPage});
     m_basicPage->Reset(waiting);
 
     connect(m_basicPage, &CNodeWizardBasicPage::Accepted, this, [this](CTerminalModel model) {

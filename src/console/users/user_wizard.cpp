@@ -16,9 +16,7 @@ CUserWizard::CUserWizard(const Context& context, const UserWizardStart& start, Q
       m_basicPage(new CUserWizardBasicPage(context, start)),
       m_nodePage(new CUserWizardNodePage(m_candidates)),
       m_savedNodePage(new CUserWizardSavedNodePage(m_candidates)) {
-    AddPage(m_basicPage);
-    AddPage(m_nodePage);
-    AddPage(m_savedNodePage);
+    AddPages({m_basicPage, m_nodePage, m_savedNodePage});
     connect(m_basicPage, &CUserWizardBasicPage::AuthClassChanged, this, [this] { m_candidates.Reset(); });
 }
 

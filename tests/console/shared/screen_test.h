@@ -1,0 +1,114 @@
+#pragma once
+
+#include <optional>
+
+#include <gmock/gmock.h>
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "console/shared/batch_job_dlg.h"
+#include "testkit/gui/console/test_console.h"
+#include "testkit/gui/event_loop.h"
+#include "testkit/gui/operator.h"
+#include "ui/confirm_dlg.h"
+
+namespace gk::testkit {
+
+/// A site with a manager, and a console that the test starts when it has filled the site.
+class CScreenTest : public testing::Test {
+protected:
+    explicit CScreenTest(const SiteSetup& setup = {}) : m_site(setup) { m_site.AddManager(); }
+
+    ui::CReportListCtrl& Open(const QString& view, const ConsoleSetup& setup = {},
+                              std::string_view operatorId = CSite::kManagerId) {
+        m_console.emplace(m_site, setup);
+        m_console->LogIn(operatorId);
+        return m_console->Open(view);
+    }
+
+    console::CMainFrame& Frame() { return m_console->Frame(); }
+    CScriptedMessageBoxes& Messages() { return m_console->Messages(); }
+
+    /// Plays the operator in the dialog that a command of the main window opens.
+    template <class Dialog>
+    void In(const QString& command, std::function<void(Dialog&)> script) {
+        const auto shown = WhenShown<Dialog>(std::move(script));
+        Trigger(Frame(), command);
+    }
+
+    /// Presses the button and expects this one complaint.
+    void ExpectRefusal(const QWidget& dialog, const QString& button, const QString& complaint) {
+        Click(dialog, button);
+        EXPECT_THAT(Messages().Take(), testing::ElementsAre(complaint));
+    }
+
+    CSite m_site;
+    std::optional<CTestConsole> m_console;
+};
+
+/// Waits for the end of the next batch job, reads its two counter lines and closes it.
+[[nodiscard]] inline CDialogScript WillEndWith(const QString& successAndTotal, const QString& failAndQueued = "0 / 0") {
+    const auto hasEnded = [](QDialog& dialog) {
+        return dynamic_cast<console::CBatchJobDlg*>(&dialog) && Button(dialog, "OK").isEnabled();
+    };
+    return {hasEnded, [=](QDialog& dialog) {
+                EXPECT_EQ(FieldText(dialog, "Success / Total count"), successAndTotal);
+                EXPECT_EQ(FieldText(dialog, "Fail / Synchronize added"), failAndQueued);
+                SaveScreenshot(dialog, "batch_job");
+                Click(dialog, "OK");
+            }};
+}
+
+/// Answers the next question of a batch job, which must contain the words.
+[[nodiscard]] inline CDialogScript WillConfirm(const QString& words, const QString& button) {
+    return WhenShown<ui::CConfirmDlg>([=](ui::CConfirmDlg& dialog) {
+        EXPECT_THAT(dialog.text().toStdString(), testing::HasSubstr(words.toStdString()));
+        Click(dialog, button);
+    });
+}
+
+/// Picks an item of a combo as the operator does.
+inline void Choose(const QWidget& parent, const QString& label, const QString& item) {
+    auto& combo = Field<QComboBox>(parent, label);
+    ASSERT_GE(combo.findText(item), 0) << item.toStdString();
+    combo.setCurrentIndex(combo.findText(item));
+    emit combo.activated(combo.currentIndex());
+}
+
+inline ui::CReportListCtrl& Candidates(const QWidget& wizard) {
+    return Find<ui::CReportListCtrl>(wizard, "candidates");
+}
+
+inline ui::CReportListCtrl& Chosen(const QWidget& wizard) {
+    return Find<ui::CReportListCtrl>(wizard, "chosen");
+}
+
+/// Moves a candidate to the chosen list.
+inline void Add(const QWidget& wizard, const QVariant& id) {
+    Candidates(wizard).setFocus();
+    ASSERT_TRUE(Candidates(wizard).SelectId(id));
+    Click(wizard, "Add");
+}
+
+inline void MarkAsMaster(const QWidget& wizard, const QVariant& id) {
+    ASSERT_TRUE(Chosen(wizard).SelectId(id));
+    Press(Chosen(wizard), Qt::Key_Space);
+}
+
+/// The entries of the list's context menu.
+inline QStringList MenuTexts(QAbstractItemView& list) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, {1, 1}, list.viewport()->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(list.viewport(), &event);
+    auto* const menu = FindWindow<QMenu>();
+    if (!menu) return {};
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (action->isVisible() && !action->isSeparator()) texts.append(action->text().remove('&'));
+    }
+    menu->close();
+    return texts;
+}
+
+}  // namespace gk::testkit
