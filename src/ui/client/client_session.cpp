@@ -35,8 +35,8 @@ ResultCode CClientSession::ReadOptions() {
 }
 
 ResultCode CClientSession::CheckAdmin(const Credentials& credentials, CredentialKind kind) {
-    // Without the options the secret would travel in the clear, so they are worth a second try.
-    if (!m_knowsOptions) ReadOptions();
+    // Without the options the secret would travel in the clear, so it stays here until they are known.
+    if (const ResultCode code = m_knowsOptions ? kOk : ReadOptions(); code != kOk) return code;
     return m_portiva->CheckAdmin(credentials.userId, credentials.secret, kind);
 }
 
