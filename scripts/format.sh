@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Formats every C++ file in place; with --check only reports.
+# Formats every C++ file in place; with --check only shows what would change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mode=(-i)
-[[ ${1:-} != --check ]] || mode=(--dry-run --Werror)
-find src tests testkit bench fuzz docs \( -name '*.cpp' -o -name '*.h' \) -print0 |
-    xargs -0 -n 40 -P "$(nproc)" clang-format "${mode[@]}"
+# clang-format 14's own --dry-run objects to the closing comment of an inline namespace that it would leave as it is.
+action='clang-format -i "$0"'
+[[ ${1:-} != --check ]] || action='clang-format "$0" | diff -u "$0" -'
+find src tests testkit bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -n 1 -P "$(nproc)" sh -c "$action"

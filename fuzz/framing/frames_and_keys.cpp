@@ -43,7 +43,8 @@ void ParseFrame(ByteSpan frame) {
     Require(parser.m_dwDataSize + sizeof(FrameHeader) + sizeof parser.m_dwCommand <= frame.size());
 
     const ByteSpan payload(parser.m_pData.get(), parser.m_dwDataSize);
-    const FrameContent again = ReadFrame(BuildFrame(kAesFrame, parser.m_dwCommand, payload, kKey).value(), kKey).value();
+    const FrameContent again =
+        ReadFrame(BuildFrame(kAesFrame, parser.m_dwCommand, payload, kKey).value(), kKey).value();
     Require(again.command == parser.m_dwCommand && std::ranges::equal(again.payload, payload));
 }
 
@@ -72,7 +73,8 @@ void ReadPackets(ByteSpan input) {
         const Bytes piece = TakePiece(input);
         if (peer) Require(SendAll(peer, piece, kForever));
         Append(sent, piece);
-        while (connection.Dispatch()) continue;
+        while (connection.Dispatch())
+            continue;
     }
     Require(endNotices == 1 && delivered.size() <= sent.size() &&
             std::equal(delivered.begin(), delivered.end(), sent.begin()));

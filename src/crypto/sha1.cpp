@@ -52,7 +52,8 @@ Sha1Digest CSha1::Finish() {
     Feed(AsBytes(bitCount));
 
     auto words = m_state;
-    for (std::uint32_t& word : words) word = htobe32(word);
+    for (std::uint32_t& word : words)
+        word = htobe32(word);
     return std::bit_cast<Sha1Digest>(words);
 }
 

@@ -26,7 +26,8 @@ bool Same(const CBigNumber& ours, const OracleNumber& theirs) {
 CBigNumber RandomNumber(std::mt19937& random, std::size_t mostWords) {
     constexpr Word kExtremes[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
     Words words(random() % (mostWords + 1));
-    for (Word& word : words) word = random() % 2 ? random() : kExtremes[random() % std::size(kExtremes)];
+    for (Word& word : words)
+        word = random() % 2 ? random() : kExtremes[random() % std::size(kExtremes)];
     return CBigNumber(std::move(words));
 }
 
@@ -90,7 +91,8 @@ TEST(Primes, TheNextOneIsFoundAlsoBeyondTheFirstWindow) {
     EXPECT_EQ(NextProbablePrime(mersenne), mersenne);
 
     // 2213 composite numbers in a row begin here.
-    const CBigNumber start = CBigNumber::FromBigEndian(Hex("1a21aa61fa3db91b5101de5f86bc5a49e9901ae0c146882a53023c6ef77c93e7769e32c3bc3549ab3c992e"));
+    const CBigNumber start = CBigNumber::FromBigEndian(
+        Hex("1a21aa61fa3db91b5101de5f86bc5a49e9901ae0c146882a53023c6ef77c93e7769e32c3bc3549ab3c992e"));
     EXPECT_EQ(NextProbablePrime(start), start + 2213);
 }
 

@@ -17,7 +17,8 @@ inline Bytes Hex(std::string_view digits) {
 inline Bytes RandomBytes(std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);
     Bytes bytes(size);
-    for (std::uint8_t& byte : bytes) byte = random();
+    for (std::uint8_t& byte : bytes)
+        byte = random();
     return bytes;
 }
 

@@ -170,8 +170,9 @@ TEST_F(Rsa, RefusesMessagesThatLieAboutTheirSize) {
         std::array<std::uint32_t, 2> lengths;  ///< Of the plaintext, and of its blocks.
         std::size_t size;
     };
-    const Case cases[] = {{{1, 136}, 7},          {{1, 136}, 147},        {{137, 136}, 148}, {{1, 0}, 148},
-                          {{0xFFFFFFFF, 136}, 148}, {{1, 0xFFFFFFFC}, 148}, {{1, 132}, 148},   {{200, 200}, 212}};
+    const Case cases[] = {{{1, 136}, 7},   {{1, 136}, 147},          {{137, 136}, 148},
+                          {{1, 0}, 148},   {{0xFFFFFFFF, 136}, 148}, {{1, 0xFFFFFFFC}, 148},
+                          {{1, 132}, 148}, {{200, 200}, 212}};
     for (const Case& test : cases) {
         Bytes message;
         Append(message, AsBytes(test.lengths));

@@ -16,7 +16,8 @@ std::string Digest(ByteSpan message) {
 std::string DigestOfPieces(const std::vector<ByteSpan>& pieces) {
     HxSha1Context context = nullptr;
     EXPECT_EQ(HxCryptor_SHA1Hash_Init(&context), CryptoResult::Ok);
-    for (const ByteSpan piece : pieces) HxCryptor_SHA1Hash_Update(context, piece.data(), piece.size());
+    for (const ByteSpan piece : pieces)
+        HxCryptor_SHA1Hash_Update(context, piece.data(), piece.size());
     Bytes digest(HxCryptor_GetSHA1HashSize());
     EXPECT_EQ(HxCryptor_SHA1Hash_Final(context, digest.data()), CryptoResult::Ok);
     return ToHex(digest);

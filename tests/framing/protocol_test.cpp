@@ -145,7 +145,8 @@ TEST_F(Framing, SendToUserChoosesByNameAndStopsAtAFailure) {
     EXPECT_EQ(NextPacket(0), "00000200000000");
     EXPECT_EQ(NextPacket(2), "00000200000000");
     EXPECT_NE(sender.SendToUser(nullptr, 3, 'c'), 0U);
-    for (std::size_t client = 0; client < m_clients.size(); ++client) EXPECT_EQ(NextPacket(client), "00000300000063");
+    for (std::size_t client = 0; client < m_clients.size(); ++client)
+        EXPECT_EQ(NextPacket(client), "00000300000063");
 
     shutdown(m_ends[1]->Descriptor(), SHUT_WR);
     EXPECT_EQ(sender.SendToUser(nullptr, 4, 'd'), 0U);

@@ -50,7 +50,8 @@ TEST_F(Connection, DeliversAPacketOnlyWhenItIsWhole) {
 TEST_F(Connection, StaysReadableUntilEverythingIsDeliveredAndEndsOnce) {
     PeerSends("010000000700000000020000000809");
     m_peer.Close();
-    while (m_client->IsConnected()) ASSERT_TRUE(AwaitNotice(*m_client));
+    while (m_client->IsConnected())
+        ASSERT_TRUE(AwaitNotice(*m_client));
     EXPECT_FALSE(m_client->Dispatch());
     EXPECT_THAT(m_seen.notices, ElementsAre(Packet, Packet, Packet, Closed));
     EXPECT_THAT(m_seen.packets, ElementsAre(Bytes{7}, Bytes{}, Bytes{8, 9}));
@@ -75,7 +76,8 @@ TEST_F(Connection, BreaksOnACutOrOverlongPacketAndStartsAfreshAfterwards) {
 
 TEST_F(Connection, TakesAPacketOfTheGreatestSize) {
     Bytes packet(kMaxPacketSize);
-    for (std::size_t i = 0; i < packet.size(); i += 1021) packet[i] = i;
+    for (std::size_t i = 0; i < packet.size(); i += 1021)
+        packet[i] = i;
     PeerSends(ToHex(AsBytes(kMaxPacketSize)));
     for (ByteSpan rest = packet; !rest.empty(); m_client->Dispatch())
         rest = rest.subspan(SendSome(m_peer, rest).value());
@@ -103,8 +105,8 @@ TEST_F(Connection, TheHandlerMayDispatchAgainAndDestroyIt) {
     m_client->SetEventHandler([&, name = std::string(40, '.')](SocketNotice, CHxSocketManager& connection) {
         order += ToHex(connection.LastPacket());
         if (order == "01") {
-EXPECT_TRUE(AwaitNotice(connection));
-}
+            EXPECT_TRUE(AwaitNotice(connection));
+        }
         m_client.reset();
         order += name.back();
     });

@@ -39,7 +39,8 @@ constexpr ByteTable MakeBox() {
     constexpr std::size_t kOrder = 255;
 
     ByteTable powers{1};
-    for (std::size_t i = 1; i <= kOrder; ++i) powers[i] = Multiply(powers[i - 1], kGenerator);
+    for (std::size_t i = 1; i <= kOrder; ++i)
+        powers[i] = Multiply(powers[i - 1], kGenerator);
 
     ByteTable box{kAffineConstant};
     for (std::size_t i = 0; i < kOrder; ++i) {
@@ -52,7 +53,8 @@ constexpr ByteTable MakeBox() {
 
 constexpr ByteTable Invert(const ByteTable& box) {
     ByteTable inverse{};
-    for (std::size_t i = 0; i < box.size(); ++i) inverse[box[i]] = i;
+    for (std::size_t i = 0; i < box.size(); ++i)
+        inverse[box[i]] = i;
     return inverse;
 }
 
@@ -60,8 +62,10 @@ constexpr RoundTables MakeTables(const ByteTable& box, std::array<std::uint8_t, 
     RoundTables tables{.box = box, .mixed = {}, .shift = shift};
     for (std::size_t i = 0; i < box.size(); ++i) {
         std::uint32_t column = 0;
-        for (int row = 0; row < 4; ++row) column |= std::uint32_t{Multiply(box[i], mix[row])} << (8 * row);
-        for (int row = 0; row < 4; ++row) tables.mixed[row][i] = std::rotl(column, 8 * row);
+        for (int row = 0; row < 4; ++row)
+            column |= std::uint32_t{Multiply(box[i], mix[row])} << (8 * row);
+        for (int row = 0; row < 4; ++row)
+            tables.mixed[row][i] = std::rotl(column, 8 * row);
     }
     return tables;
 }
@@ -96,7 +100,8 @@ State Round(const State& state, const std::uint32_t* key) {
 template <const RoundTables& tables>
 [[gnu::flatten]] AesBlock RunRounds(const AesBlock& block, const std::uint32_t* key, std::size_t rounds) {
     auto state = std::bit_cast<State>(block);
-    for (std::uint32_t& column : state) column ^= *key++;
+    for (std::uint32_t& column : state)
+        column ^= *key++;
     for (std::size_t round = 1; round < rounds; ++round, key += state.size())
         state = Round<tables, SubstituteAndMix>(state, key);
     return std::bit_cast<AesBlock>(Round<tables, Substitute>(state, key));

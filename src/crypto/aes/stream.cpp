@@ -16,7 +16,8 @@ bool IsStreamMode(AesMode mode) {
 }
 
 AesBlock Xor(AesBlock a, const AesBlock& b) {
-    for (std::size_t i = 0; i < a.size(); ++i) a[i] ^= b[i];
+    for (std::size_t i = 0; i < a.size(); ++i)
+        a[i] ^= b[i];
     return a;
 }
 
@@ -66,9 +67,7 @@ AesBlock CAesStream::ProcessPending() {
         case AesMode::Cfb:
             if (Encrypts()) return m_register = Xor(m_pending, m_cipher.Transform(m_register));
             return Xor(m_pending, m_cipher.Transform(std::exchange(m_register, m_pending)));
-        case AesMode::Ofb:
-            m_register = m_cipher.Transform(m_register);
-            return Xor(m_pending, m_register);
+        case AesMode::Ofb: m_register = m_cipher.Transform(m_register); return Xor(m_pending, m_register);
         case AesMode::Ecb: break;
     }
     return m_cipher.Transform(m_pending);

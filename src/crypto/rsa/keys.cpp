@@ -14,7 +14,8 @@ constexpr std::size_t kSeedSize = 69;
 CBigNumber RandomSeed() {
     SecretBytes seed(kSeedSize);
     for (std::uint8_t& byte : seed)
-        while (byte == 0 || byte == 0xFF) FillRandom(AsMutableBytes(byte));
+        while (byte == 0 || byte == 0xFF)
+            FillRandom(AsMutableBytes(byte));
     return CBigNumber::FromBigEndian(seed);
 }
 
@@ -47,7 +48,8 @@ RsaKeyPair DeriveKeyPair(const CBigNumber& firstSeed, const CBigNumber& secondSe
 
     const CBigNumber totient = (p - 1) * (q - 1);
     CBigNumber e = kFirstExponent;
-    while (Gcd(totient, e) != 1) e += 2;
+    while (Gcd(totient, e) != 1)
+        e += 2;
     const CBigNumber d = Inverse(e, totient);
     return {.publicKey = {.e = e, .n = p * q},
             .privateKey = {.p = p, .q = q, .d = d, .u = Inverse(p, q), .dP = d % (p - 1), .dQ = d % (q - 1)}};

@@ -39,7 +39,8 @@ Word TakeQuotientWord(std::span<Word> window, WordSpan divisor) {
     const std::size_t top = divisor.size();
     Word guess = std::min(Join(window[top], window[top - 1]) / divisor.back(), kLargestWord);
     std::int64_t excess = std::int64_t{window[top]} - SubtractProduct(window, divisor, guess);
-    for (; excess < 0; --guess) excess += AddProduct(window, divisor, 1);
+    for (; excess < 0; --guess)
+        excess += AddProduct(window, divisor, 1);
     window[top] = 0;
     return guess;
 }
@@ -47,7 +48,8 @@ Word TakeQuotientWord(std::span<Word> window, WordSpan divisor) {
 }  // namespace
 
 void Trim(Words& words) {
-    while (!words.empty() && words.back() == 0) words.pop_back();
+    while (!words.empty() && words.back() == 0)
+        words.pop_back();
 }
 
 std::strong_ordering Compare(WordSpan a, WordSpan b) {
@@ -59,7 +61,8 @@ Words Add(WordSpan a, WordSpan b) {
     Words sum(std::max(a.size(), b.size()) + 1);
     std::copy(a.begin(), a.end(), sum.begin());
     Word carry = AddProduct(sum, b, 1);
-    for (std::size_t i = b.size(); carry != 0; ++i) carry = ++sum[i] == 0;
+    for (std::size_t i = b.size(); carry != 0; ++i)
+        carry = ++sum[i] == 0;
     Trim(sum);
     return sum;
 }
@@ -67,7 +70,8 @@ Words Add(WordSpan a, WordSpan b) {
 Words Subtract(WordSpan a, WordSpan b) {
     Words difference(a.begin(), a.end());
     Word borrow = SubtractProduct(difference, b, 1);
-    for (std::size_t i = b.size(); borrow != 0; ++i) borrow = difference[i]-- == 0;
+    for (std::size_t i = b.size(); borrow != 0; ++i)
+        borrow = difference[i]-- == 0;
     Trim(difference);
     return difference;
 }

@@ -18,7 +18,8 @@ public:
         // An odd number is its own inverse in the three lowest bits, and each of Newton's steps doubles them.
         const Word low = modulus.LowWord();
         Word inverse = low;
-        while (low * inverse != 1) inverse *= 2 - low * inverse;
+        while (low * inverse != 1)
+            inverse *= 2 - low * inverse;
         m_negatedInverse = -inverse;
     }
 
@@ -73,7 +74,8 @@ constexpr auto kSmallPrimes = [] {
     for (Word number = 2; found < primes.size(); ++number) {
         if (composite[number]) continue;
         primes[found++] = number;
-        for (Word multiple = number; multiple < composite.size(); multiple += number) composite[multiple] = true;
+        for (Word multiple = number; multiple < composite.size(); multiple += number)
+            composite[multiple] = true;
     }
     return primes;
 }();
@@ -85,7 +87,8 @@ std::bitset<kSieveWindow> Sieve(const CBigNumber& start) {
     std::bitset<kSieveWindow> composite;
     for (const Word prime : kSmallPrimes) {
         const Word first = (prime - (start % prime).LowWord()) % prime;
-        for (Word offset = first; offset < kSieveWindow; offset += prime) composite.set(offset);
+        for (Word offset = first; offset < kSieveWindow; offset += prime)
+            composite.set(offset);
     }
     return composite;
 }
@@ -99,7 +102,8 @@ bool PassesFermatTest(const CBigNumber& candidate) {
 }  // namespace
 
 CBigNumber Gcd(CBigNumber x, CBigNumber y) {
-    while (y != 0) x = std::exchange(y, x % y);
+    while (y != 0)
+        x = std::exchange(y, x % y);
     return x;
 }
 

@@ -23,7 +23,8 @@ std::uint16_t CHxSocketServer::Port() const {
 
 void CHxSocketServer::Poll(Duration timeout) {
     std::vector<pollfd> watched;
-    for (const auto& client : m_clients) watched.push_back({client->Descriptor(), POLLIN, 0});
+    for (const auto& client : m_clients)
+        watched.push_back({client->Descriptor(), POLLIN, 0});
     watched.push_back({m_listener.Get(), POLLIN, 0});
 
     const auto milliseconds = std::clamp<Duration::rep>(timeout.count(), 0, std::numeric_limits<int>::max());
