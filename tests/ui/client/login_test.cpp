@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "protocol/console_requests.h"
+#include "protocol/option_records.h"
 #include "testkit/gui/client/logging_in.h"
 #include "testkit/gui/event_loop.h"
 #include "testkit/gui/operator.h"
@@ -146,6 +147,13 @@ TEST(Login, NamesTheRarerRefusals) {
     server.Always(PVREQ_CONNECT_TO_SERVER, Answering(PVREQ_CONNECT_TO_SERVER, kOk));
     server.Always(PVREQ_GET_SYSTEM_OPTION, Answering(PVREQ_GET_SYSTEM_OPTION, GKSERVER_ERROR_AUTHFAIL));
     Desk desk(home, ClientSettings(server.Port()));
+    LogIn(desk.dialog, "0001", "1234");
+    EXPECT_THAT(desk.messages.Take(), ElementsAre("Error unknown 30010203"));
+    EXPECT_TRUE(server.Received(PVREQ_CHECK_ADMIN).empty()) << "the password left before the encryption was known";
+
+    msg::CNetMessage options(FindConsoleRequest(PVREQ_GET_SYSTEM_OPTION)->ReplyId());
+    options.AddNumber(kOk).AddRecord(GKDB_SERVEROPTION{.useridlen = 4});
+    server.Expect(PVREQ_GET_SYSTEM_OPTION, CPeerScript().Reply(options));
     for (const ResultCode code : {GKSERVER_ERROR_USERNOTADMIN, GKSERVER_ERROR_NOFPDATA, GKSERVER_ERROR_BSPERROR}) {
         server.Expect(PVREQ_CHECK_ADMIN, Answering(PVREQ_CHECK_ADMIN, code));
         LogIn(desk.dialog, "0001", "1234");
