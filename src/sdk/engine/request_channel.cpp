@@ -30,7 +30,10 @@ ResultCode CRequestChannel::Attempt(const msg::CNetMessage& message, Duration li
         if (m_wait->reply) return kOk;
         if (!connected) return GKPVAPI_ERROR_SENDMSGFAIL;
     } while (m_clock.Now() < deadline());
-    return GKPVAPI_ERROR_TIMEOUT;
+    // An event sink can hold the loop past the deadline while the reply is already waiting in the socket: it came
+    // in time, so it is taken.
+    ReceiveMessage(Duration::zero());
+    return m_wait->reply ? kOk : GKPVAPI_ERROR_TIMEOUT;
 }
 
 std::uint32_t CRequestChannel::NextTag() {
