@@ -17,6 +17,7 @@ void CLoginEventDetailDlg::Show(sdk::CPortiva& portiva, CEdition edition, const 
     if (user->GetUserInfo(event.userId) != kOk || node->GetNodeInfo(event.node, sdk::NodeInfoType::Basic) != kOk)
         return;
     CLoginEventDetailDlg dialog(Describe(*user, edition), Describe(*node, edition), Describe(event, edition), parent);
+    dialog.setWindowModality(Qt::WindowModal);  // The warning window must still answer.
     dialog.exec();
 }
 

@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -34,7 +35,7 @@ CMainFrame::CMainFrame(ui::CClientSession& session, WarningSettings warningSetti
       m_paneBar(*this, Qt::BottomDockWidgetArea, {tr("Normal status Nodes"), m_normalNodes},
                 {tr("Abnormal status Nodes"), m_abnormalNodes}),
       m_linkState(ui::MakePlainLabel(tr("Ready"))),
-      m_warnings(m_warningSettings, player, this) {
+      m_warnings(m_warningSettings, player) {
     setWindowTitle(ui::ProductName(ui::Product::Monitor));
     setCentralWidget(m_events);
     statusBar()->addWidget(m_linkState);
@@ -43,6 +44,7 @@ CMainFrame::CMainFrame(ui::CClientSession& session, WarningSettings warningSetti
     resize(kFirstSize);
     m_paneBar.Resize(height() / 4, width() / 2, width() / 2);
     m_events->setFocus();
+    m_warnings.setAttribute(Qt::WA_QuitOnClose, false);  // The program ends with the frame.
 
     connect(m_events, &CRealEventView::RowsAppeared, this, &CMainFrame::ComeForward);
     connect(m_events, &CRealEventView::RowOpened, this, [this](int row) {
@@ -65,7 +67,6 @@ void CMainFrame::LoadNodeList() {
     if (nodes->get_ErrorCode() != kOk) return ShowListError(m_session.Messages(), nodes->get_ErrorCode());
 
     std::vector<NodeRow> rows;
-    m_nodeNames.clear();
     for (const sdk::CNodeList& node : *nodes) {
         m_nodeNames.insert(node.get_NodeID(), ui::ToQString(node.get_NodeName()));
         rows.push_back({.id = node.get_NodeID(), .state = {node.get_NodeStatus(), node.get_NodeStatusExt()}});
@@ -111,7 +112,9 @@ void CMainFrame::BuildMenuBar() {
         ->addAction(QIcon::fromTheme("configure"), tr("&Warning notification Setting"), this,
                     &CMainFrame::OnWarningSetting);
     menuBar()->addMenu(tr("&Help"))->addAction(QIcon::fromTheme("help-about"), tr("&Version"), this, [this] {
-        ui::CAboutDlg(ui::Product::Monitor, m_session.Edition(), this).exec();
+        ui::CAboutDlg about(ui::Product::Monitor, m_session.Edition(), this);
+        about.setWindowModality(Qt::WindowModal);
+        about.exec();
     });
 }
 
@@ -158,7 +161,11 @@ void CMainFrame::ComeForward() {
 }
 
 void CMainFrame::OnWarningSetting() {
+    // Both the menu and the warning window ask for it, and neither is blocked while the other's dialog is open.
+    if (m_editingWarnings) return;
+    const QScopedValueRollback editing(m_editingWarnings, true);
     CWarningSettingDlg dialog(m_warningSettings, m_warnings.isVisible() ? static_cast<QWidget*>(&m_warnings) : this);
+    dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted) return;
     m_warningSettings = dialog.Settings();
     m_session.Save(m_warningSettings.ToSettings());

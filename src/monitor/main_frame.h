@@ -36,6 +36,7 @@ private:
 
     ui::CClientSession& m_session;
     WarningSettings m_warningSettings;
+    /// A terminal keeps its name after it has been removed, for the events that it sent before.
     QHash<NodeId, QString> m_nodeNames;
 
     CRealEventView* m_events;
@@ -43,7 +44,9 @@ private:
     CNodeListCtrl* m_abnormalNodes;
     ui::CInfoPaneBar m_paneBar;
     QLabel* m_linkState;
+    /// A window of its own, so that it answers while a dialog holds the frame.
     CWarningDlg m_warnings;
+    bool m_editingWarnings = false;
 };
 
 }  // namespace gk::monitor

@@ -38,6 +38,7 @@ void CNodeDetailDlg::Show(sdk::CPortiva& portiva, NodeId node, QWidget* parent) 
     const auto record = portiva.get_NodeInfo();
     if (record->GetNodeInfo(node, sdk::NodeInfoType::Basic) != kOk) return;
     CNodeDetailDlg dialog(*record, ReadTimezoneCode(portiva, node), parent);
+    dialog.setWindowModality(Qt::WindowModal);  // The warning window must still answer.
     dialog.exec();
 }
 

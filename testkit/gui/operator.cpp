@@ -43,6 +43,28 @@ QWidget* FieldOf(QLabel& label) {
     return nullptr;
 }
 
+bool IsInside(const QWidget* widget, const QWidget& window) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == &window) return true;
+    }
+    return false;
+}
+
+/// As the window system would have it: an open modal window takes the mouse and keys from all others, or only from
+/// the windows that it stands on when it is window-modal.
+bool IsBlocked(const QWidget& widget) {
+    const QWidget& window = *widget.window();
+    for (const QWidget* modal : QApplication::topLevelWidgets()) {
+        if (!modal->isVisible() || !modal->isModal() || IsInside(&window, *modal)) continue;
+        if (modal->windowModality() == Qt::ApplicationModal || IsInside(modal->parentWidget(), window)) return true;
+    }
+    return false;
+}
+
+void RequireReachable(const QWidget& widget, const QString& what) {
+    Require(!IsBlocked(widget), what + " is behind a modal window");
+}
+
 QPoint CellCenter(QAbstractItemView& list, int row, int column) {
     const QModelIndex cell = list.model()->index(row, column);
     Require(cell.isValid(), QString("No cell %1, %2").arg(row).arg(column));
@@ -95,12 +117,14 @@ QStringList Labels(const QWidget& parent) {
 void Click(const QWidget& parent, const QString& buttonText) {
     QAbstractButton& button = Button(parent, buttonText);
     Require(button.isEnabled(), buttonText + " is disabled");
+    RequireReachable(button, buttonText);
     button.click();
 }
 
 void Trigger(const QWidget& parent, const QString& actionText) {
     QAction& action = Action(parent, actionText);
     Require(action.isEnabled(), actionText + " is disabled");
+    RequireReachable(parent, actionText);
     action.trigger();
 }
 

@@ -17,6 +17,7 @@
 #include "testkit/gui/scripted_message_boxes.h"
 #include "testkit/site/site.h"
 #include "tests/monitor/noting_player.h"
+#include "ui/about_dlg.h"
 
 namespace gk::monitor {
 namespace {
@@ -193,6 +194,47 @@ TEST_F(Monitor, TamperSoundsUntilStopped) {
     });
     Click(*warnings, "Settings");
     EXPECT_EQ(CSettings::Load(m_site.Home()).Get(GK_WARNING_SNDONE), 1);
+}
+
+TEST_F(Monitor, AlarmAnswersWhileAFrameDialogIsOpen) {
+    CVirtualTerminal& door = m_site.AddTerminal({.node = 3});
+    Desk desk(m_site);
+    ASSERT_TRUE(desk.Start());
+    const auto tamper = [&] {
+        door.UploadEvent(
+            {.type = TerminalEventType::Alarm, .code = static_cast<std::uint8_t>(SystemAction::TamperSwitch)});
+        ASSERT_TRUE(RunUntil([&] { return desk.player.playing; }));
+        CWarningDlg* const warnings = FindWindow<CWarningDlg>();
+        ASSERT_NE(warnings, nullptr);
+        Click(*warnings, "Stop Sound");
+        EXPECT_FALSE(desk.player.playing);
+        Click(*warnings, "OK");
+        EXPECT_FALSE(warnings->isVisible());
+    };
+
+    const auto details = WhenShown<CNodeDetailDlg>([&](CNodeDetailDlg& dialog) {
+        tamper();
+        Click(dialog, "OK");
+    });
+    DoubleClickCell(desk.Normal(), 0);
+    const auto about = WhenShown<ui::CAboutDlg>([&](ui::CAboutDlg& dialog) {
+        tamper();
+        Click(dialog, "OK");
+    });
+    Trigger(desk.app.Frame(), "Version");
+
+    // Asked for by the warning window while the menu's dialog is open, the settings dialog does not open twice.
+    const auto settings = WhenShown<CWarningSettingDlg>([&](CWarningSettingDlg& dialog) {
+        door.UploadEvent(
+            {.type = TerminalEventType::Alarm, .code = static_cast<std::uint8_t>(SystemAction::TamperSwitch)});
+        ASSERT_TRUE(RunUntil([&] { return desk.player.playing; }));
+        Click(*FindWindow<CWarningDlg>(), "Settings");
+        EXPECT_FALSE(desk.player.playing);
+        RunPending();
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        Click(dialog, "Cancel");
+    });
+    Trigger(desk.app.Frame(), "Warning notification Setting");
 }
 
 TEST(MonitorStart, ServerWithoutAManagerEndsIt) {
