@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QKeyEvent>
+
 #include "protocol/node_flags.h"
 
 namespace gk::monitor {
@@ -43,9 +45,25 @@ CNodeListCtrl::CNodeListCtrl(Kind kind, QWidget* parent)
     addWidget(m_details);
     addWidget(m_icons);
 
-    const auto open = [this](int row) { emit NodeOpened(m_details->Model().At(row).id); };
-    connect(m_details, &ui::CReportListCtrl::RowOpened, this, open);
-    connect(m_icons, &QListView::activated, this, [open](const QModelIndex& cell) { open(cell.row()); });
+    // Not on `activated`, which some styles give for a single click.
+    connect(m_details, &ui::CReportListCtrl::RowOpened, this, &CNodeListCtrl::Open);
+    connect(m_icons, &QListView::doubleClicked, this, [this](const QModelIndex& cell) { Open(cell.row()); });
+    m_icons->installEventFilter(this);
+}
+
+bool CNodeListCtrl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_icons && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_icons->currentIndex().isValid()) {
+            Open(m_icons->currentIndex().row());
+            return true;
+        }
+    }
+    return QStackedWidget::eventFilter(watched, event);
+}
+
+void CNodeListCtrl::Open(int row) {
+    emit NodeOpened(m_details->Model().At(row).id);
 }
 
 void CNodeListCtrl::Assign(std::vector<NodeRow> rows) {
@@ -78,7 +96,7 @@ ui::TableLayout<NodeRow> CNodeListCtrl::Layout(Kind kind) {
     ui::TableLayout<NodeRow> layout{
         .id = &NodeRow::id,
         .columns = {{.title = tr("Node ID"), .width = 80, .number = &NodeRow::id, .icon = StatusIcon},
-                    {.title = tr("Node Status"), .width = 150, .text = StatusText}},
+                    {.title = tr("Node Status"), .width = kind == Kind::Normal ? 120 : 150, .text = StatusText}},
     };
     if (kind == Kind::Normal) {
         const auto door = [](const NodeRow& row) { return IsDoorOpen(row) ? tr("Open") : tr("Close"); };

@@ -35,7 +35,11 @@ public:
 signals:
     void NodeOpened(gk::NodeId node);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void Open(int row);
     static ui::TableLayout<NodeRow> Layout(Kind kind);
     bool Belongs(const NodeRow& row) const;
 

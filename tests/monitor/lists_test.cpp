@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QProxyStyle>
 #include <QSignalSpy>
 
 #include "monitor/node_list_ctrl.h"
@@ -44,12 +45,36 @@ TEST(NodeLists, ShareOutTheTerminalsByState) {
     EXPECT_EQ(Described(Find<QTableView>(abnormal)),
               (QStringList{"terminal-standard+mark-new|5|Not Registered",
                            "terminal-standard+mark-warning|7|Firmware version Error"}));
+}
 
-    const QSignalSpy opened(&normal, &CNodeListCtrl::NodeOpened);
-    normal.SetViewStyle(ViewStyle::LargeIcons);
+/// As some desktops have it.
+class CSingleClickStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ItemView_ActivateItemOnSingleClick) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+TEST(NodeLists, OpenOnDoubleClickOrEnterInEveryStyle) {
+    CNodeListCtrl normal(CNodeListCtrl::Kind::Normal);
+    normal.Assign({{2, {NodeStatus::Normal}}, {10, {NodeStatus::Normal}}});
+    CSingleClickStyle style;
     ShowWindow(normal);
-    DoubleClickCell(Find<QListView>(normal), 1);
-    EXPECT_EQ(opened, QList<QVariantList>{{10}});
+    const QSignalSpy opened(&normal, &CNodeListCtrl::NodeOpened);
+    for (const ViewStyle view : {ViewStyle::Details, ViewStyle::LargeIcons, ViewStyle::SmallIcons}) {
+        normal.SetViewStyle(view);
+        auto& list = dynamic_cast<QAbstractItemView&>(*normal.currentWidget());
+        list.setStyle(&style);
+        ClickCell(list, 0);
+        DoubleClickCell(list, 1);
+        ClickCell(list, 0);
+        Press(list, Qt::Key_Return);
+        list.setStyle(nullptr);
+    }
+    const QList<QVariantList> each{{10}, {2}};
+    EXPECT_EQ(opened, each + each + each);
 }
 
 AccessEvent Access(NodeId node, std::int32_t result = 0) {
