@@ -56,7 +56,8 @@ bool CVigiloApp::LoginWith(const ui::Credentials& credentials) {
 }
 
 bool CVigiloApp::LoginByDialog() {
-    // The reader serves this dialog alone. After a hand-over it belongs to the console, and opening it would only fail.
+    // The reader serves this dialog alone. The console that hands over holds its reader open while it runs, and a
+    // reader serves one program at a time, so after a hand-over opening it would only end in a warning.
     ui::CFingerprintModule fingerprints(m_session.Messages());
     fingerprints.InitFingerprintModule();
 

@@ -63,7 +63,10 @@ protected:
 
 TEST_F(Monitor, FailedHandOverFallsBackToTheDialog) {
     Desk desk(m_site);
-    const auto login = WhenShown<ui::CLoginDlg>([](ui::CLoginDlg& dialog) { LogIn(dialog, "0001", "1234"); });
+    const auto login = WhenShown<ui::CLoginDlg>([](ui::CLoginDlg& dialog) {
+        SaveScreenshot(dialog, "monitor_login");
+        LogIn(dialog, "0001", "1234");
+    });
     EXPECT_TRUE(desk.app.InitInstance(ui::Credentials{"0001", "9999"}));
     EXPECT_TRUE(desk.app.Frame().isVisible());
 }
@@ -119,6 +122,7 @@ TEST_F(Monitor, AccessAppearsOnTopWithItsDetails) {
         door.UploadAccess("0099", AuthRequestKind::Password, 1);
         door.UploadAccess("0042", AuthRequestKind::Card, 2);
         ASSERT_TRUE(Desk::Shows(desk.Events(), 6, {"Access denied [0x2]", "Fail [0x1]"}));
+        if (edition == 0) SaveScreenshot(desk.app.Frame(), "monitor");
         EXPECT_THAT(RowTexts(desk.Events(), 0).mid(1, 5), ElementsAre(listedId, "Ann <i>Lee", "3", "Door 3", "RF"));
 
         const QString detailedId = edition == 2 ? "****" : "0042";
