@@ -18,6 +18,8 @@ CCaptionPanel::CCaptionPanel(QWidget* parent)
     : QWidget(parent), m_icon(new QLabel), m_title(MakeHeading()), m_description(MakePlainLabel()) {
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    // A long title or description takes more lines rather than widening the sheet.
+    m_title->setWordWrap(true);
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignTop);
 

@@ -5,6 +5,7 @@
 
 #include "testkit/gui/event_loop.h"
 #include "testkit/gui/operator.h"
+#include "ui/caption_panel.h"
 #include "ui/icons.h"
 #include "ui/tree_sheet.h"
 #include "ui/wizard_sheet.h"
@@ -188,6 +189,13 @@ TEST(WizardSheet, CreateStartsOver) {
     EXPECT_EQ(wizard.journal.Take(), "entry, show A");
     EXPECT_EQ(FieldText(wizard, "A text"), "kept");
     EXPECT_FALSE(Button(wizard, "< Back").isEnabled());
+}
+
+TEST(CaptionPanel, LongTextsTakeMoreLinesRatherThanWidenTheSheet) {
+    CCaptionPanel panel;
+    panel.SetTitle(QString("A long title ").repeated(20));
+    panel.SetDescription(QString("A long description ").repeated(20));
+    EXPECT_LT(panel.minimumSizeHint().width(), 400);
 }
 
 }  // namespace
