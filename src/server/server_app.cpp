@@ -1,6 +1,7 @@
 #include "server/server_app.h"
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -73,13 +74,28 @@ void CGKServerApp::Report(Notice notice, std::string_view detail) {
 }
 
 int CGKServerApp::Serve() {
-    const CMailbox mailbox(m_environment.home, kServerNames.mailbox, [this](const auto& message) { Post(message); });
+    const CMailbox mailbox(m_environment.home, kServerNames.mailbox, [this](const auto& message) { Receive(message); });
     Outcome outcome = Outcome::Restart;
     while (outcome == Outcome::Restart) {
         outcome = RunService();
     }
     if (m_isToStayDown) DismissWatchdog();
     return outcome == Outcome::End ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+/// On the mailbox's thread. The watchdog is known from its first word, also while the users load, but only the
+/// service's timers answer it, so that a server whose timers are stuck falls silent and gets ended.
+void CGKServerApp::Receive(const LocalMessage& message) {
+    switch (message.id) {
+        case WM_WATCHDOG_REGISTER: {
+            m_watchdog.Register(message.replyTo);
+            const std::lock_guard lock(m_mutex);
+            if (m_answering) m_answering->Post([this] { m_watchdog.Beat(); });
+            break;
+        }
+        case WM_WATCHDOG_UNREGISTER: m_watchdog.Unregister(); break;
+        default: Post(message); break;
+    }
 }
 
 CGKServerApp::Outcome CGKServerApp::RunService() {
@@ -94,10 +110,12 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
     }
 
     CService service(m_environment, m_settings, *engine, *this, m_watchdog);
+    AnswerOn(&service.Components().timers);
+    const std::unique_ptr<CGKServerApp, decltype([](CGKServerApp* app) { app->AnswerOn(nullptr); })> answering(this);
+
     if (const auto failure = service.StartServer(m_ending.get_token())) {
         return m_ending.stop_requested() ? HandleMessages() : FailToStart(*failure);
     }
-    m_hasServed = true;
     m_environment.observer.OnServiceStarted(service.Components());
     if (!m_ending.stop_requested()) StartWatchdog();
 
@@ -107,10 +125,10 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
 }
 
 CGKServerApp::Outcome CGKServerApp::FailToStart(const StartFailure& failure) {
-    // Only a server that has served can have a registered watchdog, and that one is not to try again in vain.
-    const bool isRetried = failure.isWorthRetrying
-                               ? StartWatchdog()
-                               : !m_hasServed && MailboxExists(m_environment.home, kWatchdogNames.mailbox);
+    // A registered watchdog is told below not to try again in vain; one that has not registered yet tries again.
+    const bool isRetried = failure.isWorthRetrying ? StartWatchdog()
+                                                   : !m_watchdog.IsRegistered() &&
+                                                         MailboxExists(m_environment.home, kWatchdogNames.mailbox);
 
     // A watchdog that will try again needs no box that somebody has to close.
     if (isRetried) {
@@ -125,8 +143,6 @@ CGKServerApp::Outcome CGKServerApp::FailToStart(const StartFailure& failure) {
 CGKServerApp::Outcome CGKServerApp::HandleMessages() {
     while (const auto message = NextMessage()) {
         switch (message->id) {
-            case WM_WATCHDOG_REGISTER: m_watchdog.Register(message->replyTo); break;
-            case WM_WATCHDOG_UNREGISTER: m_watchdog.Unregister(); break;
             case WM_CLOSE: m_watchdog.SayClosed(); return Outcome::End;
             case WM_WATCHDOG_STOP: m_watchdog.SayClosed(); [[fallthrough]];
             case WM_WATCHDOG_ABORT:
@@ -148,6 +164,11 @@ std::optional<LocalMessage> CGKServerApp::NextMessage() {
     const LocalMessage message = m_messages.front();
     m_messages.pop_front();
     return message;
+}
+
+void CGKServerApp::AnswerOn(CTimerQueue* timers) {
+    const std::lock_guard lock(m_mutex);
+    m_answering = timers;
 }
 
 void CGKServerApp::Post(const LocalMessage& message) {

@@ -44,6 +44,7 @@ private:
     void Report(Notice notice, std::string_view detail) override;
 
     int Serve();
+    void Receive(const LocalMessage& message);
     Outcome RunService();
     Outcome FailToStart(const StartFailure& failure);
     Outcome HandleMessages();
@@ -51,6 +52,7 @@ private:
     /// Nothing when it is time for a restart.
     std::optional<LocalMessage> NextMessage();
     void Post(const LocalMessage& message);
+    void AnswerOn(CTimerQueue* timers);
     bool StartWatchdog() const;
     void DismissWatchdog() const;
 
@@ -59,12 +61,12 @@ private:
     CWatchdogLink m_watchdog;
     std::stop_source m_ending;                 // Requested as soon as a message that ends the program is in line.
     std::atomic<bool> m_isToStayDown = false;  // One of those messages was somebody's wish, and no failure.
-    bool m_hasServed = false;
 
     std::mutex m_mutex;
     std::condition_variable m_posted;
     std::deque<LocalMessage> m_messages;
     std::optional<TimePoint> m_restartAt;
+    CTimerQueue* m_answering = nullptr;  // The running service's timers, which answer the watchdog.
 };
 
 /// Whether the command line only asks the running server to end.
