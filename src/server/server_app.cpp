@@ -17,6 +17,8 @@ namespace {
 
 constexpr Duration kRestartDelay = std::chrono::seconds(1);
 constexpr Duration kStopRequestPatience = std::chrono::seconds(5);
+constexpr Duration kEndPatience = std::chrono::seconds(20);
+constexpr Duration kEndPollInterval{50};
 constexpr Duration kWatchdogStartPatience = std::chrono::seconds(20);
 constexpr Duration kWatchdogPollInterval{5};
 
@@ -33,12 +35,7 @@ CGKServerApp::CGKServerApp(Environment environment)
 int CGKServerApp::Run(std::string_view commandLine) {
     const CHome& home = m_environment.home;
     commandLine = Trim(commandLine);
-    if (IsStopSwitch(commandLine)) {
-        const bool posted =
-            PostLocalMessage(home, kServerNames.mailbox, {.id = WM_WATCHDOG_STOP}, kStopRequestPatience);
-        if (!posted) DismissWatchdog();  // It may be about to start the server, or wait for the database to do so.
-        return posted || !MailboxExists(home, kServerNames.mailbox) ? EXIT_SUCCESS : EXIT_FAILURE;
-    }
+    if (IsStopSwitch(commandLine)) return StopRunningServer() ? EXIT_SUCCESS : EXIT_FAILURE;
 
     try {
         const auto instance = CInstanceLock::TryAcquire(home, kServerNames.lock);
@@ -71,6 +68,31 @@ void CGKServerApp::Abort() {
 void CGKServerApp::Report(Notice notice, std::string_view detail) {
     WriteErrorLine(NoticeText(notice, detail));
     m_environment.observer.OnNotice(notice, std::string(detail));
+}
+
+/// True once the running server and a watchdog that listened have both ended. A start that follows at once then starts
+/// a watchdog of its own, where it would otherwise take the one that is about to end for its own.
+bool CGKServerApp::StopRunningServer() const {
+    const CHome& home = m_environment.home;
+    const CClock& clock = m_environment.clock;
+    const bool hasWatchdog = MailboxExists(home, kWatchdogNames.mailbox);
+    const bool posted = PostLocalMessage(home, kServerNames.mailbox, {.id = WM_WATCHDOG_STOP}, kStopRequestPatience);
+    if (!posted) DismissWatchdog();  // It may be about to start the server, or wait for the database to do so.
+
+    const TimePoint deadline = clock.Now() + kEndPatience;
+    const auto ends = [&](std::string_view lock) {
+        while (CInstanceLock::Holder(home, lock)) {
+            if (clock.Now() >= deadline) return false;
+            clock.Sleep(kEndPollInterval, {});
+        }
+        return true;
+    };
+    try {
+        return ends(kServerNames.lock) && (!hasWatchdog || ends(kWatchdogNames.lock));
+    } catch (const std::system_error& error) {
+        WriteErrorLine(error.what());
+        return false;
+    }
 }
 
 int CGKServerApp::Serve() {

@@ -22,7 +22,8 @@ public:
 
     /// Serves until the program is to end, and returns its exit status, which is nonzero when it could not start.
     ///
-    /// Only an empty command line starts the service. "/STOP" or "-STOP" ends the running server and its watchdog.
+    /// Only an empty command line starts the service. "/STOP" or "-STOP" ends the running server and its watchdog, and
+    /// waits for both; the status is nonzero when they do not end.
     int Run(std::string_view commandLine = {});
 
     // Any thread may call these, also before `Run`. They return at once, and end the watchdog too.
@@ -43,6 +44,7 @@ private:
     void Abort() override;
     void Report(Notice notice, std::string_view detail) override;
 
+    bool StopRunningServer() const;
     int Serve();
     void Receive(const LocalMessage& message);
     Outcome RunService();
