@@ -1,6 +1,7 @@
 #include "server/server_app.h"
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr Duration kRestartDelay = std::chrono::seconds(1);
 constexpr Duration kStopRequestPatience = std::chrono::seconds(5);
+constexpr Duration kEndPatience = std::chrono::seconds(20);
+constexpr Duration kEndPollInterval{50};
 constexpr Duration kWatchdogStartPatience = std::chrono::seconds(20);
 constexpr Duration kWatchdogPollInterval{5};
 
@@ -32,12 +35,7 @@ CGKServerApp::CGKServerApp(Environment environment)
 int CGKServerApp::Run(std::string_view commandLine) {
     const CHome& home = m_environment.home;
     commandLine = Trim(commandLine);
-    if (IsStopSwitch(commandLine)) {
-        const bool posted =
-            PostLocalMessage(home, kServerNames.mailbox, {.id = WM_WATCHDOG_STOP}, kStopRequestPatience);
-        if (!posted) DismissWatchdog();  // It may be about to start the server, or wait for the database to do so.
-        return posted || !MailboxExists(home, kServerNames.mailbox) ? EXIT_SUCCESS : EXIT_FAILURE;
-    }
+    if (IsStopSwitch(commandLine)) return StopRunningServer() ? EXIT_SUCCESS : EXIT_FAILURE;
 
     try {
         const auto instance = CInstanceLock::TryAcquire(home, kServerNames.lock);
@@ -72,14 +70,54 @@ void CGKServerApp::Report(Notice notice, std::string_view detail) {
     m_environment.observer.OnNotice(notice, std::string(detail));
 }
 
+/// True once the running server and a watchdog that listened have both ended. A start that follows at once then starts
+/// a watchdog of its own, where it would otherwise take the one that is about to end for its own.
+bool CGKServerApp::StopRunningServer() const {
+    const CHome& home = m_environment.home;
+    const CClock& clock = m_environment.clock;
+    const bool hasWatchdog = MailboxExists(home, kWatchdogNames.mailbox);
+    const bool posted = PostLocalMessage(home, kServerNames.mailbox, {.id = WM_WATCHDOG_STOP}, kStopRequestPatience);
+    if (!posted) DismissWatchdog();  // It may be about to start the server, or wait for the database to do so.
+
+    const TimePoint deadline = clock.Now() + kEndPatience;
+    const auto ends = [&](std::string_view lock) {
+        while (CInstanceLock::Holder(home, lock)) {
+            if (clock.Now() >= deadline) return false;
+            clock.Sleep(kEndPollInterval, {});
+        }
+        return true;
+    };
+    try {
+        return ends(kServerNames.lock) && (!hasWatchdog || ends(kWatchdogNames.lock));
+    } catch (const std::system_error& error) {
+        WriteErrorLine(error.what());
+        return false;
+    }
+}
+
 int CGKServerApp::Serve() {
-    const CMailbox mailbox(m_environment.home, kServerNames.mailbox, [this](const auto& message) { Post(message); });
+    const CMailbox mailbox(m_environment.home, kServerNames.mailbox, [this](const auto& message) { Receive(message); });
     Outcome outcome = Outcome::Restart;
     while (outcome == Outcome::Restart) {
         outcome = RunService();
     }
     if (m_isToStayDown) DismissWatchdog();
     return outcome == Outcome::End ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+/// On the mailbox's thread. The watchdog is known from its first word, also while the users load, but only the
+/// service's timers answer it, so that a server whose timers are stuck falls silent and gets ended.
+void CGKServerApp::Receive(const LocalMessage& message) {
+    switch (message.id) {
+        case WM_WATCHDOG_REGISTER: {
+            m_watchdog.Register(message.replyTo);
+            const std::lock_guard lock(m_mutex);
+            if (m_answering) m_answering->Post([this] { m_watchdog.Beat(); });
+            break;
+        }
+        case WM_WATCHDOG_UNREGISTER: m_watchdog.Unregister(); break;
+        default: Post(message); break;
+    }
 }
 
 CGKServerApp::Outcome CGKServerApp::RunService() {
@@ -94,10 +132,12 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
     }
 
     CService service(m_environment, m_settings, *engine, *this, m_watchdog);
+    AnswerOn(&service.Components().timers);
+    const std::unique_ptr<CGKServerApp, decltype([](CGKServerApp* app) { app->AnswerOn(nullptr); })> answering(this);
+
     if (const auto failure = service.StartServer(m_ending.get_token())) {
         return m_ending.stop_requested() ? HandleMessages() : FailToStart(*failure);
     }
-    m_hasServed = true;
     m_environment.observer.OnServiceStarted(service.Components());
     if (!m_ending.stop_requested()) StartWatchdog();
 
@@ -107,10 +147,10 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
 }
 
 CGKServerApp::Outcome CGKServerApp::FailToStart(const StartFailure& failure) {
-    // Only a server that has served can have a registered watchdog, and that one is not to try again in vain.
-    const bool isRetried = failure.isWorthRetrying
-                               ? StartWatchdog()
-                               : !m_hasServed && MailboxExists(m_environment.home, kWatchdogNames.mailbox);
+    // A registered watchdog is told below not to try again in vain; one that has not registered yet tries again.
+    const bool isRetried = failure.isWorthRetrying ? StartWatchdog()
+                                                   : !m_watchdog.IsRegistered() &&
+                                                         MailboxExists(m_environment.home, kWatchdogNames.mailbox);
 
     // A watchdog that will try again needs no box that somebody has to close.
     if (isRetried) {
@@ -125,8 +165,6 @@ CGKServerApp::Outcome CGKServerApp::FailToStart(const StartFailure& failure) {
 CGKServerApp::Outcome CGKServerApp::HandleMessages() {
     while (const auto message = NextMessage()) {
         switch (message->id) {
-            case WM_WATCHDOG_REGISTER: m_watchdog.Register(message->replyTo); break;
-            case WM_WATCHDOG_UNREGISTER: m_watchdog.Unregister(); break;
             case WM_CLOSE: m_watchdog.SayClosed(); return Outcome::End;
             case WM_WATCHDOG_STOP: m_watchdog.SayClosed(); [[fallthrough]];
             case WM_WATCHDOG_ABORT:
@@ -148,6 +186,11 @@ std::optional<LocalMessage> CGKServerApp::NextMessage() {
     const LocalMessage message = m_messages.front();
     m_messages.pop_front();
     return message;
+}
+
+void CGKServerApp::AnswerOn(CTimerQueue* timers) {
+    const std::lock_guard lock(m_mutex);
+    m_answering = timers;
 }
 
 void CGKServerApp::Post(const LocalMessage& message) {

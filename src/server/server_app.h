@@ -22,7 +22,8 @@ public:
 
     /// Serves until the program is to end, and returns its exit status, which is nonzero when it could not start.
     ///
-    /// Only an empty command line starts the service. "/STOP" or "-STOP" ends the running server and its watchdog.
+    /// Only an empty command line starts the service. "/STOP" or "-STOP" ends the running server and its watchdog, and
+    /// waits for both; the status is nonzero when they do not end.
     int Run(std::string_view commandLine = {});
 
     // Any thread may call these, also before `Run`. They return at once, and end the watchdog too.
@@ -43,7 +44,9 @@ private:
     void Abort() override;
     void Report(Notice notice, std::string_view detail) override;
 
+    bool StopRunningServer() const;
     int Serve();
+    void Receive(const LocalMessage& message);
     Outcome RunService();
     Outcome FailToStart(const StartFailure& failure);
     Outcome HandleMessages();
@@ -51,6 +54,7 @@ private:
     /// Nothing when it is time for a restart.
     std::optional<LocalMessage> NextMessage();
     void Post(const LocalMessage& message);
+    void AnswerOn(CTimerQueue* timers);
     bool StartWatchdog() const;
     void DismissWatchdog() const;
 
@@ -59,12 +63,12 @@ private:
     CWatchdogLink m_watchdog;
     std::stop_source m_ending;                 // Requested as soon as a message that ends the program is in line.
     std::atomic<bool> m_isToStayDown = false;  // One of those messages was somebody's wish, and no failure.
-    bool m_hasServed = false;
 
     std::mutex m_mutex;
     std::condition_variable m_posted;
     std::deque<LocalMessage> m_messages;
     std::optional<TimePoint> m_restartAt;
+    CTimerQueue* m_answering = nullptr;  // The running service's timers, which answer the watchdog.
 };
 
 /// Whether the command line only asks the running server to end.

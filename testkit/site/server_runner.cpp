@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <csignal>
+#include <sstream>
 
 #include <fmt/format.h>
 
-#include "platform/mailbox.h"
+#include "platform/file.h"
+#include "platform/settings.h"
 #include "protocol/local_messages.h"
 #include "testkit/base/wait.h"
 
@@ -15,6 +17,24 @@ namespace {
 Path NewOutputFile(const CHome& home) {
     static std::atomic<int> runs = 0;
     return home.File(fmt::format("server-{}.txt", ++runs));
+}
+
+/// Whether a socket of this machine listens on the TCP port. Unlike a connection, looking leaves no trace in the
+/// server.
+bool IsListening(std::int32_t port) {
+    constexpr std::string_view kListenState = "0A";
+    const std::string local = fmt::format(":{:04X}", port);
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::istringstream lines(ReadFile(table).value_or(""));
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            std::string slot, address, remote, state;
+            fields >> slot >> address >> remote >> state;
+            if (address.ends_with(local) && state == kListenState) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -82,21 +102,10 @@ CServerProcess::~CServerProcess() {
     m_process.Wait(kPatience);
 }
 
-/// The server answers a watchdog only once it serves, and unlike a connection that leaves no trace in its log.
+/// The console port is the last to open.
 bool CServerProcess::WaitUntilServing() {
-    constexpr std::string_view kName = "site";
-    std::atomic<bool> answered = false;
-    const CMailbox mailbox(m_home, kName, [&answered](const LocalMessage&) { answered = true; });
-
-    LocalMessage registration{.id = WM_WATCHDOG_REGISTER};
-    registration.replyTo = kName;
-    bool asked = false;
-    const bool decided = Eventually([&] {
-        asked = asked || PostLocalMessage(m_home, kServerNames.mailbox, registration);
-        return answered || !m_process.IsRunning();
-    });
-    return decided && answered &&
-           PostLocalMessage(m_home, kServerNames.mailbox, {.id = WM_WATCHDOG_UNREGISTER}, kPatience);
+    const std::int32_t port = CSettings::Load(m_home).Get(GK_PORT_PV);
+    return Eventually([&] { return IsListening(port) || !m_process.IsRunning(); }) && m_process.IsRunning();
 }
 
 void CServerProcess::RequestStop() {

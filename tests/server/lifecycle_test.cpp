@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include "platform/tcp.h"
 #include "protocol/local_messages.h"
 #include "tests/server/support.h"
@@ -63,7 +66,68 @@ TEST(Lifecycle, BeatsEachSecondForEachTerminal) {
     CListener watchdog(site.Home(), "watchdog");
     site.Services().watchdog.Register("watchdog");
     PassSeconds(clock, site, 2);
-    EXPECT_THAT(watchdog.Take(5), testing::AllOf(SizeIs(5), testing::Each(Message(WM_WATCHDOG_ALIVE))));
+    EXPECT_THAT(watchdog.Take(4), testing::AllOf(SizeIs(4), testing::Each(Message(WM_WATCHDOG_ALIVE))));
+}
+
+TEST(Lifecycle, FallsSilentWhileItsTimersAreStuck) {
+    CSite site;
+    CListener watchdog(site.Home(), "watchdog");
+    std::atomic<bool> isStuck = true;
+    site.Services().timers.Post([&isStuck] { EXPECT_TRUE(Eventually([&isStuck] { return !isStuck; })); });
+
+    Tell(site, WM_WATCHDOG_REGISTER, "watchdog");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_THAT(watchdog.Take(), IsEmpty());
+    isStuck = false;
+    EXPECT_THAT(watchdog.Take(1), ElementsAre(Message(WM_WATCHDOG_ALIVE)));
+}
+
+/// Holds the server at the beginning of its loading.
+class CLoadingHold final : public CServerObserver {
+public:
+    void OnLoadingBegun(const ServerSettings& /*settings*/) override {
+        hasBegun = true;
+        EXPECT_TRUE(Eventually([this] { return isReleased.load(); }));
+    }
+    void OnNotice(Notice notice, const std::string& /*detail*/) override { notices.Put(notice); }
+
+    std::atomic<bool> hasBegun = false;
+    std::atomic<bool> isReleased = false;
+    CInbox<Notice> notices;
+};
+
+TEST(Lifecycle, IsWatchedWhileItLoads) {
+    // Under the watchdog's own name, which would try again after a start that failed before anybody had registered.
+    const std::string_view name = kWatchdogNames.mailbox;
+    for (const bool isPortTaken : {false, true}) {
+        SCOPED_TRACE(isPortTaken);
+        CSite site({.start = false});
+        site.AddUser({.id = "0001", .card = 1});
+        CListener watchdog(site.Home(), name);
+        CLoadingHold hold;
+        CGKServerApp app({.home = site.Home(), .clock = SystemClock(), .observer = hold});
+        const std::optional<CDescriptor> taken =
+            isPortTaken ? std::optional(ListenTcp(site.ConsolePort())) : std::nullopt;
+        std::jthread server([&app, isPortTaken] { EXPECT_EQ(app.Run(), isPortTaken ? EXIT_FAILURE : EXIT_SUCCESS); });
+        ASSERT_TRUE(Eventually([&hold] { return hold.hasBegun.load(); }));
+
+        Tell(site, WM_WATCHDOG_REGISTER, name);
+        EXPECT_THAT(watchdog.Take(1), ElementsAre(Message(WM_WATCHDOG_ALIVE)));
+        hold.isReleased = true;
+        EXPECT_THAT(watchdog.Take(1), ElementsAre(Message(WM_WATCHDOG_ALIVE))) << "the beat of the first user";
+
+        if (!isPortTaken) {
+            app.RequestStop();
+            server.join();
+            // The last word goes to the watchdog's name, which it may not have registered yet.
+            EXPECT_THAT(watchdog.Take(3), ElementsAre(Message(WM_WATCHDOG_SERVER_CLOSED), Message(WM_WATCHDOG_ABORT),
+                                                      Message(WM_WATCHDOG_SERVER_CLOSED)));
+        } else {
+            // Nobody tries again, so the administrator must hear of it.
+            EXPECT_THAT(watchdog.Take(1), ElementsAre(Message(WM_WATCHDOG_SERVER_CLOSED)));
+            EXPECT_THAT(hold.notices.Take(1), ElementsAre(Notice::PortUnavailable));
+        }
+    }
 }
 
 TEST(Lifecycle, RestartsDuringASearch) {

@@ -45,9 +45,12 @@ std::optional<int> ExpectStopToEndBoth(const CSite& site) {
     CProcess server = Running(site, kServerNames);
     CProcess watchdog = Running(site, kWatchdogNames);
     EXPECT_EQ(CServerProcess(site.Home(), {"/STOP"}).WaitForExit(kPatience), EXIT_SUCCESS);
+
+    // A start that follows at once finds neither, and so gets a watchdog of its own.
+    EXPECT_FALSE(CInstanceLock::Holder(site.Home(), kServerNames.lock));
+    EXPECT_FALSE(CInstanceLock::Holder(site.Home(), kWatchdogNames.lock));
     EXPECT_TRUE(server.Wait(kPatience));
     EXPECT_TRUE(watchdog.Wait(kPatience));
-    EXPECT_FALSE(CInstanceLock::Holder(site.Home(), kServerNames.lock));
     return server.ExitCode();
 }
 
@@ -65,6 +68,21 @@ TEST(WatchdogProgram, BringsAKilledServerBackToItsTerminals) {
 
     ExpectStopToEndBoth(site);
     EXPECT_THAT(CheckLog(site), testing::ContainsRegex("Start GKSvrChk.*Restart GKServer.*makes  GKSvrChk close"));
+}
+
+TEST(WatchdogProgram, ReportsAStopThatAFrozenServerDoesNotFollow) {
+    CSite site(kWatched);
+    site.Start();
+    CProcess watchdog = Running(site, kWatchdogNames);
+    site.Process().Signal(SIGSTOP);
+    EXPECT_EQ(CServerProcess(site.Home(), {"/STOP"}).WaitForExit(kPatience), EXIT_FAILURE);
+    EXPECT_TRUE(watchdog.IsRunning());
+
+    // The request waits in its mailbox.
+    site.Process().Signal(SIGCONT);
+    EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
+    EXPECT_TRUE(watchdog.Wait(kPatience));
+    EXPECT_THAT(CheckLog(site), Not(HasSubstr("Restart")));
 }
 
 TEST(WatchdogProgram, DoesNotUndoAStopThatComesBeforeItHasRegistered) {

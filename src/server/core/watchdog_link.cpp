@@ -14,16 +14,18 @@ constexpr Duration kFarewellPatience = std::chrono::seconds(2);
 }  // namespace
 
 void CWatchdogLink::Register(std::string_view mailbox) {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_mailbox = mailbox;
-    }
-    Beat();
+    const std::lock_guard lock(m_mutex);
+    m_mailbox = mailbox;
 }
 
 void CWatchdogLink::Unregister() {
     const std::lock_guard lock(m_mutex);
     m_mailbox.clear();
+}
+
+bool CWatchdogLink::IsRegistered() const {
+    const std::lock_guard lock(m_mutex);
+    return !m_mailbox.empty();
 }
 
 void CWatchdogLink::Beat() const {

@@ -17,9 +17,11 @@ class CWatchdogLink {
 public:
     explicit CWatchdogLink(const CHome& home) : m_home(home) {}
 
-    /// Answers the watchdog that has this mailbox, and takes it in place of any other.
+    /// Takes the watchdog that has this mailbox in place of any other. The answer is a `Beat` from the service, so
+    /// that a server that cannot serve stays silent.
     void Register(std::string_view mailbox);
     void Unregister();
+    bool IsRegistered() const;
 
     /// A sign of life. Never waits.
     void Beat() const;
