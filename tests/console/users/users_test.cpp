@@ -330,7 +330,16 @@ TEST_F(Users, AUserOfACardTerminalKeepsAnotherFactor) {
         Click(sheet, "OK");
         EXPECT_TRUE(Messages().Take().value(0).startsWith("Because this uesr is included in RF terminals."));
         EXPECT_TRUE(sheet.isVisible() && Button(sheet, "RF").isChecked());
+
+        // Nor does he lose it when the server cannot say what he has.
+        Click(sheet, "RF");
+        m_site.ExecuteSql("ALTER TABLE HVGK_USERINFO RENAME TO away");
+        Click(sheet, "OK");
+        m_site.ExecuteSql("ALTER TABLE away RENAME TO HVGK_USERINFO");
+        EXPECT_EQ(Messages().Take().size(), 1);
+        EXPECT_TRUE(sheet.isVisible());
     });
+    EXPECT_EQ(Stored("0002").authType, static_cast<AuthType>(5));
 }
 
 TEST_F(Users, RestrictedVisitorsHaveOnlyAPasswordAndStayVisitors) {
@@ -373,6 +382,27 @@ TEST_F(Users, AnOperatorSeesHisScopeAndNeedsTheRightToEdit) {
         Fill(sheet, "*User name", "Other");
         ExpectRefusal(sheet, "OK", "User edit privilege is not exist . \n\nPlease ask your program manager.");
     });
+}
+
+TEST_F(Users, AnOperatorChangesAnotherWithoutSeeingOrLosingHisPassword) {
+    CSiteClient manager(m_site);
+    const std::int32_t privilege = manager.AddPrivilege(
+        {.user = static_cast<std::uint32_t>(Right::View) | static_cast<std::uint32_t>(Right::Edit)});
+    manager.AddUser({.id = "0002", .password = std::string(CSite::kManagerPassword), .privilege = privilege});
+    manager.AddUser({.id = "0003", .name = "Cid", .password = "4711", .privilege = privilege});
+    ASSERT_EQ(manager->get_PrivInfo()->AddUserToPrivUser(privilege, "0003"), kOk);
+    Open("User Management", {}, "0002");
+
+    InProperties("0003", [&](CUserInfoSheet& sheet) {
+        EXPECT_EQ(FieldText(sheet, "Password"), "");
+        Fill(sheet, "*User name", "Cyd");
+        Click(sheet, "OK");
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    const auto user = manager->get_UserInfo();
+    ASSERT_EQ(user->GetUserInfo("0003"), kOk);
+    EXPECT_EQ(user->get_UserName(), "Cyd");
+    EXPECT_EQ(user->get_Password(), "4711");
 }
 
 TEST_F(Users, TheSearchDialogRemembersAndCannotUncoverMaskedIds) {
