@@ -218,6 +218,24 @@ TEST_F(Users, AFullTerminalIsAskedAboutAndTheOthersGetTheUser) {
     EXPECT_FALSE(full.User("0002"));
 }
 
+TEST_F(Users, TheWizardAsksForTheTerminalsAgainAfterAFailure) {
+    m_site.AddTerminal({.node = 3});
+    Open("User Management");
+
+    InWizard([&](CUserWizard& wizard) {
+        Fill(wizard, "*User ID", "0002");
+        DescribeWithPassword(wizard, "Ann");
+        m_site.ExecuteSql("ALTER TABLE HVGK_TERMINAL RENAME TO away");
+        Click(wizard, "Next >");
+        m_site.ExecuteSql("ALTER TABLE away RENAME TO HVGK_TERMINAL");
+        EXPECT_EQ(Messages().Take().size(), 1);
+        EXPECT_EQ(Candidates(wizard).model()->rowCount(), 0);
+        Click(wizard, "< Back");
+        Click(wizard, "Next >");
+        EXPECT_EQ(Candidates(wizard).model()->rowCount(), 1);
+    });
+}
+
 TEST_F(Users, TheWizardChecksItsInputInOrder) {
     m_site.AddGroup(4, "Night");
     Open("User Management");
