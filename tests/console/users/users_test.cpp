@@ -87,6 +87,7 @@ TEST_F(MainRoad, FromAnUnknownTerminalToTheEventInTheLog) {
         DoubleClickCell(terminals, 0);
     }
     ASSERT_TRUE(RunUntil([&] { return RowTexts(terminals, 0).first(3) == QStringList{"3", "Lobby", "Normal"}; }));
+    SaveScreenshot(*terminals.window(), "terminal_list");
 
     const auto& users = m_console->Open("User Management");
     InWizard([&](CUserWizard& wizard) {
@@ -114,6 +115,7 @@ TEST_F(MainRoad, FromAnUnknownTerminalToTheEventInTheLog) {
         Click(wizard, "Create");
     });
     EXPECT_THAT(ColumnTexts(users, 1), ElementsAre("Manager", "Ann", "Bob"));
+    SaveScreenshot(*users.window(), "user_list");
     EXPECT_EQ(door.User("0002").value().property.level, TerminalUserLevel::Master);
     EXPECT_FALSE(door.User("0003"));
 
@@ -133,6 +135,7 @@ TEST_F(MainRoad, FromAnUnknownTerminalToTheEventInTheLog) {
     const auto& log = m_console->Open("Authentication Log");
     EXPECT_THAT(RowTexts(log, 0).sliced(1),
                 ElementsAre("0003", "Bob", "Sales", "3", "Lobby", "Fingerprint(All)", "Success", ""));
+    SaveScreenshot(*log.window(), "access_log");
 }
 
 TEST_F(MainRoad, AUserWithAPasswordIsGivenAFinger) {
