@@ -30,9 +30,15 @@ bool IsAllowed(QChar character, Characters allowed) {
 CTextFilter::CTextFilter(Characters allowed, int maxBytes, QObject* parent)
     : QValidator(parent), m_allowed(allowed), m_maxBytes(maxBytes) {}
 
-QValidator::State CTextFilter::validate(QString& text, int&) const {
-    if (!std::all_of(text.cbegin(), text.cend(), [this](QChar each) { return IsAllowed(each, m_allowed); })) {
-        return Invalid;
+QValidator::State CTextFilter::validate(QString& text, int& position) const {
+    const auto isStranger = [this](QChar each) { return !IsAllowed(each, m_allowed); };
+    const auto stranger = std::find_if(text.cbegin(), text.cend(), isStranger);
+    if (stranger != text.cend()) {
+        // What was typed or pasted ends at the cursor, and is cut at its first stranger.
+        const auto cut = static_cast<int>(stranger - text.cbegin());
+        if (cut >= position || std::any_of(text.cbegin() + position, text.cend(), isStranger)) return Invalid;
+        text.remove(cut, position - cut);
+        position = cut;
     }
     // The other sets are ASCII, and a password must not be copied just to be measured.
     const qsizetype bytes = m_allowed == Characters::Any ? text.toUtf8().size() : text.size();

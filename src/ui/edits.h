@@ -8,7 +8,8 @@
 #include <QSlider>
 #include <QValidator>
 
-// Edits that refuse what does not belong in them, typed or pasted, and leave the rest of their text alone.
+// Edits that cut what is typed or pasted into them at the first character that does not belong, and leave the rest of
+// their text alone.
 
 namespace gk::ui {
 

@@ -30,15 +30,19 @@ TEST(FilteredEdit, DropsWhatDoesNotBelong) {
     }
 }
 
-TEST(FilteredEdit, RefusedKeyOrPasteDoesNotCutTheText) {
+TEST(FilteredEdit, APasteIsCutAtItsFirstStrangerAndTheTextKept) {
     CFilteredEdit edit(Characters::Digits);
-    Type(edit, "1234");
+    QApplication::clipboard()->setText("12a34");
+    edit.paste();
+    EXPECT_EQ(edit.text(), "12");
+
+    Type(edit, "34");
     edit.setCursorPosition(2);
     Type(edit, "x");
-    QApplication::clipboard()->setText("5y");
+    QApplication::clipboard()->setText("5y6");
     edit.paste();
     Type(edit, "0");
-    EXPECT_EQ(edit.text(), "12034");
+    EXPECT_EQ(edit.text(), "125034");
 }
 
 TEST(PasswordEdit, ShowsNothingAndWipesWhatItHeld) {

@@ -41,15 +41,16 @@ ui::TableLayout<Row> Columns(CEdition edition) {
     const auto result = [](const Row& row) { return ui::GetAuthResultText(row.result, ui::Product::Console); };
     const auto key = [](const Row& row) { return GetFunctionKeyText(row.functionKey); };
 
+    // Narrow enough for the whole row to fit beside the panes at the window's first size.
     std::vector<ui::Column<Row>> columns = {
-        {.title = QObject::tr("Time"), .width = 165, .text = time, .number = seconds, .icon = IconOf},
-        {.title = QObject::tr("User ID"), .width = 70, .text = user},
-        {.title = QObject::tr("User Name"), .width = 120, .text = &Row::userName},
-        {.title = QObject::tr("Department"), .width = 90, .text = &Row::department},
-        {.title = QObject::tr("Terminal ID"), .width = 70, .number = &Row::node},
-        {.title = QObject::tr("Terminal Name"), .width = 110, .text = &Row::nodeName},
-        {.title = QObject::tr("Authenticate Type"), .width = 120, .text = type},
-        {.title = QObject::tr("Result"), .width = 110, .text = result},
+        {.title = QObject::tr("Time"), .width = 140, .text = time, .number = seconds, .icon = IconOf},
+        {.title = QObject::tr("User ID"), .width = 60, .text = user},
+        {.title = QObject::tr("User Name"), .width = 100, .text = &Row::userName},
+        {.title = QObject::tr("Department"), .width = 80, .text = &Row::department},
+        {.title = QObject::tr("Terminal ID"), .width = 65, .number = &Row::node},
+        {.title = QObject::tr("Terminal Name"), .width = 95, .text = &Row::nodeName},
+        {.title = QObject::tr("Authenticate Type"), .width = 110, .text = type},
+        {.title = QObject::tr("Result"), .width = 80, .text = result},
         {.title = QObject::tr("Function Key"), .width = 50, .text = key, .number = &Row::functionKey},
     };
     if (edition.ShowsLoggedMinutes()) {

@@ -15,14 +15,15 @@ namespace gk::console {
 template <class Row>
 class CCandidatePool {
 public:
-    /// `load` reports its own failure and then gives nothing. It is called when rows are first needed.
+    /// `load` reports its own failure and then gives nothing. It is called when rows are first needed, and again each
+    /// time that they are needed after a failure.
     explicit CCandidatePool(std::function<std::optional<std::vector<Row>>()> load) : m_load(std::move(load)) {}
 
     void Join(CChooser<Row>& chooser) { m_choosers.push_back(&chooser); }
 
     void OfferIn(CChooser<Row>& chooser) {
-        if (!m_rows) m_rows = m_load().value_or(std::vector<Row>());
-        std::vector<Row> free = *m_rows;
+        if (!m_rows) m_rows = m_load();
+        std::vector<Row> free = m_rows.value_or(std::vector<Row>());
         for (const CChooser<Row>* each : m_choosers) {
             free = Difference(std::move(free), each->Chosen());
         }

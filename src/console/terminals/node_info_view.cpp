@@ -50,7 +50,7 @@ void CNodeInfoView::Load() {
 
 std::vector<MenuItem> CNodeInfoView::SelectionMenu() {
     using enum Command;
-    const std::optional<NodeRow> terminal = UpdateNodeRow(SelectedIds().front().toInt());
+    const std::optional<NodeRow> terminal = UpdateNodeRow(MarkedId().toInt());
     if (!terminal) return {};
     if (IsConnected(terminal->state)) return ConnectedMenu(*terminal);
 

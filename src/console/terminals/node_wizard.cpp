@@ -27,9 +27,10 @@ CNodeWizard::CNodeWizard(const Context& context, std::optional<NodeId> waiting, 
 }
 
 bool CNodeWizard::Validate() {
+    // First, as a number of another model forgets the users chosen for the last one.
+    if (GetActivePage() == m_basicPage && !m_basicPage->ValidateInput()) return false;
     const std::vector<UserRow> stored = m_savedUserPage->Chosen();
-    if (!stored.empty() && !(CheckCapacity(stored) && CheckMasters(stored))) return false;
-    return GetActivePage() != m_basicPage || m_basicPage->ValidateInput();
+    return stored.empty() || (CheckCapacity(stored) && CheckMasters(stored));
 }
 
 bool CNodeWizard::Register() {

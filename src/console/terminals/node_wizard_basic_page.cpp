@@ -44,7 +44,9 @@ void CNodeWizardBasicPage::Reset(std::optional<NodeId> given) {
 }
 
 bool CNodeWizardBasicPage::ValidateInput() {
-    return CheckFree(tr("Failed to check duplicated terminal id. (Terminal ID: %1)")).has_value();
+    const std::optional<NodeRow> terminal = CheckFree(tr("Failed to check duplicated terminal id. (Terminal ID: %1)"));
+    if (terminal) emit Accepted(CTerminalModel(terminal->hardwareId));
+    return terminal.has_value();
 }
 
 void CNodeWizardBasicPage::FocusId() {

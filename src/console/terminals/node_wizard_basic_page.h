@@ -29,7 +29,8 @@ public:
     void FocusId();
 
 signals:
-    /// The operator goes on to choose the users of this terminal.
+    /// The number has been accepted, for choosing the terminal's users or for registering it. Its model decides
+    /// which users the terminal can take.
     void Accepted(gk::CTerminalModel model);
 
 protected:

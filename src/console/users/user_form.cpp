@@ -9,6 +9,7 @@
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"
 #include "console/users/user_choices.h"
+#include "protocol/privilege_records.h"
 #include "ui/client/fingerprint_module.h"
 #include "ui/forms.h"
 #include "ui/text.h"
@@ -96,7 +97,7 @@ bool CUserForm::Validate() {
         return RefuseInput(messages, tr("Please enter user id. (%1 digits)").arg(idLength), *m_id);
     }
     if (m_name->text().isEmpty()) return RefuseInput(messages, tr("Please enter user name."), *m_name);
-    return m_credentials->Validate(messages, HasFingerprints());
+    return m_credentials->Validate(messages, HasFingerprints(), KeepsPassword());
 }
 
 void CUserForm::FocusFirstField() {
@@ -208,6 +209,14 @@ ResultCode CUserForm::ReadFingerprints(std::string& text) const {
     const ResultCode code = user->GetUserFPData(m_shown.id.toStdString());
     if (code == kOk) text = user->get_FIR();
     return code;
+}
+
+bool CUserForm::KeepsPassword() const {
+    // The server shows an operator's password to none but the managers and himself. What it is sent for him instead
+    // must stay empty: it then keeps the stored one.
+    return m_purpose == Purpose::StoredUser && IsOperatorPrivilege(m_shown.privilege) &&
+           HasFactor(m_shown.authType, AuthType::Password) && m_shown.password.isEmpty() &&
+           !m_context.session.IsSuperManager();
 }
 
 bool CUserForm::HasFingerprints() const {

@@ -58,6 +58,7 @@ private:
     void OnEnrollFingerprint();
     /// The new fingerprints, or else the stored ones, which are none for a new user.
     ResultCode ReadFingerprints(std::string& text) const;
+    bool KeepsPassword() const;
     bool HasFingerprints() const;
 
     const Context& m_context;

@@ -56,10 +56,14 @@ bool CUserInfoBasicPage::SaveUserData() {
 }
 
 bool CUserInfoBasicPage::CheckAuthTypeChange(AuthType type) {
+    if (HasOtherFactor(type)) return true;
+    // Without the stored type, the change could take from a card terminal a user whom it can no longer let in.
     AuthType stored = AuthType::None;
-    if (HasOtherFactor(type) || GetUserAuthType(m_context, m_userId, stored) != kOk || !HasOtherFactor(stored)) {
-        return true;
+    if (!Succeeded(GetUserAuthType(m_context, m_userId, stored),
+                   tr("Failed to retrieve user information. (User ID: %1)"))) {
+        return false;
     }
+    if (!HasOtherFactor(stored)) return true;
 
     const auto nodes = m_context.session.Portiva().get_NodeInfo();
     nodes->put_ListType(NodeListType::LinksWithTimezone);

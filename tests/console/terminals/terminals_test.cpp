@@ -126,6 +126,28 @@ TEST_F(Terminals, ACardTerminalIsNotOfferedUsersWithOnlyFingers) {
     InWizard(script, {.node = 3, .hardwareType = 5});
 }
 
+TEST_F(Terminals, ANumberOfAnotherModelForgetsTheUsersChosenForTheFirst) {
+    m_site.AddUser({.id = "0002", .fingers = {7}});
+    CVirtualTerminal reader(TerminalSetup{.node = 3});
+    CVirtualTerminal cardReader(TerminalSetup{.node = 6, .hardwareType = 5});
+    for (CVirtualTerminal* each : {&reader, &cardReader}) {
+        ASSERT_EQ(each->LogIn(m_site.TerminalPort()), NodeStatus::NotRegistered);
+    }
+    Open("Terminal Management");
+
+    In<CNodeWizard>("Enroll Terminal...", [&](CNodeWizard& wizard) {
+        Fill(wizard, "*Terminal ID", "3");
+        Fill(wizard, "*Terminal name", "Lobby");
+        Click(wizard, "Next >");
+        Add(wizard, "0002");
+        Click(wizard, "< Back");
+        Fill(wizard, "*Terminal ID", "6");
+        Click(wizard, "Create");
+        EXPECT_THAT(Messages().Take(), IsEmpty());
+    });
+    EXPECT_EQ(cardReader.UserCount(), 0);
+}
+
 TEST_F(Terminals, TheMenuFollowsTheStatus) {
     m_site.AddTerminal({.node = 1});
     m_site.RegisterTerminal({.node = 2});
@@ -143,6 +165,10 @@ TEST_F(Terminals, TheMenuFollowsTheStatus) {
     EXPECT_THAT(MenuTexts(list), ElementsAre("Enroll Terminal...", "Refresh", "Reconnect Terminal"));
     Press(list, Qt::Key_Delete);
     EXPECT_THAT(Messages().Take(), IsEmpty());
+
+    // Of several rows, the one that the operator came to last.
+    list.SelectRange(1, 2);
+    EXPECT_THAT(MenuTexts(list), ElementsAre("Enroll Terminal...", "Refresh", "Reconnect Terminal"));
 }
 
 TEST_F(Terminals, ATerminalWithUsersIsDeletedOnlyAfterAYes) {

@@ -87,6 +87,7 @@ TEST_F(MainRoad, FromAnUnknownTerminalToTheEventInTheLog) {
         DoubleClickCell(terminals, 0);
     }
     ASSERT_TRUE(RunUntil([&] { return RowTexts(terminals, 0).first(3) == QStringList{"3", "Lobby", "Normal"}; }));
+    SaveScreenshot(*terminals.window(), "terminal_list");
 
     const auto& users = m_console->Open("User Management");
     InWizard([&](CUserWizard& wizard) {
@@ -114,6 +115,7 @@ TEST_F(MainRoad, FromAnUnknownTerminalToTheEventInTheLog) {
         Click(wizard, "Create");
     });
     EXPECT_THAT(ColumnTexts(users, 1), ElementsAre("Manager", "Ann", "Bob"));
+    SaveScreenshot(*users.window(), "user_list");
     EXPECT_EQ(door.User("0002").value().property.level, TerminalUserLevel::Master);
     EXPECT_FALSE(door.User("0003"));
 
@@ -133,6 +135,7 @@ TEST_F(MainRoad, FromAnUnknownTerminalToTheEventInTheLog) {
     const auto& log = m_console->Open("Authentication Log");
     EXPECT_THAT(RowTexts(log, 0).sliced(1),
                 ElementsAre("0003", "Bob", "Sales", "3", "Lobby", "Fingerprint(All)", "Success", ""));
+    SaveScreenshot(*log.window(), "access_log");
 }
 
 TEST_F(MainRoad, AUserWithAPasswordIsGivenAFinger) {
@@ -216,6 +219,24 @@ TEST_F(Users, AFullTerminalIsAskedAboutAndTheOthersGetTheUser) {
 
     EXPECT_TRUE(first.User("0002") && last.User("0002"));
     EXPECT_FALSE(full.User("0002"));
+}
+
+TEST_F(Users, TheWizardAsksForTheTerminalsAgainAfterAFailure) {
+    m_site.AddTerminal({.node = 3});
+    Open("User Management");
+
+    InWizard([&](CUserWizard& wizard) {
+        Fill(wizard, "*User ID", "0002");
+        DescribeWithPassword(wizard, "Ann");
+        m_site.ExecuteSql("ALTER TABLE HVGK_TERMINAL RENAME TO away");
+        Click(wizard, "Next >");
+        m_site.ExecuteSql("ALTER TABLE away RENAME TO HVGK_TERMINAL");
+        EXPECT_EQ(Messages().Take().size(), 1);
+        EXPECT_EQ(Candidates(wizard).model()->rowCount(), 0);
+        Click(wizard, "< Back");
+        Click(wizard, "Next >");
+        EXPECT_EQ(Candidates(wizard).model()->rowCount(), 1);
+    });
 }
 
 TEST_F(Users, TheWizardChecksItsInputInOrder) {
@@ -330,7 +351,16 @@ TEST_F(Users, AUserOfACardTerminalKeepsAnotherFactor) {
         Click(sheet, "OK");
         EXPECT_TRUE(Messages().Take().value(0).startsWith("Because this uesr is included in RF terminals."));
         EXPECT_TRUE(sheet.isVisible() && Button(sheet, "RF").isChecked());
+
+        // Nor does he lose it when the server cannot say what he has.
+        Click(sheet, "RF");
+        m_site.ExecuteSql("ALTER TABLE HVGK_USERINFO RENAME TO away");
+        Click(sheet, "OK");
+        m_site.ExecuteSql("ALTER TABLE away RENAME TO HVGK_USERINFO");
+        EXPECT_EQ(Messages().Take().size(), 1);
+        EXPECT_TRUE(sheet.isVisible());
     });
+    EXPECT_EQ(Stored("0002").authType, static_cast<AuthType>(5));
 }
 
 TEST_F(Users, RestrictedVisitorsHaveOnlyAPasswordAndStayVisitors) {
@@ -373,6 +403,27 @@ TEST_F(Users, AnOperatorSeesHisScopeAndNeedsTheRightToEdit) {
         Fill(sheet, "*User name", "Other");
         ExpectRefusal(sheet, "OK", "User edit privilege is not exist . \n\nPlease ask your program manager.");
     });
+}
+
+TEST_F(Users, AnOperatorChangesAnotherWithoutSeeingOrLosingHisPassword) {
+    CSiteClient manager(m_site);
+    const std::int32_t privilege = manager.AddPrivilege(
+        {.user = static_cast<std::uint32_t>(Right::View) | static_cast<std::uint32_t>(Right::Edit)});
+    manager.AddUser({.id = "0002", .password = std::string(CSite::kManagerPassword), .privilege = privilege});
+    manager.AddUser({.id = "0003", .name = "Cid", .password = "4711", .privilege = privilege});
+    ASSERT_EQ(manager->get_PrivInfo()->AddUserToPrivUser(privilege, "0003"), kOk);
+    Open("User Management", {}, "0002");
+
+    InProperties("0003", [&](CUserInfoSheet& sheet) {
+        EXPECT_EQ(FieldText(sheet, "Password"), "");
+        Fill(sheet, "*User name", "Cyd");
+        Click(sheet, "OK");
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    const auto user = manager->get_UserInfo();
+    ASSERT_EQ(user->GetUserInfo("0003"), kOk);
+    EXPECT_EQ(user->get_UserName(), "Cyd");
+    EXPECT_EQ(user->get_Password(), "4711");
 }
 
 TEST_F(Users, TheSearchDialogRemembersAndCannotUncoverMaskedIds) {

@@ -86,9 +86,10 @@ QCheckBox& CCredentialsForm::Box(AuthType factor) const {
     return factor == AuthType::Password ? *m_passwordBox : *m_cardBox;
 }
 
-bool CCredentialsForm::Validate(ui::CMessageBoxes& messages, bool hasFingerprints) const {
+bool CCredentialsForm::Validate(ui::CMessageBoxes& messages, bool hasFingerprints, bool keepsPassword) const {
     const auto refuse = [&](const QString& text, QWidget* field) { return RefuseInput(messages, text, *field); };
-    const bool shortPassword = m_password->text().size() < kMinPasswordLength;
+    const bool kept = keepsPassword && m_password->text().isEmpty();
+    const bool shortPassword = !kept && m_password->text().size() < kMinPasswordLength;
 
     if (Type() == AuthType::None) return refuse(tr("Please select authentication type(s)."), m_fingerprintBox);
     if (m_fingerprintBox->isChecked() && !hasFingerprints) return refuse(tr("Please enroll fingerprints."), m_enroll);

@@ -28,8 +28,9 @@ public:
     /// replaces the usual one when only this rule asks for the password.
     void SetPasswordRequired(bool required, const QString& complaint = {});
 
-    /// Whether every ticked factor is filled in. If not, the operator has been told and sent to the field.
-    [[nodiscard]] bool Validate(ui::CMessageBoxes& messages, bool hasFingerprints) const;
+    /// Whether every ticked factor is filled in. If not, the operator has been told and sent to the field. With
+    /// `keepsPassword` the user has a stored password that the operator was not shown, and an empty one keeps it.
+    [[nodiscard]] bool Validate(ui::CMessageBoxes& messages, bool hasFingerprints, bool keepsPassword = false) const;
 
     /// The box of `AuthType::Fingerprint`, `Password` or `Card`.
     QCheckBox& Box(AuthType factor) const;

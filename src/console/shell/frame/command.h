@@ -75,6 +75,7 @@ struct Invocation {
     const Screens& screens;
     QWidget& window;             ///< The parent of its dialogs.
     QVariantList ids;            ///< What was selected in the view on show, in the order of the list.
+    QVariant marked;             ///< Of these, what a command on one row acts on: see `CView::MarkedId`.
     SearchSettings shownSearch;  ///< What the search panel showed, searched for or not.
 };
 

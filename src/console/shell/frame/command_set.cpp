@@ -107,6 +107,7 @@ void CCommandSet::Run(const CommandSpec& spec) {
                           .screens = m_screens,
                           .window = *m_window,
                           .ids = view ? view->SelectedIds() : QVariantList(),
+                          .marked = view ? view->MarkedId() : QVariant(),
                           .shownSearch = m_searchPanel->Shown()};
     if (spec.right && !CheckPrivilege(m_context, Area::Terminal, *spec.right)) return;
     if (spec.handler) {

@@ -21,7 +21,8 @@
 namespace gk::console {
 namespace {
 
-constexpr QSize kUsualSize{1240, 720};
+// Wide enough for the widest list, the log, beside the panes.
+constexpr QSize kUsualSize{1400, 760};
 constexpr QSize kMinimumSize{640, 480};
 constexpr QSize kToolIconSize{22, 22};
 constexpr int kPaneWidth = 280;

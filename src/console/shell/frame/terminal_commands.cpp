@@ -8,7 +8,7 @@ namespace gk::console {
 namespace {
 
 NodeId SelectedNode(const Invocation& call) {
-    return call.ids.front().toInt();
+    return call.marked.toInt();
 }
 
 void Synchronize(const Invocation& call, const QString& question) {

@@ -14,6 +14,14 @@ CView::CView(const Context& context, ui::CReportListCtrl* list) : m_context(cont
     setFocusProxy(list);
 }
 
+QVariant CView::MarkedId() const {
+    const QModelIndex current = m_list->currentIndex();
+    if (current.isValid() && m_list->selectionModel()->isRowSelected(current.row())) {
+        return m_list->model()->index(current.row(), 0).data(ui::CReportModel::kIdRole);
+    }
+    return SelectedIds().value(0);
+}
+
 void CView::Refresh() {
     if (m_busy) return;
     const auto hold = m_context.reconnects.Hold();

@@ -43,6 +43,9 @@ public:
     int ListedCount() const { return m_list->model()->rowCount(); }
     QVariantList SelectedIds() const { return m_list->SelectedIds(); }
 
+    /// The selected row that the operator came to last, else the first selected one; null when none is selected.
+    QVariant MarkedId() const;
+
     /// Loads the list anew, unless it is being loaded.
     void Refresh();
 

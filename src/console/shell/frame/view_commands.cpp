@@ -59,7 +59,7 @@ void OnDelete(const Invocation& call) {
 }
 
 void OnProperties(const Invocation& call) {
-    const QVariant& id = call.ids.front();
+    const QVariant& id = call.marked;
     const ViewId view = call.context.views.CurrentId();
     const ViewOperations operations = OperationsOf(call);
     if (view == ViewId::Terminals && !NodeHasProperties(call, id.toInt())) return;
