@@ -27,12 +27,43 @@ bool CNetSocketThread::SendMessage(const CNetMessage& message) {
 }
 
 void CNetSocketThread::Pump(Duration timeout, const MessageFilter& filter) {
-    if (FilterBuffered(filter)) return;
+    bool read = false;
+    {
+        const std::lock_guard lock(m_readMutex);
+        if (FilterBuffered(filter)) return;
+        read = MayReadMore();
+    }
+    if (!Poll(timeout, read)) return;
+    const std::lock_guard lock(m_readMutex);
+    FillAndFilter(filter);
+}
 
-    const std::uint64_t before = m_socket.BytesReceived();
-    Poll(timeout, m_heldBytes <= m_maxHeldBytes);
-    if (!m_held.empty()) m_heldBytes += m_socket.BytesReceived() - before;
-    FilterBuffered(filter);
+void CNetSocketThread::PumpBeside(Duration timeout, const CWakeEvent& wake, const MessageFilter& filter) {
+    // The connection's thread leaves the socket alone meanwhile, so that the two do not meet at the lock. It is woken
+    // at the end to deliver what the filter left, to meet an end that was read here, and to read again.
+    ++m_readersBeside;
+    const struct Leave {
+        CNetSocketThread& connection;
+        ~Leave() {
+            --connection.m_readersBeside;
+            connection.Wake();
+        }
+    } leave{*this};
+
+    bool read = false;
+    {
+        const std::lock_guard lock(m_readMutex);
+        if (FilterBuffered(filter)) return;
+        read = MayReadMore();
+    }
+    pollfd watched[] = {{read && IsOpen() ? m_socket.Descriptor().Get() : -1, POLLIN, 0},
+                        {wake.Descriptor(), POLLIN, 0}};
+    if (poll(watched, std::size(watched), static_cast<int>(timeout.count())) <= 0) return;
+    if (watched[1].revents != 0) wake.Clear();
+    if (watched[0].revents == 0) return;
+
+    const std::lock_guard lock(m_readMutex);
+    FillAndFilter(filter);
 }
 
 bool CNetSocketThread::Start(std::function<void()> body) {
@@ -56,15 +87,23 @@ void CNetSocketThread::Join() {
 
 std::optional<CNetMessage> CNetSocketThread::WaitForMessage() {
     while (!m_closing && !m_socket.HasSendFailed()) {
-        if (!m_held.empty()) {
-            CNetMessage message = std::move(m_held.front());
-            m_held.pop_front();
-            if (m_held.empty()) m_heldBytes = 0;
-            return message;
+        {
+            const std::lock_guard lock(m_readMutex);
+            if (!m_held.empty()) {
+                CNetMessage message = std::move(m_held.front());
+                m_held.pop_front();
+                if (m_held.empty()) m_heldBytes = 0;
+                return message;
+            }
+            if (std::optional<CNetMessage> message = NextBuffered()) return message;
+            if (m_receiveFailed) break;
         }
-        if (std::optional<CNetMessage> message = NextBuffered()) return message;
-        if (m_receiveFailed) break;
-        Poll(kUntilWoken, true);
+        // The bytes that woke this thread are left to a reader that has come beside it during the sleep.
+        if (Poll(kUntilWoken, m_readersBeside == 0) && m_readersBeside == 0) {
+            // Another thread that pumps leaves nothing in the decoder, so this may read on.
+            const std::lock_guard lock(m_readMutex);
+            m_socket.Fill();
+        }
     }
     return std::nullopt;
 }
@@ -91,15 +130,30 @@ bool CNetSocketThread::FilterBuffered(const MessageFilter& filter) {
     return found;
 }
 
-void CNetSocketThread::Poll(Duration timeout, bool read) {
+void CNetSocketThread::FillAndFilter(const MessageFilter& filter) {
+    if (FilterBuffered(filter)) return;
+    const std::uint64_t before = m_socket.BytesReceived();
+    m_socket.Fill();
+    FilterBuffered(filter);
+    if (!m_held.empty()) m_heldBytes += m_socket.BytesReceived() - before;
+}
+
+bool CNetSocketThread::MayReadMore() const {
+    return m_heldBytes <= m_maxHeldBytes;
+}
+
+// Returns whether the socket has bytes or an end to read.
+bool CNetSocketThread::Poll(Duration timeout, bool read) {
     const auto events = static_cast<short>((read ? POLLIN : 0) | (m_socket.HasQueuedBytes() ? POLLOUT : 0));
-    // A socket that has ended is always ready, and would turn a hook's wait into a busy loop.
-    pollfd watched[] = {{IsOpen() ? m_socket.Descriptor().Get() : -1, events, 0}, {m_wake.Descriptor(), POLLIN, 0}};
-    if (poll(watched, std::size(watched), static_cast<int>(timeout.count())) <= 0) return;
+    // A socket that has ended is always ready, and would turn a hook's wait into a busy loop; so would one whose end
+    // this thread leaves to a reader beside it.
+    const bool watch = IsOpen() && (events != 0 || m_readersBeside == 0);
+    pollfd watched[] = {{watch ? m_socket.Descriptor().Get() : -1, events, 0}, {m_wake.Descriptor(), POLLIN, 0}};
+    if (poll(watched, std::size(watched), static_cast<int>(timeout.count())) <= 0) return false;
 
     if (watched[1].revents != 0) m_wake.Clear();
     if ((watched[0].revents & POLLOUT) != 0) m_socket.Flush();
-    if ((watched[0].revents & ~POLLOUT) != 0) m_socket.Fill();
+    return (watched[0].revents & ~POLLOUT) != 0;
 }
 
 }  // namespace gk::msg

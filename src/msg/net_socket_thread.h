@@ -14,6 +14,10 @@
 namespace gk::msg {
 
 /// One accepted connection and the thread that serves it. The thread sleeps in `poll` on the socket and a wake event.
+///
+/// Another thread that waits for a message from the peer may read the socket beside it, so that the message wakes the
+/// waiter itself rather than the connection's thread, which would then have to wake the waiter in turn. Whoever reads
+/// holds the read lock; hooks run only on the connection's thread, and never under that lock.
 class CNetSocketThread {
 public:
     /// Returns whether it has dealt with the message.
@@ -36,8 +40,17 @@ public:
     /// leaves reach `OnMessage` in their order once the hook has returned, so hooks never nest.
     void Pump(Duration timeout, const MessageFilter& filter);
 
+    /// For any other thread that waits for a message from the peer: reads the socket for at most `timeout`, and
+    /// returns early when bytes have arrived or `wake` has been signalled. The connection's thread leaves the socket to
+    /// it meanwhile. The filter sees the messages that this thread reads; those that it leaves go to the connection's
+    /// thread, which hands them to `OnMessage` in their order.
+    void PumpBeside(Duration timeout, const CWakeEvent& wake, const MessageFilter& filter);
+
     /// Ends the thread's present or next sleep.
     void Wake() const { m_wake.Signal(); }
+
+    /// What `Wake` signals, and what `Pump` returns for.
+    const CWakeEvent& WakeEvent() const { return m_wake; }
 
 private:
     friend class CNetServer;
@@ -56,7 +69,9 @@ private:
 
     std::optional<CNetMessage> NextBuffered();
     bool FilterBuffered(const MessageFilter& filter);
-    void Poll(Duration timeout, bool read);
+    void FillAndFilter(const MessageFilter& filter);
+    bool MayReadMore() const;
+    bool Poll(Duration timeout, bool read);
 
     const std::string m_peerAddress;
     const std::size_t m_maxHeldBytes;
@@ -65,8 +80,11 @@ private:
     std::atomic<ConnectionId> m_id = 0;
     std::atomic<bool> m_closing = false;
     std::atomic<bool> m_receiveFailed = false;
+    std::atomic<int> m_readersBeside = 0;  ///< The threads in `PumpBeside`.
 
-    std::deque<CNetMessage> m_held;  ///< What `Pump` has left for later.
+    /// Guards the receiving side of the socket and the two below.
+    mutable std::mutex m_readMutex;
+    std::deque<CNetMessage> m_held;  ///< What the pumps have left for later.
     std::size_t m_heldBytes = 0;     ///< What has been read since that queue was last empty.
 
     std::mutex m_threadMutex;

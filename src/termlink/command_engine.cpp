@@ -27,6 +27,16 @@ int FirstWait(const CommandOptions& options) {
     return IsWatched(options) ? kWatchedLongWait : kLongWait;
 }
 
+/// What wakes a caller without a connection of its own while it reads a terminal's socket.
+const CWakeEvent& ThreadWakeEvent() {
+    thread_local const CWakeEvent event;
+    return event;
+}
+
+/// The wake event of the pump that this thread is running, if any. A thread need not wake itself: it looks at the
+/// channel again once its pump returns.
+thread_local const CWakeEvent* t_ownPump = nullptr;
+
 /// The tick count, unless that would not be above the last tag. Never 0, which stands for no tag.
 std::uint32_t NextTag(std::optional<std::uint32_t> last, std::uint32_t tick) {
     const std::uint32_t tag = !last || static_cast<std::int32_t>(tick - *last) > 0 ? tick : *last + 1;
@@ -57,7 +67,7 @@ public:
 
     ~CTurn() {
         if (!m_lock) m_lock.lock();
-        std::erase(m_channel.pumping, m_ownConnection);
+        if (m_pumping) std::erase(m_channel.pumping, m_pumping);
         std::erase(m_channel.queue, &m_command);
         m_channel.UnlockAndNotify(m_lock);
     }
@@ -93,7 +103,7 @@ public:
             if (!connection.IsOpen() || std::cmp_not_equal(connection.Id(), m_node))
                 return GKCOMSVR_ERR_CONNECTION_FAIL;
             if (m_engine.m_clock.Now() >= m_command.deadline) return GKCOMSVR_ERR_TIMEOUT;
-            Sleep(m_command.deadline);
+            AwaitReply(connection);
         }
     }
 
@@ -115,12 +125,39 @@ private:
             m_channel.changed.wait_for(m_lock, longest);
             return;
         }
-        m_channel.pumping.push_back(m_ownConnection);
+        WhilePumping(m_ownConnection->WakeEvent(), [&] {
+            m_ownConnection->Pump(
+                longest, [this](const CNetMessage& message) { return m_engine.Offer(m_ownConnection->Id(), message); });
+        });
+    }
+
+    // As `Sleep` until the command's deadline, for the command that has the turn.
+    void AwaitReply(msg::CNetSocketThread& connection) {
+        if (m_ownConnection) return Sleep(m_command.deadline);
+        const CWakeEvent& wake = ThreadWakeEvent();
+        const Duration longest = m_engine.m_clock.BlockingTime(m_command.deadline);
+        WhilePumping(wake, [&] {
+            connection.PumpBeside(longest, wake, [this, &connection](const CNetMessage& message) {
+                return m_engine.Offer(connection.Id(), message);
+            });
+        });
+    }
+
+    // Runs the pump without the lock, where a change to the channel signals `wake`.
+    template <class Work>
+    void WhilePumping(const CWakeEvent& wake, Work work) {
+        m_pumping = &wake;
+        m_channel.pumping.push_back(m_pumping);
         m_lock.unlock();
-        m_ownConnection->Pump(
-            longest, [this](const CNetMessage& message) { return m_engine.Offer(m_ownConnection->Id(), message); });
+        {
+            const struct Own {
+                explicit Own(const CWakeEvent& wake) { t_ownPump = &wake; }
+                ~Own() { t_ownPump = nullptr; }
+            } own(wake);
+            work();
+        }
         m_lock.lock();
-        std::erase(m_channel.pumping, m_ownConnection);
+        std::erase(m_channel.pumping, std::exchange(m_pumping, nullptr));
     }
 
     CCommandEngine& m_engine;
@@ -128,12 +165,13 @@ private:
     Channel& m_channel;
     const msg::NetConnection m_ownConnection;
     std::unique_lock<std::mutex> m_lock;
+    const CWakeEvent* m_pumping = nullptr;  ///< Listed in the channel while the caller pumps.
     RunningCommand m_command;
 };
 
 void CCommandEngine::Channel::UnlockAndNotify(std::unique_lock<std::mutex>& lock) {
-    for (const msg::NetConnection& connection : pumping) {
-        connection->Wake();
+    for (const CWakeEvent* wake : pumping) {
+        if (wake != t_ownPump) wake->Signal();
     }
     lock.unlock();
     changed.notify_all();

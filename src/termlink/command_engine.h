@@ -31,9 +31,10 @@ void SendWorkingNotice(const GKProgressTarget& target, std::optional<std::uint32
 
 /// Carries commands to terminals and their replies back: one at a time for each terminal, in the order of arrival.
 ///
-/// A caller sleeps on its terminal's condition variable. A caller that is itself a terminal's thread pumps that
-/// terminal's connection instead, as nobody else reads it: the reply may come that way, or the reply of a command that
-/// is ahead in the queue.
+/// A caller sleeps on its terminal's condition variable until its turn. A caller that is itself a terminal's thread
+/// pumps that terminal's connection instead, as nobody else reads it: the reply may come that way, or the reply of a
+/// command that is ahead in the queue. Any other caller reads its terminal's socket beside the connection's thread
+/// while it waits for the reply, so that the reply wakes it at once and not by way of that thread.
 ///
 /// A terminal's lock is never held during a send or a pump. Every `node` must be valid.
 class CCommandEngine {
@@ -68,8 +69,8 @@ private:
     struct Channel {
         std::mutex mutex;
         std::condition_variable changed;
-        std::vector<msg::NetConnection> pumping;  ///< The callers that sleep in their own connection's `poll`.
-        std::vector<RunningCommand*> queue;       ///< The first has the turn.
+        std::vector<const CWakeEvent*> pumping;  ///< What wakes the callers that sleep in a connection's `poll`.
+        std::vector<RunningCommand*> queue;      ///< The first has the turn.
         TerminalProfile profile;
         std::optional<std::uint32_t> lastTag;
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "msg/net_server.h"
+#include "msg/net_socket_thread.h"
 #include "testkit/base/manual_clock.h"
 #include "testkit/base/reserved_port.h"
 #include "testkit/peer/message_client.h"
@@ -248,6 +249,38 @@ TEST_F(Server, MessagesOfManyThreadsArriveWholeAndInEachThreadsOrder) {
             ASSERT_EQ(client.Receive(sender), CNetMessage(sender).Add(Bytes(1000, sender)).AddNumber(number));
         }
     }
+}
+
+TEST_F(Server, AReaderBesideTheConnectionsThreadTakesWhatItWantsAndLeavesTheRestInOrder) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    {
+        const testing::InSequence order;
+        EXPECT_CALL(m_server, OnMessage(1000, testing::Eq(CNetMessage(1)))).WillOnce([released] { released.wait(); });
+        EXPECT_CALL(m_server, OnMessage(1000, testing::Eq(CNetMessage(2))));
+        EXPECT_CALL(m_server, OnMessage(1000, testing::Eq(CNetMessage(4))));
+        EXPECT_CALL(m_server, OnDisconnect(1000, NET_DISCONNECT_RECEIVE_FAILED));
+    }
+    CMessageClient& client = Connect();
+    const NetConnection connection = m_server.Users().GetUser(1000).thread;
+    for (const std::uint32_t id : {1, 2, 3, 4}) {
+        client.Send(CNetMessage(id));
+    }
+    client.Drop();
+
+    // The connection's thread is held in the first hook, so the rest and the end are read here.
+    const CWakeEvent wake;
+    std::vector<std::uint32_t> offered;
+    for (int pump = 0; connection->IsOpen() && pump < 10; ++pump) {
+        connection->PumpBeside(testkit::kPatience, wake, [&](const CNetMessage& message) {
+            offered.push_back(message.GetId());
+            return message.GetId() == 3;
+        });
+    }
+    EXPECT_FALSE(connection->IsOpen());
+    EXPECT_THAT(offered, testing::AnyOf(testing::ElementsAre(2, 3, 4), testing::ElementsAre(1, 2, 3, 4)));
+    release.set_value();
+    EXPECT_TRUE(Eventually([&] { return !m_server.IsUserConnected(1000); }));
 }
 
 TEST_F(Server, AMessageLargerThanTheQueueReachesAPeerThatReadsLate) {
