@@ -41,8 +41,8 @@ Answer AnswerOf(int button) {
 
 /// The box deletes itself when it is closed.
 QMessageBox* MakeBox(const MessageBoxContent& content, QWidget* parent) {
-    auto* box = new QMessageBox(IconOf(content.kind), QApplication::applicationName(), content.text,
-                                ButtonsOf(content.buttons), parent);
+    const QString caption = content.caption.isEmpty() ? QApplication::applicationName() : content.caption;
+    auto* box = new QMessageBox(IconOf(content.kind), caption, content.text, ButtonsOf(content.buttons), parent);
     box->setTextFormat(Qt::PlainText);
     if (box->button(QMessageBox::Retry)) box->setDefaultButton(QMessageBox::Retry);
     box->setAttribute(Qt::WA_DeleteOnClose);

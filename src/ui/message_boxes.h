@@ -13,6 +13,7 @@ struct MessageBoxContent {
     QString text;  ///< Always shown as plain text: parts of it may come from the server.
     MessageKind kind = MessageKind::Warning;
     MessageButtons buttons = MessageButtons::Ok;
+    QString caption;  ///< Empty: the application's name.
 };
 
 /// Every message box goes through this interface, so that tests can read and answer it. For the window thread only.
@@ -35,7 +36,7 @@ public:
     }
 };
 
-/// The real boxes, titled with the application's name.
+/// The real boxes, titled with the application's name unless they bring a caption of their own.
 class CScreenMessageBoxes final : public CMessageBoxes {
 public:
     Answer Show(const MessageBoxContent& content) override;

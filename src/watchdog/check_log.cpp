@@ -1,5 +1,6 @@
 #include "watchdog/check_log.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 #include <system_error>
@@ -7,10 +8,13 @@
 
 #include <fmt/format.h>
 
+#include "platform/text.h"
+
 namespace gk::watchdog {
 namespace {
 
 constexpr std::string_view kLogFolder = "LOG";
+constexpr std::size_t kMaxErrorDescriptionBytes = 100;
 
 struct Entry {
     const char* text = "";
@@ -54,8 +58,9 @@ void CCheckLog::WriteLogFile(const std::string& name, const std::string& line) {
         AppendToFile(m_home.Folder(kLogFolder) / name, line);
         m_isFailing = false;
     } catch (const std::system_error& error) {
-        const std::string text =
-            fmt::format("Error writing to {}\n{}", (m_home.File(kLogFolder) / name).string(), error.code().message());
+        const std::string description = error.code().message();
+        const std::string text = fmt::format("Error writing to {}\n{}", (m_home.File(kLogFolder) / name).string(),
+                                             CutText(description, kMaxErrorDescriptionBytes));
         std::fprintf(stderr, "%s\n", text.c_str());
 
         // One box for each outage, or a night of restarts would leave thousands.

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
 
@@ -67,13 +68,15 @@ TEST(MessageBoxes, ShowPlainTextAndReturnTheAnswer) {
     for (const bool yes : {true, false}) {
         const auto script = WhenShown<QMessageBox>([&](QMessageBox& box) {
             EXPECT_EQ(box.textFormat(), Qt::PlainText);
+            EXPECT_EQ(box.windowTitle(), QApplication::applicationName());
             Click(box, yes ? "Yes" : "No");
         });
         EXPECT_EQ(boxes.Ask("Delete <b>Ann</b>?"), yes);
     }
 
-    boxes.Post({.text = "Nobody waits for this."});
+    boxes.Post({.text = "Nobody waits for this.", .caption = "Error"});
     ASSERT_NE(FindWindow<QMessageBox>(), nullptr);
+    EXPECT_EQ(FindWindow<QMessageBox>()->windowTitle(), "Error");
     Click(*FindWindow<QMessageBox>(), "OK");
     RunPending();
 }

@@ -54,8 +54,9 @@ void CMainFrame::OnLogLine(const std::string& line) {
 }
 
 void CMainFrame::OnLogFailure(const std::string& text) {
-    ui::PostToWindows(*this,
-                      [this, text] { m_messages.Post({.text = ui::ToQString(text), .kind = ui::MessageKind::Error}); });
+    ui::PostToWindows(*this, [this, text] {
+        m_messages.Post({.text = ui::ToQString(text), .kind = ui::MessageKind::Error, .caption = "Error"});
+    });
 }
 
 void CMainFrame::OnShowRequested() {

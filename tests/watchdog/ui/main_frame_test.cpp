@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTranslator>
 
 #include "platform/process.h"
@@ -82,6 +83,21 @@ TEST_F(WatchdogFrame, IgnoresTheTrayWhileTheAboutBoxIsOpen) {
     });
     Trigger(m_tray.Menu(), "About...");
     EXPECT_TRUE(m_tray.Menu().isEnabled());
+}
+
+TEST(WatchdogLogFailure, ShowsAnErrorBoxThatNobodyWaitsFor) {
+    ui::CScreenMessageBoxes boxes;
+    CMainFrame frame(CEdition(), boxes);
+    frame.OnLogFailure("Error writing to /home/LOG/20260114_chk.txt\nNo space left on device");
+    RunPending();
+
+    QMessageBox* const box = FindWindow<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Error");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->text(), "Error writing to /home/LOG/20260114_chk.txt\nNo space left on device");
+    Click(*box, "OK");
+    RunPending();
 }
 
 TEST(WatchdogCatalogue, SpeaksKorean) {
