@@ -11,8 +11,13 @@ namespace {
 
 using CipherFunction = decltype(crypto::HxCryptor_AESEncrypt2);
 
+/// A key of zeros stands for none.
+bool IsUnset(const FramingKey& key) {
+    return std::ranges::all_of(key, [](std::uint8_t byte) { return byte == 0; });
+}
+
 std::optional<Bytes> ApplyCipher(CipherFunction& cipher, const FramingKey& key, ByteSpan input) {
-    if (key == FramingKey()) return std::nullopt;
+    if (IsUnset(key)) return std::nullopt;
 
     Bytes output(crypto::HxCryptor_GetAESEncryptSize2(input.size()));
     std::uint32_t length = 0;
@@ -54,7 +59,7 @@ std::optional<Bytes> BuildFrame(std::uint32_t mode, std::uint32_t command, ByteS
 
 std::optional<FrameContent> ReadFrame(ByteSpan frame, const FramingKey& key) {
     const std::optional<FrameHeader> header = ReadRecord<FrameHeader>(frame);
-    if (header != kPlainFrame && header != kAesFrame) return std::nullopt;
+    if (!header || (*header != kPlainFrame && *header != kAesFrame)) return std::nullopt;
 
     const ByteSpan body = frame.subspan(sizeof(FrameHeader));
     if (header == kPlainFrame) return ReadBody(body);

@@ -181,8 +181,4 @@ constexpr std::size_t LoginRowSize(LoginLogListType type) {
                      LoginTerminalRow>(type);
 }
 
-constexpr std::size_t LoginRowSizeENT(LoginLogListType type) {
-    return RowSizeOf<GKDB_LOGINLOGLISTROWENT, LoginDepartmentRowENT, LoginCheckedRowENT, LoginTerminalRowENT>(type);
-}
-
 }  // namespace gk::inline protocol

@@ -268,9 +268,4 @@ constexpr std::size_t NodeRowSize(NodeListType type) {
                      NodeNameRow, NodeNameRow, NodeLinkTimezoneRow>(type);
 }
 
-constexpr std::size_t NodeRowSizeENT(NodeListType type) {
-    return RowSizeOf<NodeRowENT, NodeLinkRowENT, NodeSyncRowENT, NodeStateRowENT, NodeSyncCountRowENT,
-                     NodeLinkStateRowENT, NodeNameRowENT, NodeNameRowENT>(type);
-}
-
 }  // namespace gk::inline protocol

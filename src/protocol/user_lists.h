@@ -14,7 +14,7 @@ namespace gk::inline protocol {
 // There are four families of user lists: the plain one, the one for operators whose privilege has a scope, and the
 // multi-server twins of both. They share the query, but a few of its numbers mean something else in each.
 
-/// With the row of the plain family. `UserRowSize` and `UserRowSizeENT` give the sizes.
+/// With the row of the plain family. `UserRowSize` gives their sizes.
 enum class UserListType : std::int32_t {
     Users = 0,                ///< `GKDB_USERLISTROW`
     Links = 1,                ///< `UserLinkRow`: one for each link between a user and a terminal.
@@ -223,11 +223,6 @@ static_assert(sizeof(UserNameRowENT) == 76 && offsetof(UserNameRowENT, privilege
 constexpr std::size_t UserRowSize(UserListType type) {
     return RowSizeOf<GKDB_USERLISTROW, UserLinkRow, UserSyncRow, UserRecordRow, UserRecordRow, UserNameRow, UserNameRow,
                      UserLinkRow, UserEmployeeRow, UserLinkEmployeeRow>(type);
-}
-
-constexpr std::size_t UserRowSizeENT(UserListType type) {
-    return RowSizeOf<GKDB_USERLISTROW, UserLinkRowENT, UserSyncRowENT, UserRecordRow, UserRecordRow, UserNameRowENT,
-                     UserNameRowENT>(type);
 }
 
 }  // namespace gk::inline protocol

@@ -40,13 +40,6 @@ public:
     explicit CFilteredEdit(Characters allowed, int maxBytes = CTextFilter::kNoLimit, QWidget* parent = nullptr);
 };
 
-/// One line of a message for a terminal's display.
-class CMessageEdit final : public CFilteredEdit {
-public:
-    explicit CMessageEdit(int maxLength, QWidget* parent = nullptr)
-        : CFilteredEdit(Characters::TerminalMessage, maxLength, parent) {}
-};
-
 /// A user's password: digits, which are never shown.
 class CPasswordEdit final : public CFilteredEdit {
 public:

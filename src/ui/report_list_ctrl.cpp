@@ -19,6 +19,9 @@ constexpr int kPreferredRows = 8;
 /// Column widths are given for a font whose digits are this wide, and grow with a larger one.
 constexpr int kNominalDigitWidth = 7;
 
+/// The column in which a digit key looks for the next match.
+constexpr int kDigitColumn = 0;
+
 }  // namespace
 
 CReportListCtrl::CReportListCtrl(CReportModel* model, QWidget* parent) : QTableView(parent), m_model(model) {
@@ -141,7 +144,7 @@ void CReportListCtrl::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
     const QModelIndex checkBox = FirstCellWith(Qt::ItemIsUserCheckable);
     if (plain && key >= Qt::Key_0 && key <= Qt::Key_9) {
-        SelectNextMatch(key - Qt::Key_0, m_digitColumn);
+        SelectNextMatch(key - Qt::Key_0, kDigitColumn);
     } else if (plain && key == Qt::Key_Space && checkBox.isValid()) {
         const bool checked = checkBox.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         m_model->setData(checkBox, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);

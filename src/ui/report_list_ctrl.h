@@ -35,9 +35,6 @@ public:
     /// Selects the next row, wrapping round, whose text in the column begins with the number.
     void SelectNextMatch(int value, int column);
 
-    /// The column in which digit keys look; the first unless set.
-    void SetDigitColumn(int column) { m_digitColumn = column; }
-
     void RemoveSelectedRows();
 
     QSize sizeHint() const override;
@@ -57,7 +54,6 @@ private:
     void OpenCombo(const QModelIndex& cell);
 
     CReportModel* m_model;
-    int m_digitColumn = 0;
     int m_preferredWidth = 0;
 };
 

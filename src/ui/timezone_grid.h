@@ -45,7 +45,6 @@ public:
     /// A locked grid only shows.
     void SetLocked(bool locked);
 
-    CellAccess PaintValue() const { return m_paintValue; }
     void SetPaintValue(CellAccess access);
 
     /// The three commands that choose the paint value, each with its colour: for a menu, or as a legend.

@@ -80,7 +80,7 @@ TEST_F(Framing, PlainFramesCarryEachKindOfValue) {
     CHxSocketProtocol parser(&m_clients[0]);
     ASSERT_TRUE(parser.Parse());
     EXPECT_EQ(parser.m_dwCommand, kCommand);
-    EXPECT_EQ(PayloadOf(parser), std::string_view("abc", 4));
+    EXPECT_EQ(PayloadOf(parser), std::string_view("abc\0", 4));
 }
 
 TEST_F(Framing, AesFramesUseTheConfiguredKey) {

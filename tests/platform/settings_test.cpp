@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "testkit/base/temp_home.h"
@@ -68,6 +69,7 @@ TEST(Settings, SavesAtTheSameTimeLoseNothing) {
     const testkit::CTempHome home;
     {
         std::vector<std::jthread> writers;
+        writers.reserve(kWriters);
         for (int i = 0; i < kWriters; ++i) {
             writers.emplace_back([&home, i] { CSettings().Set({fmt::format("KEY{}", i), 0}, i).MergeInto(home); });
         }

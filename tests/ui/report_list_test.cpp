@@ -27,7 +27,7 @@ struct Person {
 enum PersonColumn { kId, kName, kMaster, kShift };
 
 TableLayout<Person> PersonLayout() {
-    const QStringList shifts = {"Day long", "Day", "Night"};
+    QStringList shifts = {"Day long", "Day", "Night"};
     return {.id = &Person::id,
             .columns = {
                 {.title = "ID", .number = &Person::id, .icon = [](const Person&) { return MarkIcon(Mark::Good); }},

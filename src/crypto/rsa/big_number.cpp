@@ -63,7 +63,7 @@ CBigNumber CBigNumber::operator-() const {
 
 CBigNumber CBigNumber::operator+(const CBigNumber& other) const {
     if (m_negative == other.m_negative) return CBigNumber(magnitude::Add(Magnitude(), other.Magnitude()), m_negative);
-    if (magnitude::Compare(Magnitude(), other.Magnitude()) < 0) return other + *this;
+    if (std::is_lt(magnitude::Compare(Magnitude(), other.Magnitude()))) return other + *this;
     return CBigNumber(magnitude::Subtract(Magnitude(), other.Magnitude()), m_negative);
 }
 

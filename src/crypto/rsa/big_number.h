@@ -33,7 +33,7 @@ public:
     bool Bit(std::size_t index) const;
 
     std::strong_ordering operator<=>(const CBigNumber& other) const;
-    bool operator==(const CBigNumber& other) const { return (*this <=> other) == 0; }
+    bool operator==(const CBigNumber& other) const { return std::is_eq(*this <=> other); }
 
     CBigNumber operator-() const;
     CBigNumber operator+(const CBigNumber& other) const;

@@ -65,8 +65,9 @@ std::optional<SecretBytes> ReadSecretFile(const Path& path) {
     try {
         std::optional<std::string> content = ReadFile(path);
         if (!content) return std::nullopt;
-        SecretBytes bytes(content->begin(), content->end());
-        Wipe(content->data(), content->size());
+        std::string& text = *content;
+        SecretBytes bytes(text.begin(), text.end());
+        Wipe(text.data(), text.size());
         return bytes;
     } catch (const std::system_error&) {
         return std::nullopt;

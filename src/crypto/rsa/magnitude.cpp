@@ -85,7 +85,7 @@ Words Multiply(WordSpan a, WordSpan b) {
 }
 
 Division Divide(WordSpan dividend, WordSpan divisor) {
-    if (Compare(dividend, divisor) < 0) return {{}, Words(dividend.begin(), dividend.end())};
+    if (std::is_lt(Compare(dividend, divisor))) return {{}, Words(dividend.begin(), dividend.end())};
     if (divisor.size() == 1) return DivideByWord(dividend, divisor[0]);
 
     const Word scale = Word{1} << std::countl_zero(divisor.back());

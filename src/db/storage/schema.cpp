@@ -28,6 +28,8 @@ constexpr std::string_view kLogTable[] = {
     "CREATE INDEX IX_HVGK_LOG_USER ON HVGK_LOG (userid, logtime, logindex)",
 };
 
+// Each statement is one literal split over several lines, so the check for a missing comma does not apply.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 constexpr std::string_view kOtherTables[] = {
     "CREATE TABLE HVGK_USERINFO (userid {{userid}} NOT NULL PRIMARY KEY, username VARCHAR(51) {{nocase}}, "
     "employeeno VARCHAR(30), department VARCHAR(50) {{nocase}}, description VARCHAR(50), privilege INT, authtype INT, "
@@ -64,6 +66,7 @@ constexpr std::string_view kMultiServerAdditions[] = {
     "ALTER TABLE HVGK_SYSTEM ADD identify_timeout INT",
     "ALTER TABLE HVGK_SYSTEM ADD check_fp INT",
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 void DefineAll(CConnection& connection, DatabaseKind kind, std::span<const std::string_view> definitions) {
     const bool hasServers = kind == DatabaseKind::MultiServer;

@@ -32,7 +32,8 @@ CSubscription CBasicPortiva<Engine, Options, Events>::Advise(Events& sink) {
 
 template <class Engine, class Options, class Events>
 CSubscription CBasicPortiva<Engine, Options, Events>::Advise(std::shared_ptr<CDispatch> sink) {
-    return m_engine->Events().Advise(std::move(sink));
+    // The subscription's callback owns the entry; the analyzer loses track of it inside std::function.
+    return m_engine->Events().Advise(std::move(sink));  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 template <class Engine, class Options, class Events>
