@@ -15,7 +15,9 @@
 #include <fmt/format.h>
 #include <sys/prctl.h>
 
+#include "platform/process.h"
 #include "platform/stop_signals.h"
+#include "protocol/local_messages.h"
 #include "protocol/setting_names.h"
 #include "testkit/demo/access_trickle.h"
 #include "testkit/demo/cast.h"
@@ -53,7 +55,8 @@ void Introduce(const CSite& site, const std::string& password, bool windows) {
     if (windows) {
         Say("The monitor is opening, and then the console, which finds no fingerprint reader: its OK goes on.");
         Say("Press Ctrl+C to end the demonstration.");
-        Say(fmt::format("Another console: GK_HOME={} build/bin/GKAdmin", site.Home().Root().string()));
+        Say(fmt::format("Another console: GK_HOME={} {}", site.Home().Root().string(),
+                        (ProgramFolder() / kConsoleNames.file).string()));
     } else {
         Say("Without a display, each event is a line. Press Ctrl+C to end the demonstration.");
     }
