@@ -27,9 +27,8 @@ demo=
 trap 'if [[ $demo ]]; then kill -TERM "$demo" 2>/dev/null || true; else exit 130; fi' HUP INT TERM
 TMPDIR=$folder build/bin/GKDemo &
 demo=$!
-status=0
-wait "$demo" || status=$?
-while kill -0 "$demo" 2>/dev/null; do
-    wait "$demo" || status=$?
+# A trapped signal interrupts the wait but not GKDemo, which is then waited for again.
+until wait "$demo"; do
+    status=$?
+    kill -0 "$demo" 2>/dev/null || exit "$status"
 done
-exit "$status"
