@@ -1,6 +1,8 @@
 #include "testkit/demo/demo_windows.h"
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,7 +13,7 @@
 namespace gk::testkit {
 namespace {
 
-/// A window program saves its settings as it closes, which takes a moment.
+/// For the monitor to log in, and for a window program to end before it is killed.
 constexpr Duration kGrace = std::chrono::seconds(10);
 
 constexpr Duration kPollPeriod{100};
@@ -47,13 +49,20 @@ void End(std::vector<CProcess>& processes) {
 
 }  // namespace
 
+bool CDemoWindows::CanOpen() {
+    return HasDisplay() && std::ranges::all_of(std::initializer_list<ProgramNames>{kConsoleNames, kMonitorNames},
+                                               [](const ProgramNames& program) {
+                                                   return std::filesystem::exists(ProgramFolder() / program.file);
+                                               });
+}
+
 CDemoWindows::CDemoWindows(const CTempHome& home, std::string_view managerId, std::string_view password,
                            const std::function<bool()>& monitorIsIn)
     : m_home(home) {
     std::string handOver = std::string(managerId) + kHandOverSeparator + std::string(password);
     m_programs.push_back(StartProgram(home, kMonitorNames, kMonitorPlace, std::move(handOver)));
 
-    // The console comes once the monitor has shown its window, so that the console's log-in is the one in front.
+    // The console comes once the monitor has logged in and shown its window, so that the console's log-in is in front.
     const TimePoint deadline = SystemClock().Now() + kGrace;
     while (!monitorIsIn() && m_programs.back().IsRunning() && SystemClock().Now() < deadline) {
         std::this_thread::sleep_for(kPollPeriod);
@@ -62,7 +71,7 @@ CDemoWindows::CDemoWindows(const CTempHome& home, std::string_view managerId, st
 }
 
 CDemoWindows::~CDemoWindows() {
-    // The console starts a monitor of its own on its own, which is not a child of this process.
+    // The console's Monitoring command starts a monitor that is not a child of this process.
     for (const ProgramNames& program : {kConsoleNames, kMonitorNames}) {
         const std::optional<pid_t> holder = CInstanceLock::Holder(m_home, program.lock);
         std::optional<CProcess> process = holder ? CProcess::Open(*holder) : std::nullopt;

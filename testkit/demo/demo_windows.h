@@ -14,6 +14,9 @@ namespace gk::testkit {
 /// console has opened.
 class CDemoWindows {
 public:
+    /// Whether there is a display, and both programs, which a build without Qt lacks.
+    static bool CanOpen();
+
     /// `monitorIsIn` tells whether the monitor has logged in.
     CDemoWindows(const CTempHome& home, std::string_view managerId, std::string_view password,
                  const std::function<bool()>& monitorIsIn);

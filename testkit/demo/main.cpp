@@ -15,13 +15,16 @@
 #include <fmt/format.h>
 #include <sys/prctl.h>
 
+#include "platform/instance_lock.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"
 #include "protocol/local_messages.h"
 #include "protocol/setting_names.h"
+#include "testkit/base/wait.h"
 #include "testkit/demo/access_trickle.h"
 #include "testkit/demo/cast.h"
 #include "testkit/demo/demo_windows.h"
+#include "testkit/site/server_runner.h"
 
 namespace {
 
@@ -72,7 +75,7 @@ int Run() {
         doors.push_back(&site.AddTerminal({.node = door, .clock = &SystemClock()}));
     }
 
-    const bool windows = HasDisplay();
+    const bool windows = CDemoWindows::CanOpen();
     Introduce(site, password, windows);
     std::optional<CDemoWindows> programs;
     if (windows) {
@@ -91,6 +94,12 @@ int Run() {
         if (!windows) Say(line);
     }
     Say("Ending the demonstration.");
+    programs.reset();
+
+    // The server may be one that the watchdog has started again after a fall. The stop switch ends whichever runs, and
+    // the watchdog with it, as an administrator would.
+    CServerProcess(site.Home(), {"/STOP"}).WaitForExit(kPatience);
+    (void)Eventually([&site] { return !CInstanceLock::Holder(site.Home(), kServerNames.lock); });
     return EXIT_SUCCESS;
 }
 
