@@ -81,7 +81,7 @@ int Run() {
     if (windows) {
         programs.emplace(site.Home(), CSite::kManagerId, password, [&site] {
             return std::ranges::any_of(site.SystemLog(), [](const GKDB_SYSLOGLISTROW& row) {
-                return row.logaction == SystemAction::OperatorPasswordChecked;
+                return row.logaction == SystemAction::OperatorPasswordChecked && row.result == kOk;
             });
         });
     }
