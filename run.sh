@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the system, sets its home up and runs the server until Ctrl+C. Where there is a
-# display, it also opens the console.
+# display, it also opens the console. With --demo it runs the demonstration instead: see scripts/demo.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+case ${1-} in
+    '' | --demo) ;;
+    *) echo "Usage: $0 [--demo]" >&2 && exit 2 ;;
+esac
 
 # The console connects as soon as it opens, so it waits until the server with this process id listens on both ports.
 open_console() {
@@ -14,6 +19,7 @@ open_console() {
 
 scripts/install_packages.sh
 scripts/build.sh default
+[[ ${1-} != --demo ]] || exec scripts/demo.sh
 build/bin/GKSetup
 
 # The watchdog and each server that it starts inherit the pipe, so the script lasts until they have all ended.
