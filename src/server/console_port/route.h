@@ -36,6 +36,7 @@ struct LogRule {
 };
 
 /// What happens to a request whose console has the right to make it, in the order of the fields.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): the fields keep that order; there is one for each request.
 struct Route {
     ConsoleRequestId id;
     std::array<Gate, 3> gates{};
