@@ -32,10 +32,19 @@ BatchReply ReplyOf(const auto& object, ResultCode code) {
     return {.code = code, .queued = code == kOk ? object.get_ResultFailCount() : 0};
 }
 
+/// What a forced call will change besides its item, when the server sends a notice for each as it goes.
+struct Dependents {
+    int count = 0;
+    QString status;  ///< The status line while the call runs.
+};
+
 /// How the server says that other records depend on one, and what the operator is asked before the call is forced.
 struct DependentsQuestion {
     ResultCode code = kOk;
     QString text;
+    /// Optional, for a job of one item: its dependents, read after the yes. They then are the job's items, which the
+    /// server's notices count off. Nothing abandons the job, and has told the operator why.
+    std::function<std::optional<Dependents>(const BatchItem&)> dependents;
 };
 
 /// A failure that this does not name makes a job of several items ask whether to go on. A job of one item shows it and

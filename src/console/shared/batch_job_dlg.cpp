@@ -86,4 +86,11 @@ void CBatchJobDlg::ShowCounts(const BatchCounts& counts, int itemsDone) {
     m_stcFailSync->setText(Pair(counts.fail, counts.syncAdded));
 }
 
+sdk::CSubscription CBatchJobDlg::FollowServer(CServerProgress& server, ServerProgress progress) {
+    progress.bar = m_ctlProgress;
+    progress.status = m_stcStatus;
+    progress.count = m_stcSuccessTotal;
+    return server.Bind(progress);
+}
+
 }  // namespace gk::console

@@ -9,6 +9,7 @@
 
 #include "console/shared/batch_job.h"
 #include "console/shell/context.h"
+#include "console/shell/session/server_progress.h"
 
 namespace gk::console {
 
@@ -31,6 +32,9 @@ private:
     void RunJob(const Context& context, const BatchJob& job);
     void ShowStatus(const QString& text);
     void ShowCounts(const BatchCounts& counts, int itemsDone);
+    /// Lets the server's notices during one long call move the bar, the status line and the first counter line. The
+    /// caller gives the values; the widgets are the dialog's own.
+    [[nodiscard]] sdk::CSubscription FollowServer(CServerProgress& server, ServerProgress progress);
 
     QLabel* m_stcStatus;
     QProgressBar* m_ctlProgress;

@@ -1,5 +1,7 @@
 #include "console/shared/batch_runner.h"
 
+#include <algorithm>
+
 #include <QScopeGuard>
 
 #include "console/shared/batch_job_dlg.h"
@@ -15,6 +17,9 @@ using Buttons = ui::MessageButtons;
 using Choice = ui::CConfirmDlg::Choice;
 
 constexpr std::chrono::seconds kRepeatDelay{1};
+
+/// Any unit but 0 lets the server's notices count the dependents.
+constexpr int kNoticeUnit = 10;
 
 bool IsTransient(ResultCode code) {
     return code == GKCOMSVR_ERR_TIMEOUT || code == GKDBSVR_ERR_SQLEXECDIRECT || code == GKDBSVR_ERR_SQLFETCH ||
@@ -40,8 +45,11 @@ std::optional<BatchCounts> CBatchRunner::Run() {
 
     for (const BatchPhase& phase : m_job.phases) {
         for (const BatchItem& item : phase.items) {
+            const int totalBefore = m_counts.total;
             if (!RunItem({phase, item})) return std::nullopt;
-            m_dialog.ShowCounts(m_counts, ++itemsDone);
+            // An item that has turned into its dependents is done with all of them.
+            itemsDone += 1 + m_counts.total - totalBefore;
+            m_dialog.ShowCounts(m_counts, itemsDone);
         }
     }
     return m_counts;
@@ -93,6 +101,7 @@ CBatchRunner::Next CBatchRunner::OnDependents(Step step, ResultCode code) {
     if (choice == Choice::No) return Next::Item;
 
     m_forcesAll = choice == Choice::YesAll;
+    if (alone && step.phase.policy.dependents->dependents) return ForceWithDependents(step);
     const BatchReply reply = step.phase.call(step.item, /*force=*/true);
     if (reply.code == kOk) {
         CountChange(step, reply.queued, reply.queued == 0);
@@ -101,6 +110,35 @@ CBatchRunner::Next CBatchRunner::OnDependents(Step step, ResultCode code) {
     ShowMessage(step, step.phase.failure, reply.code);
     ++m_counts.fail;
     return alone ? Next::Abandon : Next::Item;
+}
+
+CBatchRunner::Next CBatchRunner::ForceWithDependents(Step step) {
+    const std::optional<Dependents> dependents = step.phase.policy.dependents->dependents(step.item);
+    if (!dependents) return Next::Abandon;
+    m_counts = {.total = dependents->count};
+    m_dialog.ShowStatus(dependents->status);
+    m_dialog.ShowCounts(m_counts, 0);
+
+    BatchReply reply;
+    {
+        const sdk::CSubscription following =
+            m_dialog.FollowServer(m_context.progress, {.job = ServerProgress::Job::DeleteGroups,
+                                                       .stepLimit = kNoticeUnit,
+                                                       .range = m_counts.total,
+                                                       .total = m_counts.total,
+                                                       .statusText = dependents->status});
+        reply = step.phase.call(step.item, /*force=*/true);
+    }
+    if (reply.code != kOk) {
+        ShowMessage(step, step.phase.failure, reply.code);
+        return Next::Abandon;
+    }
+    // The server counts the terminals that did not take a change, which can be more than the dependents.
+    m_counts.fail = reply.queued;
+    m_counts.syncAdded = reply.queued;
+    m_counts.success = std::max(m_counts.total - reply.queued, 0);
+    if (step.phase.changed) step.phase.changed(step.item);
+    return Next::Item;
 }
 
 CBatchRunner::Next CBatchRunner::OnFailure(Step step, ResultCode code) {

@@ -35,6 +35,7 @@ private:
     bool RunItem(Step step);
     Next Attempt(Step step);
     Next OnDependents(Step step, ResultCode code);
+    Next ForceWithDependents(Step step);
     Next OnFailure(Step step, ResultCode code);
     Next ReportError(Step step, ResultCode code);
     Next AskAboutLock(Step step, ResultCode code, ui::MessageButtons buttons);

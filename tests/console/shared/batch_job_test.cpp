@@ -110,6 +110,38 @@ TEST_F(BatchJobs, EveryWayOfAbandoningStopsAtOnceAndFinishes) {
     EXPECT_EQ(m_finished, 1);
 }
 
+TEST_F(BatchJobs, ALoneItemWithDependentsIsCountedByThem) {
+    const struct {
+        std::optional<int> dependents;
+        BatchReply forced;
+        std::optional<QString> counts;  ///< Nothing when the job is abandoned.
+        QString failAndQueued = "0 / 0";
+    } cases[] = {
+        {std::nullopt, kDone, std::nullopt},
+        {3, kRefused, std::nullopt},
+        {3, kQueued, "1 / 3", "2 / 2"},
+        {1, kQueued, "0 / 1", "2 / 2"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.dependents.value_or(-1));
+        BatchJob job = Job(1, {kHasDependents, each.forced});
+        job.phases.front().policy.dependents->dependents = [&](const BatchItem&) -> std::optional<Dependents> {
+            if (!each.dependents) return std::nullopt;
+            return Dependents{.count = *each.dependents, .status = "Taking them"};
+        };
+        Messages().WillAnswer(ui::Answer::Yes);
+        if (each.counts) {
+            const auto end = WillEndWith(*each.counts, each.failAndQueued);
+            EXPECT_TRUE(Completes(job));
+            EXPECT_THAT(m_calls, ElementsAre(1, -1));
+        } else {
+            EXPECT_FALSE(Completes(job));
+            EXPECT_EQ(m_calls.size(), each.dependents ? 2 : 1);
+        }
+        EXPECT_EQ(Messages().Take().size(), each.forced.code == kOk ? 1 : 2);
+    }
+}
+
 TEST_F(BatchJobs, TheDialogCannotBeClosedWhileItWorks) {
     BatchJob job = Job(2, {kDone, kDone});
     job.phases.front().admit = [](const BatchItem& item) {

@@ -34,6 +34,14 @@ void Repaint(QWidget* part) {
     if (part) part->window()->repaint();
 }
 
+/// The window of the part and each window that it stands over, up to the main one: the call keeps them all from
+/// painting.
+void RepaintOwners(QWidget* part) {
+    for (QWidget* owner = part; owner; owner = owner->window()->parentWidget()) {
+        owner->window()->repaint();
+    }
+}
+
 }  // namespace
 
 sdk::CSubscription CServerProgress::Bind(const ServerProgress& progress) {
@@ -64,7 +72,7 @@ void CServerProgress::OnServerWorking(std::int32_t notice) {
             if (m_job->bar && m_job->range > 0) ShowFirmwareUpdate(*m_job, notice);
             break;
     }
-    Repaint(m_job->bar);
+    RepaintOwners(m_job->bar);
 }
 
 void CServerProgress::OnServerSavingTextLog(const sdk::ExportProgress& progress) {

@@ -16,8 +16,10 @@ struct ServerProgress {
     enum class Job { DeleteGroups, SynchronizeTerminal, UpdateFirmware };
 
     Job job = Job::DeleteGroups;
-    int stepLimit = 0;  ///< The terminal's time-out in seconds, from which the server makes its notices.
-    int range = 0;      ///< Where the bar ends while the server only says that it is still working.
+    /// The notices are counted only when it is not 0. A synchronisation needs the terminal's time-out in seconds, from
+    /// which the server makes its notices.
+    int stepLimit = 0;
+    int range = 0;  ///< Where the bar ends while the server only says that it is still working.
     int done = 0;
     int total = 0;
     QString statusText;
