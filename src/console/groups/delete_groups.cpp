@@ -24,7 +24,9 @@ std::optional<Dependents> CountMembers(const Context& context, std::int32_t grou
         context.errors.ShowListError(users->get_ErrorCode());
         return std::nullopt;
     }
-    return Dependents{.count = count, .status = QObject::tr("Updating user information in the group. Please wait...")};
+    return Dependents{.count = count,
+                      .status = QObject::tr("Updating user information in the group. Please wait..."),
+                      .job = ServerProgress::Job::DeleteGroups};
 }
 
 }  // namespace

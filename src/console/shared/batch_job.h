@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "console/shell/session/server_progress.h"
 #include "protocol/result_codes.h"
 #include "protocol/terminal_model.h"
 
@@ -35,7 +36,8 @@ BatchReply ReplyOf(const auto& object, ResultCode code) {
 /// What a forced call will change besides its item, when the server sends a notice for each as it goes.
 struct Dependents {
     int count = 0;
-    QString status;  ///< The status line while the call runs.
+    QString status;                                               ///< The status line while the call runs.
+    ServerProgress::Job job = ServerProgress::Job::DeleteGroups;  ///< How the server's notices for them are counted.
 };
 
 /// How the server says that other records depend on one, and what the operator is asked before the call is forced.

@@ -122,7 +122,7 @@ CBatchRunner::Next CBatchRunner::ForceWithDependents(Step step) {
     BatchReply reply;
     {
         const sdk::CSubscription following =
-            m_dialog.FollowServer(m_context.progress, {.job = ServerProgress::Job::DeleteGroups,
+            m_dialog.FollowServer(m_context.progress, {.job = dependents->job,
                                                        .stepLimit = kNoticeUnit,
                                                        .range = m_counts.total,
                                                        .total = m_counts.total,

@@ -127,7 +127,8 @@ TEST_F(BatchJobs, ALoneItemWithDependentsIsCountedByThem) {
         BatchJob job = Job(1, {kHasDependents, each.forced});
         job.phases.front().policy.dependents->dependents = [&](const BatchItem&) -> std::optional<Dependents> {
             if (!each.dependents) return std::nullopt;
-            return Dependents{.count = *each.dependents, .status = "Taking them"};
+            return Dependents{
+                .count = *each.dependents, .status = "Taking them", .job = ServerProgress::Job::DeleteGroups};
         };
         Messages().WillAnswer(ui::Answer::Yes);
         if (each.counts) {
