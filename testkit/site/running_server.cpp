@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "db/storage/connection.h"
 #include "platform/tcp.h"
 #include "protocol/local_messages.h"
 
@@ -26,6 +27,21 @@ bool ComesUp(const CSite& site, Duration patience) {
     return Eventually(
         [&] { return static_cast<bool>(ConnectTcp("127.0.0.1", site.ConsolePort(), std::chrono::seconds(1))); },
         patience);
+}
+
+std::map<TerminalEventKey, int> StoredEvents(const Path& database) {
+    db::CConnection connection({.name = database.string()});
+    std::map<TerminalEventKey, int> stored;
+    db::CStatement rows = connection.Query({.text = "SELECT nodeid, nodeindex FROM HVGK_LOG"});
+    while (rows.Next()) {
+        const auto node = static_cast<NodeId>(rows.ReadNumber());
+        ++stored[{node, static_cast<std::uint32_t>(rows.ReadNumber())}];
+    }
+    return stored;
+}
+
+std::map<TerminalEventKey, int> StoredEvents(const CSite& site) {
+    return StoredEvents(site.Home().File(CSettings::Load(site.Home()).Get(GK_DB_FILE)));
 }
 
 std::optional<ProcessFigures> FiguresOf(pid_t process) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,13 @@ bool KillServer(const CHome& home);
 
 /// Whether the site's server takes consoles in time. The console port is the last to open.
 [[nodiscard]] bool ComesUp(const CSite& site, Duration patience = kPatience);
+
+/// A terminal's event by its own number for it.
+using TerminalEventKey = std::pair<NodeId, std::uint32_t>;
+
+/// How often each terminal event is in the access log of a database file: the site's or a copy of it.
+std::map<TerminalEventKey, int> StoredEvents(const Path& database);
+std::map<TerminalEventKey, int> StoredEvents(const CSite& site);
 
 /// What a process holds, as the kernel counts it.
 struct ProcessFigures {

@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "db/storage/connection.h"
 #include "protocol/console_records.h"
 #include "protocol/local_messages.h"
 #include "testkit/console/raw_console.h"
@@ -106,8 +105,8 @@ public:
 
     std::vector<std::string> m_violations;
     std::vector<ConsoleUser> m_consoleUsers;
-    std::set<std::pair<NodeId, std::uint32_t>> m_events;
-    std::set<std::pair<NodeId, std::uint32_t>> m_watched;
+    std::set<TerminalEventKey> m_events;
+    std::set<TerminalEventKey> m_watched;
     std::vector<Enrolled> m_enrolled;
 
 private:
@@ -303,18 +302,6 @@ private:
     std::deque<std::pair<std::size_t, std::string>> m_live;  // Oldest first.
     std::uint32_t m_registered = 0;
 };
-
-/// How often each terminal's event is in the access log, by the terminal's own number of it.
-std::map<std::pair<NodeId, std::uint32_t>, int> StoredEvents(const CSite& site) {
-    db::CConnection connection({.name = site.Home().File(CSettings::Load(site.Home()).Get(GK_DB_FILE)).string()});
-    std::map<std::pair<NodeId, std::uint32_t>, int> stored;
-    db::CStatement rows = connection.Query({.text = "SELECT nodeid, nodeindex FROM HVGK_LOG"});
-    while (rows.Next()) {
-        const auto node = static_cast<NodeId>(rows.ReadNumber());
-        ++stored[{node, static_cast<std::uint32_t>(rows.ReadNumber())}];
-    }
-    return stored;
-}
 
 bool IsStoredWithLink(const CSite& site, const std::string& id, NodeId node) {
     GKDB_USERINFO user;
