@@ -30,6 +30,7 @@ constexpr std::string_view kManagerId = "00000001";
 constexpr std::int32_t kUnknownCard = 999999;
 constexpr std::int32_t kExpiredCard = 101;
 constexpr std::int32_t kOnlyAtFirstCard = 201;  // Of a user linked to terminal 1 alone.
+constexpr std::size_t kEventsBetweenKills = 200;
 constexpr auto kRetryPause = std::chrono::milliseconds(20);
 
 std::string AllowedId(int index) {
@@ -91,6 +92,11 @@ public:
     void Acknowledged(NodeId node, std::uint32_t index) {
         const std::lock_guard lock(m_mutex);
         m_events.emplace(node, index);
+    }
+
+    std::size_t EventCount() const {
+        const std::lock_guard lock(m_mutex);
+        return m_events.size();
     }
 
     void Enrolment(Enrolled user) {
@@ -352,8 +358,10 @@ TEST(UnderFire, KeepsEveryAcknowledgementAndLetsInNobodyWhoMustBeRefused) {
         work.emplace_back(std::bind_front(&CBusyConsole::Run, &consoles.emplace_back(number, site, ledger, random())));
     }
     for (int kill = 0; kill < kills; ++kill) {
-        // The moment of the kill is the point of the test: a random one while the load runs.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200 + random() % 1500));
+        // The moment of the kill is the point of the test: a random one once the load runs again.
+        const std::size_t earlier = ledger.EventCount();
+        ASSERT_TRUE(Eventually([&] { return ledger.EventCount() >= earlier + kEventsBetweenKills; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 1000));
         ASSERT_TRUE(KillServer(site.Home())) << "kill " << kill;
         ASSERT_TRUE(ComesUp(site, 2 * kPatience)) << "kill " << kill;
     }
@@ -389,6 +397,10 @@ TEST(UnderFire, KeepsEveryAcknowledgementAndLetsInNobodyWhoMustBeRefused) {
             EXPECT_EQ(answer.value, id);
         }
     };
+    for (CVirtualTerminal* door : doors) {
+        EXPECT_EQ(door->PresentCard(AllowedCard(door->Node() % kAllowed)).value, AllowedId(door->Node() % kAllowed));
+        EXPECT_NE(door->PresentCard(kExpiredCard).result, kOk);
+    }
     for (const Enrolled& user : ledger.m_enrolled) {
         EXPECT_TRUE(IsStoredWithLink(site, user.id, user.node)) << user.id;
         decides(user.id, user.card, user.node);
