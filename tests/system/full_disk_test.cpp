@@ -7,6 +7,7 @@
 
 #include "testkit/base/small_disk.h"
 #include "testkit/console/raw_console.h"
+#include "testkit/console/sample_requests.h"
 #include "testkit/site/running_server.h"
 
 namespace gk::testkit {
@@ -60,6 +61,26 @@ TEST(FullDisk, RefusesUploadsButNotTheDoorsAndTakesThemAgainOnceThereIsRoom) {
     EXPECT_NE(door.SendEvent(*refused), kOk);
     EXPECT_EQ(door.PresentCard(kCard).value, kUser);
     EXPECT_NE(door.PresentCard(kCard + 1).result, kOk);
+
+    // An enrolment that cannot be stored lets nobody in.
+    const GKUserProperty newcomer{.userId = GKUserID("0003"),
+                                  .level = TerminalUserLevel::Ordinary,
+                                  .authType = AuthType::Card,
+                                  .cardNumber = kCard + 1};
+    const ResultCode enrolled = door.Enrol(newcomer);
+    EXPECT_EQ(door.PresentCard(kCard + 1).result == kOk, enrolled == kOk);
+
+    // A console's change that cannot be stored changes no decision.
+    CRawConsole console(site.ConsolePort());
+    ASSERT_TRUE(console.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+    GKDB_USERINFO visitor = SampleUser("0004");
+    visitor.authtype = static_cast<std::int32_t>(AuthType::Card);
+    visitor.rfid = kCard + 2;
+    const ResultCode registered = console.Ask(PVREQ_REGISTER_USER_INFO, kAdminPrivilege, visitor, 0, "").result;
+    const ResultCode linked = console.Ask(PVREQ_ADD_USER_TO_NODE2, 1, "0004", false, false).result;
+    const ResultCode deleted = console.Ask(PVREQ_DELETE_USER_INFO, kUser, true).result;
+    EXPECT_EQ(door.PresentCard(kCard + 2).result == kOk, registered == kOk && linked == kOk);
+    EXPECT_EQ(door.PresentCard(kCard).result == kOk, deleted != kOk);
     EXPECT_TRUE(site.Process().IsRunning());
 
     filler.Free();
@@ -70,6 +91,10 @@ TEST(FullDisk, RefusesUploadsButNotTheDoorsAndTakesThemAgainOnceThereIsRoom) {
     acknowledged.insert({1, later.index});
     EXPECT_EQ(door.PresentCard(kCard).value, kUser);
     EXPECT_TRUE(site.Process().IsRunning());
+
+    GKDB_USERINFO user;
+    EXPECT_EQ(db::GKDB_GetUserInfo(site.Handle(), "0003", &user, nullptr) == kOk, enrolled == kOk);
+    EXPECT_EQ(db::GKDB_GetUserInfo(site.Handle(), "0004", &user, nullptr) == kOk, registered == kOk);
 
     const auto stored = StoredEvents(site);
     for (const TerminalEventKey& event : acknowledged) {
