@@ -10,7 +10,6 @@
 #include <gmock/gmock.h>
 
 #include "protocol/console_records.h"
-#include "protocol/local_messages.h"
 #include "testkit/console/raw_console.h"
 #include "testkit/console/sample_requests.h"
 #include "testkit/site/running_server.h"
@@ -20,9 +19,9 @@ namespace {
 
 using testing::IsEmpty;
 
-const int kTerminals = EnvironmentNumber("GK_FIRE_TERMINALS", 255);
 using Clock = std::chrono::steady_clock;
 
+const int kTerminals = EnvironmentNumber("GK_FIRE_TERMINALS", 255);
 constexpr int kConsoles = 8;
 constexpr std::uint8_t kIdLength = 8;
 constexpr int kAllowed = 10;
@@ -316,7 +315,7 @@ bool IsStoredWithLink(const CSite& site, const std::string& id, NodeId node) {
 }
 
 /// 255 terminals and 8 consoles at work on a site whose server is killed at random moments and brought back by its
-/// watchdog. GK_FIRE_KILLS sets how often (3), GK_FIRE_SEED the moments.
+/// watchdog. GK_FIRE_KILLS sets how often (3), GK_FIRE_SEED the moments, GK_FIRE_TERMINALS how many terminals (255).
 TEST(UnderFire, KeepsEveryAcknowledgementAndLetsInNobodyWhoMustBeRefused) {
     const auto seed = static_cast<std::uint32_t>(EnvironmentNumber("GK_FIRE_SEED", std::random_device()() >> 1));
     const int kills = EnvironmentNumber("GK_FIRE_KILLS", 3);
@@ -365,7 +364,8 @@ TEST(UnderFire, KeepsEveryAcknowledgementAndLetsInNobodyWhoMustBeRefused) {
         ASSERT_TRUE(KillServer(site.Home())) << "kill " << kill;
         ASSERT_TRUE(ComesUp(site, 2 * kPatience)) << "kill " << kill;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::size_t beforeLastRun = ledger.EventCount();
+    EXPECT_TRUE(Eventually([&] { return ledger.EventCount() >= beforeLastRun + kEventsBetweenKills; }));
     for (std::jthread& worker : work) {
         worker.request_stop();
     }
