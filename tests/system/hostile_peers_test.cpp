@@ -178,11 +178,19 @@ TEST(HostilePeers, HarmNoOtherConnectionAndLeaveNothingBehind) {
         Print("settled", afterHalf.back());
     }
 
-    // Memory is allowed what the allocator keeps for threads that come and go.
+    // Memory is allowed what the allocator keeps for threads that come and go. The address sanitizer holds freed
+    // memory back for a while, so under it the figure says nothing.
     constexpr long kMemoryGrowthKiB = 16 * 1024;
+#ifdef __SANITIZE_ADDRESS__
+    constexpr bool kMemoryTells = false;
+#else
+    constexpr bool kMemoryTells = true;
+#endif
     // The database driver keeps the descriptors of closed connections for reuse while the server's own is open.
     constexpr int kDescriptorSlack = 4;
-    EXPECT_LE(afterHalf[1].residentKiB, afterHalf[0].residentKiB + kMemoryGrowthKiB);
+    if (kMemoryTells) {
+        EXPECT_LE(afterHalf[1].residentKiB, afterHalf[0].residentKiB + kMemoryGrowthKiB);
+    }
     EXPECT_LE(afterHalf[1].descriptors, afterHalf[0].descriptors + kDescriptorSlack);
     EXPECT_EQ(door.PresentCard(kCard).value, kUser);
     EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
