@@ -62,26 +62,26 @@ class CLedger {
 public:
     void Violation(std::string text) {
         const std::lock_guard lock(m_mutex);
-        m_violations.push_back(std::move(text));
+        m_entries.violations.push_back(std::move(text));
     }
 
     std::size_t AddConsoleUser(ConsoleUser user) {
         const std::lock_guard lock(m_mutex);
-        m_consoleUsers.push_back(std::move(user));
-        return m_consoleUsers.size() - 1;
+        m_entries.consoleUsers.push_back(std::move(user));
+        return m_entries.consoleUsers.size() - 1;
     }
 
     void SetState(std::size_t index, ConsoleUser::State state) {
         const std::lock_guard lock(m_mutex);
-        m_consoleUsers[index].state = state;
-        m_consoleUsers[index].since = Clock::now();
+        m_entries.consoleUsers[index].state = state;
+        m_entries.consoleUsers[index].since = Clock::now();
     }
 
     /// A user whose deletion has been acknowledged, if there is one.
     std::optional<ConsoleUser> SomeDeleted(std::mt19937& random) const {
         const std::lock_guard lock(m_mutex);
         std::vector<const ConsoleUser*> deleted;
-        for (const ConsoleUser& user : m_consoleUsers) {
+        for (const ConsoleUser& user : m_entries.consoleUsers) {
             if (user.state == ConsoleUser::State::Deleted) deleted.push_back(&user);
         }
         if (deleted.empty()) return std::nullopt;
@@ -90,32 +90,38 @@ public:
 
     void Acknowledged(NodeId node, std::uint32_t index) {
         const std::lock_guard lock(m_mutex);
-        m_events.emplace(node, index);
+        m_entries.events.emplace(node, index);
     }
 
     std::size_t EventCount() const {
         const std::lock_guard lock(m_mutex);
-        return m_events.size();
+        return m_entries.events.size();
     }
 
     void Enrolment(Enrolled user) {
         const std::lock_guard lock(m_mutex);
-        m_enrolled.push_back(std::move(user));
+        m_entries.enrolled.push_back(std::move(user));
     }
 
     void Watched(NodeId node, std::uint32_t index) {
         const std::lock_guard lock(m_mutex);
-        m_watched.emplace(node, index);
+        m_entries.watched.emplace(node, index);
     }
 
-    std::vector<std::string> m_violations;
-    std::vector<ConsoleUser> m_consoleUsers;
-    std::set<TerminalEventKey> m_events;
-    std::set<TerminalEventKey> m_watched;
-    std::vector<Enrolled> m_enrolled;
+    struct Entries {
+        std::vector<std::string> violations;
+        std::vector<ConsoleUser> consoleUsers;
+        std::set<TerminalEventKey> events;   ///< Acknowledged.
+        std::set<TerminalEventKey> watched;  ///< Pushed to a console.
+        std::vector<Enrolled> enrolled;      ///< Acknowledged.
+    };
+
+    /// For when the peers have stopped.
+    const Entries& Read() const { return m_entries; }
 
 private:
     mutable std::mutex m_mutex;
+    Entries m_entries;
 };
 
 /// A killed server may have stored an enrolment without sending it to the terminal, whose count of users then differs:
@@ -370,18 +376,19 @@ TEST(UnderFire, KeepsEveryAcknowledgementAndLetsInNobodyWhoMustBeRefused) {
         worker.request_stop();
     }
     work.clear();
-    EXPECT_THAT(ledger.m_violations, IsEmpty());
+    const CLedger::Entries& seen = ledger.Read();
+    EXPECT_THAT(seen.violations, IsEmpty());
 
     auto stored = StoredEvents(site);
     for (const auto& [event, count] : stored) {
         EXPECT_EQ(count, 1) << "terminal " << event.first << " event " << event.second;
     }
-    EXPECT_FALSE(ledger.m_events.empty());
-    for (const auto& event : ledger.m_events) {
+    EXPECT_FALSE(seen.events.empty());
+    for (const auto& event : seen.events) {
         EXPECT_EQ(stored[event], 1) << "terminal " << event.first << " event " << event.second;
     }
-    EXPECT_FALSE(ledger.m_watched.empty());
-    for (const auto& event : ledger.m_watched) {
+    EXPECT_FALSE(seen.watched.empty());
+    for (const auto& event : seen.watched) {
         EXPECT_EQ(stored[event], 1) << "watched: terminal " << event.first << " event " << event.second;
     }
 
@@ -401,19 +408,19 @@ TEST(UnderFire, KeepsEveryAcknowledgementAndLetsInNobodyWhoMustBeRefused) {
         EXPECT_EQ(door->PresentCard(AllowedCard(door->Node() % kAllowed)).value, AllowedId(door->Node() % kAllowed));
         EXPECT_NE(door->PresentCard(kExpiredCard).result, kOk);
     }
-    for (const Enrolled& user : ledger.m_enrolled) {
+    for (const Enrolled& user : seen.enrolled) {
         EXPECT_TRUE(IsStoredWithLink(site, user.id, user.node)) << user.id;
         decides(user.id, user.card, user.node);
     }
-    for (const ConsoleUser& user : ledger.m_consoleUsers) {
+    for (const ConsoleUser& user : seen.consoleUsers) {
         const bool stays = IsStoredWithLink(site, user.id, user.node);
         if (user.state != ConsoleUser::State::Uncertain) {
             EXPECT_EQ(stays, user.state == ConsoleUser::State::Live) << user.id;
         }
         decides(user.id, user.card, user.node);
     }
-    std::printf("%zu events, %zu enrolments, %zu console users, %zu watched\n", ledger.m_events.size(),
-                ledger.m_enrolled.size(), ledger.m_consoleUsers.size(), ledger.m_watched.size());
+    std::printf("%zu events, %zu enrolments, %zu console users, %zu watched\n", seen.events.size(),
+                seen.enrolled.size(), seen.consoleUsers.size(), seen.watched.size());
 }
 
 }  // namespace
