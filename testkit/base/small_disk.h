@@ -15,7 +15,7 @@ namespace gk::testkit {
 /// Fills the file system of a folder to the last byte, and frees it again when asked or destroyed.
 class CDiskFiller {
 public:
-    explicit CDiskFiller(Path folder) : m_file(std::move(folder) / "filler") {}
+    explicit CDiskFiller(const Path& folder) : m_file(folder / "filler") {}
     CDiskFiller(const CDiskFiller&) = delete;
     CDiskFiller& operator=(const CDiskFiller&) = delete;
     ~CDiskFiller() { Free(); }

@@ -143,8 +143,10 @@ std::string CAccessTrickle::Present(CVirtualTerminal& door, const Scene& scene) 
     } else {
         kind = AuthRequestKind::Password;
         what = scene.wrongPassword ? "wrong password" : "password";
-        subject = person->id;
-        answer = door.PresentPassword(subject, scene.wrongPassword ? kWrongPassword : person->password);
+        // A stranger's password is wrong whatever he types.
+        subject = person ? person->id : std::string();
+        const bool wrong = scene.wrongPassword || !person;
+        answer = door.PresentPassword(subject, wrong ? kWrongPassword : person->password);
     }
 
     const bool granted = answer.result == kOk;

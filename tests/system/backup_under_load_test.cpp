@@ -65,6 +65,7 @@ TEST(BackupUnderLoad, HoldsWhatWasAcknowledgedBeforeItAndServesWhenRestored) {
 
     CAcknowledged acknowledged;
     std::vector<std::jthread> load;
+    load.reserve(doors.size());
     for (CVirtualTerminal* door : doors) {
         load.emplace_back(Upload, std::ref(*door), std::ref(acknowledged));
     }

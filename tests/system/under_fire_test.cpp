@@ -356,6 +356,7 @@ TEST(UnderFire, KeepsEveryAcknowledgementAndLetsInNobodyWhoMustBeRefused) {
     std::deque<CBusyTerminal> terminals;
     std::deque<CBusyConsole> consoles;
     std::vector<std::jthread> work;
+    work.reserve(doors.size() + kConsoles);
     for (CVirtualTerminal* door : doors) {
         work.emplace_back(std::bind_front(&CBusyTerminal::Run, &terminals.emplace_back(*door, site, ledger, random())));
     }
