@@ -11,9 +11,7 @@ namespace gk::console {
 namespace {
 
 using namespace testkit;
-using testing::Each;
 using testing::ElementsAre;
-using testing::Field;
 
 /// What the batch dialog shows at each of the server's working notices.
 class CNoticeWatch final : public sdk::CPortivaEvents {

@@ -196,6 +196,7 @@ TEST_F(Users, AFullTerminalIsAskedAboutAndTheOthersGetTheUser) {
     const TerminalSetup small{.node = 2, .hardwareType = 2};
     m_site.RegisterTerminal(small);
     std::vector<UserSeed> crowd;
+    crowd.reserve(kCapacity);
     for (int number = 0; number < kCapacity; ++number) {
         crowd.push_back({.id = std::to_string(1000 + number), .links = {{2, kSaved}}});
     }
