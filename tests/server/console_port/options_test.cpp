@@ -1,6 +1,6 @@
-#include "console_port_test.h"
 #include "platform/process.h"
 #include "protocol/version.h"
+#include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {
 namespace {
