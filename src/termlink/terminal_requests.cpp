@@ -161,38 +161,40 @@ bool Through(const CallbackSlots& slots, Exchange& exchange) {
 
 struct RequestHandler {
     TerminalRequest id;
-    bool (*serve)(const CallbackSlots&, Exchange&);
     bool isAnswered = true;
     bool needsElement = true;
+    bool (*serve)(const CallbackSlots&, Exchange&);
 };
 
 constexpr auto kEnrolPerTemplate = ServeEnrolment<TemplatePacking::PerTemplate>;
 constexpr auto kEnrolPerFinger = ServeEnrolment<TemplatePacking::PerFinger>;
 
+using enum TerminalRequest;
+
 constexpr RequestHandler kHandlers[] = {
-    {TerminalRequest::Log, Through<&CallbackSlots::OnTerminalLog, ServeLog>},
-    {TerminalRequest::Authenticate, Through<&CallbackSlots::OnAuthenticateRequest, ServeAuthentication>},
-    {TerminalRequest::CancelAuthentication, Through<&CallbackSlots::OnAuthenticateCancel, ServeCancel>},
-    {TerminalRequest::CheckUserExist, Through<&CallbackSlots::OnCheckUserExist, ServeUserCheck>},
-    {TerminalRequest::CheckApb, Through<&CallbackSlots::OnCheckApb, ServeUserCheck>},
-    {TerminalRequest::CheckApb2, Through<&CallbackSlots::OnCheckApb2, ServeDirectedCheck>},
-    {TerminalRequest::GetUserInfo, Through<&CallbackSlots::OnGetUserInfo, ServeUserInfo>},
-    {TerminalRequest::GetUserInfo2, Through<&CallbackSlots::OnGetUserInfo2, ServeUserInfo>},
-    {TerminalRequest::UserValueNotice, Through<&CallbackSlots::OnUserValueNotice, ServeUserValue>},
-    {TerminalRequest::GetCustomMessage, Through<&CallbackSlots::OnGetCustomMessage, ServeCustomMessage>},
-    {TerminalRequest::UserEnrolled, Through<&CallbackSlots::OnUserEnrolled, kEnrolPerTemplate>},
-    {TerminalRequest::UserEnrolled2, Through<&CallbackSlots::OnUserEnrolled2, kEnrolPerTemplate>},
-    {TerminalRequest::UserEnrolled3, Through<&CallbackSlots::OnUserEnrolled3, kEnrolPerFinger>},
-    {TerminalRequest::UserEnrolledWithImage, Through<&CallbackSlots::OnUserEnrolledWithImage, ServeEnrolmentWithImage>},
-    {TerminalRequest::MenuEnroll, Through<&CallbackSlots::OnTerminalMenuEnroll, ServeMenuEnrolment>},
-    {TerminalRequest::FingerprintImage, Through<&CallbackSlots::OnFingerprintImage, ServeImage>},
-    {.id = TerminalRequest::FingerprintNotice,
-     .serve = Through<&CallbackSlots::OnFingerprintNotice, ServeFingerprintNotice>,
-     .isAnswered = false},
-    {.id = TerminalRequest::AuthImageDump,
-     .serve = Through<&CallbackSlots::OnAuthImageDump, ServeImageDump>,
+    {.id = Log, .serve = Through<&CallbackSlots::OnTerminalLog, ServeLog>},
+    {.id = Authenticate, .serve = Through<&CallbackSlots::OnAuthenticateRequest, ServeAuthentication>},
+    {.id = CancelAuthentication, .serve = Through<&CallbackSlots::OnAuthenticateCancel, ServeCancel>},
+    {.id = CheckUserExist, .serve = Through<&CallbackSlots::OnCheckUserExist, ServeUserCheck>},
+    {.id = CheckApb, .serve = Through<&CallbackSlots::OnCheckApb, ServeUserCheck>},
+    {.id = CheckApb2, .serve = Through<&CallbackSlots::OnCheckApb2, ServeDirectedCheck>},
+    {.id = GetUserInfo, .serve = Through<&CallbackSlots::OnGetUserInfo, ServeUserInfo>},
+    {.id = GetUserInfo2, .serve = Through<&CallbackSlots::OnGetUserInfo2, ServeUserInfo>},
+    {.id = UserValueNotice, .serve = Through<&CallbackSlots::OnUserValueNotice, ServeUserValue>},
+    {.id = GetCustomMessage, .serve = Through<&CallbackSlots::OnGetCustomMessage, ServeCustomMessage>},
+    {.id = UserEnrolled, .serve = Through<&CallbackSlots::OnUserEnrolled, kEnrolPerTemplate>},
+    {.id = UserEnrolled2, .serve = Through<&CallbackSlots::OnUserEnrolled2, kEnrolPerTemplate>},
+    {.id = UserEnrolled3, .serve = Through<&CallbackSlots::OnUserEnrolled3, kEnrolPerFinger>},
+    {.id = UserEnrolledWithImage, .serve = Through<&CallbackSlots::OnUserEnrolledWithImage, ServeEnrolmentWithImage>},
+    {.id = MenuEnroll, .serve = Through<&CallbackSlots::OnTerminalMenuEnroll, ServeMenuEnrolment>},
+    {.id = FingerprintImage, .serve = Through<&CallbackSlots::OnFingerprintImage, ServeImage>},
+    {.id = FingerprintNotice,
      .isAnswered = false,
-     .needsElement = false},
+     .serve = Through<&CallbackSlots::OnFingerprintNotice, ServeFingerprintNotice>},
+    {.id = AuthImageDump,
+     .isAnswered = false,
+     .needsElement = false,
+     .serve = Through<&CallbackSlots::OnAuthImageDump, ServeImageDump>},
 };
 
 }  // namespace

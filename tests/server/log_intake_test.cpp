@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "protocol/local_messages.h"
+#include "protocol/node_flags.h"
 #include "tests/server/support.h"
 
 namespace gk::server {

@@ -1,3 +1,4 @@
+#include "protocol/node_flags.h"
 #include "server/terminals/ping_worker.h"
 #include "tests/server/support.h"
 

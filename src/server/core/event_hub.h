@@ -6,7 +6,6 @@
 
 #include "platform/clock.h"
 #include "protocol/console_records.h"
-#include "protocol/node_flags.h"
 #include "protocol/system_events.h"
 #include "protocol/terminal_model.h"
 #include "server/core/options.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "protocol/node_flags.h"
 #include "server/access/anti_passback.h"
 #include "server/logs/echo.h"
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "protocol/node_flags.h"
 #include "protocol/version.h"
 #include "termlink/terminal_link.h"
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "protocol/node_flags.h"
 #include "protocol/terminal_model.h"
 #include "protocol/terminal_records.h"
 

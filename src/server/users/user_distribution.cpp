@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "protocol/node_flags.h"
 #include "protocol/node_lists.h"
 #include "termlink/terminal_link.h"
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/bytes.h"
 #include "termlink/command.h"
 #include "termlink/pictures.h"
 #include "termlink/terminal_link.h"
@@ -20,7 +21,7 @@ template <class Entry>
 void AddEntries(CCommand& command, const std::array<Entry, kTimezoneCount>& entries) {
     command.Number(kTimezoneCount);
     for (const Entry& entry : entries) {
-        command.Records(&entry);
+        command.Buffer(AsBytes(entry));
     }
 }
 

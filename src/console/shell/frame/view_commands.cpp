@@ -2,7 +2,6 @@
 #include "console/shell/frame/command_set.h"
 #include "console/shell/frame/view_table.h"
 #include "console/shell/frame/views.h"
-#include "console/shell/session/error_reporter.h"
 #include "console/shell/session/rights.h"
 #include "console/shell/session/server_reads.h"
 #include "console/shell/session/server_session.h"

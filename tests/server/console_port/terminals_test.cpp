@@ -1,4 +1,4 @@
-#include "console_port_test.h"
+#include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {
 namespace {

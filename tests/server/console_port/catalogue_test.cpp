@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "console_port_test.h"
+#include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {
 namespace {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "console_port_test.h"
 #include "msg/net_server.h"
+#include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {
 namespace {

@@ -1,6 +1,6 @@
-#include "console_port_test.h"
 #include "platform/process.h"
 #include "protocol/version.h"
+#include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {
 namespace {
@@ -97,7 +97,7 @@ msg::CNetMessage StoreTimezones(std::uint32_t count, std::size_t entriesSent, st
 TEST_F(ConsolePortTest, ATimezoneSetNeedsTheEntriesThatItAnnounces) {
     const struct {
         std::uint32_t count;
-        std::size_t sent;
+        std::uint32_t sent;
         bool stored;
     } cases[] = {{16, 16, true}, {3, 3, true},  {3, 16, true},  {0, 0, false},
                  {0, 16, false}, {4, 3, false}, {17, 17, false}};

@@ -1,8 +1,8 @@
 #include <deque>
 
-#include "console_port_test.h"
 #include "protocol/version.h"
 #include "testkit/database/postgres_cluster.h"
+#include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {
 namespace {
