@@ -1,6 +1,7 @@
 #include "testkit/base/small_disk.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,7 +44,20 @@ bool EnterMountNamespace(std::string& whyNot) {
 }  // namespace
 
 bool UseSmallTemporaryDisk(std::size_t bytes, std::string& whyNot) {
-    const std::string folder = std::filesystem::temp_directory_path();
+    // A folder of its own becomes the temporary folder: the machine's may hold the programs under test.
+    std::string folder = std::filesystem::temp_directory_path() / "gk-disk-XXXXXX";
+    if (!mkdtemp(folder.data())) {
+        whyNot = fmt::format("cannot create {}: {}", folder, std::strerror(errno));
+        return false;
+    }
+    // The mount ends with this process; the empty folder under it is removed then.
+    static const struct Remove {
+        std::string folder;
+        ~Remove() {
+            umount(folder.c_str());
+            rmdir(folder.c_str());
+        }
+    } remove{folder};
     if (!EnterMountNamespace(whyNot)) return false;
 
     // Nothing mounted from here on may reach the machine's own view.
@@ -52,6 +66,7 @@ bool UseSmallTemporaryDisk(std::size_t bytes, std::string& whyNot) {
         whyNot = fmt::format("cannot mount a small file system: {}", std::strerror(errno));
         return false;
     }
+    setenv("TMPDIR", folder.c_str(), 1);
     return true;
 }
 

@@ -7,9 +7,10 @@
 
 namespace gk::testkit {
 
-/// Gives this process and the programs that it starts a private view of the mounts, in which the temporary folder is
-/// a new and empty file system of that many bytes: temporary homes fill it. Call it before any thread starts. Nothing
-/// changes when the system allows no private mounts; the text then says why.
+/// Gives this process and the programs that it starts a private view of the mounts, in which a new folder in the
+/// temporary folder is a new and empty file system of that many bytes, and becomes their temporary folder: temporary
+/// homes fill it. Call it before any thread starts. Nothing changes when the system allows no private mounts; the text
+/// then says why.
 [[nodiscard]] bool UseSmallTemporaryDisk(std::size_t bytes, std::string& whyNot);
 
 /// Fills the file system of a folder to the last byte, and frees it again when asked or destroyed.
