@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Tries the checkout as a new user would: in a fresh Debian 12 root under FOLDER, with nothing but a clone of it, runs
-# ./test.sh, then ./run.sh until the server listens. Needs root and debootstrap.
+# ./test.sh, then ./run.sh until the server listens. Needs root; installs debootstrap when it is missing.
 #   fresh_root.sh FOLDER
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
 
 root=$(realpath -m "$1")
 if [[ ! -x $root/bin/bash ]]; then
