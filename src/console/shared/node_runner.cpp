@@ -112,6 +112,10 @@ void CNodeRunner::Run(Operation operation) {
         if (row.checked) m_queue.push_back(row.node.id);
     }
     if (m_queue.empty()) return;
+    // What they say now is about to be out of date.
+    for (const NodeId node : m_queue) {
+        EditRow(node, [](RunnerRow& row) { row.result.clear(); });
+    }
 
     m_operation = std::move(operation);
     m_total = static_cast<int>(m_queue.size());

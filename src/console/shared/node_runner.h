@@ -76,7 +76,7 @@ public:
     /// Those selected in the terminal view when the list was filled, in its order.
     const std::vector<NodeId>& ViewSelection() const { return m_viewSelection; }
 
-    /// Does nothing while nothing is ticked or a run is on.
+    /// Does nothing while nothing is ticked or a run is on. The results of the ticked rows are cleared first.
     void Run(Operation operation);
 
     bool IsRunning() const { return m_operation != nullptr; }
