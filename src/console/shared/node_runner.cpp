@@ -33,7 +33,7 @@ CNodeRunner::CNodeRunner(const Context& context, Options options, QWidget* paren
       m_context(context),
       m_options(std::move(options)),
       m_list(new ui::CReportList<RunnerRow>(RunnerColumns(m_options.layout))),
-      m_selectAll(new QCheckBox(tr("Select all"))) {
+      m_selectAll(new QCheckBox(m_options.selectAllText)) {
     if (!m_options.failureText) m_options.failureText = FailText;
     m_list->SortColumn(0);
 
@@ -55,7 +55,8 @@ CNodeRunner::CNodeRunner(const Context& context, Options options, QWidget* paren
         layout->addLayout(bar);
     }
 
-    connect(m_selectAll, &QCheckBox::clicked, this, &CNodeRunner::CheckAll);
+    connect(m_selectAll, &QCheckBox::clicked, this,
+            [this](bool checked) { EditAll([checked](RunnerRow& row) { row.checked = checked; }); });
     const auto changed = [this] { emit CheckedChanged(); };
     connect(&m_list->Model(), &QAbstractItemModel::dataChanged, this, changed);
     connect(&m_list->Model(), &QAbstractItemModel::modelReset, this, changed);
@@ -98,7 +99,12 @@ bool CNodeRunner::Initialize() {
         m_progress->reset();
         m_percentage->clear();
     }
-    return Load(m_options.initializeLayout.value_or(m_options.layout));
+    if (m_options.initializeLayout) return Load(*m_options.initializeLayout);
+    EditAll([](RunnerRow& row) {
+        row.checked = false;
+        row.result.clear();
+    });
+    return true;
 }
 
 bool CNodeRunner::HasChecked() const {
@@ -165,10 +171,10 @@ bool CNodeRunner::Load(NodeLayout layout) {
     return true;
 }
 
-void CNodeRunner::CheckAll(bool checked) {
+void CNodeRunner::EditAll(const std::function<void(RunnerRow&)>& change) {
     for (int place = 0; place < m_list->Model().rowCount(); ++place) {
         RunnerRow row = m_list->Model().At(place);
-        row.checked = checked;
+        change(row);
         m_list->Model().Replace(place, std::move(row));
     }
 }

@@ -44,7 +44,7 @@ public:
     struct Options {
         NodeLayout layout = NodeLayout::Operation;
 
-        /// What `Initialize` lists; `layout` unless given.
+        /// What `Initialize` lists anew. Without one it keeps the rows.
         std::optional<NodeLayout> initializeLayout;
 
         /// A bar of the terminals done, with its percentage.
@@ -56,6 +56,8 @@ public:
 
         /// The result shown for a failure: "Fail" unless given.
         std::function<QString(ResultCode)> failureText;
+
+        QString selectAllText = tr("Select all");
     };
 
     CNodeRunner(const Context& context, Options options, QWidget* parent = nullptr);
@@ -64,8 +66,8 @@ public:
     /// after a failure, which has been reported: the dialog is to close.
     bool Fill();
 
-    /// Unticks all, forgets the results and lists the terminals again; the retry button reads "&Apply" again. False
-    /// likewise.
+    /// Unticks all and forgets the results, and the retry button reads "&Apply" again. False when the list was to be
+    /// filled anew and that failed.
     bool Initialize();
 
     /// After a run with failures it reads "&Retry".
@@ -105,7 +107,7 @@ signals:
 
 private:
     bool Load(NodeLayout layout);
-    void CheckAll(bool checked);
+    void EditAll(const std::function<void(RunnerRow&)>& change);
     void Step();
     void Conclude(NodeId node, ResultCode code);
     void ShowProgress();

@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(NodeRunner, RetriesOnlyWhatFailedWhateverTheOrderOfTheList) {
-    CClockDialog& dialog = OpenDialog({1, 3}, {.progress = true});
+    CClockDialog& dialog = OpenDialog({1, 3}, {.initializeLayout = NodeLayout::Operation, .progress = true});
     EXPECT_THAT(Rows(), ElementsAre("1 [x]", "2 [ ]", "3 [x]"));
     Click(dialog, "Select all");
     m_doors[1]->Disconnect();
