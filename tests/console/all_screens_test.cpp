@@ -3,6 +3,7 @@
 #include "console/all_screens.h"
 
 #include <ostream>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -63,15 +64,14 @@ std::vector<Missing> MissingInViews(const CViews& views) {
         CView* const view = views.Find(spec.id);
         if (!view) continue;  // Its switch command stands for it.
 
-        // What its tool bar and menu offer, and the properties of a row, which every list has.
-        std::vector<Command> offered = spec.tools;
-        offered.insert(offered.end(), spec.menu.begin(), spec.menu.end());
-        offered.push_back(Command::Properties);
-        // One operation exports in both forms.
-        std::ranges::replace(offered, Command::ExportOem, Command::ExportExcel);
-        std::ranges::sort(offered);
-        const auto [end, last] = std::ranges::unique(offered);
-        offered.erase(end, last);
+        // What its tool bar and menu offer, and the properties of a row, which every list has. One operation exports
+        // in both forms.
+        std::set<Command> offered{Command::Properties};
+        for (const std::vector<Command>* commands : {&spec.tools, &spec.menu}) {
+            for (const Command command : *commands) {
+                offered.insert(command == Command::ExportOem ? Command::ExportExcel : command);
+            }
+        }
 
         const ViewOperations operations = view->Operations();
         for (const Command command : offered) {

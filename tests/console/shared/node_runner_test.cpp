@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include <QHeaderView>
+#include <QBoxLayout>
 #include <QPushButton>
 
 #include "console/shell/session/server_session.h"
@@ -53,7 +53,7 @@ protected:
     }
 
     /// Opens the dialog with these terminals selected in the terminal view.
-    CClockDialog& OpenDialog(const std::vector<NodeId>& selected, CNodeRunner::Options options = {},
+    CClockDialog& OpenDialog(const std::vector<NodeId>& selected, const CNodeRunner::Options& options = {},
                              std::string_view operatorId = CSite::kManagerId) {
         ui::CReportListCtrl& view = Open("Terminal Management", {}, operatorId);
         view.clearSelection();
