@@ -22,6 +22,33 @@ while IFS=: read -r file included; do
     fi
 done < <(grep -roE '^#include "[a-z_]+' -- * | sort -u)
 
+# Inside the console the same rule holds between its folders. The shell includes no screen, a screen of one area none of
+# another on its row, and the files at the top, which join them, may include all.
+declare -A console_row=(
+    [shell]=0
+    [shared]=1
+    [exports]=2
+    [terminals]=3 [timezones]=3 [zones]=3 [sync]=3 [users]=3 [groups]=3 [privileges]=3 [logs]=3 [settings]=3
+    [operations]=4
+)
+for folder in console/*/; do
+    folder=${folder#console/}
+    folder=${folder%/}
+    if [[ -z ${console_row[$folder]:-} ]]; then
+        echo "src/console/$folder/ has no row in $(basename "$0")"
+        status=1
+    fi
+done
+while IFS=: read -r file included; do
+    own=${file#console/}
+    own=${own%%/*}
+    other=${included#*\"console/}
+    if [[ $other != "$own" ]] && ((${console_row[$other]:-99} >= ${console_row[$own]})); then
+        echo "src/$file must not include from console/$other/"
+        status=1
+    fi
+done < <(grep -roE '^#include "console/[a-z_]+' -- console/*/ | sort -u)
+
 if grep -rlE '^#include <Q' -- * | grep -vE '^(ui|console|monitor|server/ui|watchdog/ui)/|/main\.cpp$'; then
     echo "The files above must not know Qt"
     status=1

@@ -1,16 +1,32 @@
 #include "console/all_screens.h"
 
-#include "console/logs/login_event_view.h"
-#include "console/terminals/node_info_view.h"
-#include "console/users/user_info_view.h"
+#include "console/exports/export_screens.h"
+#include "console/groups/group_screens.h"
+#include "console/logs/log_screens.h"
+#include "console/operations/operation_screens.h"
+#include "console/privileges/privilege_screens.h"
+#include "console/settings/settings_screens.h"
+#include "console/sync/sync_screens.h"
+#include "console/terminals/terminal_screens.h"
+#include "console/timezones/timezone_screens.h"
+#include "console/users/user_screens.h"
+#include "console/zones/zone_screens.h"
 
 namespace gk::console {
 
 Screens AllScreens() {
     Screens screens;
-    screens.AddView<CUserInfoView>(ViewId::Users);
-    screens.AddView<CNodeInfoView>(ViewId::Terminals);
-    screens.AddView<CLoginEventView>(ViewId::LoginLog);
+    AddTerminalScreens(screens);
+    AddOperationScreens(screens);
+    AddTimezoneScreens(screens);
+    AddZoneScreens(screens);
+    AddSyncScreens(screens);
+    AddUserScreens(screens);
+    AddGroupScreens(screens);
+    AddPrivilegeScreens(screens);
+    AddLogScreens(screens);
+    AddExportScreens(screens);
+    AddSettingsScreens(screens);
     return screens;
 }
 

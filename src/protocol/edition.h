@@ -9,6 +9,14 @@ namespace gk::inline protocol {
 /// Whose colours the windows wear.
 enum class Brand { Own, FirstPartner, SecondPartner };
 
+/// The values that a setting may take, both ends included.
+struct ValueRange {
+    int min = 0;
+    int max = 0;
+
+    constexpr bool Contains(int value) const { return value >= min && value <= max; }
+};
+
 /// The customer edition that is installed. This is the only place that knows what an edition number means.
 class CEdition {
 public:
@@ -65,6 +73,23 @@ public:
     constexpr bool RestrictsVisitors() const { return Is(20); }
     constexpr bool EnrollsUsersAtTerminals() const { return Is(24); }
     constexpr bool ShowsLoggedMinutes() const { return Is(28); }
+    constexpr bool HidesSyncDetail() const { return Is(2); }
+
+    // Console: a terminal's own settings
+    /// Seconds of silence after which a terminal gives up on the server.
+    constexpr ValueRange NodeTimeoutRange() const { return Is(6) ? ValueRange{5, 60} : ValueRange{2, 20}; }
+    /// The terminal may ask the server to identify a finger, among all users or among those of a short ID.
+    constexpr bool OffersServerIdentification() const { return Is(16); }
+    /// The terminal's second language is Spanish (still sent as language 2), not Korean.
+    constexpr bool HasSpanishSecondLanguage() const { return Is(20); }
+    /// The second language of the terminals that offer two is called Japanese.
+    constexpr bool NamesSecondLanguageJapanese() const { return Is(28); }
+
+    // Console: exports of the authentication log
+    /// Lines carry the terminal's name as the server holds it, not as the list shows it.
+    constexpr bool ExportsServerNodeNames() const { return Is(2, 5); }
+    /// Lines end with the user's employee number.
+    constexpr bool ExportsEmployeeNumbers() const { return Is(5); }
 
 private:
     constexpr bool Is(auto... codes) const { return ((m_code == codes) || ...); }

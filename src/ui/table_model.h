@@ -28,6 +28,10 @@ struct Column {
     /// Gives the cell a check box. A column that has nothing else sorts the ticked rows first.
     bool Row::*checked = nullptr;
 
+    /// Asked before the operator ticks the box, never before he clears it. False leaves it clear; it may have told him
+    /// why.
+    std::function<bool(const Row&)> mayTick;
+
     /// Make it a combo column: what there is to choose, and how the row takes the choice at a place in that list.
     std::function<QStringList()> choices;
     std::function<void(Row&, int choice)> choose;
@@ -142,7 +146,9 @@ public:
         Row& row = m_rows[cell.row()];
         const Column<Row>& column = m_layout.columns[cell.column()];
         if (role == Qt::CheckStateRole && column.checked) {
-            row.*column.checked = value.toInt() == Qt::Checked;
+            const bool ticked = value.toInt() == Qt::Checked;
+            if (ticked && !(row.*column.checked) && column.mayTick && !column.mayTick(row)) return false;
+            row.*column.checked = ticked;
         } else if (role == Qt::EditRole && column.choose) {
             column.choose(row, value.toInt());
         } else {

@@ -97,7 +97,7 @@ CTreeSheet::CTreeSheet(const QString& title, const QIcon& icon, QWidget* parent)
     layout->addWidget(m_captionPanel);
     layout->addLayout(body, 1);
 
-    EnableApply(false);
+    UpdateApply();
     connect(m_buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
             [this] { Save(SaveReason::Apply); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &CTreeSheet::OnItemChosen);
@@ -107,7 +107,12 @@ void CTreeSheet::AddPage(CPropPage* page, const Entry& entry) {
     m_pages.push_back(page);
     m_pageItems.push_back(AddItem(entry, m_stack->addWidget(page)));
     connect(page, &CPropPage::Changed, this, [this, page] {
-        if (page->IsLoaded()) EnableApply(true);
+        if (page->IsLoaded()) m_changedPages.insert(page);
+        UpdateApply();
+    });
+    connect(page, &CPropPage::Unchanged, this, [this, page] {
+        m_changedPages.erase(page);
+        UpdateApply();
     });
 }
 
@@ -191,12 +196,14 @@ bool CTreeSheet::LoadPage(CPropPage& page) {
 
 bool CTreeSheet::Save(SaveReason reason) {
     const bool saved = SaveAllPages(reason);
-    EnableApply(!saved);
+    m_saveFailed = !saved;
+    if (saved) m_changedPages.clear();
+    UpdateApply();
     return saved;
 }
 
-void CTreeSheet::EnableApply(bool enabled) {
-    m_buttons->button(QDialogButtonBox::Apply)->setEnabled(enabled);
+void CTreeSheet::UpdateApply() {
+    m_buttons->button(QDialogButtonBox::Apply)->setEnabled(m_saveFailed || !m_changedPages.empty());
 }
 
 }  // namespace gk::ui

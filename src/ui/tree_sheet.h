@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include <QDialog>
@@ -31,6 +32,9 @@ public:
 signals:
     /// The operator has changed something, so there is something to apply. Ignored while the page loads.
     void Changed();
+
+    /// He has undone what he changed on this page, so it has nothing to apply.
+    void Unchanged();
 
 protected:
     /// Fetches the page's data, before it is first shown. False cancels the sheet.
@@ -80,8 +84,8 @@ public:
 protected:
     enum class SaveReason { Ok, Apply };
 
-    /// Checks the loaded pages and then saves them, both in order and up to the first that refuses. False keeps the
-    /// sheet open with Apply enabled. A sheet with rules across its pages overrides it.
+    /// Checks the loaded pages and then saves them, both in order and up to the first that refuses. OK and Apply both
+    /// come here. False keeps the sheet open with Apply enabled. A sheet with rules across its pages overrides it.
     virtual bool SaveAllPages(SaveReason reason);
 
     /// For such a sheet. Both pass a page that is not loaded; `ValidatePage` brings one that refuses on show.
@@ -95,7 +99,7 @@ private:
     void OnItemChosen(QTreeWidgetItem* item);
     static bool LoadPage(CPropPage& page);
     bool Save(SaveReason reason);
-    void EnableApply(bool enabled);
+    void UpdateApply();
 
     CCaptionPanel* m_captionPanel;
     QTreeWidget* m_tree;
@@ -104,6 +108,10 @@ private:
     QDialogButtonBox* m_buttons;
     std::vector<CPropPage*> m_pages;
     std::vector<QTreeWidgetItem*> m_pageItems;
+
+    /// Apply is enabled while a page holds a change, and after a save that failed.
+    std::set<const CPropPage*> m_changedPages;
+    bool m_saveFailed = false;
 };
 
 }  // namespace gk::ui

@@ -136,5 +136,28 @@ TEST_F(ReportList, ComboCellTakesAChoiceAndEscapeLeavesIt) {
     EXPECT_EQ(m_list.findChild<QComboBox*>(), nullptr);
 }
 
+TEST_F(ReportList, VetoKeepsABoxClearButNeverStopsClearingIt) {
+    TableLayout<Person> layout = PersonLayout();
+    QStringList asked;
+    layout.columns[kMaster].mayTick = [&](const Person& person) {
+        asked.append(person.name);
+        return person.name != "Cy";
+    };
+    CReportList<Person> list(std::move(layout));
+    list.Model().Assign({{1, "Ann"}, {2, "bob", true}, {3, "Cy"}});
+    const QSignalSpy edited(&list.Model(), &CReportModel::CellEdited);
+    ShowWindow(list);
+
+    for (const int row : {0, 1, 2}) {
+        list.SelectRange(row);
+        Press(list, Qt::Key_Space);
+    }
+    EXPECT_EQ(asked, (QStringList{"Ann", "Cy"}));
+    EXPECT_TRUE(list.Model().At(0).master);
+    EXPECT_FALSE(list.Model().At(1).master);
+    EXPECT_FALSE(list.Model().At(2).master);
+    EXPECT_EQ(edited.count(), 2);
+}
+
 }  // namespace
 }  // namespace gk::ui

@@ -39,7 +39,14 @@ public:
         : CPropPage(name, "What the page is for.\nAnd a second line."),
           m_journal(journal),
           m_edit(AddField(*this, name)) {
-        connect(m_edit, &QLineEdit::textChanged, this, &CPropPage::Changed);
+        // Typing back what was loaded withdraws the change.
+        connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (text == "stored") {
+                emit Unchanged();
+            } else {
+                emit Changed();
+            }
+        });
     }
 
 private:
@@ -106,6 +113,31 @@ TEST_F(TreeSheet, RefusalKeepsItOpenAtThatPage) {
     Click(m_sheet, "Apply");
     EXPECT_TRUE(m_sheet.isVisible());
     EXPECT_FALSE(Button(m_sheet, "Apply").isEnabled());
+}
+
+TEST_F(TreeSheet, ApplyFollowsThePagesChangesUntilASaveFails) {
+    ShowWindow(m_sheet);
+    const QAbstractButton& apply = Button(m_sheet, "Apply");
+    Fill(m_sheet, "A", "changed");
+    PressInTree(Qt::Key_Down);
+    Fill(m_sheet, "B", "changed");
+    PressInTree(Qt::Key_Up);
+    Fill(m_sheet, "A", "stored");
+    EXPECT_TRUE(apply.isEnabled());
+    PressInTree(Qt::Key_Down);
+    Fill(m_sheet, "B", "stored");
+    EXPECT_FALSE(apply.isEnabled());
+
+    // What could not be saved is still to apply, withdrawn or not.
+    Fill(m_sheet, "B", "again");
+    m_journal = {.refused = {"save B"}};
+    Click(m_sheet, "Apply");
+    Fill(m_sheet, "B", "stored");
+    EXPECT_TRUE(apply.isEnabled());
+    m_journal.refused.clear();
+    Click(m_sheet, "Apply");
+    EXPECT_EQ(m_journal.Take(), "check A, check B, save A, save B, check A, check B, save A, save B");
+    EXPECT_FALSE(apply.isEnabled());
 }
 
 TEST_F(TreeSheet, FailedLoadCancelsIt) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/home.h"
 #include "protocol/edition.h"
 #include "ui/message_boxes.h"
 
@@ -25,6 +26,7 @@ struct LocalSettings;
 /// A call to the server blocks without running the event loop. A message box or a dialog does run it, so live events
 /// can move rows meanwhile: hold on to IDs, never to row numbers.
 struct Context {
+    const CHome& home;
     CEdition edition;
     const CClock& clock;
     LocalSettings& settings;

@@ -8,17 +8,19 @@
 namespace gk::console {
 
 CPortivaApp::CPortivaApp(const Environment& environment, Screens screens)
-    : m_instance(environment.home, kConsoleNames),
+    : m_home(environment.home),
+      m_instance(m_home, kConsoleNames),
       m_screens(std::move(screens)),
       m_settings(LocalSettings::Load(environment.settings)),
       m_reconnects([this](CReconnectQueue::Cause cause) { Reconnect(cause); }),
       m_errors(environment.messages, m_reconnects),
-      m_session(environment.home, environment.settings, environment.messages, m_errors),
+      m_session(m_home, environment.settings, environment.messages, m_errors),
       m_timezones(m_session.Portiva(), m_errors),
       m_fingerprints(environment.messages),
       m_views(m_session),
       m_commands(m_context, m_screens),
-      m_context{.edition = CEdition(environment.settings),
+      m_context{.home = m_home,
+                .edition = CEdition(environment.settings),
                 .clock = environment.clock,
                 .settings = m_settings,
                 .messages = environment.messages,

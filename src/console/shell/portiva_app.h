@@ -45,6 +45,7 @@ public:
 private:
     void Reconnect(CReconnectQueue::Cause cause);
 
+    CHome m_home;
     ui::CSingleInstance m_instance;
     Screens m_screens;
     LocalSettings m_settings;

@@ -9,9 +9,6 @@
 namespace gk::console {
 namespace {
 
-/// The client library's rows run from the holiday through Monday to Sunday. The record has Sunday second.
-constexpr std::array<std::size_t, kTimezoneRows> kRecordRows = {0, 2, 3, 4, 5, 6, 7, 1};
-
 std::int32_t Entries(std::uint32_t count) {
     return static_cast<std::int32_t>(std::min<std::size_t>(count, kTimezoneCount));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QCoreApplication>
 
 #include "protocol/timezone_records.h"
@@ -8,6 +10,10 @@
 namespace gk::console {
 
 class CErrorReporter;
+
+/// The rows of the grids, of the client library and of the minute table run from the holiday through Monday to Sunday.
+/// A timezone record has Sunday second: this is its row for each of those.
+inline constexpr std::array<std::size_t, kTimezoneRows> kRecordRows = {0, 2, 3, 4, 5, 6, 7, 1};
 
 /// The console's one working copy of the timezones, the holiday lists and the minute table. It holds whatever was
 /// loaded last, from the server or from a terminal, and the edits made since: so every screen loads it first.

@@ -1,0 +1,7 @@
+#include "console/exports/export_screens.h"
+
+namespace gk::console {
+
+void AddExportScreens(Screens& /*screens*/) {}
+
+}  // namespace gk::console

@@ -1,0 +1,7 @@
+#include "console/operations/operation_screens.h"
+
+namespace gk::console {
+
+void AddOperationScreens(Screens& /*screens*/) {}
+
+}  // namespace gk::console

@@ -1,0 +1,7 @@
+#include "console/privileges/privilege_screens.h"
+
+namespace gk::console {
+
+void AddPrivilegeScreens(Screens& /*screens*/) {}
+
+}  // namespace gk::console

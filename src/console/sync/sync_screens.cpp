@@ -1,0 +1,7 @@
+#include "console/sync/sync_screens.h"
+
+namespace gk::console {
+
+void AddSyncScreens(Screens& /*screens*/) {}
+
+}  // namespace gk::console
