@@ -79,7 +79,7 @@ struct FollowedRequest {
 };
 
 /// The same call for each of some items. In every text of a phase, "%s" stands for the item's user, and "%d" for its
-/// terminal or record.
+/// terminal or record; but where the text has "%s" and the item no user, "%s" is its terminal and "%d" its record.
 struct BatchPhase {
     std::vector<BatchItem> items;
     std::function<BatchReply(const BatchItem&, bool force)> call;

@@ -262,6 +262,11 @@ ui::Answer CBatchRunner::ShowMessage(Step step, const QString& text, ResultCode 
 }
 
 QString CBatchRunner::Fill(QString text, const BatchItem& item) const {
+    // Without a user "%s" names the terminal, and "%d" then the record: "Terminal ID: %s / privilege ID: %d".
+    if (item.user.isEmpty() && text.contains("%s")) {
+        text.replace("%s", QString::number(item.node));
+        return text.replace("%d", QString::number(item.record));
+    }
     text.replace("%d", QString::number(item.node != 0 ? item.node : item.record));
     return text.replace("%s", ShownUserId(item.user, m_context.edition));
 }

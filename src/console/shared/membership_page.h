@@ -23,6 +23,14 @@ public:
     /// Whether the server refused the list. The page then stays empty, changes nothing and saves nothing.
     bool IsRefused() const { return m_refused; }
 
+    /// Shows the members as the server holds them now, and forgets the edits.
+    virtual void Reload() = 0;
+
+signals:
+    /// A save's job failed somewhere or was abandoned, and the page is about to reload. A page that depends on this
+    /// one's save reloads too.
+    void JobFailed();
+
 protected:
     /// Adopts the list.
     CMembershipPageBase(const Context& context, const QString& title, const QString& description,
@@ -105,6 +113,7 @@ protected:
         if (counts && counts->fail == 0) {
             m_snapshot.Take(Model().Rows());
         } else {
+            emit JobFailed();
             Reload();
         }
         return counts.has_value();
@@ -119,8 +128,8 @@ protected:
         emit Changed();
     }
 
-private:
-    void Reload() {
+public:
+    void Reload() override {
         std::optional<std::vector<Row>> rows = m_setup.load();
         if (!rows) {
             Model().Clear();
@@ -132,6 +141,7 @@ private:
         ShowCount();
     }
 
+private:
     MembershipSetup<Row> m_setup;
     CMembershipSnapshot<Row> m_snapshot;
 };

@@ -179,6 +179,14 @@ TEST_F(BatchJobs, ALoneFailureIsShownAndCountedOrAskedAbout) {
     EXPECT_THAT(Messages().Take(), IsEmpty());
 }
 
+TEST_F(BatchJobs, AnItemWithoutAUserNamesItsTerminalAndItsRecord) {
+    BatchJob job = Job(0, {kRefused});
+    job.phases.front().items = {{.node = 12, .record = 4}, {.node = 13, .record = 4}};
+    job.phases.front().failure = "Failed for terminal %s of privilege %d";
+    const auto cancel = WillConfirm("Failed for terminal 12 of privilege 4", "Cancel");
+    EXPECT_FALSE(Completes(job));
+}
+
 TEST_F(BatchJobs, ACountingJobNeitherAsksNorRepeats) {
     for (const NodeId terminals : {1, 3}) {
         SCOPED_TRACE(terminals);

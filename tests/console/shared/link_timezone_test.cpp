@@ -37,9 +37,8 @@ BatchJob TimezoneJob(const Context& context, const std::vector<UserRow>& links) 
 }
 
 LinkTimezoneSetup<UserRow> UsersOfTheDoor(const Context& context) {
-    const UserListQuery query{.search = UserSearch::Node,
-                              .keyword = QString::number(kDoor),
-                              .listType = UserListType::LinksWithTimezone};
+    const UserListQuery query{
+        .search = UserSearch::Node, .keyword = QString::number(kDoor), .listType = UserListType::LinksWithTimezone};
     return {.title = "User Timezone",
             .caption = "User list",
             .layout = {.id = &UserRow::id, .columns = {UserIdColumn(context), UserNameColumn()}},

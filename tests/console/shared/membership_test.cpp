@@ -166,6 +166,8 @@ TEST_F(Memberships, AJobThatFailedSomewhereLeavesThePageWithWhatTheServerHolds) 
 
         // Another console deletes the new member before the save.
         CSiteClient(m_site)->get_UserInfo()->DeleteUserInfo("0004");
+        int failures = 0;
+        QObject::connect(&page, &CMembershipPageBase::JobFailed, [&] { ++failures; });
         const auto yes = WillConfirm("Failed to add user to terminal.\n\nUser ID: 0004 / Terminal ID: 3", "Yes");
         const auto end = WillEndWith("1 / 2", "1 / 0");
         Click(sheet, "Apply");
@@ -173,6 +175,7 @@ TEST_F(Memberships, AJobThatFailedSomewhereLeavesThePageWithWhatTheServerHolds) 
         EXPECT_THAT(ColumnTexts(Members(page), 0), ElementsAre("0002"));
         EXPECT_EQ(FieldText(page, "No:"), "1");
         EXPECT_TRUE(page.Changes().IsEmpty());
+        EXPECT_EQ(failures, 1);
     });
 
     EXPECT_TRUE(m_door->User("0002"));
