@@ -23,7 +23,7 @@ public:
     /// Whether the server refused the list. The page then stays empty, changes nothing and saves nothing.
     bool IsRefused() const { return m_refused; }
 
-    /// Shows the members as the server holds them now, and forgets the edits.
+    /// Shows the members as the server holds them now, and forgets the edits. A page that was never loaded stays so.
     virtual void Reload() = 0;
 
 signals:
@@ -93,19 +93,22 @@ public:
 
     ChangeList<Row> Changes() const { return m_snapshot.Compare(Model().Rows()); }
 
+    void Reload() override {
+        if (IsLoaded()) Fill();
+    }
+
 protected:
     ui::CReportList<Row>& List() const { return static_cast<ui::CReportList<Row>&>(*m_list); }
     ui::CTableModel<Row>& Model() const { return List().Model(); }
 
     /// A refusal leaves the page idle, so the rest of the sheet can still be used.
     bool Load() override {
-        Reload();
+        Fill();
         return true;
     }
 
-    /// False when the job was abandoned.
+    /// False when the job was abandoned. A refused page has nothing to save.
     bool Save() override {
-        if (IsRefused()) return true;
         const ChangeList<Row> changes = Changes();
         if (changes.IsEmpty()) return true;
 
@@ -114,7 +117,7 @@ protected:
             m_snapshot.Take(Model().Rows());
         } else {
             emit JobFailed();
-            Reload();
+            Fill();
         }
         return counts.has_value();
     }
@@ -128,8 +131,8 @@ protected:
         emit Changed();
     }
 
-public:
-    void Reload() override {
+private:
+    void Fill() {
         std::optional<std::vector<Row>> rows = m_setup.load();
         if (!rows) {
             Model().Clear();
@@ -141,7 +144,6 @@ public:
         ShowCount();
     }
 
-private:
     MembershipSetup<Row> m_setup;
     CMembershipSnapshot<Row> m_snapshot;
 };
