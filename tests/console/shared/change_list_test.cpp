@@ -10,10 +10,10 @@ namespace gk::console {
 namespace {
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 std::vector<QString> IdsOf(const std::vector<UserRow>& rows) {
     std::vector<QString> ids;
+    ids.reserve(rows.size());
     for (const UserRow& row : rows) {
         ids.push_back(row.id);
     }

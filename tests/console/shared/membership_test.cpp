@@ -59,7 +59,7 @@ BatchJob StoredUsersJob(const Context& context, const ChangeList<UserRow>& chang
 }
 
 MembershipSetup<UserRow> StoredUsers(const Context& context) {
-    const auto load = [&context](UserListQuery query) {
+    const auto load = [&context](const UserListQuery& query) {
         return [&context, query] { return CUserListLoader(context).Start(query); };
     };
     return {.title = "Stored users",
