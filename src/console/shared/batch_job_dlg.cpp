@@ -68,7 +68,7 @@ void CBatchJobDlg::RunJob(const Context& context, const BatchJob& job) {
     m_ended = true;
     if (!m_outcome) return reject();
 
-    m_stcStatus->setText(job.result);
+    if (!job.result.isEmpty()) m_stcStatus->setText(job.result);
     m_btnOK->setEnabled(true);
     m_btnOK->setFocus();
 }

@@ -55,6 +55,9 @@ public:
     /// Makes those of the rows that are not chosen the candidates.
     void Offer(std::vector<Row> rows) { ModelOf(*m_listCandidates).Assign(Difference(std::move(rows), Chosen())); }
 
+    /// Makes these the chosen rows.
+    void Choose(std::vector<Row> rows) { ModelOf(*m_listChosen).Assign(std::move(rows)); }
+
     /// In the order of the list, with their master marks.
     std::vector<Row> Chosen() const {
         const auto& rows = ModelOf(*m_listChosen).Rows();

@@ -9,6 +9,7 @@ namespace {
 
 using namespace testkit;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 constexpr BatchReply kDone{};
 constexpr BatchReply kQueued{.queued = 2};
@@ -37,7 +38,10 @@ protected:
         return {.phases = {phase}, .resume = [this] { ++m_resumed; }, .finish = [this] { ++m_finished; }};
     }
 
-    bool Completes(const BatchJob& job) { return CBatchJobDlg::Run(m_console->Context(), job, &Frame()).has_value(); }
+    std::optional<BatchCounts> Run(const BatchJob& job) {
+        return CBatchJobDlg::Run(m_console->Context(), job, &Frame());
+    }
+    bool Completes(const BatchJob& job) { return Run(job).has_value(); }
 
     std::deque<BatchReply> m_replies;
     std::vector<int> m_calls;
@@ -156,6 +160,114 @@ TEST_F(BatchJobs, TheDialogCannotBeClosedWhileItWorks) {
     };
     const auto end = WillEndWith("2 / 2");
     EXPECT_TRUE(Completes(job));
+}
+
+TEST_F(BatchJobs, ALoneFailureIsShownAndCountedOrAskedAbout) {
+    const auto lone = [this](LoneFailure policy) {
+        BatchJob job = Job(1, {kRefused});
+        job.phases.front().policy.lone = policy;
+        return job;
+    };
+    {
+        const auto end = WillEndWith("0 / 1", "1 / 0");
+        EXPECT_TRUE(Completes(lone(LoneFailure::GoesOn)));
+        EXPECT_EQ(Messages().Take().size(), 1);
+    }
+    const auto yes = WillConfirm("Failed for 0007 at 1", "Yes");
+    const auto end = WillEndWith("0 / 1", "1 / 0");
+    EXPECT_TRUE(Completes(lone(LoneFailure::Asks)));
+    EXPECT_THAT(Messages().Take(), IsEmpty());
+}
+
+TEST_F(BatchJobs, AnItemWithoutAUserNamesItsTerminalAndItsRecord) {
+    BatchJob job = Job(0, {kRefused});
+    job.phases.front().items = {{.node = 12, .record = 4}, {.node = 13, .record = 4}};
+    job.phases.front().failure = "Failed for terminal %s of privilege %d";
+    const auto cancel = WillConfirm("Failed for terminal 12 of privilege 4", "Cancel");
+    EXPECT_FALSE(Completes(job));
+}
+
+TEST_F(BatchJobs, ACountingJobNeitherAsksNorRepeats) {
+    for (const NodeId terminals : {1, 3}) {
+        SCOPED_TRACE(terminals);
+        BatchJob job = Job(terminals, {kRefused, {.code = GKCOMSVR_ERR_TIMEOUT}, kQueued});
+        job.phases.front().policy.onlyCounts = true;
+        const auto end = terminals == 1 ? WillEndWith("0 / 1", "1 / 0") : WillEndWith("1 / 3", "2 / 0");
+        EXPECT_TRUE(Completes(job));
+        EXPECT_EQ(m_calls.size(), terminals);
+        EXPECT_THAT(Messages().Take(), IsEmpty());
+    }
+}
+
+/// Waits for the end of the next batch job, which must show the line and counts, and closes it.
+[[nodiscard]] CDialogScript WillEndShowing(const QString& line, const QString& successAndTotal,
+                                           const QString& failAndQueued) {
+    const auto hasEnded = [](QDialog& dialog) {
+        return dynamic_cast<CBatchJobDlg*>(&dialog) && Button(dialog, "OK").isEnabled();
+    };
+    return {hasEnded, [=](QDialog& dialog) {
+                EXPECT_THAT(Labels(dialog), testing::Contains(line));
+                EXPECT_EQ(FieldText(dialog, "Success / Total count"), successAndTotal);
+                EXPECT_EQ(FieldText(dialog, "Fail / Synchronize added"), failAndQueued);
+                Click(dialog, "OK");
+            }};
+}
+
+TEST_F(BatchJobs, APhaseCountedApartStartsAfreshAndEndsWithItsLine) {
+    BatchJob job = Job(3, {kRefused, kDone, kDone, kRefused, kDone});
+    job.phases.front().result = "Terminals done";
+    BatchPhase users = job.phases.front();
+    users.items = {{.user = "0002", .node = 4}, {.user = "0003", .node = 5}};
+    users.result = "Users done";
+    job.phases.push_back(users);
+
+    {
+        // "Yes All" in the first phase does not silence the second.
+        const auto all = WillConfirm("Failed for 0007 at 1", "Yes All");
+        const auto yes = WillConfirm("Failed for 0002 at 4", "Yes");
+        const auto end = WillEndShowing("Users done", "1 / 2", "1 / 0");
+        const std::optional<BatchCounts> counts = Run(job);
+        ASSERT_TRUE(counts);
+        EXPECT_EQ(counts->total, 5);
+        EXPECT_EQ(counts->success, 3);
+        EXPECT_EQ(counts->fail, 2);
+    }
+
+    // Without items of its own the second phase leaves the first one's end on show.
+    job = Job(3, {kDone, kDone, kDone});
+    job.phases.front().result = "Terminals done";
+    job.phases.push_back({.result = "Users done"});
+    const auto end = WillEndShowing("Terminals done", "3 / 3", "0 / 0");
+    EXPECT_TRUE(Completes(job));
+}
+
+TEST_F(BatchJobs, AFollowedRequestTakesItsCountsFromTheReply) {
+    std::optional<FollowedRequest> request = FollowedRequest{
+        .status = "Emptying the terminal",
+        .progress = {.job = ServerProgress::Job::SynchronizeTerminal, .stepLimit = 12, .range = 6, .total = 40}};
+    const auto followed = [&](BatchReply reply) {
+        BatchJob job = Job(1, {reply});
+        job.phases.front().follows = [&](const BatchItem&) { return request; };
+        job.phases.front().policy.explain = [this](const BatchItem&, ResultCode code) {
+            if (code != kRefused.code) return false;
+            m_console->Context().messages.Warn("In words of its own");
+            return true;
+        };
+        return job;
+    };
+    {
+        const auto end = WillEndWith("37 / 40", "3 / 3");
+        EXPECT_TRUE(Completes(followed({.queued = 3, .covered = 40})));
+    }
+
+    EXPECT_FALSE(Completes(followed(kRefused)));
+    EXPECT_THAT(Messages().Take(), ElementsAre("In words of its own"));
+    EXPECT_FALSE(Completes(followed({.code = GKCOMSVR_ERR_CONNECTION_FAIL})));
+    EXPECT_EQ(Messages().Take().size(), 1);
+
+    request.reset();
+    EXPECT_FALSE(Completes(followed(kDone)));
+    EXPECT_THAT(m_calls, IsEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "console/shared/membership_picker.h"
+
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+
+namespace gk::console {
+namespace {
+
+constexpr QSize kUsualSize{560, 520};
+
+}  // namespace
+
+CMembershipPickerBase::CMembershipPickerBase(const QString& title, QWidget* chooser, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(title);
+    resize(kUsualSize);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(chooser, 1);
+    layout->addWidget(buttons);
+}
+
+void CMembershipPickerBase::accept() {
+    if (Accepts()) QDialog::accept();
+}
+
+}  // namespace gk::console
