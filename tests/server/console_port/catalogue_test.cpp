@@ -44,7 +44,7 @@ protected:
     }
 
     CVirtualTerminal& m_door = m_site.AddTerminal({.hardwareType = 7});
-    const std::vector<SampleRequest> m_samples = SampleRequests(Options(), m_site.Home().Root());
+    const std::vector<SampleRequest> m_samples = SampleRequests(Options(), m_site.Home().Folder("backups"));
 };
 
 std::string ShapeOf(const msg::CNetMessage& payload, bool withSizes) {

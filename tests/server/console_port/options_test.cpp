@@ -78,7 +78,7 @@ TEST_F(ConsolePortTest, NoOutputReplacesTheServersOwnFilesOrAnythingButAFile) {
                   GKSERVER_ERROR_INVALIDLOGTEXT);
     }
 
-    const Path backup = home.File("backup.db");
+    const Path backup = home.Folder("backups") / "backup.db";
     ReplaceFile(backup, "last week's");
     EXPECT_EQ(m_console.Ask(PVREQ_MANUAL_BACKUP, backup.string()).result, kOk);
     EXPECT_THAT(ReadFile(backup).value(), testing::HasSubstr("Manager"));
