@@ -13,7 +13,7 @@ ResultCode GetUser(Request& request) {
     GKDB_USERINFO user;
     const ResultCode result = db::GKDB_GetUserInfo(request.Db(), request.ReadString().c_str(), &user, nullptr);
     if (result != kOk) return result;
-    if (IsShielded(request, user)) user.password = "";
+    Conceal(request, user);
     request.payload.AddRecord(user);
     return kOk;
 }
@@ -157,7 +157,7 @@ ResultCode AnswerUserRows(Request& request, bool scoped) {
         source.amend = [&](MutableByteSpan bytes) {
             AmendRow<UserRecordRow>(bytes, [&](UserRecordRow& row) {
                 if (!IsShielded(request, row.user)) return;
-                row.user.password = "";
+                Conceal(request, row.user);
                 row.fingerprint = {};
             });
         };
