@@ -69,14 +69,21 @@ ResultCode UpdateUser(Request& request) {
         request.Answer(request.services.userChanges.PropagateUserUpdate(request.Changes(), userId, wanted, review));
     if (result != kOk) return result;
     NoteAdministrator(request, userId);
+    if (request.console.IsOperator(userId)) request.console.KeepLogInThroughOwnChange();
     request.afterReply = [&validity = request.services.validity, userId] { ActivateLinks(validity, userId); };
     return kOk;
 }
 
+/// The deletion itself checks again that he is not the last manager; this spares the console a deletion run for
+/// nothing.
 ResultCode MayDelete(const Request& request, const std::string& userId) {
     GKDB_USERINFO stored;
     if (const ResultCode result = ReadStoredUser(request, userId, stored); result != kOk) return result;
-    return stored.privilege == kAdminPrivilege ? request.console.Check(kManagerOnly) : kOk;
+    if (stored.privilege != kAdminPrivilege) return kOk;
+    if (request.services.userChanges.IsLastManager(request.services.users.Find(userId))) {
+        return GKSERVER_ERROR_USERNOTADMIN;
+    }
+    return request.console.Check(kManagerOnly);
 }
 
 ResultCode DeleteUser(Request& request) {
