@@ -45,11 +45,22 @@ std::vector<Path> OwnFiles(const CHome& home, const CSettings& settings) {
     return files;
 }
 
-/// Both resolved.
+/// Whether the file lies in the folder or below it; both are resolved.
 bool Contains(const Path& folder, const Path& file) {
     const Path parent = file.parent_path();
     const auto [inFolder, inParent] = std::mismatch(folder.begin(), folder.end(), parent.begin(), parent.end());
     return inFolder == folder.end();
+}
+
+/// The folders of `GK_OUTPUT_FOLDERS`, separated by ':'. A relative one lies in the home.
+std::vector<Path> ListedFolders(const CHome& home, std::string_view list) {
+    std::vector<Path> folders;
+    for (std::size_t begin = 0; begin <= list.size();) {
+        const std::size_t end = std::min(list.find(':', begin), list.size());
+        if (end > begin) folders.push_back(home.File(list.substr(begin, end - begin)));
+        begin = end + 1;
+    }
+    return folders;
 }
 
 std::vector<Path> OutputFolders(const CHome& home, const CSettings& settings) {
@@ -66,16 +77,6 @@ std::vector<Path> OutputFolders(const CHome& home, const CSettings& settings) {
 }
 
 }  // namespace
-
-std::vector<Path> ListedFolders(const CHome& home, std::string_view list) {
-    std::vector<Path> folders;
-    for (std::size_t begin = 0; begin <= list.size();) {
-        const std::size_t end = std::min(list.find(':', begin), list.size());
-        if (end > begin) folders.push_back(home.File(list.substr(begin, end - begin)));
-        begin = end + 1;
-    }
-    return folders;
-}
 
 COutputFiles::COutputFiles(const CHome& home)
     : m_ownFolders{ProgramFolder(), ProgramFolder().parent_path() / "lib", home.File(CHome::kRuntimeFolder)} {

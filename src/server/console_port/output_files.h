@@ -35,7 +35,4 @@ private:
     std::vector<Path> m_outputFolders;
 };
 
-/// The folders of `GK_OUTPUT_FOLDERS`, separated by ':'. A relative one lies in the home.
-std::vector<Path> ListedFolders(const CHome& home, std::string_view list);
-
 }  // namespace gk::server::console_port
