@@ -52,10 +52,11 @@ TEST(OperatorRights, AChangedStandingEndsTheSession) {
         };
     };
     const OleDate now = SystemClock().LocalNow();
+    std::int32_t privilege = 0;
     const std::pair<const char*, Change> cases[] = {
         {"masks",
-         [](CRawConsole& manager) {
-             auto rights = manager.Ask(PVREQ_GET_PRIV_INFO, kPowerUserPrivilege + 1).First<GKDB_PRIVINFO>();
+         [&privilege](CRawConsole& manager) {
+             auto rights = manager.Ask(PVREQ_GET_PRIV_INFO, privilege).First<GKDB_PRIVINFO>();
              rights.user_function = kAllFunctions;
              return manager.Ask(PVREQ_UPDATE_PRIV_INFO, rights).result;
          }},
@@ -67,7 +68,7 @@ TEST(OperatorRights, AChangedStandingEndsTheSession) {
     for (const auto& [what, change] : cases) {
         SCOPED_TRACE(what);
         COperatorSite site;
-        site.AddOperator(kClerk, {.user_function = static_cast<std::uint32_t>(Right::View)});
+        privilege = site.AddOperator(kClerk, {.user_function = static_cast<std::uint32_t>(Right::View)});
         site.Start();
         CRawConsole manager = site.LogInAsManager();
         CRawConsole clerk = site.LogIn(kClerk);

@@ -9,11 +9,12 @@ COperatorSite::COperatorSite(CSettings settings)
     AddManager();
 }
 
-void COperatorSite::AddOperator(std::string_view id, GKDB_PRIVINFO rights) {
+std::int32_t COperatorSite::AddOperator(std::string_view id, GKDB_PRIVINFO rights) {
     rights.privid = m_nextPrivilege++;
     rights.privname = "Privilege " + std::to_string(rights.privid);
-    ASSERT_EQ(db::GKDB_RegisterPrivInfo(Handle(), &rights, nullptr, db::kCommit), kOk);
+    EXPECT_EQ(db::GKDB_RegisterPrivInfo(Handle(), &rights, nullptr, db::kCommit), kOk);
     AddUser({.id = std::string(id), .password = std::string(kOperatorPassword), .privilege = rights.privid});
+    return rights.privid;
 }
 
 CRawConsole COperatorSite::LogIn(std::string_view id, std::string_view password) const {

@@ -23,8 +23,8 @@ public:
 
     explicit COperatorSite(CSettings settings = {});
 
-    /// Under a privilege of his own, which has these masks. The server must be stopped.
-    void AddOperator(std::string_view id, GKDB_PRIVINFO rights);
+    /// Under a privilege of his own, which has these masks, and whose id it gives. The server must be stopped.
+    std::int32_t AddOperator(std::string_view id, GKDB_PRIVINFO rights);
 
     /// Fails the test unless the log-in succeeds.
     CRawConsole LogIn(std::string_view id, std::string_view password = kOperatorPassword) const;
