@@ -38,7 +38,7 @@ struct UserEditor {
         if (!shielded) return kOk;
 
         // The stored password and card are refused like any others: an answer that depended on them would give them
-        // away.
+        // away. The auth type is shown as it is, so any other is a change.
         if (!wanted.password.Empty() || wanted.rfid != 0 || wanted.authtype != stored.authtype) {
             return GKSERVER_ERROR_USERNOTADMIN;
         }
