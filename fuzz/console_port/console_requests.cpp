@@ -103,7 +103,7 @@ private:
     testkit::CVirtualTerminal& m_door = m_site.AddTerminal({.hardwareType = 7});
     const Services& m_services = m_site.Services();
     const std::vector<testkit::SampleRequest> m_samples =
-        testkit::SampleRequests(m_services.options.Get(), m_site.Home().Root());
+        testkit::SampleRequests(m_services.options.Get(), m_site.Home().Folder("backups"));
     CPvServer m_closedPort{m_services};
     CMonitorList m_monitors;
     CDispatcher m_dispatcher{m_services, m_monitors};

@@ -4,8 +4,9 @@
 #include "protocol/result_codes.h"
 #include "protocol/user_records.h"
 
-// No operator can raise himself. Whoever knows or sets an operator's password or fingerprints can log in as him, so
-// they are for that operator and for privilege 1 alone.
+// No operator can raise himself. Whoever knows or sets an operator's password or fingerprints can log in as him, and
+// whoever knows or sets his card and auth type passes every door that he may pass, so they are for that operator and
+// for privilege 1 alone.
 
 namespace gk::inline protocol {
 
@@ -14,13 +15,20 @@ struct UserEditor {
     bool isManager = false;
     bool isThatUser = false;
 
-    /// Whether he must neither see nor change the user's password and fingerprints.
+    /// Whether he must neither see nor change the user's password, card and fingerprints, nor change his auth type.
     bool IsShieldedFrom(const GKDB_USERINFO& user) const {
         return IsOperatorPrivilege(user.privilege) && !isManager && !isThatUser;
     }
 
-    /// Whether he may turn `stored`, which is empty for a new user, into `wanted`. The empty password that he was shown
-    /// in place of a shielded one becomes the stored one again.
+    /// Blanks what he must not see of the user. The fingerprints travel apart, and their readers leave them out.
+    void Conceal(GKDB_USERINFO& user) const {
+        if (!IsShieldedFrom(user)) return;
+        user.password = "";
+        user.rfid = 0;
+    }
+
+    /// Whether he may turn `stored`, which is empty for a new user, into `wanted`. The empty password and card that he
+    /// was shown in place of shielded ones become the stored ones again.
     ResultCode ReviewChange(const GKDB_USERINFO& stored, GKDB_USERINFO& wanted) const {
         if (isManager) return kOk;
         const bool shielded = IsShieldedFrom(stored);
@@ -29,9 +37,13 @@ struct UserEditor {
         }
         if (!shielded) return kOk;
 
-        // The stored password is refused like any other: an answer that depended on it would give it away.
-        if (!wanted.password.Empty()) return GKSERVER_ERROR_USERNOTADMIN;
+        // The stored password and card are refused like any others: an answer that depended on them would give them
+        // away. The auth type is shown as it is, so any other is a change.
+        if (!wanted.password.Empty() || wanted.rfid != 0 || wanted.authtype != stored.authtype) {
+            return GKSERVER_ERROR_USERNOTADMIN;
+        }
         wanted.password = stored.password;
+        wanted.rfid = stored.rfid;
         return kOk;
     }
 };

@@ -38,6 +38,7 @@ inline constexpr NumberSetting GK_MAXAUTH_CNT{"GK_MAXAUTH_CNT", 100};
 inline constexpr NumberSetting GK_APB_OPTION{"GK_APB_OPTION", 0};
 inline constexpr NumberSetting GK_CHUNKSIZE_TERMINAL{
     .name = "GK_CHUNKSIZE_TERMINAL", .fallback = 4096, .acceptsText = false};
+inline constexpr TextSetting GK_OUTPUT_FOLDERS{"GK_OUTPUT_FOLDERS", ""};
 
 // Client SDK
 inline constexpr NumberSetting GK_CHUNKSIZE_SERVER{

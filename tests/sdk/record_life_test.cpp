@@ -171,8 +171,9 @@ TEST_P(RecordLife, OfAnAccessFromTheDoorToTheMonitorAndThroughTheLog) {
     log->put_ListType(LoginLogListType::WithTerminal);
     ASSERT_EQ(log->GetLoginLogList(0, log->get_LoginLogCount()), kOk);
     ASSERT_THAT(Each(*log, &CLoginEventLogList::get_NodeName), ElementsAre("Door 3"));
-    ASSERT_EQ(log->SaveTextLog(File("export.txt"), false), kOk);
-    EXPECT_THAT(ReadFile(File("export.txt")).value(), HasSubstr("0002"));
+    const Path exported = site.Home().Folder("textlogs") / "export.txt";
+    ASSERT_EQ(log->SaveTextLog(exported.string(), false), kOk);
+    EXPECT_THAT(ReadFile(exported).value(), HasSubstr("0002"));
     EXPECT_TRUE(client.Events().progress.at(0).start);
 
     log->put_ListType(LoginLogListType::WithChecked);
@@ -218,8 +219,9 @@ TEST_P(RecordLife, OfALongListInChunksAndOfTheServerItself) {
         EXPECT_EQ(user.get_UserID(), fmt::format("{:04}", user.get_ListIndex()));
     }
 
-    ASSERT_EQ(client->ManualBackup(File("backup.db")), kOk);
-    EXPECT_TRUE(exists(Path(File("backup.db"))));
+    const Path backup = site.Home().Folder("backups") / "backup.db";
+    ASSERT_EQ(client->ManualBackup(backup.string()), kOk);
+    EXPECT_TRUE(exists(backup));
 
     site.Stop();
     EXPECT_TRUE(client.RunUntil([&] { return client.Events().disconnects == 1; }));

@@ -77,7 +77,7 @@ TEST(BackupUnderLoad, HoldsWhatWasAcknowledgedBeforeItAndServesWhenRestored) {
         const std::size_t earlier = before.size();
         ASSERT_TRUE(Eventually([&] { return acknowledged.Copy().size() >= earlier + 100; }));
         before = acknowledged.Copy();
-        copy = site.Home().File(fmt::format("backup-{}.db", backup));
+        copy = site.Home().Folder("backups") / fmt::format("backup-{}.db", backup);
         ASSERT_EQ(console.Ask(PVREQ_MANUAL_BACKUP, copy.string()).result, kOk);
         ExpectEachOnce(before, StoredEvents(copy));
     }
@@ -86,7 +86,7 @@ TEST(BackupUnderLoad, HoldsWhatWasAcknowledgedBeforeItAndServesWhenRestored) {
 
     // Restored, the copy is the database of a server that serves the doors and takes their events.
     ASSERT_EQ(site.Stop(), EXIT_SUCCESS);
-    CSettings().Set(GK_DB_FILE, copy.filename().string()).MergeInto(site.Home());
+    CSettings().Set(GK_DB_FILE, copy.string()).MergeInto(site.Home());
     site.Start();
     CVirtualTerminal& door = *doors.front();
     ASSERT_EQ(door.LogIn(site.TerminalPort()), NodeStatus::Normal);

@@ -10,16 +10,50 @@ CConsole::CConsole(ConsoleId id, msg::CNetServer& port, const Services& services
     m_database.Open(services.clock);
 }
 
+namespace {
+
+bool SameRights(const GKDB_PRIVINFO& a, const GKDB_PRIVINFO& b) {
+    return a.system_function == b.system_function && a.user_function == b.user_function &&
+           a.group_function == b.group_function && a.node_function == b.node_function &&
+           a.log_function == b.log_function;
+}
+
+/// What his log-in stood on: who he is, how he proves it, and when he may work.
+bool SameStanding(const GKDB_USERINFO& a, const GKDB_USERINFO& b) {
+    return a.privilege == b.privilege && a.password == b.password && a.regdate == b.regdate && a.expdate == b.expdate;
+}
+
+}  // namespace
+
+bool IsWithinValidity(const GKDB_USERINFO& user, OleDate now) {
+    return now >= user.regdate && now <= user.expdate;
+}
+
 bool CConsole::EndOutdatedLogIn() {
     if (!IsVerified() || m_firstRun != FirstRun::No) return false;
 
-    // The database decides, since deleting a privilege demotes its operators only there.
+    // The database decides, since deleting a privilege demotes its operators only there. A failure to read keeps the
+    // log-in, as the request that follows meets the same failure and reports it.
+    const db::GKDB_HANDLE handle = m_database.Handle();
     GKDB_USERINFO user;
-    const ResultCode result = db::GKDB_GetUserInfo(m_database.Handle(), m_session->userid.c_str(), &user, nullptr);
-    const bool outdated =
-        result == kOk ? user.privilege != m_session->privilege.privid : result == GKDBSVR_ERR_NODATA_QUERIED;
+    ResultCode result = db::GKDB_GetUserInfo(handle, m_session->userid.c_str(), &user, nullptr);
+    GKDB_PRIVINFO privilege;
+    if (result == kOk) result = db::GKDB_GetPrivInfo(handle, user.privilege, &privilege, nullptr);
+
+    bool outdated = result == GKDBSVR_ERR_NODATA_QUERIED;
+    if (result == kOk) {
+        outdated = !SameStanding(user, m_session->account) || !SameRights(privilege, m_session->privilege) ||
+                   !IsWithinValidity(user, m_services.clock.LocalNow());
+    }
     m_session->verified = !outdated;
     return outdated;
+}
+
+void CConsole::KeepLogInThroughOwnChange() {
+    if (!IsVerified()) return;
+    GKDB_USERINFO user;
+    const ResultCode result = db::GKDB_GetUserInfo(m_database.Handle(), m_session->userid.c_str(), &user, nullptr);
+    if (result == kOk && user.privilege == m_session->account.privilege) m_session->account = user;
 }
 
 ResultCode CConsole::Check(const CRequirement& needs) const {

@@ -8,6 +8,7 @@
 #include "msg/net_server.h"
 #include "protocol/access_rights.h"
 #include "protocol/privilege_records.h"
+#include "protocol/user_records.h"
 #include "server/services.h"
 #include "termlink/terminal_link.h"
 
@@ -18,7 +19,11 @@ struct PvSession {
     std::string userid;
     bool verified = false;
     GKDB_PRIVINFO privilege;  ///< As it was at the log-in.
+    GKDB_USERINFO account;    ///< As it was at the log-in.
 };
+
+/// Whether the user may work at a console at that moment.
+bool IsWithinValidity(const GKDB_USERINFO& user, OleDate now);
 
 /// A console that connects while there is no administrator may do everything, in order to register one.
 enum class FirstRun {
@@ -55,8 +60,12 @@ public:
     /// Only the latest attempt counts.
     void SetSession(PvSession session) { m_session = std::move(session); }
 
-    /// Ends the log-in of an operator who has since been deleted or given another privilege, and says whether it did.
+    /// Ends the log-in of an operator who has since been deleted, given another privilege, password or validity, or
+    /// whose privilege has other rights now, or whose validity is over; and says whether it did.
     bool EndOutdatedLogIn();
+
+    /// The operator has changed his own record at this console: the change ends his other log-ins, but not this one.
+    void KeepLogInThroughOwnChange();
 
     FirstRun FirstRunState() const { return m_firstRun; }
     void SetFirstRun(FirstRun state) { m_firstRun = state; }

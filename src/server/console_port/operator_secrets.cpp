@@ -19,6 +19,10 @@ bool IsShielded(const Request& request, const GKDB_USERINFO& user) {
     return EditorOf(request, user).IsShieldedFrom(user);
 }
 
+void Conceal(const Request& request, GKDB_USERINFO& user) {
+    EditorOf(request, user).Conceal(user);
+}
+
 ResultCode ReadStoredUser(const Request& request, const std::string& userId, GKDB_USERINFO& user) {
     const ResultCode result = db::GKDB_GetUserInfo(request.Db(), userId.c_str(), &user, nullptr);
     if (result != GKDBSVR_ERR_NODATA_QUERIED) return result;

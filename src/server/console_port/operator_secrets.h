@@ -11,8 +11,11 @@ namespace gk::server::console_port {
 
 bool IsManager(const Request& request);
 
-/// Whether the console must neither see nor change this user's password and fingerprints.
+/// Whether the console must neither see nor change this user's password, card and fingerprints.
 bool IsShielded(const Request& request, const GKDB_USERINFO& user);
+
+/// Blanks what the console must not see of the user.
+void Conceal(const Request& request, GKDB_USERINFO& user);
 
 /// Reads the user for such a check. One who does not exist reads as empty and is no failure here: what the request
 /// goes on to do reports him in its own way.

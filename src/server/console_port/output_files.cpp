@@ -34,8 +34,7 @@ bool IsRegularOrNew(const Path& path) {
            fs::is_directory(path.parent_path(), error);
 }
 
-std::vector<Path> OwnFiles(const CHome& home) {
-    const CSettings settings = CSettings::Load(home);
+std::vector<Path> OwnFiles(const CHome& home, const CSettings& settings) {
     std::vector<Path> files = {CSettings::File(home), home.File(settings.Get(GK_DB_KEY_FILE))};
     for (const TextSetting& database : {GK_DB_FILE, GK_DB_LOG_FILE}) {
         const Path file = Resolved(home.File(settings.Get(database)));
@@ -46,14 +45,49 @@ std::vector<Path> OwnFiles(const CHome& home) {
     return files;
 }
 
+/// Whether the file lies in the folder or below it; both are resolved.
+bool Contains(const Path& folder, const Path& file) {
+    const Path parent = file.parent_path();
+    const auto [inFolder, inParent] = std::mismatch(folder.begin(), folder.end(), parent.begin(), parent.end());
+    return inFolder == folder.end();
+}
+
+/// The folders of `GK_OUTPUT_FOLDERS`, separated by ':'. A relative one lies in the home.
+std::vector<Path> ListedFolders(const CHome& home, std::string_view list) {
+    std::vector<Path> folders;
+    for (std::size_t begin = 0; begin <= list.size();) {
+        const std::size_t end = std::min(list.find(':', begin), list.size());
+        if (end > begin) folders.push_back(home.File(list.substr(begin, end - begin)));
+        begin = end + 1;
+    }
+    return folders;
+}
+
+std::vector<Path> OutputFolders(const CHome& home, const CSettings& settings) {
+    std::vector<Path> folders = {home.Folder(COutputFiles::kBackupFolder), home.Folder(COutputFiles::kTextLogFolder)};
+    for (const Path& listed : ListedFolders(home, settings.Get(GK_OUTPUT_FOLDERS))) {
+        folders.push_back(listed);
+    }
+    std::erase_if(folders, [](Path& folder) {
+        folder = Resolved(folder);
+        if (!folder.empty() && folder.filename().empty()) folder = folder.parent_path();  // A trailing '/'.
+        return folder.empty();
+    });
+    return folders;
+}
+
 }  // namespace
 
 COutputFiles::COutputFiles(const CHome& home)
     : m_ownFolders{ProgramFolder(), ProgramFolder().parent_path() / "lib", home.File(CHome::kRuntimeFolder)} {
     try {
-        m_ownFiles = OwnFiles(home);
+        const CSettings settings = CSettings::Load(home);
+        m_ownFiles = OwnFiles(home, settings);
+        m_outputFolders = OutputFolders(home, settings);
     } catch (const CSettingsError&) {
         m_ownFiles.clear();
+    } catch (const std::system_error&) {
+        m_outputFolders.clear();  // The home's folders could not be made, and none is trusted.
     }
 }
 
@@ -61,6 +95,12 @@ bool COutputFiles::Allows(const Path& path) const {
     if (m_ownFiles.empty() || !path.is_absolute() || !IsRegularOrNew(path)) return false;
     const Path target = Resolved(path);
     return !target.empty() && !IsOwn(target);
+}
+
+bool COutputFiles::AllowsOutput(const Path& path) const {
+    if (!Allows(path)) return false;
+    const Path target = Resolved(path);
+    return std::ranges::any_of(m_outputFolders, [&](const Path& folder) { return Contains(folder, target); });
 }
 
 bool COutputFiles::IsOwn(const Path& target) const {

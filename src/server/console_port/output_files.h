@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/file.h"
@@ -10,18 +11,28 @@ namespace gk::server::console_port {
 /// Decides which files a console may have the server write: backups, exports and text logs.
 class COutputFiles {
 public:
-    /// Looks up where the installation's own files are. Allows nothing when the settings cannot be read.
+    /// The home's own folders for what consoles have the server write. `GK_OUTPUT_FOLDERS` adds others.
+    static constexpr std::string_view kBackupFolder = "backups";
+    static constexpr std::string_view kTextLogFolder = "textlogs";
+
+    /// Looks up where the installation's own files are, and creates its two output folders. Allows nothing when the
+    /// settings cannot be read.
     explicit COutputFiles(const CHome& home);
 
     /// Whether the path is absolute, lies in a folder that exists, and names a regular file or none yet. Under no name
     /// may it be one of the server's databases, its key, its settings or a program.
     bool Allows(const Path& path) const;
 
+    /// The same, and the file lies in one of the output folders, once links and dots have been followed: what a console
+    /// that may not change the options names.
+    bool AllowsOutput(const Path& path) const;
+
 private:
     bool IsOwn(const Path& target) const;
 
     std::vector<Path> m_ownFiles;
     std::vector<Path> m_ownFolders;
+    std::vector<Path> m_outputFolders;
 };
 
 }  // namespace gk::server::console_port

@@ -50,6 +50,12 @@ GKDB_USERINFO NewUser(const GKUserProperty& property, OleDate now) {
     return user;
 }
 
+/// A terminal re-enrols only the users whom it holds: the factors that it sends open every other door of theirs, and
+/// a peer that poses as it must not give them to anybody else.
+bool IsStoredOn(const std::optional<UserCacheEntry>& user, NodeId node) {
+    return user && user->IsStoredOn(node);
+}
+
 }  // namespace
 
 ResultCode CEnrolment::OnUserEnrolled(NodeId node, const GKUserProperty& property,
@@ -70,10 +76,12 @@ ResultCode CEnrolment::OnTerminalMenuEnroll(NodeId node, const GKUserProperty& p
     return Enrol(node, property, {}, {.checksGroup = false});
 }
 
-ResultCode CEnrolment::OnUserEnrolled2(NodeId /*node*/, const GKUserProperty& property,
+ResultCode CEnrolment::OnUserEnrolled2(NodeId node, const GKUserProperty& property,
                                        const GKFingerprintBlock& templates) {
     const std::string userId = property.userId.String();
-    const auto ownPosition = m_services.users.Find(userId).value_or(UserCacheEntry{}).indexPosition;
+    const std::optional<UserCacheEntry> cached = m_services.users.Find(userId);
+    if (!IsStoredOn(cached, node)) return GKSERVER_ERROR_NOUSER;
+    const auto ownPosition = cached->indexPosition;
     std::string text;
     GKDB_USERINFO user;
     ResultCode result =
@@ -84,6 +92,7 @@ ResultCode CEnrolment::OnUserEnrolled2(NodeId /*node*/, const GKUserProperty& pr
     const auto review = [&](GKDB_USERINFO& record) {
         const ResultCode read = db::GKDB_GetUserInfo(m_database.Handle(), userId.c_str(), &record, nullptr);
         if (read != kOk) return read;
+        if (!IsStoredOn(m_services.users.Find(userId), node)) return GKSERVER_ERROR_NOUSER;
         TakeFactors(record, property);
         return IsOperatorPrivilege(record.privilege) ? GKSERVER_ERROR_USERNOTADMIN : kOk;
     };

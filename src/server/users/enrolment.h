@@ -27,8 +27,9 @@ public:
     /// From the menu of a terminal without a sensor.
     ResultCode OnTerminalMenuEnroll(NodeId node, const GKUserProperty& property);
 
-    /// New factors for a user who exists. They go to every terminal that stores him. An operator's are refused:
-    /// they log in at a console too, and a terminal cannot tell who is entitled to change them.
+    /// New factors for a user whom that terminal stores, `GKSERVER_ERROR_NOUSER` for any other. They go to every
+    /// terminal that stores him. An operator's are refused: they log in at a console too, and a terminal cannot tell
+    /// who is entitled to change them.
     ResultCode OnUserEnrolled2(NodeId node, const GKUserProperty& property, const GKFingerprintBlock& templates);
 
 private:

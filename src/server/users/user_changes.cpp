@@ -112,6 +112,7 @@ ChangeOutcome CUserChanges::PropagateUserUpdate(const ChangeContext& context, co
         auto editor = m_users.Edit();
         if (const ResultCode refusal = review ? review(record) : kOk; refusal != kOk) return {refusal};
         before = m_users.Find(userId);
+        if (IsLastManager(before) && record.privilege != kAdminPrivilege) return {GKSERVER_ERROR_USERNOTADMIN};
         if (before && record.regdate > m_clock.LocalNow().StartOfDay() && !TerminalsStoring(*before).empty()) {
             return {GKSERVER_ERROR_REGISTDATE};
         }
@@ -155,6 +156,7 @@ ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::
     ResultCode result = kOk;
     {
         auto editor = m_users.Edit();
+        if (IsLastManager(m_users.Find(userId))) return {GKSERVER_ERROR_USERNOTADMIN};
         const db::GKDB_HANDLE handle = context.database.Handle();
         CTransaction transaction(context.database);
         result = db::GKDB_DeleteUserInfo(handle, userId.c_str(), force, nullptr, db::kLeaveOpen);
@@ -173,6 +175,10 @@ ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::
         return m_distribution.Remove(context, node, user.record.userid.String());
     };
     return {result, ToEachTerminalStoring(deleted, deliver)};
+}
+
+bool CUserChanges::IsLastManager(const std::optional<UserCacheEntry>& user) const {
+    return user && user->record.privilege == kAdminPrivilege && m_users.Counts().administrators <= 1;
 }
 
 ResultCode CUserChanges::CheckFingerprint(std::string_view fingerprint) const {

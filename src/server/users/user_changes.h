@@ -47,15 +47,20 @@ public:
     ResultCode EnrolUser(CDatabase& database, const GKDB_USERREGINFO& user, NodeId node, const TerminalLink& link);
 
     /// Both are a user update, and so `GKSERVER_ERROR_LOCKED_MEM` during another. A user who is stored on a terminal
-    /// cannot get a validity that has yet to begin: `GKSERVER_ERROR_REGISTDATE`.
+    /// cannot get a validity that has yet to begin: `GKSERVER_ERROR_REGISTDATE`. The last user of privilege 1 keeps it:
+    /// `GKSERVER_ERROR_USERNOTADMIN`.
     ChangeOutcome PropagateUserUpdate(const ChangeContext& context, const std::string& userId, GKDB_USERINFO record,
                                       const Review& review = {});
     ChangeOutcome PropagateFingerprintUpdate(const ChangeContext& context, const std::string& userId,
                                              std::string_view fingerprint);
 
     /// Takes the user out of every scope too. The caller has joined the deletion run. A failure of the index is the
-    /// result, although the user is gone.
+    /// result, although the user is gone. The last user of privilege 1 stays: `GKSERVER_ERROR_USERNOTADMIN`, since
+    /// without him whoever connects next could set the server up as his own.
     ChangeOutcome DeleteUser(const ChangeContext& context, const std::string& userId, bool force);
+
+    /// Whether the user is the last of privilege 1. Only under the editor does the answer still hold when it is used.
+    bool IsLastManager(const std::optional<UserCacheEntry>& user) const;
 
 private:
     ResultCode CheckFingerprint(std::string_view fingerprint) const;

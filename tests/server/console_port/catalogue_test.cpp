@@ -44,7 +44,7 @@ protected:
     }
 
     CVirtualTerminal& m_door = m_site.AddTerminal({.hardwareType = 7});
-    const std::vector<SampleRequest> m_samples = SampleRequests(Options(), m_site.Home().Root());
+    const std::vector<SampleRequest> m_samples = SampleRequests(Options(), m_site.Home().Folder("backups"));
 };
 
 std::string ShapeOf(const msg::CNetMessage& payload, bool withSizes) {
@@ -88,10 +88,10 @@ TEST_F(CatalogueTest, NothingIsServedWithoutALogIn) {
 
 TEST_F(CatalogueTest, AnOperatorWithoutRightsIsServedOnlyWhatNeedsALogInAlone) {
     CRawConsole porter = Operator({});
-    ExpectRefusals(porter, GKSERVER_ERROR_USERNOTADMIN,
-                   {0x3101, 0x3102, 0x3104, 0x310B, 0x310D, 0x3110, 0x3207, 0x3210, 0x3211, 0x3212, 0x4215,
-                    0x3305, 0x3412, 0x3414, 0x3425, 0x3427, 0x3428, 0x3465, 0x3466, 0x3501, 0x3601, 0x3701,
-                    0x3702, 0x3801, 0x3805, 0x3806, 0x3807, 0x3905, 0x4001, 0x4002, 0x4003, 0x4004, 0x4005});
+    ExpectRefusals(
+        porter, GKSERVER_ERROR_USERNOTADMIN,
+        {0x3101, 0x3102, 0x3104, 0x310B, 0x310D, 0x3110, 0x3207, 0x3211, 0x3212, 0x4215, 0x3305, 0x3412, 0x3414, 0x3428,
+         0x3465, 0x3466, 0x3501, 0x3601, 0x3701, 0x3702, 0x3801, 0x3805, 0x3806, 0x3807, 0x3905, 0x4002, 0x4003});
 }
 
 TEST_F(CatalogueTest, EveryMaskTogetherDoesNotMakeAManager) {

@@ -23,7 +23,7 @@ protected:
         return m_console.Ask(PVREQ_SAVE_TEXT_LOG, File("acc.txt").string(), EveryLoginEvent(), perDay).result;
     }
 
-    Path File(std::string_view name) const { return m_site.Home().File(name); }
+    Path File(std::string_view name) const { return m_site.Home().Folder("textlogs") / name; }
     auto LinesOf(std::string_view name) const { return std::ranges::count(ReadFile(File(name)).value(), '\n'); }
 
     CVirtualTerminal& m_door = m_site.AddTerminal();

@@ -118,7 +118,7 @@ TEST_F(ConsolePortTest, ATerminalIsNoWayToAnotherOperatorsSecrets) {
     GKUserProperty manager{.authType = AuthType::Password};
     manager.userId = CSite::kManagerId;
     manager.password = "6666";
-    EXPECT_EQ(door.Enrol(manager, {}, testkit::Enrolment::Replace), GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(door.Enrol(manager, {}, testkit::Enrolment::Replace), GKSERVER_ERROR_NOUSER);
     EXPECT_EQ(User(CSite::kManagerId).password, CSite::kManagerPassword);
 }
 

@@ -50,13 +50,14 @@ TEST_F(ConsolePortTest, LongerIdsRestartAServerThatHasUsers) {
     EXPECT_EQ(console.Ask(PVREQ_SET_SYSTEM_OPTION, options).result, GKSERVER_ERROR_INVALIDUSERIDLEN_2);
 }
 
-TEST_F(ConsolePortTest, AnotherFingerCountDropsTheTerminalsOfAServerWithoutUsers) {
-    const CVirtualTerminal& door = m_site.AddTerminal();
-    ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO, CSite::kManagerId, true).result, kOk);
-    ASSERT_EQ(m_console.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
-    GKDB_SERVEROPTION options = Options();
+TEST(FirstRunOptionsTest, AnotherFingerCountDropsTheTerminalsOfAServerWithoutUsers) {
+    CSite site;
+    const CVirtualTerminal& door = site.AddTerminal();
+    CRawConsole installer(site.ConsolePort());
+    ASSERT_EQ(installer.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
+    auto options = installer.Ask(PVREQ_GET_SYSTEM_OPTION).First<GKDB_SERVEROPTION>();
     options.fingercnt = 1;
-    ASSERT_EQ(m_console.Ask(PVREQ_SET_SYSTEM_OPTION, options).result, kOk);
+    ASSERT_EQ(installer.Ask(PVREQ_SET_SYSTEM_OPTION, options).result, kOk);
     EXPECT_TRUE(Eventually([&] { return !door.IsConnected(); }));
 }
 
@@ -78,7 +79,7 @@ TEST_F(ConsolePortTest, NoOutputReplacesTheServersOwnFilesOrAnythingButAFile) {
                   GKSERVER_ERROR_INVALIDLOGTEXT);
     }
 
-    const Path backup = home.File("backup.db");
+    const Path backup = home.Folder("backups") / "backup.db";
     ReplaceFile(backup, "last week's");
     EXPECT_EQ(m_console.Ask(PVREQ_MANUAL_BACKUP, backup.string()).result, kOk);
     EXPECT_THAT(ReadFile(backup).value(), testing::HasSubstr("Manager"));

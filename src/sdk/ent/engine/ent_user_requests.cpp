@@ -77,8 +77,9 @@ ResultCode CEntRequestEngine::GetUserList(const GKDB_USERQUERY& query, ListWindo
 
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         auto row = ReadPaddedRecord<UserRecordRow>(rows.Row(i));
-        if (!EditorOf(row.user).IsShieldedFrom(row.user)) continue;
-        row.user.password = "";
+        const UserEditor editor = EditorOf(row.user);
+        if (!editor.IsShieldedFrom(row.user)) continue;
+        editor.Conceal(row.user);
         row.fingerprint = {};
         std::ranges::copy(AsBytes(row), &rows.bytes[i * sizeof row]);
     }
@@ -87,7 +88,7 @@ ResultCode CEntRequestEngine::GetUserList(const GKDB_USERQUERY& query, ListWindo
 
 ResultCode CEntRequestEngine::GetUserInfo(std::string_view userId, GKDB_USERINFO& user) {
     const ResultCode code = m_database.Read(user, db::GKDB_GetUserInfo, std::string(userId).c_str());
-    if (EditorOf(user).IsShieldedFrom(user)) user.password = "";
+    EditorOf(user).Conceal(user);
     return code;
 }
 

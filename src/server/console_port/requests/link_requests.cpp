@@ -125,6 +125,12 @@ ResultCode CheckFits(const Services& services, NodeId node, bool needsRoom) {
     return needsRoom && full ? GKSERVER_ERROR_MAX_NODEUSER : kOk;
 }
 
+/// Every new link lets the terminal pass the user. One that the terminal stores also gives it, and so whoever poses as
+/// it, the user's password, card and fingerprints, so an operator's needs the right to them.
+bool StartsStoring(const TerminalLink& before, const TerminalLink& after) {
+    return after.saved && !before.saved;
+}
+
 /// Adding a link that exists takes nothing away from it, and downloads the user again.
 ResultCode AddLink(Request& request) {
     CLinkChange change(request);
@@ -134,8 +140,9 @@ ResultCode AddLink(Request& request) {
     link.saved |= request.message.GetId() == PVREQ_ADD_USER_TO_NODE || request.ReadFlag();
 
     ResultCode result = change.CheckUser();
-    // A link lets the terminal, and so whoever poses as it, have the user's password and fingerprints.
-    if (result == kOk && !change.Before()) result = CheckNotShielded(request, change.UserId());
+    if (result == kOk && (!change.Before() || StartsStoring(before, link))) {
+        result = CheckNotShielded(request, change.UserId());
+    }
     if (result == kOk) result = CheckFits(request.services, change.Node(), link.saved && !before.saved);
     if (result != kOk) return result;
 
@@ -155,10 +162,12 @@ ResultCode UpdateLink(Request& request) {
     if (result == kOk) result = change.Read(before);
     if (result != kOk) return result;
 
-    result = change.Update({.master = request.ReadFlag(),
+    const TerminalLink link{.master = request.ReadFlag(),
                             .reserved = change.IsUserYetToBegin(),
                             .saved = request.ReadFlag(),
-                            .timezoneCode = before.timezoneCode});
+                            .timezoneCode = before.timezoneCode};
+    if (StartsStoring(before, link)) result = CheckNotShielded(request, change.UserId());
+    if (result == kOk) result = change.Update(link);
     if (result != kOk) return result;
     return change.Deliver(
         [&](const UserCacheEntry& user) { return SendDifference(request, change.Node(), user, before); });

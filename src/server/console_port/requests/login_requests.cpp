@@ -59,15 +59,20 @@ ResultCode CheckAdmin(Request& request) {
         return result == GKDBSVR_ERR_NODATA_QUERIED ? GKSERVER_ERROR_NOUSER : result;
     }
 
-    PvSession session{.userid = user.userid.String()};
+    PvSession session{.userid = user.userid.String(), .account = user};
     request.console.WriteActionLog({LogKind::Operator, SystemCategory::System, SystemAction::ConsoleConnected}, kOk,
                                    session.userid);
-    const CredentialCheck check = CheckCredential(request, user);
+    CredentialCheck check = CheckCredential(request, user);
+
+    // Only the one who knows the credential learns that it has run out.
+    const bool expired = check.verified && !IsWithinValidity(user, request.services.clock.LocalNow());
+    if (expired) check.verified = false;
     LogCheckAfterReply(request, check, session.userid);
 
     result = db::GKDB_GetPrivInfo(request.Db(), user.privilege, &session.privilege, nullptr);
     session.privilege.privid = user.privilege;
     session.verified = check.verified && result == kOk;
+    if (result == kOk && expired) result = GKSERVER_ERROR_USEREXPIRED;
     if (result == kOk) request.payload.Add(msg::NetDataType::Flag, session.verified).AddRecord(session.privilege);
     request.console.SetSession(std::move(session));
     return result;

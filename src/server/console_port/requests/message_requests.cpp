@@ -4,6 +4,22 @@
 namespace gk::server::console_port {
 namespace {
 
+constexpr CRequirement kOthersMessages{Area::User, Right::Edit};
+
+/// Any operator writes his own messages; those of other users, and the one for everybody, need the right to edit
+/// users.
+ResultCode MayWrite(const Request& request, std::string_view userId) {
+    return request.console.IsOperator(userId) ? kOk : request.console.Check(kOthersMessages);
+}
+
+ResultCode MayWriteRecord(const Request& request) {
+    return MayWrite(request, request.Peek().ReadPadded<GKDB_CUSTOMMESSAGE>().userid.View());
+}
+
+ResultCode MayDelete(const Request& request) {
+    return MayWrite(request, request.Peek().ReadText());
+}
+
 template <auto Write>
 ResultCode WriteMessage(Request& request) {
     const ResultCode result = Put<Write>(request);
@@ -19,9 +35,13 @@ ResultCode DeleteMessages(Request& request) {
 }
 
 constexpr Route kRoutes[] = {
-    {.id = PVREQ_REGISTER_CUSTOM_MESSAGE, .handle = WriteMessage<db::GKDB_RegisterCustomMessage>},
-    {.id = PVREQ_UPDATE_CUSTOM_MESSAGE, .handle = WriteMessage<db::GKDB_UpdateCustomMessage>},
-    {.id = PVREQ_DELETE_MESSAGE_INFO, .gates = {NoUserUpdate}, .handle = DeleteMessages},
+    {.id = PVREQ_REGISTER_CUSTOM_MESSAGE,
+     .gates = {MayWriteRecord},
+     .handle = WriteMessage<db::GKDB_RegisterCustomMessage>},
+    {.id = PVREQ_UPDATE_CUSTOM_MESSAGE,
+     .gates = {MayWriteRecord},
+     .handle = WriteMessage<db::GKDB_UpdateCustomMessage>},
+    {.id = PVREQ_DELETE_MESSAGE_INFO, .gates = {MayDelete, NoUserUpdate}, .handle = DeleteMessages},
     {.id = PVREQ_GET_MESSAGE_COUNT, .handle = Get<db::GKDB_GetCustomMessageCount>},
     {.id = PVREQ_GET_MESSAGE_LIST, .handle = List<db::GKDB_GetCustomMessageList>},
 };

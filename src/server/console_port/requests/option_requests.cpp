@@ -106,7 +106,7 @@ ResultCode SetOptions(Request& request) {
 
 ResultCode BackUp(Request& request) {
     const Path target = request.arguments.ReadText();
-    if (!COutputFiles(request.services.home).Allows(target)) return GKSERVER_ERROR_INVALIDBACKUPPATH;
+    if (!COutputFiles(request.services.home).AllowsOutput(target)) return GKSERVER_ERROR_INVALIDBACKUPPATH;
     return request.services.backup.CopyDatabaseFile(target);
 }
 

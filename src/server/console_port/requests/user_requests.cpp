@@ -13,7 +13,7 @@ ResultCode GetUser(Request& request) {
     GKDB_USERINFO user;
     const ResultCode result = db::GKDB_GetUserInfo(request.Db(), request.ReadString().c_str(), &user, nullptr);
     if (result != kOk) return result;
-    if (IsShielded(request, user)) user.password = "";
+    Conceal(request, user);
     request.payload.AddRecord(user);
     return kOk;
 }
@@ -69,14 +69,21 @@ ResultCode UpdateUser(Request& request) {
         request.Answer(request.services.userChanges.PropagateUserUpdate(request.Changes(), userId, wanted, review));
     if (result != kOk) return result;
     NoteAdministrator(request, userId);
+    if (request.console.IsOperator(userId)) request.console.KeepLogInThroughOwnChange();
     request.afterReply = [&validity = request.services.validity, userId] { ActivateLinks(validity, userId); };
     return kOk;
 }
 
+/// The deletion itself checks again that he is not the last manager; this spares the console a deletion run for
+/// nothing.
 ResultCode MayDelete(const Request& request, const std::string& userId) {
     GKDB_USERINFO stored;
     if (const ResultCode result = ReadStoredUser(request, userId, stored); result != kOk) return result;
-    return stored.privilege == kAdminPrivilege ? request.console.Check(kManagerOnly) : kOk;
+    if (stored.privilege != kAdminPrivilege) return kOk;
+    if (request.services.userChanges.IsLastManager(request.services.users.Find(userId))) {
+        return GKSERVER_ERROR_USERNOTADMIN;
+    }
+    return request.console.Check(kManagerOnly);
 }
 
 ResultCode DeleteUser(Request& request) {
@@ -157,7 +164,7 @@ ResultCode AnswerUserRows(Request& request, bool scoped) {
         source.amend = [&](MutableByteSpan bytes) {
             AmendRow<UserRecordRow>(bytes, [&](UserRecordRow& row) {
                 if (!IsShielded(request, row.user)) return;
-                row.user.password = "";
+                Conceal(request, row.user);
                 row.fingerprint = {};
             });
         };

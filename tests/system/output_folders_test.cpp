@@ -1,0 +1,77 @@
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "platform/file.h"
+#include "protocol/setting_names.h"
+#include "testkit/console/sample_requests.h"
+#include "tests/system/operator_site.h"
+
+namespace gk::testkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A folder beside the home, gone with the test.
+class COutsideFolder {
+public:
+    COutsideFolder() : m_path(fs::temp_directory_path() / fmt::format("gk-outside-{}", getpid())) {
+        fs::create_directories(m_path / "listed");
+        fs::create_directories(m_path / "listed-not");
+    }
+    ~COutsideFolder() {
+        std::error_code error;
+        fs::remove_all(m_path, error);
+    }
+
+    const Path& Root() const { return m_path; }
+
+private:
+    Path m_path;
+};
+
+/// An operator with the log-view right or the system right has the server write only into its output folders, however
+/// the path gets out of them.
+TEST(OutputFolders, AConsoleHasTheServerWriteOnlyIntoTheOutputFolders) {
+    const COutsideFolder outside;
+    COperatorSite site(CSettings().Set(GK_OUTPUT_FOLDERS, (outside.Root() / "listed/").string() + ":shared"));
+    site.AddOperator("0005", {.system_function = static_cast<std::uint32_t>(Right::Administer)});
+    site.AddOperator("0006", {.log_function = static_cast<std::uint32_t>(Right::LoginLog)});
+    site.Start();
+    CRawConsole backups = site.LogIn("0005");
+    CRawConsole exports = site.LogIn("0006");
+
+    const CHome& home = site.Home();
+    const Path ownBackups = home.Folder("backups");
+    const Path shared = home.Folder("shared");
+    fs::create_directory_symlink(outside.Root(), ownBackups / "away");
+    fs::create_symlink(outside.Root() / "file", ownBackups / "escape.db");
+
+    const std::pair<Path, bool> cases[] = {
+        {ownBackups / "copy.db", true},
+        {home.File("textlogs/copy.db"), true},
+        {outside.Root() / "listed/copy.db", true},
+        {shared / "copy.db", true},
+        {outside.Root() / "copy.db", false},
+        {outside.Root() / "listed-not/copy.db", false},
+        {home.File("copy.db"), false},
+        {ownBackups / "../copy.db", false},
+        {ownBackups / "away/copy.db", false},
+        {ownBackups / "escape.db", false},
+    };
+    for (const auto& [target, allowed] : cases) {
+        SCOPED_TRACE(target.string());
+        EXPECT_EQ(backups.Ask(PVREQ_MANUAL_BACKUP, target.string()).result,
+                  allowed ? kOk : GKSERVER_ERROR_INVALIDBACKUPPATH);
+        EXPECT_EQ(fs::exists(target), allowed);
+        for (const bool perDay : {false, true}) {
+            EXPECT_EQ(exports.Ask(PVREQ_SAVE_TEXT_LOG, target.string(), EveryLoginEvent(), perDay).result,
+                      allowed ? kOk : GKSERVER_ERROR_INVALIDLOGTEXT);
+        }
+    }
+    EXPECT_FALSE(fs::exists(outside.Root() / "file"));
+}
+
+}  // namespace
+}  // namespace gk::testkit
