@@ -67,17 +67,11 @@ bool COptionSheet::SaveSystemOptions() {
 }
 
 void COptionSheet::ReportRefusal(ResultCode code) {
-    QWidget* field = nullptr;
-    QString text = tr("Failed to update system settings.");
-    if (m_backupPage && code == GKSERVER_ERROR_INVALIDBACKUPPATH) {
-        text = tr("Invalid backup path location.");
-        field = &m_backupPage->Location();
-    } else if (m_backupPage && code == GKSERVER_ERROR_INVALIDLOGTEXT) {
-        text = tr("Invalid log text location.");
-        field = &m_backupPage->LogPath();
-    }
-    m_context.errors.ShowError(text, code);
-    if (field) SendBackTo(m_backupPage, field);
+    // The reporter words the refusal of either path itself.
+    m_context.errors.ShowError(tr("Failed to update system settings."), code);
+    if (!m_backupPage) return;
+    if (code == GKSERVER_ERROR_INVALIDBACKUPPATH) SendBackTo(m_backupPage, &m_backupPage->Location());
+    if (code == GKSERVER_ERROR_INVALIDLOGTEXT) SendBackTo(m_backupPage, &m_backupPage->LogPath());
 }
 
 void COptionSheet::SendBackTo(ui::CPropPage* page, QWidget* field) {

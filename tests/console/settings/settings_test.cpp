@@ -147,7 +147,7 @@ TEST_F(OptionSheet, BackupPathsAreAbsoluteAndOutsideTheProgram) {
         QLineEdit& location = Field<CPathEdit>(sheet, "Location: ").Edit();
         location.setText(QString::fromStdString(inProgram));
         Click(sheet, "Apply");
-        EXPECT_THAT(Messages().Take().join('|').toStdString(), HasSubstr("Invalid backup path location."));
+        EXPECT_THAT(Messages().Take(), ElementsAre("Invalid backup path location."));
         EXPECT_EQ(sheet.focusWidget(), &location);
 
         ShowPage(sheet, "Options");
@@ -242,6 +242,32 @@ TEST_F(HighApb, TheHighLevelIsStoredOnlyWhenConfirmed) {
     EXPECT_EQ(ServerOptions().apb_option, 1);
 }
 
+/// Plays the operator in the next file dialog: he names this file.
+[[nodiscard]] CDialogScript WillChoose(const QString& path) {
+    return WhenShown<QFileDialog>([path](QFileDialog& dialog) {
+        Find<QLineEdit>(dialog, "fileNameEdit").setText(path);
+        Click(dialog, "Save");
+    });
+}
+
+TEST_F(OptionSheet, AManualBackupIsMadeAtOnceWhereTheServerMayWrite) {
+    const std::filesystem::path copy = m_site.Home().File("copy.mdb");
+    InSheet([&](COptionSheet& sheet) {
+        ShowPage(sheet, "Backups");
+        {
+            const auto files = WillChoose(QString::fromStdString(m_site.Home().File("copy.db").string()));
+            Click(sheet, "&Manual Backup...");
+        }
+        EXPECT_TRUE(std::filesystem::exists(copy));
+
+        const auto files = WillChoose(QString::fromStdString((ProgramFolder() / "copy.mdb").string()));
+        Click(sheet, "&Manual Backup...");
+        EXPECT_THAT(Messages().Take(), ElementsAre("Invalid backup path location."));
+        Click(sheet, "Cancel");
+    });
+    EXPECT_FALSE(std::filesystem::exists(ProgramFolder() / "copy.mdb"));
+}
+
 /// Yesterday one access, today two.
 class ManualLogSave : public OptionSheet {
 protected:
@@ -286,6 +312,30 @@ TEST_F(ManualLogSave, DayByDayWritesTheDaysFileNewestFirst) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_THAT(lines[0], HasSubstr("0003"));
     EXPECT_THAT(lines[1], HasSubstr("0002"));
+}
+
+TEST_F(ManualLogSave, OneFileIsOverwrittenOnlyWhenConfirmed) {
+    const std::filesystem::path path = m_site.Home().File("access.txt");
+    std::ofstream(path) << "kept\n";
+    InSheet([&](COptionSheet& sheet) {
+        ShowPage(sheet, "Backups");
+        Click(sheet, "Save log in text");
+        Messages().WillAnswer(ui::Answer::Cancel);
+        {
+            const auto files = WillChoose(QString::fromStdString(path.string()));
+            Click(sheet, "Save &Log...");
+        }
+        EXPECT_THAT(Messages().Take(), ElementsAre("access.txt already exists. \nDo you want to overwrite it?"));
+        EXPECT_EQ(std::filesystem::file_size(path), 5);
+        Messages().WillAnswer(ui::Answer::Ok);
+        {
+            const auto files = WillChoose(QString::fromStdString(path.string()));
+            Click(sheet, "Save &Log...");
+        }
+        EXPECT_EQ(Messages().Take().size(), 2);
+        Click(sheet, "Cancel");
+    });
+    EXPECT_GT(std::filesystem::file_size(path), 5);
 }
 
 }  // namespace
