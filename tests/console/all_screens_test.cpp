@@ -135,8 +135,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              {ExportExcel, ViewId::Terminals},
                              {ExportExcel, ViewId::LoginLog},
                              {ExportUserNodes},
-                             // The options sheet
-                             {Settings},
                          }));
 }
 

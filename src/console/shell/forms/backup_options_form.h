@@ -35,6 +35,10 @@ public:
     void StoreIn(GKDB_SERVEROPTION& options) const;
 
     QCheckBox& AutoBackup() const { return *m_autoBackup; }
+    CPathEdit& Location() const { return *m_location; }
+    CPathEdit& LogPath() const { return *m_logPath; }
+    bool SavesLogAsText() const { return m_logAsText->isChecked(); }
+    bool SavesDaily() const { return m_daily->isChecked(); }
 
 signals:
     void Edited();

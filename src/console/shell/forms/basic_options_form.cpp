@@ -21,7 +21,8 @@ constexpr int kUsualLogAge = 90;
 
 }  // namespace
 
-CBasicOptionsForm::CBasicOptionsForm(const Context& context, const GKDB_SERVEROPTION& options, Limits limits)
+CBasicOptionsForm::CBasicOptionsForm(const Context& context, const GKDB_SERVEROPTION& options, Limits limits,
+                                     const BasicOptionsCaptions& captions)
     : m_context(context),
       m_logFilter(options.slogfilter),
       m_fingerCount(MakeSpinBox({limits.minFingerCount, kMaxFingerCount})),
@@ -32,15 +33,13 @@ CBasicOptionsForm::CBasicOptionsForm(const Context& context, const GKDB_SERVEROP
       m_encryption(new QComboBox),
       m_deleteLogs(new QCheckBox(tr("Delete logs older than following days"))),
       m_logAge(new CDaysEdit),
-      m_searchRange(new COptionalNumber(tr("Use checking fingerprint during enrollment"), kSearchRanges,
-                                        limits.usualSearchRange)),
+      m_searchRange(new COptionalNumber(captions.searchRange, kSearchRanges, limits.usualSearchRange)),
       m_maxAuthCount(
           new COptionalNumber(tr("Max concurrent authentification count (3 ~100)"), kAuthCounts, kAuthCounts.minimum)),
-      m_identifyTimeout(
-          new COptionalNumber(tr("Use 1:N Identify Timeout (2~80)"), kIdentifyTimeouts, kUsualIdentifyTimeout)) {
+      m_identifyTimeout(new COptionalNumber(captions.identifyTimeout, kIdentifyTimeouts, kUsualIdentifyTimeout)) {
     m_encryption->addItems({tr("Not used"), tr("DES")});
     connect(m_deleteLogs, &QCheckBox::toggled, m_logAge, &QWidget::setEnabled);
-    LayOut();
+    LayOut(captions);
     Show(options);
     ReportEdits();
 }
@@ -65,7 +64,7 @@ void CBasicOptionsForm::StoreIn(GKDB_SERVEROPTION& options) const {
     options.identify_timeout = m_identifyTimeout->Value();
 }
 
-void CBasicOptionsForm::LayOut() {
+void CBasicOptionsForm::LayOut(const BasicOptionsCaptions& captions) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins({});
     grid->addWidget(MakeGroup(tr("Initial information"), {{tr("Max of fingerprints: (1~2)"), m_fingerCount},
@@ -75,7 +74,7 @@ void CBasicOptionsForm::LayOut() {
         MakeGroup(tr("Security level (fingerprint matching)"), {{tr("1:1 Security level: (1~9)"), m_verifyLevel},
                                                                 {tr("1:N Security level: (1~9)"), m_identifyLevel}}),
         0, 1);
-    grid->addWidget(MakeCardGroup(), 1, 0);
+    grid->addWidget(MakeCardGroup(captions.bits27), 1, 0);
     grid->addWidget(MakeGroup(tr("Encryption type on communication"), {{tr("Encryption type: "), m_encryption}}), 1, 1);
     grid->addWidget(MakeLogGroup(), 2, 0);
     grid->addWidget(MakeGroup(tr("Authentication"),
@@ -86,7 +85,7 @@ void CBasicOptionsForm::LayOut() {
     setFocusProxy(m_fingerCount);
 }
 
-QGroupBox* CBasicOptionsForm::MakeCardGroup() {
+QGroupBox* CBasicOptionsForm::MakeCardGroup(const QString& bits27) {
     auto* group = new QGroupBox(tr("RF Card Type"));
     auto* row = new QHBoxLayout(group);
     const auto add = [&](CardType type, const QString& text) {
@@ -97,7 +96,7 @@ QGroupBox* CBasicOptionsForm::MakeCardGroup() {
     };
     add(CardType::Bits26, tr("125KHz(26bit)"));
     add(CardType::Bits34, tr("13.56MHz(34bit)"));
-    add(CardType::Bits27, tr("Indala (27bit)"))->setVisible(m_context.edition.Offers27BitCards());
+    add(CardType::Bits27, bits27)->setVisible(m_context.edition.Offers27BitCards());
     return group;
 }
 

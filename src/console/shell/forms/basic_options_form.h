@@ -11,6 +11,13 @@
 
 namespace gk::console {
 
+/// The texts of `CBasicOptionsForm` that differ between the windows that show it.
+struct BasicOptionsCaptions {
+    QString searchRange = QObject::tr("Use checking fingerprint during enrollment");
+    QString identifyTimeout = QObject::tr("Use 1:N Identify Timeout (2~80)");
+    QString bits27 = QObject::tr("Indala (27bit)");
+};
+
 /// Edits the server's options, except those for backups and the anti-passback level.
 class CBasicOptionsForm final : public QWidget {
     Q_OBJECT
@@ -24,7 +31,8 @@ public:
         int usualSearchRange = 10;  ///< Offered when the check for duplicate fingers is first switched on.
     };
 
-    CBasicOptionsForm(const Context& context, const GKDB_SERVEROPTION& options, Limits limits);
+    CBasicOptionsForm(const Context& context, const GKDB_SERVEROPTION& options, Limits limits,
+                      const BasicOptionsCaptions& captions = {});
 
     /// False when the operator has been sent back to a field.
     bool Validate();
@@ -39,8 +47,8 @@ signals:
     void Edited();
 
 private:
-    void LayOut();
-    QGroupBox* MakeCardGroup();
+    void LayOut(const BasicOptionsCaptions& captions);
+    QGroupBox* MakeCardGroup(const QString& bits27);
     QGroupBox* MakeLogGroup();
     void Show(const GKDB_SERVEROPTION& options);
     void ReportEdits();

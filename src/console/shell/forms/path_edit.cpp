@@ -29,10 +29,13 @@ CPathEdit::CPathEdit(const FileKind& kind) : m_edit(new ui::CFilteredEdit(ui::Ch
 }
 
 bool CPathEdit::Check(ui::CMessageBoxes& messages) const {
-    // A chosen path can be too long, and would then be cut to that of another file.
-    if (!QFileInfo(m_edit->text()).completeBaseName().isEmpty() && m_edit->hasAcceptableInput()) return true;
+    // The server takes no relative path: it would not mean what the operator sees. A chosen path can be too long, and
+    // would then be cut to that of another file.
+    const QFileInfo file(m_edit->text());
+    if (file.isAbsolute() && !file.completeBaseName().isEmpty() && m_edit->hasAcceptableInput()) return true;
     messages.Warn(QObject::tr("Please enter the file path."));
     m_edit->setFocus();
+    m_edit->selectAll();
     return false;
 }
 

@@ -14,7 +14,7 @@ public:
 
     QLineEdit& Edit() const { return *m_edit; }
 
-    /// When it names no file: complains and answers false.
+    /// When it names no file by an absolute path: complains and answers false.
     bool Check(ui::CMessageBoxes& messages) const;
 
 private:

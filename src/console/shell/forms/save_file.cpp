@@ -10,6 +10,7 @@ QString ChooseSavePath(QWidget& parent, const FileKind& kind) {
     dialog.setNameFilter(kind.filter);
     dialog.setDefaultSuffix(kind.extension);
     dialog.selectFile(kind.name);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !kind.confirmOverwrite);
     if (dialog.exec() != QDialog::Accepted) return {};
 
     const QFileInfo chosen(dialog.selectedFiles().front());
