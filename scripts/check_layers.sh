@@ -22,6 +22,13 @@ while IFS=: read -r file included; do
     fi
 done < <(grep -roE '^#include "[a-z_]+' -- * | sort -u)
 
+# In the console the shell and what the screens share know no screen: the areas' folders register their own.
+screens='exports|groups|logs|privileges|terminals|users'
+if grep -rlE "^#include \"console/($screens)/" -- console/shell console/shared; then
+    echo "The files above must not include a screen"
+    status=1
+fi
+
 if grep -rlE '^#include <Q' -- * | grep -vE '^(ui|console|monitor|server/ui|watchdog/ui)/|/main\.cpp$'; then
     echo "The files above must not know Qt"
     status=1

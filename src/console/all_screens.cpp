@@ -1,5 +1,7 @@
 #include "console/all_screens.h"
 
+#include "console/exports/export_screens.h"
+#include "console/logs/log_screens.h"
 #include "console/logs/login_event_view.h"
 #include "console/terminals/node_info_view.h"
 #include "console/users/user_info_view.h"
@@ -11,6 +13,8 @@ Screens AllScreens() {
     screens.AddView<CUserInfoView>(ViewId::Users);
     screens.AddView<CNodeInfoView>(ViewId::Terminals);
     screens.AddView<CLoginEventView>(ViewId::LoginLog);
+    AddLogScreens(screens);
+    AddExportScreens(screens);
     return screens;
 }
 

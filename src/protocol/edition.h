@@ -61,6 +61,9 @@ public:
     constexpr bool LocksDoorsWhileDeletingUsers() const { return Is(16); }
     constexpr bool SuggestsLongestUserIds() const { return Is(35); }
 
+    // Console: exports
+    constexpr bool ExportsLogWithEmployeeNos() const { return Is(5); }
+
     // Console: users, terminals and logs
     constexpr bool RestrictsVisitors() const { return Is(20); }
     constexpr bool EnrollsUsersAtTerminals() const { return Is(24); }

@@ -1,0 +1,11 @@
+#include "console/logs/log_screens.h"
+
+#include "console/logs/sys_event_view.h"
+
+namespace gk::console {
+
+void AddLogScreens(Screens& screens) {
+    screens.AddView<CSysEventView>(ViewId::SystemLog);
+}
+
+}  // namespace gk::console

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "console/shell/frame/screens.h"
+
+namespace gk::console {
+
+void AddLogScreens(Screens& screens);
+
+}  // namespace gk::console
