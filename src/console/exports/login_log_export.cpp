@@ -24,10 +24,9 @@ bool HasRecord(const sdk::CLoginEventLogList& row) {
 /// "0", six digits of the user, "0", the minute "yyMMddHHmm", the function key in two digits and "0001".
 QString Record(const sdk::CLoginEventLogList& row) {
     const std::string id = row.get_UserID();
-    return QString("0%10%2%30001\n")
-        .arg(QString::fromStdString(id.substr(id.size() - kRecordIdDigits)),
-             ui::ToQDateTime(row.get_EventTime()).toString("yyMMddHHmm"))
-        .arg(row.get_FunctionNo(), 2, 10, QChar('0'));
+    return '0' + QString::fromStdString(id.substr(id.size() - kRecordIdDigits)) + '0' +
+           ui::ToQDateTime(row.get_EventTime()).toString("yyMMddHHmm") +
+           QString("%1").arg(row.get_FunctionNo(), 2, 10, QChar('0')) + "0001\n";
 }
 
 /// Every successful authentication of the view's search, oldest first, in windows as the server lists them.

@@ -12,7 +12,8 @@ namespace gk::testkit {
 /// Exports as the operator does: a command, a file name in the file dialog, and the bytes that it gives.
 class CExportTest : public CScreenTest {
 protected:
-    explicit CExportTest(const SiteSetup& setup = {}) : CScreenTest(setup) {}
+    explicit CExportTest(const SiteSetup& setup = {}, std::string_view managerId = CSite::kManagerId)
+        : CScreenTest(setup, managerId) {}
 
     std::string Folder() const { return m_site.Home().Root(); }
     std::string PathOf(const std::string& name) const { return Folder() + "/" + name; }
