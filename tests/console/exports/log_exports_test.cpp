@@ -112,6 +112,17 @@ TEST_F(DaybookExport, PairsTheInsAndOutsOfEachUser) {
               "05/03/2024 0003\r\n");
 }
 
+TEST_F(DaybookExport, ADayThatCannotBeWrittenIsNamedAndTheNextIsWritten) {
+    std::filesystem::create_directory(PathOf("day_20240304.txt"));
+    OpenLog(32, 2);
+
+    Export("Export Daybook", PathOf("day.txt"));
+    EXPECT_THAT(Messages().Take(), testing::ElementsAre("Failed to write the files of these days:\n\n" +
+                                                        QString::fromStdString(PathOf("day_20240304.txt")) +
+                                                        ": Is a directory"));
+    EXPECT_EQ(Bytes("day_20240305.txt"), "05/03/2024 0001\r\n");
+}
+
 class ListedLogExport : public LogExport {
 protected:
     ListedLogExport() : LogExport(At(2024, 3, 5, 20)) {}
