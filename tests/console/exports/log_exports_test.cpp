@@ -117,9 +117,9 @@ TEST_F(DaybookExport, ADayThatCannotBeWrittenIsNamedAndTheNextIsWritten) {
     OpenLog(32, 2);
 
     Export("Export Daybook", PathOf("day.txt"));
-    EXPECT_THAT(Messages().Take(), testing::ElementsAre("Failed to write the files of these days:\n\n" +
-                                                        QString::fromStdString(PathOf("day_20240304.txt")) +
-                                                        ": Is a directory"));
+    EXPECT_THAT(Messages().Take(),
+                testing::ElementsAre("Failed to write the files of these days:\n\n" +
+                                     QString::fromStdString(PathOf("day_20240304.txt")) + ": Is a directory"));
     EXPECT_EQ(Bytes("day_20240305.txt"), "05/03/2024 0001\r\n");
 }
 
@@ -156,6 +156,27 @@ TEST_F(ListedLogExport, EditionsAddWhatTheServerKnows) {
         Export("Export Excel", PathOf(name));
         EXPECT_EQ(Bytes(name), bytes) << "edition " << edition;
     }
+}
+
+TEST_F(ListedLogExport, ALostLinkEndsTheExportInsteadOfBlankingEveryRow) {
+    Press("0002", 1, At(2024, 3, 5, 9));
+    OpenLog(5);
+
+    const auto save = WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        Find<QLineEdit>(dialog, "fileNameEdit").setText(QString::fromStdString(PathOf("log.xls")));
+        Click(dialog, "Save");
+    });
+    const auto progress = WhenShown<CExportDlg>([&](CExportDlg& dialog) {
+        m_site.Stop();
+        Messages().WillAnswer(ui::Answer::No);
+        EXPECT_TRUE(RunUntil([&] { return !dialog.isVisible(); }));
+    });
+    Trigger(Frame(), "Export Excel");
+    // One question, not one for each row.
+    EXPECT_THAT(Messages().Take(),
+                testing::ElementsAre(
+                    "Server connection has an error to send a message to server.\n\nDo you want to reconnect?"));
+    EXPECT_TRUE(Bytes("log.xls").ends_with("\tSocial ID\r\n\r\n")) << Bytes("log.xls");
 }
 
 }  // namespace
