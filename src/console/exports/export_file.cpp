@@ -79,7 +79,11 @@ CExportFile::~CExportFile() {
 void CExportFile::Write(const QString& text) {
     if (!m_error.isEmpty()) return;
     QString lines = text;
-    m_pending += Encode(lines.replace('\n', "\r\n"), m_encoding);
+    try {
+        m_pending += Encode(lines.replace('\n', "\r\n"), m_encoding);
+    } catch (const std::system_error& failure) {
+        return Fail(failure);
+    }
     if (m_pending.size() >= kWriteSize) Flush();
 }
 
@@ -107,9 +111,8 @@ void CExportFile::Flush() {
     }
 }
 
-void CExportFile::Fail(const std::exception& failure) {
-    const auto* system = dynamic_cast<const std::system_error*>(&failure);
-    m_error = system ? QString::fromStdString(system->code().message()) : QString::fromUtf8(failure.what());
+void CExportFile::Fail(const std::system_error& failure) {
+    m_error = QString::fromStdString(failure.code().message());
 }
 
 }  // namespace gk::console

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <string>
+#include <system_error>
 
 #include <QString>
 
@@ -46,7 +46,7 @@ public:
 
 private:
     void Flush();
-    void Fail(const std::exception& failure);
+    void Fail(const std::system_error& failure);
 
     QString m_path;
     std::string m_draft;
