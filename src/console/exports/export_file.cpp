@@ -19,6 +19,7 @@ constexpr std::size_t kWriteSize = 64 * 1024;
 /// rest goes on.
 std::string ToCodePage(const std::string& utf8, const char* codePage) {
     const iconv_t converter = iconv_open(codePage, "UTF-8");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): how iconv_open says that it failed.
     if (converter == reinterpret_cast<iconv_t>(-1)) throw std::system_error(errno, std::generic_category(), codePage);
 
     std::string result(utf8.size() * 2 + 1, '\0');

@@ -36,8 +36,8 @@ struct ListFormat {
 using enum FieldKind;
 
 // The login log's columns, as its view has them.
-constexpr int kTime = 0, kUser = 1, kUserName = 2, kDepartment = 3, kNode = 4, kNodeName = 5, kAuthType = 6,
-              kResult = 7, kFunctionKey = 8;
+constexpr int kTime = 0, kUserName = 2, kDepartment = 3, kNode = 4, kNodeName = 5, kAuthType = 6, kResult = 7,
+              kFunctionKey = 8;
 
 const char* const kLoginLogCaption = QT_TRANSLATE_NOOP("QObject", "Log Information");
 const char* const kLoginLogMessage = QT_TRANSLATE_NOOP("QObject", "Exporting authentication logs to the excel file. ");

@@ -34,7 +34,7 @@ QIcon IconOf(const Row& row) {
 
 /// The event, and the terminal that it concerns when there is one.
 QString TypeText(const Row& row) {
-    const QString event = GetEventText(row.action);
+    QString event = GetEventText(row.action);
     if (row.source == 0) return event;
     return QString("%1 / %2: %3").arg(event, QObject::tr("Terminal ID")).arg(row.source);
 }

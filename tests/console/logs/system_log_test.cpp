@@ -94,11 +94,10 @@ TEST_F(SystemLog, ExportWritesTheListedRowsWithTheRealIds) {
         const std::string time = RowTexts(list, 0).at(0).toStdString();
         const std::string name = "log" + std::to_string(edition) + ".xls";
         Export("Export Excel", PathOf(name));
-        const std::string id = edition == 2 ? "****" : "'0001";
-        EXPECT_EQ(Bytes(name),
-                  "\r\n\r\nSystem Log List\t\r\n\r\nEvent Time\tAdmin. ID\tAdmin. Name\tEvent\tResult\r\n\r\n" + time +
-                      "\t" + id + "\tManager\tPV - User updated\tSuccess\t\r\n")
-            << "edition " << edition;
+        std::string bytes =
+            "\r\n\r\nSystem Log List\t\r\n\r\nEvent Time\tAdmin. ID\tAdmin. Name\tEvent\tResult\r\n\r\n";
+        bytes += time + (edition == 2 ? "\t****" : "\t'0001") + "\tManager\tPV - User updated\tSuccess\t\r\n";
+        EXPECT_EQ(Bytes(name), bytes) << "edition " << edition;
     }
 }
 
