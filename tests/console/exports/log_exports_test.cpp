@@ -1,5 +1,7 @@
 // The exports of the authentication log in each edition's form, against the real server and a virtual terminal.
 
+#include <fmt/format.h>
+
 #include "testkit/base/manual_clock.h"
 #include "testkit/client/site_client.h"
 #include "tests/console/exports/export_test.h"
@@ -61,6 +63,23 @@ TEST_F(RecordExport, WritesTheSuccessfulClockingsOfTheLongIds) {
 
     Export("Export Data", PathOf("pd240305.dat"));
     EXPECT_EQ(Bytes("pd240305.dat"), "012345602403051745020001\r\n");
+}
+
+TEST_F(RecordExport, WritesEveryRecordOfALongDayNotOnlyTheFirstWindow) {
+    constexpr int kRecords = 30'001;
+    m_site.ExecuteSql(fmt::format(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {}) "
+        "INSERT INTO HVGK_LOG (nodeindex, logtime, userid, nodeid, authtype, authresult, openresult, functionno) "
+        "SELECT i, '2024-03-05 17:45:00', '0000000123456', 3, 2, 0, 0, 2 FROM n",
+        kRecords));
+    OpenLog(36);
+    // The view lists fewer than the export writes.
+    EXPECT_EQ(Messages().Take().size(), 1);
+
+    Export("Export Data", PathOf("pd240305.dat"));
+    const std::string bytes = Bytes("pd240305.dat");
+    EXPECT_EQ(bytes.size(), kRecords * std::string_view("012345602403051745020001\r\n").size());
+    EXPECT_TRUE(bytes.ends_with("012345602403051745020001\r\n"));
 }
 
 class AttendanceExport : public LogExport {
