@@ -22,12 +22,32 @@ while IFS=: read -r file included; do
     fi
 done < <(grep -roE '^#include "[a-z_]+' -- * | sort -u)
 
-# In the console the shell and what the screens share know no screen: the areas' folders register their own.
-screens='exports|groups|logs|privileges|terminals|users'
-if grep -rlE "^#include \"console/($screens)/" -- console/shell console/shared; then
-    echo "The files above must not include a screen"
-    status=1
-fi
+# Inside the console the same rule holds between its folders. The shell includes no screen, a screen of one area none of
+# another on its row, and the files at the top, which join them, may include all.
+declare -A console_row=(
+    [shell]=0
+    [shared]=1
+    [exports]=2
+    [terminals]=3 [timezones]=3 [zones]=3 [sync]=3 [users]=3 [groups]=3 [privileges]=3 [logs]=3 [settings]=3
+    [operations]=4
+)
+for folder in console/*/; do
+    folder=${folder#console/}
+    folder=${folder%/}
+    if [[ -z ${console_row[$folder]:-} ]]; then
+        echo "src/console/$folder/ has no row in $(basename "$0")"
+        status=1
+    fi
+done
+while IFS=: read -r file included; do
+    own=${file#console/}
+    own=${own%%/*}
+    other=${included#*\"console/}
+    if [[ $other != "$own" ]] && ((${console_row[$other]:-99} >= ${console_row[$own]})); then
+        echo "src/$file must not include from console/$other/"
+        status=1
+    fi
+done < <(grep -roE '^#include "console/[a-z_]+' -- console/*/ | sort -u)
 
 if grep -rlE '^#include <Q' -- * | grep -vE '^(ui|console|monitor|server/ui|watchdog/ui)/|/main\.cpp$'; then
     echo "The files above must not know Qt"

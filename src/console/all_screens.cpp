@@ -2,7 +2,6 @@
 
 #include "console/exports/export_screens.h"
 #include "console/logs/log_screens.h"
-#include "console/logs/login_event_view.h"
 #include "console/terminals/node_info_view.h"
 #include "console/users/user_info_view.h"
 
@@ -12,7 +11,6 @@ Screens AllScreens() {
     Screens screens;
     screens.AddView<CUserInfoView>(ViewId::Users);
     screens.AddView<CNodeInfoView>(ViewId::Terminals);
-    screens.AddView<CLoginEventView>(ViewId::LoginLog);
     AddLogScreens(screens);
     AddExportScreens(screens);
     return screens;

@@ -61,13 +61,16 @@ public:
     constexpr bool LocksDoorsWhileDeletingUsers() const { return Is(16); }
     constexpr bool SuggestsLongestUserIds() const { return Is(35); }
 
-    // Console: exports
-    constexpr bool ExportsLogWithEmployeeNos() const { return Is(5); }
-
     // Console: users, terminals and logs
     constexpr bool RestrictsVisitors() const { return Is(20); }
     constexpr bool EnrollsUsersAtTerminals() const { return Is(24); }
     constexpr bool ShowsLoggedMinutes() const { return Is(28); }
+
+    // Console: exports of the authentication log
+    /// Lines carry the terminal's name as the server holds it, not as the list shows it.
+    constexpr bool ExportsServerNodeNames() const { return Is(2, 5); }
+    /// Lines end with the user's employee number.
+    constexpr bool ExportsEmployeeNumbers() const { return Is(5); }
 
 private:
     constexpr bool Is(auto... codes) const { return ((m_code == codes) || ...); }

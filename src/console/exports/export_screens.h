@@ -4,7 +4,7 @@
 
 namespace gk::console {
 
-/// The exports that no view offers: the user-terminal matrix.
+/// The exports that read from the server rather than from a view.
 void AddExportScreens(Screens& screens);
 
 }  // namespace gk::console

@@ -63,8 +63,8 @@ void ExportRecords(CExportDlg& dialog, const SearchSettings& search, const QStri
 }
 
 ListExport ListFormatOf(CEdition edition) {
-    if (edition.MasksUserIds()) return ListExport::LoginLogMasked;
-    return edition.ExportsLogWithEmployeeNos() ? ListExport::LoginLogWithEmployeeNo : ListExport::LoginLog;
+    if (edition.ExportsEmployeeNumbers()) return ListExport::LoginLogWithEmployeeNo;
+    return edition.ExportsServerNodeNames() ? ListExport::LoginLogMasked : ListExport::LoginLog;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 namespace gk::console {
 
+/// The two log views and their windows.
 void AddLogScreens(Screens& screens);
 
 }  // namespace gk::console
