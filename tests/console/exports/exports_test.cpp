@@ -83,6 +83,13 @@ TEST_F(Exports, UserTerminalMatrixHasOneCellForEachTerminal) {
               "'0002\tAnn\tNo\tYes\r\n");
 }
 
+TEST_F(Exports, UserTerminalMatrixWithoutTerminalsStillNamesTheUsers) {
+    Open("User Management", {.edition = 5, .settings = CSettings().Set(GK_GATE_CONTROL, 1)});
+
+    Export("User / Terminal List Information ", PathOf("matrix.xls"));
+    EXPECT_EQ(Bytes("matrix.xls"), "\r\n\r\n\tUser / Terminal List\t\r\n\r\n\r\nID\tUser Name\r\n'0001\tManager\r\n");
+}
+
 /// Files are reached as a user who is not their owner, so that even root meets the folder's mode. Only this thread.
 class CStranger {
 public:
