@@ -129,12 +129,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              // Groups and privileges
                              {ViewGroups},
                              {ViewPrivileges},
-                             // The system log and the exports
-                             {ViewSysLog},
-                             {ExportExcel, ViewId::Users},
-                             {ExportExcel, ViewId::Terminals},
-                             {ExportExcel, ViewId::LoginLog},
-                             {ExportUserNodes},
                          }));
 }
 

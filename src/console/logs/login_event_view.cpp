@@ -1,5 +1,6 @@
 #include "console/logs/login_event_view.h"
 
+#include "console/exports/login_log_export.h"
 #include "console/logs/login_info_sheet.h"
 #include "console/shell/display_texts.h"
 #include "console/shell/session/server_session.h"
@@ -69,7 +70,13 @@ ViewOperations CLoginEventView::Operations() {
         if (const auto settings = CLoginLogSearchDlg(m_context, window()).Ask(m_search)) Search(*settings);
     };
     return {.search = search,
-            .properties = [this](const QVariant& id) { CLoginInfoSheet::Show(m_context, id.toInt(), window()); }};
+            .properties = [this](const QVariant& id) { CLoginInfoSheet::Show(m_context, id.toInt(), window()); },
+            .exportList =
+                [this](const ExportRequest& request) {
+                    const ListRows rows{Model(), [this](int row) { return Model().At(row).userId; },
+                                        [this](int row) { return Model().At(row).node; }};
+                    ExportLoginLog(m_context, rows, m_search, request, window());
+                }};
 }
 
 void CLoginEventView::Load() {

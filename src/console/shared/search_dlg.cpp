@@ -78,7 +78,13 @@ void CSearchDlg::LayOut(ViewId view) {
     layout->addWidget(key);
     auto* form = new QFormLayout(key);
     form->addRow(IsLog(view) ? tr("Type: ") : tr("Search type: "), m_type);
-    form->addRow(tr("Keyword: "), m_keyword);
+    if (view == ViewId::SystemLog) {
+        // Its categories take no keyword, so the row would only ever be disabled.
+        m_keyword->setParent(this);
+        m_keyword->hide();
+    } else {
+        form->addRow(tr("Keyword: "), m_keyword);
+    }
     if (IsLog(view)) {
         form->addRow(tr("Result: "), m_result = new QComboBox);
         m_result->addItems(ResultChoices(view));

@@ -4,6 +4,7 @@
 
 #include <QScopedValueRollback>
 
+#include "console/exports/list_export.h"
 #include "console/shell/session/server_reads.h"
 #include "console/shell/session/server_session.h"
 #include "console/terminals/node_wizard.h"
@@ -40,7 +41,12 @@ CNodeInfoView::CNodeInfoView(const Context& context)
     : CListView(context, ViewId::Terminals, NodeColumns(NodeLayout::Overview)) {}
 
 ViewOperations CNodeInfoView::Operations() {
-    return {.enroll = [this] { Enroll(); }, .remove = [this](const QVariantList& ids) { Delete(ids); }};
+    return {.enroll = [this] { Enroll(); },
+            .remove = [this](const QVariantList& ids) { Delete(ids); },
+            .exportList =
+                [this](const ExportRequest& request) {
+                    ExportList(m_context, ListExport::Terminals, {Model()}, request.path, window());
+                }};
 }
 
 void CNodeInfoView::Load() {

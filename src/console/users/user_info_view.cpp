@@ -1,5 +1,6 @@
 #include "console/users/user_info_view.h"
 
+#include "console/exports/user_exports.h"
 #include "console/shared/user_columns.h"
 #include "console/shell/display_texts.h"
 #include "console/shell/session/server_reads.h"
@@ -40,7 +41,9 @@ ViewOperations CUserInfoView::Operations() {
     return {.search = [this] { Find(); },
             .enroll = [this] { Enroll(); },
             .remove = [this](const QVariantList& ids) { Delete(ids); },
-            .properties = [this](const QVariant& id) { ShowProperties(id.toString()); }};
+            .properties = [this](const QVariant& id) { ShowProperties(id.toString()); },
+            .exportList =
+                [this](const ExportRequest& request) { ExportUsers(m_context, m_search, request.path, window()); }};
 }
 
 void CUserInfoView::Load() {

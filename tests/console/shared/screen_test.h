@@ -19,7 +19,9 @@ namespace gk::testkit {
 /// A site with a manager, and a console that the test starts when it has filled the site.
 class CScreenTest : public testing::Test {
 protected:
-    explicit CScreenTest(const SiteSetup& setup = {}) : m_site(setup) { m_site.AddManager(); }
+    explicit CScreenTest(const SiteSetup& setup = {}, std::string_view managerId = CSite::kManagerId) : m_site(setup) {
+        m_site.AddManager(managerId);
+    }
 
     ui::CReportListCtrl& Open(const QString& view, const ConsoleSetup& setup = {},
                               std::string_view operatorId = CSite::kManagerId) {
