@@ -6,6 +6,7 @@
 
 #include "console/shell/session/server_reads.h"
 #include "console/shell/session/server_session.h"
+#include "console/terminals/node_info_sheet.h"
 #include "console/terminals/node_wizard.h"
 #include "protocol/node_flags.h"
 
@@ -40,7 +41,9 @@ CNodeInfoView::CNodeInfoView(const Context& context)
     : CListView(context, ViewId::Terminals, NodeColumns(NodeLayout::Overview)) {}
 
 ViewOperations CNodeInfoView::Operations() {
-    return {.enroll = [this] { Enroll(); }, .remove = [this](const QVariantList& ids) { Delete(ids); }};
+    return {.enroll = [this] { Enroll(); },
+            .remove = [this](const QVariantList& ids) { Delete(ids); },
+            .properties = [this](const QVariant& id) { ShowProperties(id.toInt()); }};
 }
 
 void CNodeInfoView::Load() {
@@ -127,6 +130,17 @@ void CNodeInfoView::Enroll() {
         List().SelectId(node);
     });
     wizard.exec();
+}
+
+void CNodeInfoView::ShowProperties(NodeId node) {
+    const std::optional<NodeRow> terminal = UpdateNodeRow(node);
+    if (!terminal) return;
+    auto settings = std::make_unique<CNodeSettingsCopy>(m_context, node);
+    if (!settings->LoadBasic()) return;
+
+    CNodeInfoSheet sheet(m_context, std::move(settings), IsConnected(terminal->state), window());
+    connect(&sheet, &CNodeInfoSheet::NodeSaved, this, [this](NodeId saved) { UpdateNodeRow(saved); });
+    sheet.exec();
 }
 
 void CNodeInfoView::Delete(const QVariantList& ids) {

@@ -80,7 +80,10 @@ COptionForm::COptionForm(const Context& context, QWidget* parent)
     auto* form = new QFormLayout(group);
     for (QCheckBox* box : {m_beep, m_voice, m_log, m_function, m_timezone}) {
         form->addRow(box);
-        connect(box, &QCheckBox::clicked, this, &COptionForm::Edited);
+        connect(box, &QCheckBox::clicked, this, [this, box] {
+            m_unmatchedSwitches.erase(box);
+            emit Edited();
+        });
     }
     form->addRow(tr("Door open(sec): "), m_doorOpen);
     form->addRow(tr("Door warning(sec): "), m_doorWarning);
@@ -121,13 +124,23 @@ void COptionForm::Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId) {
     m_hardwareId = hardwareId;
     FillModelLists(hardwareId);
 
-    ShowSwitch(*m_beep, record.get_UseBeep());
-    ShowSwitch(*m_voice, record.get_UseVoice());
-    ShowSwitch(*m_log, record.get_UseLog());
-    ShowSwitch(*m_function, record.get_UseFunction());
+    m_unmatchedSwitches.clear();
+    const auto showSwitch = [this](QCheckBox& box, std::int32_t value) {
+        ShowSwitch(box, value);
+        if (value != SwitchOf(box)) m_unmatchedSwitches.insert(&box);
+    };
+    showSwitch(*m_beep, record.get_UseBeep());
+    showSwitch(*m_voice, record.get_UseVoice());
+    showSwitch(*m_log, record.get_UseLog());
+    showSwitch(*m_function, record.get_UseFunction());
     m_voice->setEnabled(!IsModel(hardwareId, 9));
+    // A model without timezones is always told to apply none.
     const bool hasTimezones = hardwareId >= kFirstTimezoneModel;
-    ShowSwitch(*m_timezone, hasTimezones ? record.get_UseTimezone() : 0);
+    if (hasTimezones) {
+        showSwitch(*m_timezone, record.get_UseTimezone());
+    } else {
+        ShowSwitch(*m_timezone, 0);
+    }
     for (QWidget* control : std::initializer_list<QWidget*>{m_timezone, m_serverAuthentication,
                                                             m_serverAuthenticationLabel, m_shortId, m_shortIdLabel}) {
         control->setEnabled(hasTimezones);
@@ -148,11 +161,14 @@ void COptionForm::Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId) {
 }
 
 void COptionForm::Put(sdk::CNodeInfo& record) const {
-    record.put_UseBeep(SwitchOf(*m_beep));
-    record.put_UseVoice(SwitchOf(*m_voice));
-    record.put_UseLog(SwitchOf(*m_log));
-    record.put_UseFunction(SwitchOf(*m_function));
-    record.put_UseTimezone(SwitchOf(*m_timezone));
+    const auto putSwitch = [this](const QCheckBox& box, auto put) {
+        if (!m_unmatchedSwitches.contains(&box)) put(SwitchOf(box));
+    };
+    putSwitch(*m_beep, [&](int value) { record.put_UseBeep(value); });
+    putSwitch(*m_voice, [&](int value) { record.put_UseVoice(value); });
+    putSwitch(*m_log, [&](int value) { record.put_UseLog(value); });
+    putSwitch(*m_function, [&](int value) { record.put_UseFunction(value); });
+    putSwitch(*m_timezone, [&](int value) { record.put_UseTimezone(value); });
 
     const auto putNumber = [this](const QSpinBox& field, auto put) {
         if (!m_unmatched.Holds(field)) put(field.value());

@@ -43,6 +43,8 @@ private:
     std::uint32_t m_hardwareId = 0;
     std::int32_t m_shortIdLength = 1;
     CUnmatchedFields m_unmatched;
+    /// The switches whose stored value was neither on nor off, and which the operator has not clicked since.
+    std::set<const QCheckBox*> m_unmatchedSwitches;
 
     QCheckBox* m_beep;
     QCheckBox* m_voice;
