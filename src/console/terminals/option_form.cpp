@@ -193,7 +193,7 @@ void COptionForm::Put(sdk::CNodeInfo& record) const {
 }
 
 bool COptionForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) emit Edited();
+    if (IsEnteredByOperator(*event)) emit Edited();
     return QWidget::eventFilter(watched, event);
 }
 

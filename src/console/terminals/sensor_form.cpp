@@ -173,7 +173,8 @@ void CSensorForm::Put(sdk::CNodeSettings& record) const {
 
 bool CSensorForm::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FocusIn && qobject_cast<QSpinBox*>(watched) && isAncestorOf(static_cast<QWidget*>(watched))) {
+    if (IsEnteredByOperator(*event) && qobject_cast<QSpinBox*>(watched) &&
+        isAncestorOf(static_cast<QWidget*>(watched))) {
         emit Edited();
     } else if (isVisible() && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -1,5 +1,6 @@
 #include "console/terminals/settings_fields.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace gk::console {
@@ -35,6 +36,12 @@ void ShowSwitch(QCheckBox& box, std::int32_t value) {
 
 std::int32_t SwitchOf(const QCheckBox& box) {
     return box.isChecked() ? kOn : kOff;
+}
+
+bool IsEnteredByOperator(const QEvent& event) {
+    if (event.type() != QEvent::FocusIn) return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
 }
 
 void CUnmatchedFields::Show(QSpinBox& field, int value) {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QSpinBox>
 
 #include "protocol/edition.h"
@@ -25,6 +26,9 @@ void SelectValue(QComboBox& list, int value);
 /// The switches of a terminal's records: 1 on, 2 off.
 void ShowSwitch(QCheckBox& box, std::int32_t value);
 std::int32_t SwitchOf(const QCheckBox& box);
+
+/// Whether the operator has moved into a field himself, which counts as a change of its group.
+bool IsEnteredByOperator(const QEvent& event);
 
 /// The spin fields whose stored value lay outside their range, and which the operator has not moved since.
 class CUnmatchedFields {
