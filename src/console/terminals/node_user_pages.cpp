@@ -31,15 +31,17 @@ ui::Column<UserRow> ReservationColumn(const QString& reserved) {
             }};
 }
 
-ui::TableLayout<UserRow> Layout(const Context& context, bool withMaster, const QString& reserved) {
+/// `mayMark` tells whether masters may be marked at all.
+ui::TableLayout<UserRow> Layout(const Context& context, bool withMaster, const QString& reserved, bool mayMark = true) {
     ui::TableLayout<UserRow> layout{.id = &UserRow::id,
                                     .columns = {UserIdColumn(context), UserNameColumn(), GroupColumn()}};
     if (withMaster) {
         layout.columns.push_back(ui::Column<UserRow>{.title = QObject::tr("Master"),
                                                      .width = 60,
                                                      .checked = &UserRow::master,
-                                                     .mayTick = [&context](const UserRow& row) {
-                                                         return CheckMayBeMaster(context, row.privilege, row.reserved);
+                                                     .mayTick = [&context, mayMark](const UserRow& row) {
+                                                         return mayMark &&
+                                                                CheckMayBeMaster(context, row.privilege, row.reserved);
                                                      }});
     }
     layout.columns.push_back(ReservationColumn(reserved));
@@ -218,7 +220,7 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
         .title = QObject::tr("Stored users"),
         .description = pageDescription,
         .caption = QObject::tr("List of users stored"),
-        .layout = Layout(context, true, QObject::tr("Reserved")),
+        .layout = Layout(context, true, QObject::tr("Reserved"), usable),
         .compared = [](const UserRow& row) { return QVariant(row.master); },
         .load = [&context,
                  keyword] { return LoadUsers(context, {.search = UserSearch::NodeSaved, .keyword = keyword}); },

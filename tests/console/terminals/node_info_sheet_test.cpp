@@ -3,6 +3,7 @@
 #include "console/terminals/node_info_sheet.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QSlider>
 #include <QTreeWidget>
 
@@ -124,6 +125,53 @@ TEST_F(NodeProperties, AFailedOptionWriteKeepsTheRestPendingForTheSameTerminal) 
     });
     EXPECT_THAT(other.Commands(TerminalCommand::SetSettings2), IsEmpty());
     EXPECT_THAT(other.Commands(TerminalCommand::SetSensor), IsEmpty());
+}
+
+TEST_F(NodeProperties, TheTimezonePageChoosesTheCodeOfTheOptionRecord) {
+    CVirtualTerminal& door = AddDoor();
+    door.Edit([](TerminalState& state) {
+        state.settings.basic.timezoneCode = 3;
+        state.timezones.timezones[2].name = FixedText<20>("Night");
+        state.timezones.timezones[2].holidayCode = 5;
+        state.timezones.holidays[4].name = FixedText<20>("Feasts");
+        state.timezones.holidays[4].dates = {1225, 101};
+    });
+    const GKTerminalSettings2 before = door.State().settings;
+
+    InSheet([&](CNodeInfoSheet& sheet) {
+        ShowPage(sheet, "Timezone");
+        EXPECT_EQ(Field<QComboBox>(sheet, "Timezone code:").currentText(), "3");
+        EXPECT_EQ(FieldText(sheet, "Timezone name:"), "Night");
+        EXPECT_EQ(FieldText(sheet, "Holiday list name:"), "Feasts");
+        EXPECT_THAT(ColumnTexts(Find<QListWidget>(sheet), 0), ElementsAre("12 - 25", "01 - 01"));
+        SaveScreenshot(sheet, "terminal_timezone");
+        Choose(sheet, "Timezone code:", "Not selected");
+        EXPECT_TRUE(Button(sheet, "Apply").isEnabled());
+        EXPECT_EQ(FieldText(sheet, "Timezone name:"), "");
+        ShowPage(sheet, "Logo/Firmware");
+        EXPECT_EQ(FieldText(sheet, "Version: "), "2.576 - 01");
+        SaveScreenshot(sheet, "terminal_logo");
+        Click(sheet, "OK");
+    });
+
+    GKTerminalSettings2 expected = before;
+    expected.basic.timezoneCode = 0;
+    EXPECT_EQ(door.State().settings, expected);
+}
+
+TEST_F(NodeProperties, APageThatTheTerminalRefusesStaysIdleAndTheRestIsSaved) {
+    CVirtualTerminal& door = AddDoor();
+    door.Refuse(TerminalCommand::GetSensor, GKTERMINAL_ERR_DELETE_FP);
+    InSheet([&](CNodeInfoSheet& sheet) {
+        ShowPage(sheet, "Fingerprint Settings");
+        ASSERT_TRUE(RunUntil([&] { return sheet.CurrentPage()->Title() == "Basic Information"; }));
+        EXPECT_THAT(Messages().Take().value(0).toStdString(),
+                    testing::HasSubstr("Failed to retrieve terminal information. (Terminal ID: 2)"));
+        Fill(sheet, "Terminal name", "Cellar");
+        Click(sheet, "OK");
+    });
+    EXPECT_THAT(RowTexts(m_console->Context().views.Current()->List(), 0).first(2), ElementsAre("2", "Cellar"));
+    EXPECT_THAT(door.Commands(TerminalCommand::SetSensor), IsEmpty());
 }
 
 }  // namespace
