@@ -33,8 +33,6 @@ CNodeInfoSheet::CNodeInfoSheet(const Context& context, std::unique_ptr<CNodeSett
     AddGroup({.caption = userList, .icon = ui::OwnIcon("user")});
     AddPage(m_registeredPage, {.caption = tr("Registered users"), .icon = ui::OwnIcon("user"), .under = userList});
     AddPage(m_storedPage, {.caption = tr("Stored users"), .icon = ui::OwnIcon("user"), .under = userList});
-    // The stored list must not be saved on a copy that the registered list's failed job has made stale.
-    connect(m_registeredPage, &CMembershipPageBase::JobFailed, m_storedPage, &CMembershipPageBase::Reload);
 
     if (!connected) return;
     AddSettingsPage(new CNodeInfoHWPage(context, *m_settings), tr("Terminal Options"), "terminal-standard");

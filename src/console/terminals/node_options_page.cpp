@@ -52,10 +52,13 @@ void CNodeInfoHWPage::ReadClock() {
     sdk::CNodeInfo& record = m_copy.Record();
     const ResultCode code = record.GetNodeCurrentTime(m_copy.Node());
     if (code != kOk) {
-        // The options stay usable; only the clock is unknown.
+        // The options stay usable; only the clock is unknown. Said once the page is on show.
         ShowClock();
-        m_context.errors.ShowNodeError(
-            tr("Failed to retrieve terminal information. (Terminal ID: %1)").arg(m_copy.Node()), m_copy.Node(), code);
+        QTimer::singleShot(0, this, [this, code] {
+            m_context.errors.ShowNodeError(
+                tr("Failed to retrieve terminal information. (Terminal ID: %1)").arg(m_copy.Node()), m_copy.Node(),
+                code);
+        });
         return;
     }
     m_timeRead = record.get_CurrentTime();

@@ -64,6 +64,7 @@ CSensorForm::CSensorForm(QWidget* parent)
       m_usesIdentifyTimeout(new QCheckBox(tr("Use 1:N Identify Timeout: "))),
       m_identifyTimeout(MakeSpinField(kIdentifyTimeoutRange)),
       m_captureMode(new QComboBox) {
+    m_identifyTimeout->setObjectName("identifyTimeout");
     m_gain->setTickPosition(QSlider::TicksBelow);
     m_gain->setTickInterval(1);
     m_gain->setPageStep(1);
