@@ -133,12 +133,11 @@ void CNodeInfoView::Enroll() {
 }
 
 void CNodeInfoView::ShowProperties(NodeId node) {
-    const std::optional<NodeRow> terminal = UpdateNodeRow(node);
-    if (!terminal) return;
     auto settings = std::make_unique<CNodeSettingsCopy>(m_context, node);
     if (!settings->LoadBasic()) return;
 
-    CNodeInfoSheet sheet(m_context, std::move(settings), IsConnected(terminal->state), window());
+    const bool connected = IsConnected(settings->State());
+    CNodeInfoSheet sheet(m_context, std::move(settings), connected, window());
     connect(&sheet, &CNodeInfoSheet::NodeSaved, this, [this](NodeId saved) { UpdateNodeRow(saved); });
     sheet.exec();
 }

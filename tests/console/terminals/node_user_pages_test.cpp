@@ -110,6 +110,23 @@ TEST_F(NodeUsers, AUserMovedFromStoredToRegisteredKeepsHisAssignment) {
     ASSERT_EQ(users->get_UserCount(), 1);
 }
 
+TEST_F(NodeUsers, AnUnconnectedTerminalShowsItsUsersButTakesNoChange) {
+    m_site.RegisterTerminal({.node = 4});
+    Open("Terminal Management");
+    ASSERT_TRUE(m_console->Context().views.Current()->List().SelectId(4));
+    In<CNodeInfoSheet>("Properties...", [&](CNodeInfoSheet& sheet) {
+        auto& tree = Find<QTreeWidget>(sheet);
+        QStringList captions;
+        for (QTreeWidgetItemIterator item(&tree); *item; ++item) {
+            captions.append((*item)->text(0));
+        }
+        EXPECT_THAT(captions, ElementsAre("Basic Information", "User List", "Registered users", "Stored users"));
+        CMembershipPageBase& stored = ShowUserPage(sheet, "Stored users");
+        ExpectRefusal(stored, "Change...", "You cannot add users to the terminal because it is not in normal state.");
+        Click(sheet, "OK");
+    });
+}
+
 TEST_F(NodeUsers, AModelTwoTerminalWithTwoFingersTakesFourHundred) {
     std::vector<UserSeed> seeds;
     for (int id = 4; id <= 401; ++id) {
