@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QSlider>
+#include <QTest>
 
 #include "console/terminals/option_form.h"
 #include "console/terminals/sensor_form.h"
@@ -158,6 +159,17 @@ TEST_F(SensorForm, ACaptureModeThatTheModelLacksStays) {
     EXPECT_EQ(Field<QComboBox>(m_form, "Capture Mode:").currentIndex(), -1);
     m_form.Put(m_record);
     EXPECT_EQ(m_record.get_Latent(), 1);
+}
+
+TEST_F(SensorForm, TheIdentifyLevelOpensOnlyWhileCtrlIsHeld) {
+    m_form.Show(m_record, 3);
+    ShowWindow(m_form);
+    QWidget& level = FieldWidget(m_form, "1:N Security level: ");
+    EXPECT_FALSE(level.isEnabled());
+    QTest::keyPress(&m_form, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_TRUE(level.isEnabled());
+    QTest::keyRelease(&m_form, Qt::Key_Control);
+    EXPECT_FALSE(level.isEnabled());
 }
 
 }  // namespace
