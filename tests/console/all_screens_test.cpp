@@ -112,8 +112,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              {TAMenu},
                              {TimezoneUpdate},
                              {DoorControl},
-                             // Terminal properties
-                             {Properties, ViewId::Terminals},
                              // Timezones, zones and synchronisation
                              {TimezoneSetting},
                              {ApbSetting},

@@ -7,6 +7,7 @@
 #include "console/exports/list_export.h"
 #include "console/shell/session/server_reads.h"
 #include "console/shell/session/server_session.h"
+#include "console/terminals/node_info_sheet.h"
 #include "console/terminals/node_wizard.h"
 #include "protocol/node_flags.h"
 
@@ -43,6 +44,7 @@ CNodeInfoView::CNodeInfoView(const Context& context)
 ViewOperations CNodeInfoView::Operations() {
     return {.enroll = [this] { Enroll(); },
             .remove = [this](const QVariantList& ids) { Delete(ids); },
+            .properties = [this](const QVariant& id) { ShowProperties(id.toInt()); },
             .exportList =
                 [this](const ExportRequest& request) {
                     ExportList(m_context, ListExport::Terminals, {Model()}, request.path, window());
@@ -133,6 +135,16 @@ void CNodeInfoView::Enroll() {
         List().SelectId(node);
     });
     wizard.exec();
+}
+
+void CNodeInfoView::ShowProperties(NodeId node) {
+    auto settings = std::make_unique<CNodeSettingsCopy>(m_context, node);
+    if (!settings->LoadBasic()) return;
+
+    const bool connected = IsConnected(settings->State());
+    CNodeInfoSheet sheet(m_context, std::move(settings), connected, window());
+    connect(&sheet, &CNodeInfoSheet::NodeSaved, this, [this](NodeId saved) { UpdateNodeRow(saved); });
+    sheet.exec();
 }
 
 void CNodeInfoView::Delete(const QVariantList& ids) {

@@ -27,6 +27,8 @@ private:
     void PutRow(NodeRow row);
     std::vector<MenuItem> ConnectedMenu(const NodeRow& terminal) const;
     void Enroll();
+    /// The terminal stays fixed while the sheet is open, whatever live events do to the rows.
+    void ShowProperties(NodeId node);
     void Delete(const QVariantList& ids);
 
     bool m_errorBoxOpen = false;

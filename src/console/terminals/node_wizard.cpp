@@ -7,6 +7,7 @@
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_reads.h"
 #include "console/shell/session/server_session.h"
+#include "console/terminals/stored_user_rules.h"
 #include "ui/icons.h"
 
 namespace gk::console {
@@ -84,29 +85,14 @@ std::optional<std::vector<UserRow>> CNodeWizard::LoadCandidates() const {
 bool CNodeWizard::CheckCapacity(const std::vector<UserRow>& stored) {
     NodeRow terminal;
     if (GetNodeStatus(m_context, m_basicPage->Node(), terminal) != kOk) return true;
-
-    const int capacity = CTerminalModel(terminal.hardwareId).Capacity(std::max(m_context.session.FingerCount(), 1));
-    const auto excess = std::ssize(stored) - capacity;
-    if (excess <= 0) return true;
-    return RefuseStored(
-        tr("You can't add selected users.\n\nThis terminal limit of %1 users.\nThe selection exceeded by %2 users.")
-            .arg(capacity)
-            .arg(excess));
+    return CheckStoredCapacity(m_context, CTerminalModel(terminal.hardwareId), stored.size()) || ShowStored();
 }
 
 bool CNodeWizard::CheckMasters(const std::vector<UserRow>& stored) {
-    if (std::ranges::none_of(stored, &UserRow::master)) {
-        return RefuseStored(tr("At least 1 user must be a master in each terminal (Recommend)."));
-    }
-    for (const UserRow& user : stored) {
-        if (user.master && !CheckMayBeMaster(m_context, user.privilege, IsReserved(user, m_context.clock)))
-            return false;
-    }
-    return true;
+    return CheckStoredMasters(m_context, stored) || ShowStored();
 }
 
-bool CNodeWizard::RefuseStored(const QString& text) {
-    m_context.messages.Warn(text);
+bool CNodeWizard::ShowStored() {
     SetActivePage(pageIds().back());
     return false;
 }

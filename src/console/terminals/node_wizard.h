@@ -29,8 +29,8 @@ private:
     std::optional<std::vector<UserRow>> LoadCandidates() const;
     bool CheckCapacity(const std::vector<UserRow>& stored);
     bool CheckMasters(const std::vector<UserRow>& stored);
-    /// Says what is wrong with the users to store, and shows them.
-    bool RefuseStored(const QString& text);
+    /// Shows the users to store, after the operator has been told what is wrong with them. False.
+    bool ShowStored();
 
     /// Of the terminal that the candidates are for.
     bool m_takesFingerprints = true;

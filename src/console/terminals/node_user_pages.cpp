@@ -1,0 +1,251 @@
+#include "console/terminals/node_user_pages.h"
+
+#include "console/shared/link_jobs.h"
+#include "console/shared/user_columns.h"
+#include "console/shell/dates.h"
+#include "console/shell/session/server_session.h"
+#include "console/terminals/node_wizard_user_pages.h"
+#include "console/terminals/stored_user_rules.h"
+
+namespace gk::console {
+namespace {
+
+/// The model whose users are all offered, as it has no sensor: only those who have something besides fingerprints.
+constexpr std::uint32_t kCardModel = 5;
+
+struct UserPageLinks {
+    const Context& context;
+    NodeId node;
+    std::uint32_t hardwareId;
+    bool usable;
+    NodeUserPages pages;
+};
+
+ui::Column<UserRow> GroupColumn() {
+    return {.title = QObject::tr("Group ID"), .width = 70, .number = [](const UserRow& row) { return row.groupId; }};
+}
+
+ui::Column<UserRow> ReservationColumn(const QString& reserved) {
+    return {.title = QObject::tr("Reservation Status"), .width = 110, .text = [reserved](const UserRow& row) {
+                return row.reserved ? reserved : QString();
+            }};
+}
+
+/// `mayMark` tells whether masters may be marked at all.
+ui::TableLayout<UserRow> Layout(const Context& context, bool withMaster, const QString& reserved, bool mayMark = true) {
+    ui::TableLayout<UserRow> layout{.id = &UserRow::id,
+                                    .columns = {UserIdColumn(context), UserNameColumn(), GroupColumn()}};
+    if (withMaster) {
+        layout.columns.push_back(ui::Column<UserRow>{.title = QObject::tr("Master"),
+                                                     .width = 60,
+                                                     .checked = &UserRow::master,
+                                                     .mayTick = [&context, mayMark](const UserRow& row) {
+                                                         return mayMark &&
+                                                                CheckMayBeMaster(context, row.privilege, row.reserved);
+                                                     }});
+    }
+    layout.columns.push_back(ReservationColumn(reserved));
+    return layout;
+}
+
+std::optional<std::vector<UserRow>> LoadUsers(const Context& context, UserListQuery query) {
+    return CUserListLoader(context).Start(query);
+}
+
+/// Whoever could join the terminal's lists: every user of the operator's scope whose validity has not ended, less
+/// those on the other list, who are `elsewhere`.
+std::optional<std::vector<UserRow>> LoadCandidates(const UserPageLinks& links, const QSet<QString>& elsewhere) {
+    const Context& context = links.context;
+    const bool cardsOnly = links.hardwareId == kCardModel;
+    UserListQuery query{.search = cardsOnly ? UserSearch::NotFingerprintOnly : UserSearch::All, .excluded = elsewhere};
+    if (!context.session.IsSuperManager()) {
+        query.privilege = context.session.LoginPrivilegeId();
+        query.search = cardsOnly ? UserSearch::InScopeNotFingerprintOnly : UserSearch::ScopeMembers;
+    }
+    auto users = LoadUsers(context, query);
+    if (!users) return users;
+    std::erase_if(*users, [&](const UserRow& user) { return IsBeforeNow(user.expireDate, context.clock); });
+    for (UserRow& user : *users) {
+        user.reserved = IsReserved(user, context.clock);
+        user.master = false;
+    }
+    return users;
+}
+
+/// The users of the other list: as it shows them when it was loaded, else as the server holds them.
+std::optional<QSet<QString>> OtherList(const UserPageLinks& links, const CNodeUserPage* page, UserSearch search,
+                                       UserSearch cardSearch) {
+    QSet<QString> ids;
+    if (page->IsLoaded()) {
+        for (const UserRow& row : page->Rows()) {
+            ids.insert(row.id);
+        }
+        return ids;
+    }
+    const bool cardsOnly = links.hardwareId == kCardModel;
+    const auto users =
+        LoadUsers(links.context, {.search = cardsOnly ? cardSearch : search, .keyword = QString::number(links.node)});
+    if (!users) return std::nullopt;
+    for (const UserRow& row : *users) {
+        ids.insert(row.id);
+    }
+    return ids;
+}
+
+bool MayChange(const UserPageLinks& links) {
+    if (links.usable) return true;
+    links.context.messages.Warn(QObject::tr("You cannot add users to the terminal because it is not in normal state."));
+    return false;
+}
+
+BatchPhase Phase(const QString& status, const QString& failure, std::function<BatchReply(const BatchItem&)> call) {
+    return {.call = [call = std::move(call)](const BatchItem& item, bool) { return call(item); },
+            .status = status,
+            .failure = failure,
+            .policy = {.repeatsTransient = true, .lone = LoneFailure::Abandons}};
+}
+
+QString RemoveFailure() {
+    return QObject::tr("Failed to delete user from terminal.\n\nUser ID: %s / Terminal ID: %d");
+}
+
+QString AddFailure() {
+    return QObject::tr("Failed to add user to terminal.\n\nUser ID: %s / Terminal ID: %d");
+}
+
+QString MasterFailure() {
+    return QObject::tr("Failed to update user in terminal.\n\nUser ID: %s / Terminal ID: %d");
+}
+
+/// Removals, additions with their master marks, then the masters revoked and the masters granted. A user removed here
+/// who is now on the registered list keeps his assignment, which that list's job has converted.
+BatchJob StoredUsersJob(const UserPageLinks& links, const ChangeList<UserRow>& changes) {
+    const QString status = QObject::tr("Updating user information in the terminal... (User ID: %s)");
+    const auto nodes = links.context.session.Portiva().get_NodeInfo();
+    const CNodeUserPage* registered = links.pages.registered;
+    QSet<QString> nowRegistered;
+    if (registered->IsLoaded()) {
+        for (const UserRow& row : registered->Rows()) {
+            nowRegistered.insert(row.id);
+        }
+    }
+    const auto remove = [nodes, nowRegistered](const BatchItem& item) {
+        if (nowRegistered.contains(item.user)) return BatchReply{};
+        return ReplyOf(*nodes, nodes->RemoveUserFromNode(item.node, item.user.toStdString()));
+    };
+    const auto add = [nodes](const BatchItem& item) {
+        return ReplyOf(*nodes, nodes->AddUserToNode2(item.node, item.user.toStdString(), item.value != 0, true));
+    };
+    const auto mark = [nodes](const BatchItem& item) {
+        return ReplyOf(*nodes, nodes->SetMaster(item.node, item.user.toStdString(), item.value != 0));
+    };
+    BatchPhase addition = Phase(status, AddFailure(), add);
+    addition.policy.fatal = GKSERVER_ERROR_MAX_NODEUSER;
+    BatchJob job = ChangeListJob<UserRow>(
+        changes,
+        [node = links.node](const UserRow& row) {
+            return BatchItem{.user = row.id, .node = node, .value = row.master};
+        },
+        {{.kind = ChangeKind::Removed, .phase = Phase(status, RemoveFailure(), remove)},
+         {.kind = ChangeKind::Added, .phase = std::move(addition)},
+         {.kind = ChangeKind::Changed,
+          .phase = Phase(status, MasterFailure(), mark),
+          .takes = [](const UserRow& row) { return !row.master; }},
+         {.kind = ChangeKind::Changed, .phase = Phase(status, MasterFailure(), mark), .takes = [](const UserRow& row) {
+              return row.master;
+          }}});
+    job.result = QObject::tr("The result of updating user infomation in the terminal.");
+    return job;
+}
+
+/// Removals, then additions. A user added here whom the terminal stored until this edit keeps his assignment, which
+/// becomes a registered one without master.
+BatchJob RegisteredUsersJob(const UserPageLinks& links, const ChangeList<UserRow>& changes) {
+    const QString status =
+        QObject::tr("Updating user information in the terminal to authenticate in the server... (User ID: %s)");
+    const auto nodes = links.context.session.Portiva().get_NodeInfo();
+    const CNodeUserPage* stored = links.pages.stored;
+    const auto wasStored = [stored](const QString& user) {
+        return stored->IsLoaded() && stored->Snapshot().Contains(user);
+    };
+    const auto remove = [nodes](const BatchItem& item) {
+        return ReplyOf(*nodes, nodes->RemoveUserFromNode(item.node, item.user.toStdString()));
+    };
+    const auto add = [nodes, wasStored](const BatchItem& item) {
+        const std::string user = item.user.toStdString();
+        return ReplyOf(*nodes, wasStored(item.user) ? nodes->UpdateNodeUser(item.node, user, false, false)
+                                                    : nodes->AddUserToNode2(item.node, user, false, false));
+    };
+    BatchPhase addition = Phase(status, AddFailure(), add);
+    addition.policy.fatal = GKSERVER_ERROR_MAX_NODEUSER;
+    BatchJob job = ChangeListJob<UserRow>(
+        changes, [node = links.node](const UserRow& row) { return BatchItem{.user = row.id, .node = node}; },
+        {{.kind = ChangeKind::Removed, .phase = Phase(status, RemoveFailure(), remove)},
+         {.kind = ChangeKind::Added, .phase = std::move(addition)}});
+    job.result = QObject::tr("The result of updating the users who authenticate in the server.");
+    return job;
+}
+
+}  // namespace
+
+NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy& copy, bool usable) {
+    auto links = std::make_shared<UserPageLinks>(
+        UserPageLinks{.context = context, .node = copy.Node(), .hardwareId = copy.HardwareId(), .usable = usable});
+    const QString keyword = QString::number(copy.Node());
+    const QString pageDescription = QObject::tr(
+        "This page shows all users in the terminal.\nPlease click 'Change' to add or delete user "
+        "enrollment.");
+
+    MembershipSetup<UserRow> registered{
+        .title = QObject::tr("Registered users"),
+        .description = pageDescription,
+        .caption = QObject::tr("List of users added"),
+        .layout = Layout(context, false, QObject::tr("Reserved")),
+        .load = [&context,
+                 keyword] { return LoadUsers(context, {.search = UserSearch::NodeUnsaved, .keyword = keyword}); },
+        .mayChange = [links] { return MayChange(*links); },
+        .picker = {.title = QObject::tr("Terminal User Enrollment"),
+                   .caption = QObject::tr("List of users can be added"),
+                   .candidates = Layout(context, false, QObject::tr("Reserve Enable")),
+                   .chosen = Layout(context, false, QObject::tr("Reserve Enable")),
+                   .load = [links]() -> std::optional<std::vector<UserRow>> {
+                       const auto others = OtherList(*links, links->pages.stored, UserSearch::NodeSaved,
+                                                     UserSearch::NodeSavedNotFingerprintOnly);
+                       if (!others) return std::nullopt;
+                       return LoadCandidates(*links, *others);
+                   }},
+        .job = [links](const ChangeList<UserRow>& changes) { return RegisteredUsersJob(*links, changes); }};
+
+    MembershipSetup<UserRow> stored{
+        .title = QObject::tr("Stored users"),
+        .description = pageDescription,
+        .caption = QObject::tr("List of users stored"),
+        .layout = Layout(context, true, QObject::tr("Reserved"), usable),
+        .compared = [](const UserRow& row) { return QVariant(row.master); },
+        .load = [&context,
+                 keyword] { return LoadUsers(context, {.search = UserSearch::NodeSaved, .keyword = keyword}); },
+        .mayChange = [links] { return MayChange(*links); },
+        .picker = {.title = QObject::tr("Terminal User Enrollment"),
+                   .caption = QObject::tr("List of users can be stored"),
+                   .candidates = Layout(context, false, QObject::tr("Reserve Enable")),
+                   .chosen = Layout(context, true, QObject::tr("Reserve Enable")),
+                   .load = [links]() -> std::optional<std::vector<UserRow>> {
+                       const auto others = OtherList(*links, links->pages.registered, UserSearch::NodeUnsaved,
+                                                     UserSearch::NodeUnsavedNotFingerprintOnly);
+                       if (!others) return std::nullopt;
+                       return LoadCandidates(*links, *others);
+                   },
+                   .accepts =
+                       [links](const std::vector<UserRow>& chosen) {
+                           return CheckStoredCapacity(links->context, CTerminalModel(links->hardwareId),
+                                                      chosen.size()) &&
+                                  CheckStoredMasters(links->context, chosen);
+                       }},
+        .job = [links](const ChangeList<UserRow>& changes) { return StoredUsersJob(*links, changes); }};
+
+    links->pages = {.registered = new CNodeUserPage(context, std::move(registered)),
+                    .stored = new CNodeUserPage(context, std::move(stored))};
+    return links->pages;
+}
+
+}  // namespace gk::console

@@ -1,0 +1,227 @@
+#include "console/terminals/option_form.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include "console/shell/session/server_session.h"
+#include "console/terminals/node_settings.h"
+
+namespace gk::console {
+namespace {
+
+constexpr ValueRange kDoorOpenRange{1, 20};
+constexpr ValueRange kDoorWarningRange{0, 20};
+/// Where the server's user IDs are too short or too long to tell, the short ID has up to three digits.
+constexpr ValueRange kKnownUserIdLengths{4, 16};
+constexpr ValueRange kDefaultShortIdRange{1, 3};
+constexpr std::uint32_t kFirstTimezoneModel = 2;
+constexpr std::int32_t kShortIdAuthentication = 2;
+
+/// The models that take all eight languages.
+bool TakesEightLanguages(std::uint32_t hardwareId) {
+    return IsModel(hardwareId, 4) || hardwareId == 5 || IsModel(hardwareId, 8);
+}
+
+QStringList Languages(std::uint32_t hardwareId, CEdition edition) {
+    if (IsModel(hardwareId, 9)) {
+        return {"English", "KOR/ESP/THA/IRN/POL", "JPN/FRA/IDN/Hebrew", "CHN/PRT/MYS/Arabic"};
+    }
+    QStringList languages{"English"};
+    if (edition.HasSpanishSecondLanguage()) {
+        languages.append(QObject::tr("Spanish"));
+    } else {
+        languages.append(edition.NamesSecondLanguageJapanese() ? QObject::tr("Japanese") : QObject::tr("Korean"));
+    }
+    if (TakesEightLanguages(hardwareId)) {
+        languages.append({"Japanese / Portuguese", "Chinese / Polish", "Spanish / Swedish", "French / Arabic",
+                          "Thai / Iranian", "Indonesian"});
+    }
+    return languages;
+}
+
+std::vector<std::pair<QString, int>> CardTypes(std::uint32_t hardwareId, CEdition edition) {
+    if (IsModel(hardwareId, 9)) return {{"Not used", 2}, {"HID", 1}, {"Mifare", 3}, {"EM", 5}};
+    std::vector<std::pair<QString, int>> types{{"Not used", 2}, {"125KHz(26bit)", 1}, {"13.56MHrz(34bit)", 3}};
+    if (edition.Offers27BitCards()) types.emplace_back("27 bit", 4);
+    return types;
+}
+
+void Refill(QComboBox& list, const std::vector<std::pair<QString, int>>& items) {
+    list.clear();
+    for (const auto& [text, value] : items) {
+        list.addItem(text, value);
+    }
+}
+
+}  // namespace
+
+COptionForm::COptionForm(const Context& context, QWidget* parent)
+    : QWidget(parent),
+      m_context(context),
+      m_beep(new QCheckBox(tr("Use beep on key press"))),
+      m_voice(new QCheckBox(tr("Use voice"))),
+      m_log(new QCheckBox(tr("Use log save"))),
+      m_function(new QCheckBox(tr("Use function key"))),
+      m_timezone(new QCheckBox(tr("Use timezone"))),
+      m_doorOpen(MakeSpinField(kDoorOpenRange)),
+      m_doorWarning(MakeSpinField(kDoorWarningRange)),
+      m_timeout(MakeSpinField(context.edition.NodeTimeoutRange())),
+      m_cardType(new QComboBox),
+      m_language(new QComboBox),
+      m_encryption(MakeValueList({{tr("None"), 1}, {"DES", 2}})),
+      m_mode(MakeValueList({{"NL Mode", 2}, {"NS Mode", 3}})),
+      m_serverAuthentication(MakeValueList({{tr("Not selected"), 0}, {tr("Use"), 1}, {tr("Use(Short ID)"), 2}})),
+      m_shortId(MakeSpinField(ShortIdRange())),
+      m_serverAuthenticationLabel(new QLabel(tr("1:N Server authentication:"))),
+      m_shortIdLabel(new QLabel(tr("Length of short ID:"))) {
+    auto* group = new QGroupBox(tr("Options"));
+    auto* form = new QFormLayout(group);
+    for (QCheckBox* box : {m_beep, m_voice, m_log, m_function, m_timezone}) {
+        form->addRow(box);
+        connect(box, &QCheckBox::clicked, this, [this, box] {
+            m_unmatchedSwitches.erase(box);
+            emit Edited();
+        });
+    }
+    form->addRow(tr("Door open(sec): "), m_doorOpen);
+    form->addRow(tr("Door warning(sec): "), m_doorWarning);
+    form->addRow(tr("Comm timeout(sec): "), m_timeout);
+    form->addRow(tr("RF card type: "), m_cardType);
+    form->addRow(tr("Language: "), m_language);
+    form->addRow(tr("Encryption: "), m_encryption);
+    form->addRow(m_serverAuthenticationLabel, m_serverAuthentication);
+    form->addRow(m_shortIdLabel, m_shortId);
+    // The authentication mode is the terminal's own affair; the form keeps it as it is.
+    m_mode->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(group);
+
+    for (QSpinBox* field : {m_doorOpen, m_doorWarning, m_timeout, m_shortId}) {
+        field->installEventFilter(this);
+        connect(field, &QSpinBox::valueChanged, this, [this, field] {
+            m_unmatched.Moved(*field);
+            emit Edited();
+        });
+    }
+    for (QComboBox* list : {m_cardType, m_language, m_encryption}) {
+        connect(list, &QComboBox::activated, this, &COptionForm::Edited);
+    }
+    connect(m_serverAuthentication, &QComboBox::activated, this, &COptionForm::OnServerAuthentication);
+
+    const bool identifies = context.edition.OffersServerIdentification();
+    for (QWidget* control : std::initializer_list<QWidget*>{m_serverAuthentication, m_serverAuthenticationLabel,
+                                                            m_shortId, m_shortIdLabel}) {
+        control->setVisible(identifies);
+    }
+}
+
+void COptionForm::Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId) {
+    const QSignalBlocker blockers[] = {QSignalBlocker(m_doorOpen), QSignalBlocker(m_doorWarning),
+                                       QSignalBlocker(m_timeout), QSignalBlocker(m_shortId)};
+    m_hardwareId = hardwareId;
+    FillModelLists(hardwareId);
+
+    m_unmatchedSwitches.clear();
+    const auto showSwitch = [this](QCheckBox& box, std::int32_t value) {
+        ShowSwitch(box, value);
+        if (value != SwitchOf(box)) m_unmatchedSwitches.insert(&box);
+    };
+    showSwitch(*m_beep, record.get_UseBeep());
+    showSwitch(*m_voice, record.get_UseVoice());
+    showSwitch(*m_log, record.get_UseLog());
+    showSwitch(*m_function, record.get_UseFunction());
+    m_voice->setEnabled(!IsModel(hardwareId, 9));
+    // A model without timezones is always told to apply none.
+    const bool hasTimezones = hardwareId >= kFirstTimezoneModel;
+    if (hasTimezones) {
+        showSwitch(*m_timezone, record.get_UseTimezone());
+    } else {
+        ShowSwitch(*m_timezone, 0);
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{m_timezone, m_serverAuthentication,
+                                                            m_serverAuthenticationLabel, m_shortId, m_shortIdLabel}) {
+        control->setEnabled(hasTimezones);
+    }
+
+    m_unmatched.Show(*m_doorOpen, record.get_DoorOpenTime());
+    m_unmatched.Show(*m_doorWarning, record.get_DoorOpenWarningTime());
+    m_unmatched.Show(*m_timeout, record.get_NetworkTimeout());
+    SelectValue(*m_cardType, record.get_UseRF());
+    SelectValue(*m_language, record.get_Language());
+    SelectValue(*m_encryption, record.get_EncType());
+    SelectValue(*m_mode, record.get_TerminalMode());
+
+    const ValueRange shortIds = ShortIdRange();
+    m_shortIdLength = std::clamp(record.get_ShortIDLen(), shortIds.min, shortIds.max);
+    SelectValue(*m_serverAuthentication, record.get_UseServerAuthentication());
+    ShowServerAuthentication(record.get_UseServerAuthentication());
+}
+
+void COptionForm::Put(sdk::CNodeInfo& record) const {
+    const auto putSwitch = [this](const QCheckBox& box, auto put) {
+        if (!m_unmatchedSwitches.contains(&box)) put(SwitchOf(box));
+    };
+    putSwitch(*m_beep, [&](int value) { record.put_UseBeep(value); });
+    putSwitch(*m_voice, [&](int value) { record.put_UseVoice(value); });
+    putSwitch(*m_log, [&](int value) { record.put_UseLog(value); });
+    putSwitch(*m_function, [&](int value) { record.put_UseFunction(value); });
+    putSwitch(*m_timezone, [&](int value) { record.put_UseTimezone(value); });
+
+    const auto putNumber = [this](const QSpinBox& field, auto put) {
+        if (!m_unmatched.Holds(field)) put(field.value());
+    };
+    putNumber(*m_doorOpen, [&](int value) { record.put_DoorOpenTime(value); });
+    putNumber(*m_doorWarning, [&](int value) { record.put_DoorOpenWarningTime(value); });
+    putNumber(*m_timeout, [&](int value) { record.put_NetworkTimeout(value); });
+
+    const auto putChoice = [](const QComboBox& list, auto put) {
+        if (list.isVisibleTo(list.parentWidget()) && list.currentIndex() >= 0) put(list.currentData().toInt());
+    };
+    putChoice(*m_cardType, [&](int value) { record.put_UseRF(value); });
+    putChoice(*m_language, [&](int value) { record.put_Language(value); });
+    putChoice(*m_encryption, [&](int value) { record.put_EncType(value); });
+    putChoice(*m_mode, [&](int value) { record.put_TerminalMode(value); });
+    if (m_hardwareId >= kFirstTimezoneModel) {
+        putChoice(*m_serverAuthentication, [&](int value) { record.put_UseServerAuthentication(value); });
+        if (m_shortId->isVisibleTo(this) && m_shortId->isEnabled() && !m_unmatched.Holds(*m_shortId)) {
+            record.put_ShortIDLen(m_shortId->value());
+        }
+    }
+}
+
+bool COptionForm::eventFilter(QObject* watched, QEvent* event) {
+    if (IsEnteredByOperator(*event)) emit Edited();
+    return QWidget::eventFilter(watched, event);
+}
+
+void COptionForm::FillModelLists(std::uint32_t hardwareId) {
+    Refill(*m_cardType, CardTypes(hardwareId, m_context.edition));
+    m_language->clear();
+    const QStringList languages = Languages(hardwareId, m_context.edition);
+    for (int place = 0; place < languages.size(); ++place) {
+        m_language->addItem(languages[place], place + 1);
+    }
+}
+
+void COptionForm::ShowServerAuthentication(std::int32_t use) {
+    const QSignalBlocker blocker(m_shortId);
+    const bool byShortId = use == kShortIdAuthentication;
+    m_shortId->setEnabled(byShortId && m_hardwareId >= kFirstTimezoneModel);
+    m_shortId->setValue(byShortId ? m_shortIdLength : 1);
+    m_unmatched.Moved(*m_shortId);
+}
+
+void COptionForm::OnServerAuthentication() {
+    ShowServerAuthentication(m_serverAuthentication->currentData().toInt());
+    emit Edited();
+}
+
+ValueRange COptionForm::ShortIdRange() const {
+    const int userIdLength = m_context.session.UserIdLength();
+    return kKnownUserIdLengths.Contains(userIdLength) ? ValueRange{1, userIdLength - 1} : kDefaultShortIdRange;
+}
+
+}  // namespace gk::console

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+
+#include "console/shell/context.h"
+#include "console/terminals/settings_fields.h"
+#include "sdk/node_info.h"
+
+namespace gk::console {
+
+/// The options that a terminal keeps in its option record: sounds, log, keys, timezones, door times, time-out,
+/// language, encryption, card reader and, where the edition offers it, identification on the server. It knows no
+/// sheet, so it serves one terminal's properties and the settings of several terminals alike.
+class COptionForm final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit COptionForm(const Context& context, QWidget* parent = nullptr);
+
+    /// Shows the record of a terminal of that model.
+    void Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId);
+
+    /// Puts the fields that the form shows with a value into the record; the others keep theirs.
+    void Put(sdk::CNodeInfo& record) const;
+
+signals:
+    /// The operator has changed a field, or entered a number field.
+    void Edited();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FillModelLists(std::uint32_t hardwareId);
+    void ShowServerAuthentication(std::int32_t use);
+    void OnServerAuthentication();
+    ValueRange ShortIdRange() const;
+
+    const Context& m_context;
+    std::uint32_t m_hardwareId = 0;
+    std::int32_t m_shortIdLength = 1;
+    CUnmatchedFields m_unmatched;
+    /// The switches whose stored value was neither on nor off, and which the operator has not clicked since.
+    std::set<const QCheckBox*> m_unmatchedSwitches;
+
+    QCheckBox* m_beep;
+    QCheckBox* m_voice;
+    QCheckBox* m_log;
+    QCheckBox* m_function;
+    QCheckBox* m_timezone;
+    QSpinBox* m_doorOpen;
+    QSpinBox* m_doorWarning;
+    QSpinBox* m_timeout;
+    QComboBox* m_cardType;
+    QComboBox* m_language;
+    QComboBox* m_encryption;
+    QComboBox* m_mode;
+    QComboBox* m_serverAuthentication;
+    QSpinBox* m_shortId;
+    QLabel* m_serverAuthenticationLabel;
+    QLabel* m_shortIdLabel;
+};
+
+}  // namespace gk::console

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "console/shell/context.h"
+#include "console/shell/lists/user_list_loader.h"
+#include "protocol/terminal_model.h"
+
+namespace gk::console {
+
+// The rules for the users that a terminal stores, wherever they are chosen: when a terminal is enrolled, in its
+// picker and when its properties are saved.
+
+/// Whether a terminal of the model has room for that many. If not, the operator has been told.
+[[nodiscard]] bool CheckStoredCapacity(const Context& context, CTerminalModel model, std::size_t count);
+
+/// Whether there is a master among them and each master may be one. If not, the operator has been told.
+[[nodiscard]] bool CheckStoredMasters(const Context& context, const std::vector<UserRow>& stored);
+
+}  // namespace gk::console

@@ -1,0 +1,158 @@
+// A terminal's registered and stored users in its properties, against the real server and a virtual terminal.
+
+#include <fmt/core.h>
+
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "console/shared/membership_page.h"
+#include "console/terminals/node_info_sheet.h"
+#include "testkit/client/site_client.h"
+#include "tests/console/shared/screen_test.h"
+
+namespace gk::console {
+namespace {
+
+using namespace testkit;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr NodeId kDoor = 2;
+constexpr int kNameColumn = 1;
+
+CMembershipPageBase& ShowUserPage(CNodeInfoSheet& sheet, const QString& caption) {
+    auto& tree = Find<QTreeWidget>(sheet);
+    tree.setCurrentItem(tree.findItems(caption, Qt::MatchFixedString | Qt::MatchRecursive).value(0));
+    return *static_cast<CMembershipPageBase*>(sheet.CurrentPage());
+}
+
+ui::CReportListCtrl& Members(const QWidget& page) {
+    return Find<ui::CReportListCtrl>(page);
+}
+
+class NodeUsers : public CScreenTest {
+protected:
+    NodeUsers() {
+        m_site.AddUser({.id = "0002", .name = "Zoe", .links = {{kDoor, {.master = true, .saved = true}}}});
+        m_site.AddUser({.id = "0003", .name = "Al", .links = {{kDoor, kSaved}}});
+        m_door = &m_site.AddTerminal({.node = kDoor, .hardwareType = 2});
+    }
+
+    void InSheet(const std::function<void(CNodeInfoSheet&)>& script, int edition = 0) {
+        Open("Terminal Management", {.edition = edition});
+        ASSERT_TRUE(m_console->Context().views.Current()->List().SelectId(kDoor));
+        In<CNodeInfoSheet>("Properties...", script);
+    }
+
+    CVirtualTerminal* m_door;
+};
+
+TEST_F(NodeUsers, StoredUsersPassedThroughThePickerUnchangedSendNothing) {
+    InSheet(
+        [&](CNodeInfoSheet& sheet) {
+            CMembershipPageBase& page = ShowUserPage(sheet, "Stored users");
+            QHeaderView& header = *Members(page).horizontalHeader();
+            QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                              {header.sectionViewportPosition(kNameColumn) + 4, 4});
+            EXPECT_THAT(ColumnTexts(Members(page), kNameColumn), ElementsAre("Al", "Zoe"));
+            EXPECT_THAT(ColumnTexts(Members(page), 0), ElementsAre("****", "****"));
+            SaveScreenshot(sheet, "terminal_stored_users");
+            const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+                SaveScreenshot(dialog, "terminal_stored_picker");
+                Click(dialog, "OK");
+            });
+            Click(page, "Change...");
+            m_door->ForgetCommands();
+            Click(sheet, "OK");
+        },
+        /*edition=*/2);
+    EXPECT_THAT(m_door->Commands(), IsEmpty());
+    EXPECT_TRUE(m_door->User("0003"));
+}
+
+TEST_F(NodeUsers, AUserMovedFromStoredToRegisteredKeepsHisAssignment) {
+    InSheet([&](CNodeInfoSheet& sheet) {
+        CMembershipPageBase& stored = ShowUserPage(sheet, "Stored users");
+        {
+            const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+                Chosen(dialog).setFocus();
+                ASSERT_TRUE(Chosen(dialog).SelectId("0003"));
+                Click(dialog, "Delete");
+                Click(dialog, "OK");
+            });
+            Click(stored, "Change...");
+        }
+        CMembershipPageBase& registered = ShowUserPage(sheet, "Registered users");
+        {
+            const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+                Add(dialog, "0003");
+                SaveScreenshot(dialog, "terminal_registered_picker");
+                Click(dialog, "OK");
+            });
+            Click(registered, "Change...");
+        }
+        EXPECT_THAT(ColumnTexts(Members(registered), kNameColumn), ElementsAre("Al"));
+        SaveScreenshot(sheet, "terminal_registered_users");
+
+        const auto registering = WillEndWith("1 / 1");
+        const auto storing = WillEndWith("1 / 1");
+        Click(sheet, "OK");
+    });
+    EXPECT_FALSE(m_door->User("0003"));
+    EXPECT_TRUE(m_door->User("0002"));
+
+    CSiteClient manager(m_site);
+    const auto users = manager->get_UserInfo();
+    users->put_ListType(UserListType::Links);
+    users->put_SearchType(UserSearch::NodeUnsaved);
+    users->put_SearchKeyword(std::to_string(kDoor));
+    ASSERT_EQ(users->get_UserCount(), 1);
+}
+
+TEST_F(NodeUsers, AnUnconnectedTerminalShowsItsUsersButTakesNoChange) {
+    m_site.RegisterTerminal({.node = 4});
+    Open("Terminal Management");
+    ASSERT_TRUE(m_console->Context().views.Current()->List().SelectId(4));
+    In<CNodeInfoSheet>("Properties...", [&](CNodeInfoSheet& sheet) {
+        auto& tree = Find<QTreeWidget>(sheet);
+        QStringList captions;
+        for (QTreeWidgetItemIterator item(&tree); *item; ++item) {
+            captions.append((*item)->text(0));
+        }
+        EXPECT_THAT(captions, ElementsAre("Basic Information", "User List", "Registered users", "Stored users"));
+        CMembershipPageBase& stored = ShowUserPage(sheet, "Stored users");
+        ExpectRefusal(stored, "Change...", "You cannot add users to the terminal because it is not in normal state.");
+        Click(sheet, "OK");
+    });
+}
+
+TEST_F(NodeUsers, AModelTwoTerminalWithTwoFingersTakesFourHundred) {
+    std::vector<UserSeed> seeds;
+    for (int id = 4; id <= 401; ++id) {
+        seeds.push_back({.id = fmt::format("{:04}", id)});
+    }
+    m_site.AddUsers(seeds);
+    InSheet([&](CNodeInfoSheet& sheet) {
+        CMembershipPageBase& stored = ShowUserPage(sheet, "Stored users");
+        const auto picker = WhenShown<CMembershipPickerBase>([&](CMembershipPickerBase& dialog) {
+            // The manager and 398 more make 400 with the two stored.
+            Candidates(dialog).setFocus();
+            Press(Candidates(dialog), Qt::Key_A, Qt::ControlModifier);
+            Click(dialog, "Add");
+            ExpectRefusal(dialog, "OK",
+                          "You can't add selected users.\n\nThis terminal limit of 400 users.\nThe selection exceeded "
+                          "by 1 users.");
+            Chosen(dialog).setFocus();
+            ASSERT_TRUE(Chosen(dialog).SelectId("0401"));
+            Click(dialog, "Delete");
+            Click(dialog, "OK");
+        });
+        Click(stored, "Change...");
+        EXPECT_EQ(FieldText(stored, "No:"), "400");
+        Click(sheet, "Cancel");
+    });
+}
+
+}  // namespace
+}  // namespace gk::console
