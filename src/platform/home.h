@@ -29,6 +29,10 @@ public:
     /// The folder of the locks and sockets.
     static constexpr std::string_view kRuntimeFolder = "run";
 
+    /// The folders into which consoles have the server write backups and text logs. `GK_OUTPUT_FOLDERS` adds others.
+    static constexpr std::string_view kBackupFolder = "backups";
+    static constexpr std::string_view kTextLogFolder = "textlogs";
+
 private:
     Path m_root;
 };

@@ -80,7 +80,9 @@ void COptionBackupPage::EnableManualLogSave() {
 }
 
 void COptionBackupPage::OnManualBackup() {
-    const QString path = ChooseSavePath(*this, BackupFile());
+    FileKind kind = BackupFile();
+    kind.folder = OutputFolder(CHome::kBackupFolder);
+    const QString path = ChooseSavePath(*this, kind);
     if (path.isEmpty()) return;
     if (const ResultCode code = m_context.session.Portiva().ManualBackup(path.toStdString()); code != kOk) {
         m_context.errors.ShowError(tr("Failed to backup database manually."), code);
@@ -90,6 +92,7 @@ void COptionBackupPage::OnManualBackup() {
 void COptionBackupPage::OnSaveLog() {
     FileKind kind = TextLogFile();
     kind.confirmOverwrite = false;
+    kind.folder = OutputFolder(CHome::kTextLogFolder);
     const QString path = ChooseSavePath(*this, kind);
     if (path.isEmpty() || !MayOverwrite(path)) return;
 
@@ -110,6 +113,11 @@ void COptionBackupPage::OnSaveLog() {
     } else {
         m_context.messages.Warn(tr("It occurred error during saving text log. \nPlease, try again."));
     }
+}
+
+QString COptionBackupPage::OutputFolder(std::string_view name) const {
+    // Both actions are offered only with the server on this computer, whose home is the console's own.
+    return QString::fromStdString(m_context.home.Folder(name).string());
 }
 
 bool COptionBackupPage::MayOverwrite(const QString& path) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +37,8 @@ private:
     void OnManualBackup();
     void OnSaveLog();
     bool MayOverwrite(const QString& path) const;
+    /// A folder of the home into which the server writes what a console asks for.
+    QString OutputFolder(std::string_view name) const;
 
     const Context& m_context;
     bool m_bLocalServer;

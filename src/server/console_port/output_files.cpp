@@ -64,7 +64,7 @@ std::vector<Path> ListedFolders(const CHome& home, std::string_view list) {
 }
 
 std::vector<Path> OutputFolders(const CHome& home, const CSettings& settings) {
-    std::vector<Path> folders = {home.Folder(COutputFiles::kBackupFolder), home.Folder(COutputFiles::kTextLogFolder)};
+    std::vector<Path> folders = {home.Folder(CHome::kBackupFolder), home.Folder(CHome::kTextLogFolder)};
     for (const Path& listed : ListedFolders(home, settings.Get(GK_OUTPUT_FOLDERS))) {
         folders.push_back(listed);
     }

@@ -11,10 +11,6 @@ namespace gk::server::console_port {
 /// Decides which files a console may have the server write: backups, exports and text logs.
 class COutputFiles {
 public:
-    /// The home's own folders for what consoles have the server write. `GK_OUTPUT_FOLDERS` adds others.
-    static constexpr std::string_view kBackupFolder = "backups";
-    static constexpr std::string_view kTextLogFolder = "textlogs";
-
     /// Looks up where the installation's own files are, and creates its two output folders. Allows nothing when the
     /// settings cannot be read.
     explicit COutputFiles(const CHome& home);

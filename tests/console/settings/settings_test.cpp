@@ -251,11 +251,12 @@ TEST_F(HighApb, TheHighLevelIsStoredOnlyWhenConfirmed) {
 }
 
 TEST_F(OptionSheet, AManualBackupIsMadeAtOnceWhereTheServerMayWrite) {
-    const std::filesystem::path copy = m_site.Home().File("copy.mdb");
+    const std::filesystem::path copy = m_site.Home().Folder(CHome::kBackupFolder) / "copy.mdb";
     InSheet([&](COptionSheet& sheet) {
         ShowPage(sheet, "Backups");
         {
-            const auto files = WillChoose(QString::fromStdString(m_site.Home().File("copy.db").string()));
+            // The dialog opens in the folder where the server may write, and a name alone lands there.
+            const auto files = WillChoose("copy.db");
             Click(sheet, "&Manual Backup...");
         }
         EXPECT_TRUE(std::filesystem::exists(copy));
@@ -286,7 +287,7 @@ protected:
 };
 
 TEST_F(ManualLogSave, DayByDayWritesTheDaysFileNewestFirst) {
-    const QString chosen = QString::fromStdString(m_site.Home().File("log.log").string());
+    const QString chosen = QString::fromStdString((m_site.Home().Folder(CHome::kTextLogFolder) / "log.log").string());
     InSheet([&](COptionSheet& sheet) {
         ShowPage(sheet, "Backups");
         EXPECT_FALSE(Button(sheet, "Save &Log...").isEnabled());
@@ -304,7 +305,7 @@ TEST_F(ManualLogSave, DayByDayWritesTheDaysFileNewestFirst) {
         Click(sheet, "Cancel");
     });
 
-    std::ifstream file(m_site.Home().File("log_20240304.log"));
+    std::ifstream file(m_site.Home().Folder(CHome::kTextLogFolder) / "log_20240304.log");
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {
         if (!line.empty()) lines.push_back(line);
@@ -315,7 +316,7 @@ TEST_F(ManualLogSave, DayByDayWritesTheDaysFileNewestFirst) {
 }
 
 TEST_F(ManualLogSave, OneFileIsOverwrittenOnlyWhenConfirmed) {
-    const std::filesystem::path path = m_site.Home().File("access.txt");
+    const std::filesystem::path path = m_site.Home().Folder(CHome::kTextLogFolder) / "access.txt";
     std::ofstream(path) << "kept\n";
     InSheet([&](COptionSheet& sheet) {
         ShowPage(sheet, "Backups");

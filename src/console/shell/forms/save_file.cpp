@@ -9,6 +9,7 @@ QString ChooseSavePath(QWidget& parent, const FileKind& kind) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(kind.filter);
     dialog.setDefaultSuffix(kind.extension);
+    if (!kind.folder.isEmpty()) dialog.setDirectory(kind.folder);
     dialog.selectFile(kind.name);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !kind.confirmOverwrite);
     if (dialog.exec() != QDialog::Accepted) return {};

@@ -12,6 +12,7 @@ struct FileKind {
     QString extension;             ///< For a name that is typed without one.
     bool onlyExtension = false;    ///< Any other that is typed is replaced.
     QString name;                  ///< Offered at first.
+    QString folder;                ///< Where the dialog opens; the current folder when empty.
     bool confirmOverwrite = true;  ///< False when the caller asks about an existing file itself.
 };
 
