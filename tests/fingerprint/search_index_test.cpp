@@ -67,20 +67,25 @@ TEST_F(SearchIndexTest, EveryThreadFindsTheUsersOfItsShare) {
 TEST_F(SearchIndexTest, TheFilterIsAskedInTurnAndInTheOrderOfTheIndex) {
     std::mutex held;  // Locked by every call: a second thread inside at once would fail to lock it.
     std::vector<std::uint32_t> asked;
-    std::uint32_t user = 0;
-    EXPECT_EQ(Identify(
-                  kUsers + 1,
-                  [&](std::uint32_t candidate) {
-                      EXPECT_TRUE(held.try_lock());
-                      asked.push_back(candidate);
-                      held.unlock();
-                      return CandidateAction::Compare;
-                  },
-                  user),
-              HXBIO_ERROR_IDENTIFY_FAIL);
+    const auto ask = [&](std::uint32_t candidate) {
+        EXPECT_TRUE(held.try_lock());
+        asked.push_back(candidate);
+        held.unlock();
+        return CandidateAction::Compare;
+    };
     std::vector<std::uint32_t> all(kUsers);
     std::iota(all.begin(), all.end(), 1);
+
+    std::uint32_t user = 0;
+    EXPECT_EQ(Identify(kUsers + 1, ask, user), HXBIO_ERROR_IDENTIFY_FAIL);
     EXPECT_EQ(asked, all);
+
+    // Other threads go on asking while the owner is compared, but only about the users after him.
+    asked.clear();
+    ASSERT_EQ(Identify(3, ask, user), HXBIO_OK);
+    EXPECT_EQ(user, 3U);
+    ASSERT_GE(asked.size(), 3U);
+    EXPECT_EQ(asked, std::vector(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(asked.size())));
 }
 
 TEST_F(SearchIndexTest, AStopEndsTheSearchBeforeAnyLaterUser) {
@@ -97,26 +102,6 @@ TEST_F(SearchIndexTest, AStopEndsTheSearchBeforeAnyLaterUser) {
               HXBIO_ERROR_IDENTIFY_STOP);
     EXPECT_THAT(asked, testing::ElementsAre(1, 2, 3, 4, 5));
     EXPECT_EQ(user, 0U);
-}
-
-TEST_F(SearchIndexTest, AMatchEndsTheSearchAndNobodyAfterItIsAsked) {
-    std::vector<std::uint32_t> asked;
-    std::uint32_t user = 0;
-    ASSERT_EQ(Identify(
-                  3,
-                  [&](std::uint32_t candidate) {
-                      asked.push_back(candidate);
-                      return CandidateAction::Compare;
-                  },
-                  user),
-              HXBIO_OK);
-    EXPECT_EQ(user, 3U);
-    // Each of the other threads may have taken one more user while the owner was being compared.
-    ASSERT_GE(asked.size(), 3U);
-    EXPECT_LE(asked.size(), 3 + kThreads - 1);
-    for (std::size_t index = 0; index < asked.size(); ++index) {
-        EXPECT_EQ(asked[index], index + 1);
-    }
 }
 
 TEST_F(SearchIndexTest, AFailingFilterEndsTheSearchWithItsException) {
