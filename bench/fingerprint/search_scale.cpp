@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -30,7 +28,8 @@ constexpr double kTargetShareOfOneCore = 0.25;
 constexpr double kTargetLargePooledSeconds = 0.4;
 constexpr double kTargetLargeMegabytes = 1000;
 
-/// Eight searches at once on the pool take no longer than eight at once with a thread each.
+/// Eight searches at once on the pool take no longer than eight at once with a thread each, give or take a tenth for
+/// the noise of a shared machine.
 constexpr double kTargetCrowdRatio = 1.1;
 
 double HeapMegabytes() {
@@ -110,8 +109,9 @@ double SearchAtOnce(const CSearchIndex& index, std::size_t users) {
     });
 }
 
-int Verdict(double ratio, bool higherIsBetter = false) {
-    return higherIsBetter ? ratio < 1 : ratio > 1;
+/// 1 when a figure that is given as a share of its target misses it.
+int Misses(double shareOfTarget) {
+    return shareOfTarget > 1 ? 1 : 0;
 }
 
 void PrintSearches(std::string_view name, const Searches& searches) {
@@ -146,7 +146,7 @@ int ReportSearchAtScale() {
         fmt::print("  pooled miss: {:.2f} of the target {} s; {:.3f} of one thread, {:.2f} of the target {}\n",
                    spread.missSeconds / kTargetPooledSeconds, kTargetPooledSeconds, share,
                    share / kTargetShareOfOneCore, kTargetShareOfOneCore);
-        misses += Verdict(spread.missSeconds / kTargetPooledSeconds) + Verdict(share / kTargetShareOfOneCore);
+        misses += Misses(spread.missSeconds / kTargetPooledSeconds) + Misses(share / kTargetShareOfOneCore);
 
         const double crowdAlone = SearchAtOnce(oneCore, kSiteUsers);
         const double crowdSpread = SearchAtOnce(pooled, kSiteUsers);
@@ -154,7 +154,7 @@ int ReportSearchAtScale() {
         fmt::print(
             "  {} misses at once: {:.3f} s with a thread each, {:.3f} s on the pool; {:.2f}, {:.2f} of the target {}\n",
             kSearchesAtOnce, crowdAlone, crowdSpread, crowdRatio, crowdRatio / kTargetCrowdRatio, kTargetCrowdRatio);
-        misses += Verdict(crowdRatio / kTargetCrowdRatio);
+        misses += Misses(crowdRatio / kTargetCrowdRatio);
     }
     malloc_trim(0);
     const double heapBefore = HeapMegabytes();
@@ -167,7 +167,7 @@ int ReportSearchAtScale() {
     fmt::print("  pooled miss: {:.2f} of the target {} s; memory {:.0f} MB, {:.2f} of the target\n",
                spread.missSeconds / kTargetLargePooledSeconds, kTargetLargePooledSeconds, megabytes,
                megabytes / kTargetLargeMegabytes);
-    misses += Verdict(spread.missSeconds / kTargetLargePooledSeconds) + Verdict(megabytes / kTargetLargeMegabytes);
+    misses += Misses(spread.missSeconds / kTargetLargePooledSeconds) + Misses(megabytes / kTargetLargeMegabytes);
     return misses;
 }
 
