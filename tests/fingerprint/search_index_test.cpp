@@ -1,6 +1,7 @@
 #include "fingerprint/matching/search_index.h"
 
 #include <atomic>
+#include <latch>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -116,6 +117,34 @@ TEST_F(SearchIndexTest, AFailingFilterEndsTheSearchWithItsException) {
                  std::runtime_error);
     EXPECT_EQ(Identify(kUsers, {}, user), HXBIO_OK);
     EXPECT_EQ(user, kUsers);
+}
+
+TEST_F(SearchIndexTest, AChangeWaitsForTheSearchesInsideAndTheNextOnesSeeIt) {
+    constexpr int kSearches = 3;
+    std::latch allInside(kSearches);
+    std::vector<std::jthread> searches;
+    for (int search = 0; search < kSearches; ++search) {
+        searches.emplace_back([&] {
+            std::uint32_t user = 0;
+            EXPECT_EQ(Identify(
+                          kUsers,
+                          [&](std::uint32_t candidate) {
+                              if (candidate == 1) allInside.arrive_and_wait();
+                              return CandidateAction::Compare;
+                          },
+                          user),
+                      HXBIO_OK);
+            EXPECT_EQ(user, kUsers);
+        });
+    }
+    allInside.wait();
+    EXPECT_EQ(m_index.Remove(kUsers), HXBIO_OK);
+    searches.clear();
+
+    std::uint32_t user = 0;
+    EXPECT_EQ(Identify(kUsers, {}, user), HXBIO_ERROR_IDENTIFY_FAIL);
+    EXPECT_EQ(m_index.Add(kUsers, {Synthetic(kUsers, 0)}), HXBIO_OK);
+    EXPECT_EQ(Identify(kUsers, {}, user), HXBIO_OK);
 }
 
 TEST(SearchPoolTest, OneThreadAndManyTakeEveryShareOnce) {
