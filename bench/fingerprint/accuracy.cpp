@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <stdexcept>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -48,23 +50,29 @@ CScoreTable::CScoreTable(const SampleSet& set, Effort effort) : m_samples(set.sa
         }
     });
 
+    std::map<std::string_view, std::vector<std::size_t>> fingers;
+    for (std::size_t index = 0; index < m_samples.size(); ++index) {
+        fingers[m_samples[index].finger].push_back(index);
+    }
     for (std::size_t probe = 0; probe < m_samples.size(); ++probe) {
-        std::vector<float> own;
-        for (std::size_t stored = 0; stored < m_samples.size(); ++stored) {
-            const float score = m_scores[probe][stored];
-            if (m_samples[probe].finger != m_samples[stored].finger) {
-                m_strangers.push_back(score);
-            } else if (probe != stored) {
-                for (const float other : own) {
-                    m_bestOfTwo.push_back(std::max(score, other));
+        for (const auto& [finger, impressions] : fingers) {
+            const bool isOwn = finger == m_samples[probe].finger;
+            std::vector<float> scores;
+            for (const std::size_t stored : impressions) {
+                if (stored != probe) scores.push_back(m_scores[probe][stored]);
+            }
+            std::vector<float>& singles = isOwn ? m_genuine : m_strangers;
+            singles.insert(singles.end(), scores.begin(), scores.end());
+            for (std::size_t first = 0; first < scores.size(); ++first) {
+                for (std::size_t second = first + 1; second < scores.size(); ++second) {
+                    const float best = std::max(scores[first], scores[second]);
+                    (isOwn ? m_bestOfTwo : m_strangerBestOfTwo).push_back(best);
                 }
-                own.push_back(score);
-                m_genuine.push_back(score);
             }
         }
     }
     if (m_strangers.empty() || m_bestOfTwo.empty()) throw std::runtime_error("Too few images in " + set.name);
-    for (std::vector<float>* scores : {&m_genuine, &m_strangers, &m_bestOfTwo}) {
+    for (std::vector<float>* scores : {&m_genuine, &m_strangers, &m_bestOfTwo, &m_strangerBestOfTwo}) {
         std::ranges::sort(*scores);
     }
     m_comparisonsPerSecond = (m_genuine.size() + m_strangers.size()) / seconds;
@@ -87,6 +95,12 @@ double CScoreTable::EqualErrorRate() const {
 
 double CScoreTable::TwoSampleRefusals(float threshold) const {
     return 1 - SharePassing(m_bestOfTwo, threshold);
+}
+
+float ScoreAtShare(const std::vector<float>& scores, double share) {
+    const auto passing = static_cast<std::size_t>(share * static_cast<double>(scores.size()));
+    return passing == 0 || passing > scores.size() ? std::numeric_limits<float>::quiet_NaN()
+                                                   : scores[scores.size() - passing];
 }
 
 float CScoreTable::NoFalseMatchThreshold() const {

@@ -20,6 +20,9 @@ public:
     const std::vector<float>& GenuineScores() const { return m_genuine; }
     const std::vector<float>& StrangerScores() const { return m_strangers; }
 
+    /// The better of a probe's scores with two impressions of a stranger's finger, for every choice of two.
+    const std::vector<float>& StrangerBestOfTwo() const { return m_strangerBestOfTwo; }
+
     /// The rate at which as many strangers pass as owners are refused.
     double EqualErrorRate() const;
 
@@ -38,10 +41,14 @@ private:
     std::vector<float> m_genuine;
     std::vector<float> m_strangers;
     std::vector<float> m_bestOfTwo;
+    std::vector<float> m_strangerBestOfTwo;
     double m_comparisonsPerSecond = 0;
 };
 
 /// How many of the sorted scores reach the threshold.
 std::size_t CountPassing(const std::vector<float>& scores, float threshold);
+
+/// The lowest of the sorted scores that the given share of them reaches, or NaN when they are too few to tell.
+float ScoreAtShare(const std::vector<float>& scores, double share);
 
 }  // namespace gk::bench

@@ -1,68 +1,174 @@
 #include "search_scale.h"
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 #include <malloc.h>
 
-#include "fingerprint/engine.h"
+#include "fingerprint/matching/search_index.h"
 #include "testkit/fingers/fingers.h"
-#include "thread_time.h"
 
 namespace gk::bench {
 namespace {
 
 using namespace fingerprint;
 
-constexpr std::uint32_t kSearches = 20;
-constexpr double kTargetSeconds = 0.4;
-constexpr double kTargetMegabytes = 200;
+constexpr std::size_t kLargeSiteUsers = 10 * kSiteUsers;
+constexpr std::uint32_t kSearches = 10;
+constexpr std::size_t kSearchesAtOnce = 8;
+
+constexpr double kTargetPooledSeconds = 0.04;
+constexpr double kTargetShareOfOneCore = 0.25;
+constexpr double kTargetLargePooledSeconds = 0.4;
+constexpr double kTargetLargeMegabytes = 1000;
+
+/// Eight searches at once on the pool take no longer than eight at once with a thread each, give or take a tenth for
+/// the noise of a shared machine.
+constexpr double kTargetCrowdRatio = 1.1;
 
 double HeapMegabytes() {
     const auto heap = mallinfo2();
     return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
 }
 
-/// Returns the seconds that the library took.
-double Fill(CEngine& engine) {
-    double seconds = 0;
-    for (std::uint32_t user = 0; user < kSiteUsers; ++user) {
-        const std::string text = testkit::EnrolledText({2 * user, 2 * user + 1});
-        seconds += ThreadSeconds([&] {
-            if (engine.AddToIndex(text, user) != HXBIO_OK) throw std::runtime_error("The index refused a user");
-        });
+Template Decoded(const Bytes& bytes) {
+    Template impression;
+    if (DecodeTemplate(bytes, impression) != HXBIO_OK) throw std::runtime_error("A synthetic template was refused");
+    return impression;
+}
+
+/// User n has the fingers 2n and 2n + 1, with two samples each.
+void Fill(CSearchIndex& index, std::size_t users) {
+    for (std::uint32_t user = 0; user < users; ++user) {
+        std::vector<Template> templates;
+        for (const testkit::FingerNumber finger : {2 * user, 2 * user + 1}) {
+            templates.push_back(Decoded(testkit::FingerTemplate(finger, 0)));
+            templates.push_back(Decoded(testkit::FingerTemplate(finger, 1)));
+        }
+        if (index.Add(user, templates) != HXBIO_OK) throw std::runtime_error("The index refused a user");
     }
-    return seconds;
+}
+
+double WallSeconds(const auto& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Strangers, who match nobody, each a different one.
+std::vector<Template> Strangers(std::size_t users, std::size_t count) {
+    std::vector<Template> strangers;
+    for (std::uint32_t search = 0; search < count; ++search) {
+        strangers.push_back(Decoded(testkit::FingerTemplate(2 * users + search)));
+    }
+    return strangers;
+}
+
+struct Searches {
+    double missSeconds = 0;  ///< The median.
+    int found = 0;
+    int admitted = 0;
+};
+
+Searches Search(const CSearchIndex& index, std::size_t users) {
+    Searches searches;
+    std::vector<double> misses;
+    for (const Template& stranger : Strangers(users, kSearches)) {
+        std::uint32_t user = 0;
+        misses.push_back(WallSeconds(
+            [&] { searches.admitted += index.Identify({stranger}, kDefaultSearchLevel, {}, user) == HXBIO_OK; }));
+    }
+    for (std::uint32_t search = 0; search < kSearches; ++search) {
+        const std::uint32_t owner = search * (users / kSearches) + search;
+        std::uint32_t user = 0;
+        const Template probe = Decoded(testkit::FingerTemplate(2 * owner + search % 2));
+        searches.found += index.Identify({probe}, kDefaultSearchLevel, {}, user) == HXBIO_OK && user == owner;
+    }
+    std::ranges::nth_element(misses, misses.begin() + misses.size() / 2);
+    searches.missSeconds = misses[misses.size() / 2];
+    return searches;
+}
+
+/// The time that so many misses take when they all start at once.
+double SearchAtOnce(const CSearchIndex& index, std::size_t users) {
+    const std::vector<Template> strangers = Strangers(users, kSearchesAtOnce);
+    return WallSeconds([&] {
+        std::vector<std::jthread> threads;
+        for (const Template& stranger : strangers) {
+            threads.emplace_back([&] {
+                std::uint32_t user = 0;
+                index.Identify({stranger}, kDefaultSearchLevel, {}, user);
+            });
+        }
+    });
+}
+
+/// 1 when a figure that is given as a share of its target misses it.
+int Misses(double shareOfTarget) {
+    return shareOfTarget > 1 ? 1 : 0;
+}
+
+void PrintSearches(std::string_view name, const Searches& searches) {
+    fmt::print("  {:<28} miss {:.3f} s; of {} each, {} owners found and {} strangers admitted\n", name,
+               searches.missSeconds, kSearches, searches.found, searches.admitted);
+}
+
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string load;
+    file >> load;
+    return load;
 }
 
 }  // namespace
 
-void ReportSearchAtScale() {
-    const double heapBefore = HeapMegabytes();
-    CEngine engine;
-    const double loadSeconds = Fill(engine);
-    const double megabytes = HeapMegabytes() - heapBefore;
+int ReportSearchAtScale() {
+    int misses = 0;
+    fmt::print("\nSites of users with four synthetic samples each, level {}, pool of {} threads, load {}\n",
+               kDefaultSearchLevel, UsableProcessors(), LoadAverage());
+    {
+        CSearchIndex oneCore(1);
+        CSearchIndex pooled;
+        Fill(oneCore, kSiteUsers);
+        Fill(pooled, kSiteUsers);
+        fmt::print("{} users\n", kSiteUsers);
+        const Searches alone = Search(oneCore, kSiteUsers);
+        const Searches spread = Search(pooled, kSiteUsers);
+        PrintSearches("one thread", alone);
+        PrintSearches("pool", spread);
+        const double share = spread.missSeconds / alone.missSeconds;
+        fmt::print("  pooled miss: {:.2f} of the target {} s; {:.3f} of one thread, {:.2f} of the target {}\n",
+                   spread.missSeconds / kTargetPooledSeconds, kTargetPooledSeconds, share,
+                   share / kTargetShareOfOneCore, kTargetShareOfOneCore);
+        misses += Misses(spread.missSeconds / kTargetPooledSeconds) + Misses(share / kTargetShareOfOneCore);
 
-    int found = 0;
-    int admitted = 0;
-    double missSeconds = 0;
-    for (std::uint32_t search = 0; search < kSearches; ++search) {
-        const std::uint32_t owner = search * (kSiteUsers / kSearches);
-        std::uint32_t user = 0;
-        found +=
-            engine.Identify(testkit::CapturedText(2 * owner), kDefaultSearchLevel, user) == HXBIO_OK && user == owner;
-        const std::string stranger = testkit::CapturedText(2 * kSiteUsers + search);
-        missSeconds +=
-            ThreadSeconds([&] { admitted += engine.Identify(stranger, kDefaultSearchLevel, user) == HXBIO_OK; });
+        const double crowdAlone = SearchAtOnce(oneCore, kSiteUsers);
+        const double crowdSpread = SearchAtOnce(pooled, kSiteUsers);
+        const double crowdRatio = crowdSpread / crowdAlone;
+        fmt::print(
+            "  {} misses at once: {:.3f} s with a thread each, {:.3f} s on the pool; {:.2f}, {:.2f} of the target {}\n",
+            kSearchesAtOnce, crowdAlone, crowdSpread, crowdRatio, crowdRatio / kTargetCrowdRatio, kTargetCrowdRatio);
+        misses += Misses(crowdRatio / kTargetCrowdRatio);
     }
-    missSeconds /= kSearches;
-
-    fmt::print("\n{} users with four synthetic samples each, level {}\n", kSiteUsers, kDefaultSearchLevel);
-    fmt::print("  loading    {:.2f} s\n", loadSeconds);
-    fmt::print("  full miss  {:.3f} s, {:.2f} of the target\n", missSeconds, missSeconds / kTargetSeconds);
-    fmt::print("  memory     {:.0f} MB, {:.2f} of the target\n", megabytes, megabytes / kTargetMegabytes);
-    fmt::print("  of {} each, {} owners found and {} strangers admitted\n", kSearches, found, admitted);
+    malloc_trim(0);
+    const double heapBefore = HeapMegabytes();
+    CSearchIndex large;
+    Fill(large, kLargeSiteUsers);
+    const double megabytes = HeapMegabytes() - heapBefore;
+    fmt::print("{} users\n", kLargeSiteUsers);
+    const Searches spread = Search(large, kLargeSiteUsers);
+    PrintSearches("pool", spread);
+    fmt::print("  pooled miss: {:.2f} of the target {} s; memory {:.0f} MB, {:.2f} of the target\n",
+               spread.missSeconds / kTargetLargePooledSeconds, kTargetLargePooledSeconds, megabytes,
+               megabytes / kTargetLargeMegabytes);
+    misses += Misses(spread.missSeconds / kTargetLargePooledSeconds) + Misses(megabytes / kTargetLargeMegabytes);
+    return misses;
 }
 
 }  // namespace gk::bench

@@ -9,7 +9,8 @@ inline constexpr std::size_t kSiteUsers = 10'000;
 inline constexpr std::size_t kSiteTemplates = 4 * kSiteUsers;
 inline constexpr int kDefaultSearchLevel = 5;
 
-/// Fills the library's index with the site's users, who have synthetic fingers, and prints what searching it costs.
-void ReportSearchAtScale();
+/// Fills indexes with sites of users who have synthetic fingers, prints what searching them costs with one thread and
+/// with the pool, and returns the number of figures that miss their targets.
+int ReportSearchAtScale();
 
 }  // namespace gk::bench

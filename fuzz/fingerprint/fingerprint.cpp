@@ -6,6 +6,7 @@
 
 #include "fingerprint/format/record.h"
 #include "fingerprint/matching/matcher.h"
+#include "fingerprint/matching/search_index.h"
 #include "testkit/fingers/fingers.h"
 
 namespace gk::fingerprint {
@@ -23,12 +24,17 @@ void Compare(const Template& probe, const Template& stored) {
     Require(matcher.Score(prepared, Effort::RejectEarly) <= score);
 }
 
-void TryTemplate(ByteSpan bytes) {
+const Template& KnownTemplate() {
     static const Template kKnown = [] {
         Template known;
         Require(DecodeTemplate(testkit::FingerTemplate(1, 0), known) == HXBIO_OK);
         return known;
     }();
+    return kKnown;
+}
+
+void TryTemplate(ByteSpan bytes) {
+    const Template& kKnown = KnownTemplate();
 
     Template impression;
     if (DecodeTemplate(bytes, impression) != HXBIO_OK) return;
@@ -38,12 +44,30 @@ void TryTemplate(ByteSpan bytes) {
     Compare(kKnown, impression);
 }
 
+/// Enrols the templates beside a known user, in an index whose search is spread over threads, and looks for both.
+void Search(const std::vector<Template>& templates, const Template& known) {
+    static CSearchIndex index(3);
+    constexpr std::uint32_t kKnownUser = 1;
+    constexpr std::uint32_t kFuzzedUser = 2;
+    if (index.UserCount() == 0) Require(index.Add(kKnownUser, {known}) == HXBIO_OK);
+    Require(index.Add(kFuzzedUser, templates) == HXBIO_OK);
+    for (const std::vector<Template>& probes : {templates, std::vector{known}}) {
+        std::uint32_t user = 0;
+        const Result result = index.Identify(probes, kLowestSecurityLevel, {}, user);
+        Require(result == HXBIO_ERROR_IDENTIFY_FAIL ||
+                (result == HXBIO_OK && (user == kKnownUser || user == kFuzzedUser)));
+    }
+    Require(index.Remove(kFuzzedUser) == HXBIO_OK);
+}
+
 void TryText(std::string_view text) {
     const std::optional<Fingers> fingers = FingersFromText(text);
     if (!fingers) return;
     Require(FingersFromText(FingersToText(*fingers)) == fingers);
     std::vector<Template> templates;
-    if (DecodeFingers(*fingers, templates) == HXBIO_OK) Compare(templates.front(), templates.back());
+    if (DecodeFingers(*fingers, templates) != HXBIO_OK) return;
+    Compare(templates.front(), templates.back());
+    Search(templates, KnownTemplate());
 }
 
 /// Lays the input over sound data, which random bytes alone would hardly ever come near.

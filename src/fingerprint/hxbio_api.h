@@ -95,8 +95,9 @@ struct InitInfo {
 
 enum class CandidateAction { Compare = 0, Skip = 1, Stop = 2 };
 
-/// Asked once for each user of the index, on the searching thread, before his templates are compared. It must not
-/// call the index. An empty one compares everybody.
+/// Asked once for each user of the index, in its order, before his templates are compared. A search spreads over
+/// several threads, and the filter is called from one of them at a time. It must not call the index. An empty one
+/// compares everybody.
 using CandidateFilter = std::function<CandidateAction(std::uint32_t userNumber)>;
 
 /// Grey pixels at about 500 dpi, row by row, with dark ridges.
@@ -177,7 +178,8 @@ GK_EXPORT Result HxBioAPI_RemoveUserFromIndexSearchDB(EngineHandle engine, std::
 GK_EXPORT Result HxBioAPI_GetDataCountFromIndexSearchDB(EngineHandle engine, std::uint32_t* count);
 
 /// Finds the first user whom the filter lets through and who matches a template of the input. The larger the index,
-/// the better the match must be. Searches run side by side; a change of the index waits for them.
+/// the better the match must be. Searches run side by side, each spread over the engine's threads, one for each
+/// processor; a change of the index waits for those that began before it.
 GK_EXPORT Result HxBioAPI_IdentifyDataFromIndexSearchDB(EngineHandle engine, const FirInput& input, int securityLevel,
                                                         std::uint32_t* userNumber, const CandidateFilter& filter);
 

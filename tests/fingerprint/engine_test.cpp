@@ -126,7 +126,8 @@ TEST_F(EngineTest, TheFilterIsAskedBeforeEachCandidate) {
                         return CandidateAction::Compare;
                     }),
               3U);
-    EXPECT_THAT(asked, testing::ElementsAre(1, 2, 3));
+    // Other threads of the search may ask about the next user while the owner is being compared.
+    EXPECT_THAT(asked, testing::AnyOf(testing::ElementsAre(1, 2, 3), testing::ElementsAre(1, 2, 3, 4)));
 
     EXPECT_EQ(Owner(3, [](std::uint32_t user) { return user == 3 ? CandidateAction::Skip : CandidateAction::Compare; }),
               0U);

@@ -1,6 +1,7 @@
 #include "fingerprint/matching/matcher.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <span>
 #include <vector>
@@ -65,11 +66,23 @@ bool Agree(const Voter& first, const Voter& second) {
     return error.SquaredLength() < Square(kShiftTolerance) + Square(kShiftToleranceGrowth) * inProbe.SquaredLength();
 }
 
+/// Most pairs of voters differ in their turn, which is cheap to tell for all of them at once; only the others are
+/// compared in full.
 void CountVotes(std::span<Voter> voters) {
+    std::array<Angle, kMaxVoters> turns{};
+    for (std::size_t index = 0; index < voters.size(); ++index) {
+        turns[index] = voters[index].turn;
+    }
     for (std::size_t first = 0; first < voters.size(); ++first) {
         voters[first].support += voters[first].similarity;
         voters[first].allies[first] = true;
-        for (std::size_t second = first + 1; second < voters.size(); ++second) {
+        std::uint32_t near = 0;
+        for (std::size_t second = 0; second < kMaxVoters; ++second) {
+            near |= static_cast<std::uint32_t>(AngleBetween(turns[first], turns[second]) <= kTurnTolerance) << second;
+        }
+        near &= ~((std::uint32_t{2} << first) - 1) & ((std::uint32_t{1} << voters.size()) - 1);
+        for (; near != 0; near &= near - 1) {
+            const auto second = static_cast<std::size_t>(__builtin_ctz(near));
             if (!Agree(voters[first], voters[second])) continue;
             voters[first].support += voters[second].similarity;
             voters[second].support += voters[first].similarity;

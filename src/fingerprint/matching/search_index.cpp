@@ -1,6 +1,7 @@
 #include "fingerprint/matching/search_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -9,6 +10,77 @@
 #include "fingerprint/matching/thresholds.h"
 
 namespace gk::fingerprint {
+
+/// One search, whose shares are single users.
+class CSearchIndex::CSearch {
+public:
+    CSearch(const CSearchIndex& index, const std::vector<CMatcher>& matchers, int securityLevel,
+            const CandidateFilter& filter)
+        : m_users(index.m_users),
+          m_matchers(matchers),
+          m_threshold(Threshold(securityLevel, index.m_templateCount * matchers.size())),
+          m_filter(filter) {}
+
+    bool TakeShare() {
+        const User* user = Next();
+        if (!user) return false;
+        if (!Matches(*user)) return true;
+        const User* none = nullptr;
+        m_found.compare_exchange_strong(none, user);
+        m_over = true;
+        return false;
+    }
+
+    Result Outcome(std::uint32_t& userNumber) const {
+        if (const User* found = m_found) {
+            userNumber = found->number;
+            return HXBIO_OK;
+        }
+        return m_stopped ? HXBIO_ERROR_IDENTIFY_STOP : HXBIO_ERROR_IDENTIFY_FAIL;
+    }
+
+private:
+    /// The next user whom the filter lets through, or none when the search is over.
+    const User* Next() {
+        const std::lock_guard turn(m_turn);
+        while (!m_over && m_next < m_users.size()) {
+            const User& user = m_users[m_next++];
+            const CandidateAction action = Ask(user.number);
+            if (action == CandidateAction::Compare) return &user;
+            if (action == CandidateAction::Stop) m_stopped = m_over = true;
+        }
+        return nullptr;
+    }
+
+    CandidateAction Ask(std::uint32_t userNumber) {
+        if (!m_filter) return CandidateAction::Compare;
+        try {
+            return m_filter(userNumber);
+        } catch (...) {
+            m_over = true;
+            throw;
+        }
+    }
+
+    bool Matches(const User& user) const {
+        return std::ranges::any_of(user.templates, [&](const PreparedTemplate& stored) {
+            return std::ranges::any_of(m_matchers, [&](const CMatcher& matcher) {
+                return matcher.Score(stored, Effort::RejectEarly) >= m_threshold;
+            });
+        });
+    }
+
+    const std::vector<User>& m_users;
+    const std::vector<CMatcher>& m_matchers;
+    const float m_threshold;
+    const CandidateFilter& m_filter;
+
+    std::mutex m_turn;  ///< Lets one thread at a time ask the filter.
+    std::size_t m_next = 0;
+    bool m_stopped = false;
+    std::atomic<bool> m_over = false;
+    std::atomic<const User*> m_found = nullptr;
+};
 
 Result CSearchIndex::Add(std::uint32_t userNumber, const std::vector<Template>& templates) {
     User user{.number = userNumber};
@@ -53,20 +125,9 @@ Result CSearchIndex::Identify(const std::vector<Template>& probes, int securityL
     const std::vector<CMatcher> matchers(probes.begin(), probes.end());
 
     const auto lock = LockForReading();
-    const float threshold = Threshold(securityLevel, m_templateCount * probes.size());
-    const auto matches = [&](const PreparedTemplate& stored) {
-        return std::ranges::any_of(
-            matchers, [&](const CMatcher& matcher) { return matcher.Score(stored, Effort::RejectEarly) >= threshold; });
-    };
-    for (const User& user : m_users) {
-        const CandidateAction action = filter ? filter(user.number) : CandidateAction::Compare;
-        if (action == CandidateAction::Stop) return HXBIO_ERROR_IDENTIFY_STOP;
-        if (action == CandidateAction::Compare && std::ranges::any_of(user.templates, matches)) {
-            userNumber = user.number;
-            return HXBIO_OK;
-        }
-    }
-    return HXBIO_ERROR_IDENTIFY_FAIL;
+    CSearch search(*this, matchers, securityLevel, filter);
+    m_pool.Run([&] { return search.TakeShare(); });
+    return search.Outcome(userNumber);
 }
 
 std::unique_lock<std::shared_mutex> CSearchIndex::LockForChange() {

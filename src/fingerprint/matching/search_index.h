@@ -9,18 +9,26 @@
 
 #include "fingerprint/hxbio_api.h"
 #include "fingerprint/matching/cylinder.h"
+#include "fingerprint/matching/search_pool.h"
 
 namespace gk::fingerprint {
 
 /// The prepared templates of all users, for one-to-many searches. Searches share its lock; changes hold it alone, and
 /// for a time that does not depend on the number of users. A change waits only for the searches that began before it.
+/// Each search is spread over the threads of the index's pool.
 class CSearchIndex {
 public:
+    /// A pool as large as the processors that the process may use.
+    CSearchIndex() : CSearchIndex(UsableProcessors()) {}
+    explicit CSearchIndex(std::size_t threads) : m_pool(threads) {}
+
     Result Add(std::uint32_t userNumber, const std::vector<Template>& templates);
     Result Remove(std::uint32_t userNumber);
     void Clear();
     std::size_t UserCount() const;
 
+    /// The filter is asked about the users in the order of the index, by one thread at a time, each user before he is
+    /// compared. The first user found to match ends the search, and so does `CandidateAction::Stop`.
     Result Identify(const std::vector<Template>& probes, int securityLevel, const CandidateFilter& filter,
                     std::uint32_t& userNumber) const;
 
@@ -29,6 +37,8 @@ private:
         std::uint32_t number;
         std::vector<PreparedTemplate> templates;
     };
+
+    class CSearch;
 
     std::unique_lock<std::shared_mutex> LockForChange();
     std::shared_lock<std::shared_mutex> LockForReading() const;
@@ -39,6 +49,7 @@ private:
     std::vector<User> m_users;
     std::unordered_map<std::uint32_t, std::size_t> m_positions;  ///< In `m_users`, by user number.
     std::size_t m_templateCount = 0;
+    mutable CSearchPool m_pool;
 };
 
 }  // namespace gk::fingerprint

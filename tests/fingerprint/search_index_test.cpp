@@ -1,0 +1,166 @@
+#include "fingerprint/matching/search_index.h"
+
+#include <atomic>
+#include <latch>
+#include <map>
+#include <mutex>
+#include <numeric>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "testkit/fingers/fingers.h"
+
+namespace gk::fingerprint {
+namespace {
+
+constexpr int kLevel = 5;
+constexpr std::size_t kThreads = 4;
+constexpr std::uint32_t kUsers = 24;
+
+Template Synthetic(testkit::FingerNumber finger, int impression = testkit::kFreshImpression) {
+    Template decoded;
+    EXPECT_EQ(DecodeTemplate(testkit::FingerTemplate(finger, impression), decoded), HXBIO_OK);
+    return decoded;
+}
+
+/// User n, from 1, has the fingers n and 100 + n.
+class SearchIndexTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (std::uint32_t user = 1; user <= kUsers; ++user) {
+            ASSERT_EQ(m_index.Add(user, {Synthetic(user, 0), Synthetic(user, 1), Synthetic(100 + user, 0)}), HXBIO_OK);
+        }
+    }
+
+    Result Identify(testkit::FingerNumber finger, const CandidateFilter& filter, std::uint32_t& user) const {
+        return m_index.Identify({Synthetic(finger)}, kLevel, filter, user);
+    }
+
+    CSearchIndex m_index{kThreads};
+};
+
+TEST_F(SearchIndexTest, EveryThreadFindsTheUsersOfItsShare) {
+    // The filter runs on the thread that then compares the user, so it tells which thread found him.
+    std::set<std::thread::id> finders;
+    for (int search = 0; search < 2000 && finders.size() < kThreads; ++search) {
+        for (const std::uint32_t owner : {1U, kUsers / 2, kUsers}) {
+            std::map<std::uint32_t, std::thread::id> askers;
+            std::uint32_t user = 0;
+            ASSERT_EQ(Identify(
+                          100 + owner,
+                          [&](std::uint32_t candidate) {
+                              askers[candidate] = std::this_thread::get_id();
+                              return CandidateAction::Compare;
+                          },
+                          user),
+                      HXBIO_OK);
+            ASSERT_EQ(user, owner);
+            finders.insert(askers.at(owner));
+        }
+    }
+    EXPECT_EQ(finders.size(), kThreads);
+}
+
+TEST_F(SearchIndexTest, TheFilterIsAskedInTurnAndInTheOrderOfTheIndex) {
+    std::mutex held;  // Locked by every call: a second thread inside at once would fail to lock it.
+    std::vector<std::uint32_t> asked;
+    const auto ask = [&](std::uint32_t candidate) {
+        EXPECT_TRUE(held.try_lock());
+        asked.push_back(candidate);
+        held.unlock();
+        return CandidateAction::Compare;
+    };
+    std::vector<std::uint32_t> all(kUsers);
+    std::iota(all.begin(), all.end(), 1);
+
+    std::uint32_t user = 0;
+    EXPECT_EQ(Identify(kUsers + 1, ask, user), HXBIO_ERROR_IDENTIFY_FAIL);
+    EXPECT_EQ(asked, all);
+
+    // Other threads go on asking while the owner is compared, but only about the users after him.
+    asked.clear();
+    ASSERT_EQ(Identify(3, ask, user), HXBIO_OK);
+    EXPECT_EQ(user, 3U);
+    ASSERT_GE(asked.size(), 3U);
+    EXPECT_EQ(asked, std::vector(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(asked.size())));
+}
+
+TEST_F(SearchIndexTest, AStopEndsTheSearchBeforeAnyLaterUser) {
+    // The owner comes after the stop, and a match found meanwhile by another thread would win over it.
+    std::vector<std::uint32_t> asked;
+    std::uint32_t user = 0;
+    EXPECT_EQ(Identify(
+                  kUsers,
+                  [&](std::uint32_t candidate) {
+                      asked.push_back(candidate);
+                      return candidate == 5 ? CandidateAction::Stop : CandidateAction::Compare;
+                  },
+                  user),
+              HXBIO_ERROR_IDENTIFY_STOP);
+    EXPECT_THAT(asked, testing::ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_EQ(user, 0U);
+}
+
+TEST_F(SearchIndexTest, AFailingFilterEndsTheSearchWithItsException) {
+    std::uint32_t user = 0;
+    EXPECT_THROW(Identify(
+                     kUsers,
+                     [](std::uint32_t candidate) -> CandidateAction {
+                         if (candidate == 7) throw std::runtime_error("filter");
+                         return CandidateAction::Compare;
+                     },
+                     user),
+                 std::runtime_error);
+    EXPECT_EQ(Identify(kUsers, {}, user), HXBIO_OK);
+    EXPECT_EQ(user, kUsers);
+}
+
+TEST_F(SearchIndexTest, AChangeWaitsForTheSearchesInsideAndTheNextOnesSeeIt) {
+    constexpr int kSearches = 3;
+    std::latch allInside(kSearches);
+    std::vector<std::jthread> searches;
+    for (int search = 0; search < kSearches; ++search) {
+        searches.emplace_back([&] {
+            std::uint32_t user = 0;
+            EXPECT_EQ(Identify(
+                          kUsers,
+                          [&](std::uint32_t candidate) {
+                              if (candidate == 1) allInside.arrive_and_wait();
+                              return CandidateAction::Compare;
+                          },
+                          user),
+                      HXBIO_OK);
+            EXPECT_EQ(user, kUsers);
+        });
+    }
+    allInside.wait();
+    EXPECT_EQ(m_index.Remove(kUsers), HXBIO_OK);
+    searches.clear();
+
+    std::uint32_t user = 0;
+    EXPECT_EQ(Identify(kUsers, {}, user), HXBIO_ERROR_IDENTIFY_FAIL);
+    EXPECT_EQ(m_index.Add(kUsers, {Synthetic(kUsers, 0)}), HXBIO_OK);
+    EXPECT_EQ(Identify(kUsers, {}, user), HXBIO_OK);
+}
+
+TEST(SearchPoolTest, OneThreadAndManyTakeEveryShareOnce) {
+    for (const std::size_t threads : {std::size_t{1}, kThreads}) {
+        CSearchPool pool(threads);
+        EXPECT_EQ(pool.ThreadCount(), threads);
+        std::atomic<int> next = 0;
+        std::atomic<int> taken = 0;
+        pool.Run([&] {
+            if (next++ >= 1000) return false;
+            ++taken;
+            return true;
+        });
+        EXPECT_EQ(taken, 1000) << threads;
+    }
+}
+
+}  // namespace
+}  // namespace gk::fingerprint
