@@ -24,10 +24,43 @@ bool MayBePending(CDatabase& database, NodeId node, const std::string& userId) {
            GKDBSVR_ERR_NODATA_QUERIED;
 }
 
-/// False when another try may help. A row that the database can never take, such as one of a bad id, is given up.
+/// Whether the terminal's copy was stale before the change that is being delivered: the change's own row says nothing.
+bool WasStale(const ChangeContext& context, NodeId node, const std::string& userId) {
+    if (context.rows && context.rows->written.test(node)) return context.rows->stale.test(node);
+    return MayBePending(context.database, node, userId);
+}
+
+/// False when another try may help. A row that the database can never take, such as one of a bad id, is given up. A
+/// pending row keeps its time, which places it among the terminal's other rows.
 bool TryToQueue(CDatabase& database, NodeId node, const std::string& userId) {
-    const ResultCode result = db::GKDB_AddNodeSync(database.Handle(), node, userId.c_str(), nullptr, db::kCommit);
+    const db::GKDB_HANDLE handle = database.Handle();
+    if (db::GKDB_CheckNodeSync(handle, node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen) == kOk) return true;
+    const ResultCode result = db::GKDB_AddNodeSync(handle, node, userId.c_str(), nullptr, db::kCommit);
     return result == kOk || result == GKDBSVR_ERR_INVALID_PARAM;
+}
+
+/// The users whose rows are pending on the terminal, the oldest change first.
+std::vector<std::string> PendingUsers(CDatabase& database, NodeId node, ResultCode& result) {
+    GKDB_NODEQUERY query{.listtype = NodeListType::SyncQueue, .searchtype = NodeSearch::ById};
+    query.keyword = std::to_string(node);
+    std::int32_t count = 0;
+    result = db::GKDB_GetNodeCount(database.Handle(), &query, &count, nullptr);
+    if (result != kOk || count <= 0) return {};
+
+    std::vector<NodeSyncRow> rows(static_cast<std::size_t>(count));
+    std::int32_t fetched = 0;
+    result = db::GKDB_GetNodeListEx(database.Handle(), &query, 0, count, rows.data(), &fetched, nullptr);
+    if (result == GKDBSVR_ERR_NODATA_QUERIED) result = kOk;
+    if (result != kOk) return {};
+    rows.resize(static_cast<std::size_t>(std::clamp(fetched, 0, count)));
+    std::ranges::stable_sort(rows,
+                             [](const NodeSyncRow& a, const NodeSyncRow& b) { return a.eventtime < b.eventtime; });
+
+    std::vector<std::string> users;
+    for (const NodeSyncRow& row : rows) {
+        users.push_back(row.userid.String());
+    }
+    return users;
 }
 
 ResultCode SendRemoval(const ChangeContext& context, NodeId node, std::string_view userId) {
@@ -43,7 +76,7 @@ ResultCode CUserDistribution::Store(const ChangeContext& context, NodeId node, c
     return Download(context, node, user, [&](CTerminalModel model) {
         const ResultCode result = SendUser(context, node, model, user);
         if (result != GKTERMINAL_ERR_USER_EXIST) return result;
-        return MayBePending(context.database, node, userId) ? SendUserAnew(context, node, model, user) : kOk;
+        return WasStale(context, node, userId) ? SendUserAnew(context, node, model, user) : kOk;
     });
 }
 
@@ -54,7 +87,7 @@ ResultCode CUserDistribution::Replace(const ChangeContext& context, NodeId node,
 
 ResultCode CUserDistribution::Update(const ChangeContext& context, NodeId node, const UserCacheEntry& user,
                                      const Command& command) {
-    if (MayBePending(context.database, node, user.record.userid.String())) return Replace(context, node, user);
+    if (WasStale(context, node, user.record.userid.String())) return Replace(context, node, user);
     return Download(context, node, user, [&](CTerminalModel model) {
         Announce(context, node);
         return command(model);
@@ -63,7 +96,9 @@ ResultCode CUserDistribution::Update(const ChangeContext& context, NodeId node, 
 
 ResultCode CUserDistribution::UpdateFingerprint(const ChangeContext& context, NodeId node, const UserCacheEntry& user) {
     if (!m_terminals.Get(node).model.TakesFingerprints()) {
-        return MayBePending(context.database, node, user.record.userid.String()) ? Replace(context, node, user) : kOk;
+        const std::string userId = user.record.userid.String();
+        if (WasStale(context, node, userId)) return Replace(context, node, user);
+        return Settle(context, node, userId, user, user, /*evenIfStored=*/false);
     }
     return Update(context, node, user, [&](CTerminalModel) {
         const GKFingerprintBlock templates = TemplatesOf(user);
@@ -71,55 +106,125 @@ ResultCode CUserDistribution::UpdateFingerprint(const ChangeContext& context, No
     });
 }
 
-ResultCode CUserDistribution::Remove(const ChangeContext& context, NodeId node, const std::string& userId) {
-    return Deliver(context, node, userId, [&](CTerminalModel) { return SendRemoval(context, node, userId); });
+ResultCode CUserDistribution::Remove(const ChangeContext& context, NodeId node, const std::string& userId,
+                                     bool evenIfStored) {
+    return Deliver(
+        context, node, userId, [&](CTerminalModel) { return SendRemoval(context, node, userId); }, std::nullopt,
+        evenIfStored);
 }
 
 ResultCode CUserDistribution::RemoveIfPending(const ChangeContext& context, NodeId node, const std::string& userId) {
-    return MayBePending(context.database, node, userId) ? Remove(context, node, userId) : kOk;
+    return WasStale(context, node, userId) ? Remove(context, node, userId) : kOk;
 }
 
 ResultCode CUserDistribution::Deliver(const ChangeContext& context, NodeId node, const std::string& userId,
-                                      const Command& send) {
-    // A row that appears during the command is about a later change, which this delivery does not settle.
-    const bool wasPending = MayBePending(context.database, node, userId);
+                                      const Command& send, Holding delivered, bool evenIfStored) {
+    Holding start = StoredCopy(userId, node);
     const NodeState terminal = m_terminals.Get(node);
     ResultCode result = terminal.connected ? GKSERVER_ERROR_INVALID_NODE_STATUS : GKCOMSVR_ERR_CONNECTION_FAIL;
     if (terminal.TakesUsers()) result = send(terminal.model);
-
     if (result != kOk) {
         Queue(context.database, node, userId);
-    } else if (wasPending) {
-        // A row that cannot be deleted costs only one more download.
-        db::GKDB_DeleteNodeSync(context.database.Handle(), node, userId.c_str(), nullptr, db::kCommit);
+        return result;
     }
-    return result;
+    return Settle(context, node, userId, std::move(delivered), std::move(start), evenIfStored);
+}
+
+ResultCode CUserDistribution::Settle(const ChangeContext& context, NodeId node, const std::string& userId,
+                                     Holding delivered, Holding start, bool evenIfStored) {
+    for (;;) {
+        Holding now;
+        {
+            // Every change writes its row and its cache entry while it holds the editor, so a change that the cache
+            // does not show yet has no row yet either, and its own delivery will follow.
+            auto editor = m_users.Edit();
+            now = StoredCopy(userId, node);
+            const bool settled = !delivered && evenIfStored ? Same(now, start, node) : Same(now, delivered, node);
+            if (settled) {
+                // A row that cannot be deleted costs only one more download.
+                if (MayBePending(context.database, node, userId)) {
+                    db::GKDB_DeleteNodeSync(context.database.Handle(), node, userId.c_str(), nullptr, db::kCommit);
+                }
+                return kOk;
+            }
+        }
+
+        // A later change has overtaken this delivery: the terminal gets what the cache holds now.
+        const NodeState terminal = m_terminals.Get(node);
+        ResultCode result = terminal.connected ? GKSERVER_ERROR_INVALID_NODE_STATUS : GKCOMSVR_ERR_CONNECTION_FAIL;
+        if (terminal.TakesUsers()) {
+            result = now ? SendUserAnew(context, node, terminal.model, *now) : SendRemoval(context, node, userId);
+        }
+        if (result != kOk) {
+            Queue(context.database, node, userId);
+            return result;
+        }
+        start = now;
+        delivered = std::move(now);
+        evenIfStored = false;
+    }
+}
+
+CUserDistribution::Holding CUserDistribution::StoredCopy(const std::string& userId, NodeId node) const {
+    Holding user = m_users.Find(userId);
+    if (!user || !user->IsStoredOn(node)) return std::nullopt;
+    return user;
+}
+
+bool CUserDistribution::Same(const Holding& a, const Holding& b, NodeId node) const {
+    if (!a || !b) return !a && !b;
+    return PropertyOf(*a, node) == PropertyOf(*b, node) && a->FingerprintText() == b->FingerprintText();
 }
 
 ResultCode CUserDistribution::Download(const ChangeContext& context, NodeId node, const UserCacheEntry& user,
                                        const Command& send) {
-    const std::string userId = user.record.userid.String();
-    if (const ResultCode result = Deliver(context, node, userId, send); result != kOk) return result;
-
-    // The cache changes before its command is sent, so a change that does not show yet will reach the terminal later.
-    const std::optional<UserCacheEntry> now = m_users.Find(userId);
-    if (!now || !now->IsStoredOn(node)) return Remove(context, node, userId);
-    const bool isCurrent =
-        PropertyOf(*now, node) == PropertyOf(user, node) && now->FingerprintText() == user.FingerprintText();
-    return isCurrent ? kOk : Replace(context, node, *now);
+    return Deliver(context, node, user.record.userid.String(), send, user);
 }
 
-void CUserDistribution::QueueAhead(CDatabase& database, std::span<const NodeId> nodes, const std::string& userId) {
-    if (nodes.empty()) return;
-    CTransaction transaction(database);
+ResultCode CUserDistribution::QueueWithChange(CDatabase& database, std::span<const NodeId> nodes,
+                                              const std::string& userId, QueuedRows& rows) {
+    const db::GKDB_HANDLE handle = database.Handle();
     for (const NodeId node : nodes) {
-        if (db::GKDB_AddNodeSync(database.Handle(), node, userId.c_str(), nullptr, db::kLeaveOpen) != kOk) return;
+        ResultCode result = db::GKDB_CheckNodeSync(handle, node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen);
+        const bool pending = result == kOk;
+        if (result == GKDBSVR_ERR_NODATA_QUERIED) {
+            result = db::GKDB_AddNodeSync(handle, node, userId.c_str(), nullptr, db::kLeaveOpen);
+        }
+        if (result != kOk) return result;
+        rows.written.set(node);
+        rows.stale.set(node, pending);
     }
-    transaction.Finish(kOk);
+    return kOk;
 }
 
 void CUserDistribution::Queue(CDatabase& database, NodeId node, const std::string& userId) {
+    m_terminals.Update(node, [](NodeState& state) { state.SetFlag(kNodeFlagSyncPending, true); });
     if (!TryToQueue(database, node, userId)) PostNodeSync(node, userId, kFirstRetryDelay);
+}
+
+ResultCode CUserDistribution::DeliverPending(CDatabase& database, NodeId node) {
+    {
+        const std::lock_guard lock(m_deliveringMutex);
+        if (m_delivering.test(node)) return kOk;
+        m_delivering.set(node);
+    }
+    ResultCode result = kOk;
+    for (const std::string& userId : PendingUsers(database, node, result)) {
+        const ChangeContext context{database};
+        const Holding user = StoredCopy(userId, node);
+        result = user ? Replace(context, node, *user) : Remove(context, node, userId);
+        if (result != kOk) break;
+    }
+    {
+        const std::lock_guard lock(m_deliveringMutex);
+        m_delivering.reset(node);
+    }
+    const ResultCode refreshed = RefreshNodeSyncFlags(database, node);
+    return result == kOk ? refreshed : result;
+}
+
+void CUserDistribution::ScheduleDelivery(NodeId node) {
+    m_jobs.Post([this, node] { DeliverPending(m_mainDatabase, node); }, kFirstRetryDelay);
 }
 
 ResultCode CUserDistribution::RefreshNodeSyncFlags(CDatabase& database, NodeId node) {
