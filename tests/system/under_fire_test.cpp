@@ -17,6 +17,7 @@
 namespace gk::testkit {
 namespace {
 
+using testing::ContainerEq;
 using testing::IsEmpty;
 
 using Clock = std::chrono::steady_clock;
@@ -31,6 +32,8 @@ constexpr std::int32_t kExpiredCard = 101;
 constexpr std::int32_t kOnlyAtFirstCard = 201;  // Of a user linked to terminal 1 alone.
 constexpr std::size_t kEventsBetweenKills = 200;
 constexpr auto kRetryPause = std::chrono::milliseconds(20);
+/// A terminal is told what it missed a second after its log-in, and again every minute.
+constexpr Duration kDeliveryPatience = std::chrono::seconds(90);
 
 std::string AllowedId(int index) {
     return fmt::format("1000{:04}", index);
@@ -396,6 +399,21 @@ TEST(UnderFire, KeepsEveryAcknowledgementAndLetsInNobodyWhoMustBeRefused) {
     // Database and cache agree: each terminal lets in exactly those whom the database links to it.
     for (CVirtualTerminal* door : doors) {
         ASSERT_TRUE(door->IsConnected() || LogsIn(*door, site)) << door->Node();
+    }
+    // Every terminal holds exactly the users whom the database stores on it, once it has been told what the kills
+    // kept from it.
+    for (CVirtualTerminal* door : doors) {
+        const auto held = [door] {
+            std::set<std::string> ids;
+            for (const auto& [id, user] : door->State().users) {
+                ids.insert(id);
+            }
+            return ids;
+        };
+        const NodeId node = door->Node();
+        if (!Eventually([&] { return held() == site.UsersStoredOn(node); }, kDeliveryPatience)) {
+            EXPECT_THAT(held(), ContainerEq(site.UsersStoredOn(node))) << "terminal " << node;
+        }
     }
     const auto decides = [&](const std::string& id, std::uint32_t card, NodeId node) {
         const AuthAnswer answer = doors[node - 1]->PresentCard(card);
