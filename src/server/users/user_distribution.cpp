@@ -212,8 +212,11 @@ ResultCode CUserDistribution::DeliverPending(CDatabase& database, NodeId node) {
     for (const std::string& userId : PendingUsers(database, node, result)) {
         const ChangeContext context{database};
         const Holding user = StoredCopy(userId, node);
-        result = user ? Replace(context, node, *user) : Remove(context, node, userId);
-        if (result != kOk) break;
+        const ResultCode delivered = user ? Replace(context, node, *user) : Remove(context, node, userId);
+        if (result == kOk) result = delivered;
+        // A user whom the terminal refuses keeps his row and holds up nobody behind him; a terminal that has gone
+        // is sent nothing more.
+        if (delivered != kOk && !m_terminals.Get(node).TakesUsers()) break;
     }
     {
         const std::lock_guard lock(m_deliveringMutex);

@@ -103,8 +103,8 @@ public:
     void Queue(CDatabase& database, NodeId node, const std::string& userId);
 
     /// Brings the terminal in line with the cache for every user that has a row pending there, in the order of their
-    /// changes, and stops at the first that it does not take. One delivery for a terminal runs at a time; a second that
-    /// is asked for meanwhile is left to the next one.
+    /// changes, and stops when the terminal goes; the first failure is the result. One delivery for a terminal runs at
+    /// a time; a second that is asked for meanwhile is left to the next one.
     ResultCode DeliverPending(CDatabase& database, NodeId node);
 
     /// Runs `DeliverPending` on the jobs' thread a second from now, when the terminal has had its log-in answered.

@@ -68,8 +68,8 @@ TEST_F(LinksTest, ARevocationStaysPendingUntilTheTerminalHasTakenIt) {
     EXPECT_FALSE(m_door.User("0002"));
 }
 
-// What a terminal missed while it was away waits for it, the oldest change first; one that it refuses stops the rest,
-// and each row goes only once the terminal has taken its change.
+// What a terminal missed while it was away waits for it, the oldest change first; one that it refuses holds up nobody
+// behind it, and each row goes only once the terminal has taken its change.
 TEST_F(LinksTest, PendingChangesReachTheTerminalInTheirOrder) {
     m_site.AddUser({.id = "0003", .card = 30});
     for (const std::string_view id : {"0003", "0002"}) {
@@ -98,13 +98,14 @@ TEST_F(LinksTest, PendingChangesReachTheTerminalInTheirOrder) {
     m_door.ForgetCommands();
     m_door.Refuse(TerminalCommand::RegisterUser, GKTERMINAL_ERR_USER_FULL, 1);
     CUserDistribution& distribution = m_site.Services().distribution;
-    EXPECT_NE(distribution.DeliverPending(m_site.Database(), 1), kOk);
-    EXPECT_THAT(deletedIds(), ElementsAre("0003"));
-    EXPECT_TRUE(m_site.IsPending(1, "0002") && m_site.IsPending(1, "0003"));
+    EXPECT_EQ(distribution.DeliverPending(m_site.Database(), 1), GKTERMINAL_ERR_USER_FULL);
+    EXPECT_THAT(deletedIds(), ElementsAre("0003", "0002"));
+    EXPECT_TRUE(m_site.IsPending(1, "0003"));
+    EXPECT_FALSE(m_site.IsPending(1, "0002"));
 
     m_door.ForgetCommands();
     EXPECT_EQ(distribution.DeliverPending(m_site.Database(), 1), kOk);
-    EXPECT_THAT(deletedIds(), ElementsAre("0003", "0002"));
+    EXPECT_THAT(deletedIds(), ElementsAre("0003"));
     EXPECT_FALSE(m_site.IsPending(1, "0002") || m_site.IsPending(1, "0003"));
     for (const auto& [id, card] : finalCards) {
         EXPECT_EQ(m_door.User(id).value_or(StoredUser()).property.cardNumber, static_cast<std::uint32_t>(card)) << id;
