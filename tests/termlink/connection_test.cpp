@@ -101,13 +101,13 @@ TEST_F(Connection, TheSameDeviceReplacesItsOldConnectionAtTheFirstTry) {
         testing::InSequence order;
         EXPECT_CALL(m_host, Disconnect(kNode));
         EXPECT_CALL(m_host, Login);
+        EXPECT_CALL(m_host, Disconnect(kNode));
     }
     const CNetMessage login = CNetMessage(0x10010071).AddRecord(GKTerminalLogin{.nodeId = kNode});
     CMessageClient& second = Connect();
     EXPECT_TRUE(second.Call(login, 0x10000071));
     EXPECT_TRUE(old.WaitUntilClosed());
 
-    EXPECT_CALL(m_host, Disconnect(kNode));
     CVirtualTerminal third({.node = kNode, .hardwareAddress = HardwareAddress()});
     EXPECT_TRUE(third.LogIn(m_port.Number()));
     EXPECT_TRUE(second.WaitUntilClosed());
@@ -118,20 +118,20 @@ TEST_F(Connection, TheSameDeviceReplacesItsOldConnectionAtTheFirstTry) {
 // While the registered device is away another one may hold its number, but only until the registered one comes back.
 TEST_F(Connection, TheRegisteredDeviceTakesItsNumberBackFromAnother) {
     constexpr HardwareAddress kRegistered = {1, 2, 3, 4, 5, 6};
+    // Set up front: the refused connections end on their own threads while the test goes on.
+    EXPECT_CALL(m_host, Disconnect(kNode)).Times(2);  // The stranger's and the door's.
+    EXPECT_CALL(m_host, Disconnect(1000)).Times(2);   // The refused log-ins'.
     GKCOM_SetRegisteredAddress(kNode, &kRegistered);
     CVirtualTerminal& stranger = LogInTerminal({.node = kNode, .hardwareAddress = kOtherAddress});
 
-    EXPECT_CALL(m_host, Disconnect(kNode));
     CVirtualTerminal door({.node = kNode, .hardwareAddress = kRegistered});
     EXPECT_TRUE(door.LogIn(m_port.Number()));
     EXPECT_TRUE(Eventually([&] { return !stranger.IsConnected(); }));
 
     // Against the registered device, and once the registration is gone, the number stays with its holder.
-    EXPECT_CALL(m_host, Disconnect(1000)).Times(2);
     EXPECT_EQ(CVirtualTerminal({.node = kNode, .hardwareAddress = kOtherAddress}).LogIn(m_port.Number()),
               NodeStatus::NumberInUse);
     GKCOM_SetRegisteredAddress(kNode, nullptr);
-    EXPECT_CALL(m_host, Disconnect(kNode));
     door.Disconnect();
     CVirtualTerminal second({.node = kNode, .hardwareAddress = kOtherAddress});
     ASSERT_EQ(second.LogIn(m_port.Number()), NodeStatus::Undecided);
