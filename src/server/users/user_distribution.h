@@ -133,6 +133,9 @@ private:
     ResultCode Settle(const ChangeContext& context, NodeId node, const std::string& userId, Holding delivered,
                       Holding start, bool evenIfStored);
 
+    /// Runs `send` when the terminal takes users now, and otherwise says why not.
+    ResultCode SendIfTaken(NodeId node, const Command& send) const;
+
     /// The user as the terminal should hold him now, or nothing.
     Holding StoredCopy(const std::string& userId, NodeId node) const;
     bool Same(const Holding& a, const Holding& b, NodeId node) const;
