@@ -86,8 +86,10 @@ ResultCode CUserDistribution::DeliverPending(CDatabase& database, NodeId node) {
         const ResultCode delivered = user ? Replace(context, node, *user) : Remove(context, node, userId);
         if (result == kOk) result = delivered;
         // A user whom the terminal refuses keeps his row and holds up nobody behind him; a terminal that has gone
-        // is sent nothing more.
-        if (delivered != kOk && !m_terminals.Get(node).TakesUsers()) break;
+        // or fallen silent is sent nothing more, since each command would wait for it in vain.
+        const bool unreachable = delivered == GKCOMSVR_ERR_CONNECTION_FAIL || delivered == GKCOMSVR_ERR_TIMEOUT ||
+                                 !m_terminals.Get(node).TakesUsers();
+        if (delivered != kOk && unreachable) break;
     }
     {
         const std::lock_guard lock(m_deliveringMutex);

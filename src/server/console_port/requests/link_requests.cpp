@@ -52,8 +52,8 @@ public:
 private:
     OleDate Now() const { return m_request.services.clock.LocalNow(); }
 
-    /// Writes the link with `write` and, when the terminal stores the user before or after, his synchronisation row in
-    /// the same transaction; then mirrors it in the cache.
+    /// Writes the link with `write` and, when that changes what the terminal is to hold of the user, his
+    /// synchronisation row in the same transaction; then mirrors it in the cache.
     ResultCode Commit(const std::function<ResultCode(std::int32_t commit)>& write,
                       const std::optional<TerminalLink>& link);
 
