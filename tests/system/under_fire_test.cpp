@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -401,18 +402,18 @@ TEST(UnderFire, KeepsEveryAcknowledgementAndLetsInNobodyWhoMustBeRefused) {
         ASSERT_TRUE(door->IsConnected() || LogsIn(*door, site)) << door->Node();
     }
     // Every terminal holds exactly the users whom the database stores on it, once it has been told what the kills
-    // kept from it.
-    for (CVirtualTerminal* door : doors) {
-        const auto held = [door] {
-            std::set<std::string> ids;
-            for (const auto& [id, user] : door->State().users) {
-                ids.insert(id);
-            }
-            return ids;
-        };
-        const NodeId node = door->Node();
-        if (!Eventually([&] { return held() == site.UsersStoredOn(node); }, kDeliveryPatience)) {
-            EXPECT_THAT(held(), ContainerEq(site.UsersStoredOn(node))) << "terminal " << node;
+    // kept from it. All of them share one patience.
+    const auto held = [](const CVirtualTerminal& door) {
+        std::set<std::string> ids;
+        for (const auto& [id, user] : door.State().users) {
+            ids.insert(id);
+        }
+        return ids;
+    };
+    const auto agrees = [&](const CVirtualTerminal* door) { return held(*door) == site.UsersStoredOn(door->Node()); };
+    if (!Eventually([&] { return std::ranges::all_of(doors, agrees); }, kDeliveryPatience)) {
+        for (const CVirtualTerminal* door : doors) {
+            EXPECT_THAT(held(*door), ContainerEq(site.UsersStoredOn(door->Node()))) << "terminal " << door->Node();
         }
     }
     const auto decides = [&](const std::string& id, std::uint32_t card, NodeId node) {
