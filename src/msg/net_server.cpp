@@ -58,7 +58,8 @@ void CNetServer::Stop() {
         listener = std::move(m_listener);
     }
     listener.reset();  // First, so that no connection arrives behind those that are removed.
-    Remove(m_users.GetUsers(), {NETMSG_SERVER_STOP, NETMSG_SERVER_DROP});
+    Remove(m_users.GetUsers(), {NETMSG_SERVER_STOP, NETMSG_SERVER_DROP},
+           SystemClock().Now() + m_limits.farewellPatience);
     m_users.JoinAll();
 }
 
@@ -151,7 +152,7 @@ bool CNetServer::DisconnectUserWithNotice(ConnectionId id, DropNotice notice) {
 }
 
 void CNetServer::DisconnectAll() {
-    Remove(m_users.GetUsers(), {NETMSG_SERVER_DROP});
+    Remove(m_users.GetUsers(), {NETMSG_SERVER_DROP}, SendDeadline());
 }
 
 void CNetServer::PurgeStaleConnections(bool closing) {
@@ -159,7 +160,7 @@ void CNetServer::PurgeStaleConnections(bool closing) {
     std::erase_if(users, [&](const CNetUser& user) {
         return user.id < kFirstTemporaryId || (!closing && m_clock.Now() - user.connectedAt <= kStaleAge);
     });
-    Remove(users, {});
+    Remove(users, {}, SendDeadline());
 }
 
 void CNetServer::OnPing(ConnectionId, Duration) {}
@@ -206,7 +207,8 @@ void CNetServer::Process(const NetConnection& connection, CNetMessage& message) 
     }
 }
 
-void CNetServer::Remove(std::span<const CNetUser> users, std::initializer_list<std::uint32_t> notices) {
+void CNetServer::Remove(std::span<const CNetUser> users, std::initializer_list<std::uint32_t> notices,
+                        TimePoint deadline) {
     std::vector<NetConnection> claimed;
     for (const CNetUser& user : users) {
         if (!user.thread->BeginClosing()) continue;
@@ -219,7 +221,6 @@ void CNetServer::Remove(std::span<const CNetUser> users, std::initializer_list<s
     }
 
     // One deadline for all, however many peers have stopped reading.
-    const TimePoint deadline = SendDeadline();
     for (const NetConnection& connection : claimed) {
         if (notices.size() != 0 && connection->Id() >= kFirstBroadcastId) connection->m_socket.Drain(deadline);
         Close(*connection);

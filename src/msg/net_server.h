@@ -37,6 +37,10 @@ struct NetLimits {
 
     /// How long, in real time, a sender waits for the socket to take its message.
     Duration sendPatience = std::chrono::seconds(10);
+
+    /// How long, in real time, a stop gives all peers together to take their last messages. A peer that has stopped
+    /// reading must not hold the end of the program.
+    Duration farewellPatience = std::chrono::seconds(1);
 };
 
 /// A TCP server that gives every connection a thread and hands its messages to the hooks of a derived class.
@@ -56,8 +60,8 @@ public:
     /// Listens on every interface; port 0 takes a free one. False when that fails or the server is listening already.
     bool StartListening(std::uint16_t port);
 
-    /// Stops listening, says `NETMSG_SERVER_STOP` and does what `DisconnectAll` does. On return no hook is running on
-    /// a connection's thread, unless the caller is one. The server can listen again.
+    /// Stops listening, says `NETMSG_SERVER_STOP` and does what `DisconnectAll` does, within the farewell patience. On
+    /// return no hook is running on a connection's thread, unless the caller is one. The server can listen again.
     void Stop();
 
     /// Nothing while the server is not listening.
@@ -130,7 +134,7 @@ private:
     void Accept(CDescriptor socket);
     void Serve(const NetConnection& connection);
     void Process(const NetConnection& connection, CNetMessage& message);
-    void Remove(std::span<const CNetUser> users, std::initializer_list<std::uint32_t> notices);
+    void Remove(std::span<const CNetUser> users, std::initializer_list<std::uint32_t> notices, TimePoint deadline);
     void Close(CNetSocketThread& connection);
     TimePoint SendDeadline() const;
 

@@ -5,14 +5,22 @@
 namespace gk::inline protocol {
 namespace {
 
+// A name is copied as text, so that one which fills its field without a terminator arrives terminated.
+
 GKTimezone Convert(const GKTimezone2& from) {
-    GKTimezone to{.code = from.code, .name = from.name, .holidayCode = from.holidayCode, .lastWord = from.lastWord};
+    GKTimezone to{.code = from.code,
+                  .name = FixedText<20>(from.name.View()),
+                  .holidayCode = from.holidayCode,
+                  .lastWord = from.lastWord};
     std::ranges::transform(from.rows, to.hours.begin(), &GKTimezoneRow::hours);
     return to;
 }
 
 GKTimezone2 Convert(const GKTimezone& from) {
-    GKTimezone2 to{.code = from.code, .name = from.name, .holidayCode = from.holidayCode, .lastWord = from.lastWord};
+    GKTimezone2 to{.code = from.code,
+                   .name = FixedText<20>(from.name.View()),
+                   .holidayCode = from.holidayCode,
+                   .lastWord = from.lastWord};
     std::ranges::transform(from.hours, to.rows.begin(), [](std::uint32_t hours) { return GKTimezoneRow{hours}; });
     return to;
 }
@@ -24,6 +32,9 @@ To ConvertSet(const From& from) {
           .holidayCount = from.holidayCount,
           .holidays = from.holidays};
     std::ranges::transform(from.timezones, to.timezones.begin(), [](const auto& entry) { return Convert(entry); });
+    for (GKHolidayList& holidays : to.holidays) {
+        holidays.name = holidays.name.View();
+    }
     return to;
 }
 

@@ -13,11 +13,12 @@ CGKComSvrApp& CGKComSvrApp::Instance() {
 
 CGKComSvrApp::CGKComSvrApp()
     : m_defaultEnvironment{SystemClock(), msg::CDesKey::FromHex(GK_LINK_KEY.fallback).value()},
-      m_server(std::make_shared<CTerminalServer>(m_defaultEnvironment, m_callbacks)) {}
+      m_server(std::make_shared<CTerminalServer>(m_defaultEnvironment, m_callbacks, m_registeredAddresses)) {}
 
 bool CGKComSvrApp::Open(std::uint16_t port, const GKCOMEnvironment* environment) {
     // Declared first, so that the server which is left over is destroyed outside the lock.
-    auto server = std::make_shared<CTerminalServer>(environment ? *environment : m_defaultEnvironment, m_callbacks);
+    auto server = std::make_shared<CTerminalServer>(environment ? *environment : m_defaultEnvironment, m_callbacks,
+                                                    m_registeredAddresses);
 
     const std::lock_guard lock(m_mutex);
     if (m_server->ListeningPort() || !server->StartListening(port)) return false;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "termlink/callback_slots.h"
+#include "termlink/registered_addresses.h"
 #include "termlink/terminal_server.h"
 
 namespace gk::termlink {
@@ -16,6 +17,7 @@ public:
     static CGKComSvrApp& Instance();
 
     CCallbackRegistry& Callbacks() { return m_callbacks; }
+    CRegisteredAddresses& RegisteredAddresses() { return m_registeredAddresses; }
 
     /// Each opening has a server of its own, made for the host's clock and key.
     bool Open(std::uint16_t port, const GKCOMEnvironment* environment);
@@ -30,6 +32,7 @@ private:
 
     const GKCOMEnvironment m_defaultEnvironment;
     CCallbackRegistry m_callbacks;
+    CRegisteredAddresses m_registeredAddresses;
     mutable std::mutex m_mutex;
     std::shared_ptr<CTerminalServer> m_server;
 };

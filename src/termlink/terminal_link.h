@@ -58,6 +58,11 @@ GK_EXPORT ResultCode GKCOM_OpenConnection(std::uint32_t port, const GKCOMEnviron
 /// callbacks. The port can be opened again, but not from a callback.
 GK_EXPORT void GKCOM_CloseConnection();
 
+/// Tells the library the hardware address that is registered for the terminal number, or with null that none is. A
+/// log-in that states it takes the number from a connection that holds it with another address; without it a log-in
+/// takes the number only from a connection of its own address. The addresses outlast the port.
+GK_EXPORT void GKCOM_SetRegisteredAddress(NodeId node, const HardwareAddress* address);
+
 /// Type 1 enciphers what is sent to every present and later terminal; any other type does not.
 GK_EXPORT ResultCode GKCOM_SetEncryptionType(std::uint32_t type);
 

@@ -1,5 +1,8 @@
 #include "termlink/terminal_server.h"
 
+#include <chrono>
+#include <thread>
+
 #include "protocol/terminal_messages.h"
 #include "termlink/terminal_requests.h"
 
@@ -14,11 +17,17 @@ constexpr std::size_t kMaxConnections = 256;
 /// A terminal is sent one command at a time and little else, so a backlog means that it has stopped reading.
 constexpr msg::NetLimits kLimits{.maxQueuedBytes = 1024 * 1024};
 
+/// How long a log-in waits for a connection that is ending by itself to give its number up, and how often it looks.
+constexpr auto kReleasePatience = std::chrono::seconds(2);
+constexpr auto kReleasePoll = std::chrono::milliseconds(5);
+
 }  // namespace
 
-CTerminalServer::CTerminalServer(const GKCOMEnvironment& environment, const CCallbackRegistry& callbacks)
+CTerminalServer::CTerminalServer(const GKCOMEnvironment& environment, const CCallbackRegistry& callbacks,
+                                 const CRegisteredAddresses& registered)
     : CNetServer(environment.clock, environment.linkKey, kLimits),
       m_callbacks(callbacks),
+      m_registered(registered),
       m_commands(environment.clock, Users()) {
     SetMode(msg::NET_MODE_PACKED);
 }
@@ -72,14 +81,26 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
     }
 
     std::unique_lock lock(m_loginMutex);
-    if (const msg::CNetUser holder = Users().GetUser(login.number)) {
+    const TimePoint deadline = SystemClock().Now() + kReleasePatience;
+    while (const msg::CNetUser holder = Users().GetUser(login.number)) {
+        // A terminal that logs in again on its own connection has nothing to displace.
+        if (holder.id == id) break;
         const HardwareAddress holderAddress = m_commands.Profile(login.number).hardwareAddress;
+        if (!Displaces(login, holderAddress) || SystemClock().Now() > deadline) {
+            lock.unlock();
+            return RefuseNumber(id, login, message.Tag());
+        }
+        // The host hears that the holder has gone before it hears of the log-in. A holder that is ending already gives
+        // its number up by itself in a moment.
         lock.unlock();
-        return ResolveClash(id, login, message.Tag(), holder.thread, holderAddress);
+        if (!DisconnectUser(holder.thread, msg::NET_DISCONNECT_BY_SERVER, msg::DropNotice::Omit)) {
+            std::this_thread::sleep_for(kReleasePoll);
+        }
+        lock.lock();
     }
     m_commands.SetProfile(login.number, login.profile);
     const bool renumbered = Users().ChangeUserId(id, login.number);
-    if (renumbered && IsValidNodeId(id)) {
+    if (renumbered && IsValidNodeId(id) && id != static_cast<ConnectionId>(login.number)) {
         // A terminal that takes another number has left its old one. The host must hear that before it hears of the
         // number's next holder.
         OnClosing(id);
@@ -95,18 +116,19 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
     }
 }
 
-// Another device is refused. The same device has lost its old connection without our noticing: that one goes, and the
-// terminal is left to log in again.
-void CTerminalServer::ResolveClash(ConnectionId id, const LoginRequest& login, std::uint32_t tag,
-                                   const msg::NetConnection& holder, const HardwareAddress& holderAddress) {
-    if (login.profile.hardwareAddress != holderAddress) {
-        CNetMessage refusal(AnswerId(login.form));
-        SendMessageToUserAndWait(id,
-                                 refusal.AddNumber(static_cast<std::uint32_t>(NodeStatus::NumberInUse)).AddNumber(tag));
-        return Drop(id);
-    }
-    DisconnectUser(holder, msg::NET_DISCONNECT_BY_SERVER, msg::DropNotice::Omit);
-    if (login.form != TerminalRequest::Login) Drop(id);
+// The same device has lost its old connection without our noticing, or the registered device finds its number taken
+// by one that is not: either way the log-in replaces the holder at once. Any other device is refused.
+bool CTerminalServer::Displaces(const LoginRequest& login, const HardwareAddress& holderAddress) const {
+    const HardwareAddress& address = login.profile.hardwareAddress;
+    if (address == holderAddress) return true;
+    const std::optional<HardwareAddress> registered = m_registered.Get(login.number);
+    return registered && address == *registered && holderAddress != *registered;
+}
+
+void CTerminalServer::RefuseNumber(ConnectionId id, const LoginRequest& login, std::uint32_t tag) {
+    CNetMessage refusal(AnswerId(login.form));
+    SendMessageToUserAndWait(id, refusal.AddNumber(static_cast<std::uint32_t>(NodeStatus::NumberInUse)).AddNumber(tag));
+    Drop(id);
 }
 
 void CTerminalServer::TakeStatusReport(NodeId node, const CNetMessage& message) {

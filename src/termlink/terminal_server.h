@@ -6,6 +6,7 @@
 #include "msg/net_server.h"
 #include "termlink/callback_slots.h"
 #include "termlink/command_engine.h"
+#include "termlink/registered_addresses.h"
 
 namespace gk::termlink {
 
@@ -13,7 +14,8 @@ namespace gk::termlink {
 /// command engine and its requests to the host.
 class CTerminalServer final : public msg::CNetServer {
 public:
-    CTerminalServer(const GKCOMEnvironment& environment, const CCallbackRegistry& callbacks);
+    CTerminalServer(const GKCOMEnvironment& environment, const CCallbackRegistry& callbacks,
+                    const CRegisteredAddresses& registered);
     ~CTerminalServer() override { Close(); }
 
     CCommandEngine& Commands() { return m_commands; }
@@ -32,12 +34,15 @@ private:
     void OnClosing(msg::ConnectionId id) override;
 
     void LogIn(msg::ConnectionId id, const LoginRequest& login, const msg::CNetMessage& message);
-    void ResolveClash(msg::ConnectionId id, const LoginRequest& login, std::uint32_t tag,
-                      const msg::NetConnection& holder, const HardwareAddress& holderAddress);
+
+    /// Whether the log-in may take its number from the connection that holds it.
+    bool Displaces(const LoginRequest& login, const HardwareAddress& holderAddress) const;
+    void RefuseNumber(msg::ConnectionId id, const LoginRequest& login, std::uint32_t tag);
     void TakeStatusReport(NodeId node, const msg::CNetMessage& message);
     void Drop(msg::ConnectionId id) { DisconnectUserWithNotice(id, msg::DropNotice::Omit); }
 
     const CCallbackRegistry& m_callbacks;
+    const CRegisteredAddresses& m_registered;
     CCommandEngine m_commands;
 
     /// Makes one step of finding a number free and taking it.

@@ -1,5 +1,6 @@
 #include "testkit/site/site.h"
 
+#include <algorithm>
 #include <csignal>
 #include <stdexcept>
 
@@ -227,6 +228,27 @@ bool CSite::IsPending(NodeId node, const std::string& userId) const {
     const ResultCode result = db::GKDB_CheckNodeSync(Handle(), node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen);
     if (result != GKDBSVR_ERR_NODATA_QUERIED) Check(result, "read the synchronisation queue");
     return result == kOk;
+}
+
+std::set<std::string> CSite::UsersStoredOn(NodeId node) const {
+    GKDB_USERQUERY query{.listtype = UserListType::LinksWithTimezone, .searchtype = UserSearch::Node};
+    query.keyword = std::to_string(node);
+    std::int32_t count = 0;
+    ResultCode result = db::GKDB_GetUserCount(Handle(), &query, &count, nullptr);
+    if (result == GKDBSVR_ERR_NODATA_QUERIED) return {};
+    Check(result, "count a terminal's links");
+
+    std::vector<UserLinkRow> rows(static_cast<std::size_t>(std::max(count, 0)));
+    std::int32_t fetched = 0;
+    result = count > 0 ? db::GKDB_GetUserListEx(Handle(), &query, 0, count, rows.data(), &fetched, nullptr) : kOk;
+    if (result != GKDBSVR_ERR_NODATA_QUERIED) Check(result, "read a terminal's links");
+    rows.resize(static_cast<std::size_t>(std::clamp(fetched, 0, count)));
+
+    std::set<std::string> stored;
+    for (const UserLinkRow& row : rows) {
+        if (row.saved != 0 && row.reserve == 0) stored.insert(row.userid.String());
+    }
+    return stored;
 }
 
 std::vector<GKDB_LOGINLOGLISTROW> CSite::AccessLog() const {

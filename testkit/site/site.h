@@ -128,6 +128,9 @@ public:
     /// Whether a synchronisation row waits for that terminal and user.
     bool IsPending(NodeId node, const std::string& userId) const;
 
+    /// The users whom the database says that the terminal stores: those of its active saved links.
+    std::set<std::string> UsersStoredOn(NodeId node) const;
+
     /// Oldest first.
     std::vector<GKDB_LOGINLOGLISTROW> AccessLog() const;
     std::vector<GKDB_SYSLOGLISTROW> SystemLog() const;

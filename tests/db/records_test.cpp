@@ -160,6 +160,9 @@ TEST_P(BaseSchema, Privileges) {
     EXPECT_OK(GKDB_DeletePrivUser(m_db, 6, "2004", nullptr, kCommit));
     EXPECT_OK(GKDB_DeletePrivNode(m_db, 0, 1, nullptr, kCommit));
     EXPECT_OK(GKDB_DeletePrivInfo(m_db, 6, kNoForce, nullptr, kCommit));
+    for (const std::int32_t force : {kNoForce, kForce}) {
+        EXPECT_EQ(GKDB_DeletePrivInfo(m_db, 6, force, nullptr, kCommit), GKDBSVR_ERR_NODATA_DELETED);
+    }
 }
 
 TEST_P(MultiServerSchema, ServersAndOptions) {

@@ -64,5 +64,24 @@ TEST(TimezoneTable, LosesOnlyItsSecondWordsInTheFirstForm) {
     EXPECT_EQ(ToSecondForm(first), table);
 }
 
+// A terminal may fill a name's 20 bytes without a terminator; a console gets at most 19 letters and the terminator.
+TEST(TimezoneTable, CopiesANameAsTerminatedTextBothWays) {
+    constexpr std::string_view kFull = "ABCDEFGHIJKLMNOPQRST";
+    GKTimezoneTable first = ToFirstForm(DefaultTimezoneTable());
+    first.timezones[0].name.AssignUnterminated(kFull);
+    first.holidays[0].name.AssignUnterminated(kFull);
+    ASSERT_EQ(first.timezones[0].name.View(), kFull);
+
+    GKTimezoneTable2 second = ToSecondForm(first);
+    for (const std::string_view name : {second.timezones[0].name.View(), second.holidays[0].name.View()}) {
+        EXPECT_EQ(name, kFull.substr(0, 19));
+    }
+    EXPECT_EQ(AsBytes(second)[8 + 4 + 19], 0);
+
+    second.timezones[1].name.AssignUnterminated(kFull);
+    EXPECT_EQ(ToFirstForm(second).timezones[1].name.View(), kFull.substr(0, 19));
+    EXPECT_EQ(AsBytes(ToFirstForm(second))[8 + 64 + 4 + 19], 0);
+}
+
 }  // namespace
 }  // namespace gk

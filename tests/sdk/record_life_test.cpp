@@ -114,6 +114,7 @@ TEST_P(RecordLife, OfAPrivilegeAndItsScope) {
     ASSERT_EQ(privilege->RemoveUserFromPrivUser(id, "0003"), kOk);
     ASSERT_EQ(privilege->RemoveNodeFromPrivNode(id, 4), kOk);
     EXPECT_EQ(privilege->DeletePrivInfo(id), kOk);
+    EXPECT_EQ(privilege->DeletePrivInfo(id, true), GKDBSVR_ERR_NODATA_DELETED) << "it has gone already";
 }
 
 TEST_P(RecordLife, OfAZone) {

@@ -1,11 +1,13 @@
 #include <csignal>
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "platform/tcp.h"
 #include "protocol/local_messages.h"
 #include "testkit/base/wait.h"
+#include "testkit/console/raw_console.h"
 #include "testkit/database/postgres_cluster.h"
 #include "testkit/site/site.h"
 
@@ -45,6 +47,36 @@ TEST(ServerProgram, RunsOncePerHomeAndStopsOnRequest) {
     CServerProcess withArgument(site.Home(), {"/START"});
     EXPECT_EQ(withArgument.WaitForExit(kPatience), EXIT_FAILURE);
     EXPECT_EQ(withArgument.Output(), "");
+}
+
+// A monitor that has stopped reading has megabytes waiting for it when the stop comes; the server ends all the same.
+TEST(ServerProgram, StopsInTimeWhileAMonitorHasStoppedReading) {
+    constexpr int kUsers = 200;         // A brief list of them is about 850 kB.
+    constexpr int kUnreadReplies = 14;  // More than the kernel holds, less than the server queues for a peer.
+    constexpr auto kStopTime = std::chrono::seconds(10);
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddManager();
+    std::vector<UserSeed> users;
+    for (int index = 0; index < kUsers; ++index) {
+        users.push_back({.id = fmt::format("{:04}", 100 + index)});
+    }
+    site.AddUsers(users);
+    site.Start();
+
+    CRawConsole monitor(site.ConsolePort());
+    ASSERT_TRUE(monitor.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+    ASSERT_EQ(monitor.Ask(PVREQ_START_REALTIME_EVENT).result, kOk);
+    for (int reply = 0; reply < kUnreadReplies; ++reply) {
+        monitor.Begin(CRawConsole::Compose(PVREQ_GET_USER_LIST, GKDB_USERQUERY{.listtype = UserListType::BriefRecords},
+                                           0, kUsers));
+    }
+    CRawConsole other(site.ConsolePort());
+    ASSERT_TRUE(other.LogIn(CSite::kManagerId, CSite::kManagerPassword));  // The lists have all been sent by now.
+
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(CServerProcess(site.Home(), {"/STOP"}).WaitForExit(kPatience), EXIT_SUCCESS);
+    EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, kStopTime);
 }
 
 TEST(ServerProgram, SaysWhyItCannotStart) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -17,6 +18,7 @@
 namespace gk::testkit {
 namespace {
 
+using testing::ContainerEq;
 using testing::IsEmpty;
 
 using Clock = std::chrono::steady_clock;
@@ -31,6 +33,8 @@ constexpr std::int32_t kExpiredCard = 101;
 constexpr std::int32_t kOnlyAtFirstCard = 201;  // Of a user linked to terminal 1 alone.
 constexpr std::size_t kEventsBetweenKills = 200;
 constexpr auto kRetryPause = std::chrono::milliseconds(20);
+/// A terminal is told what it missed a second after its log-in, and again every minute.
+constexpr Duration kDeliveryPatience = std::chrono::seconds(90);
 
 std::string AllowedId(int index) {
     return fmt::format("1000{:04}", index);
@@ -396,6 +400,21 @@ TEST(UnderFire, KeepsEveryAcknowledgementAndLetsInNobodyWhoMustBeRefused) {
     // Database and cache agree: each terminal lets in exactly those whom the database links to it.
     for (CVirtualTerminal* door : doors) {
         ASSERT_TRUE(door->IsConnected() || LogsIn(*door, site)) << door->Node();
+    }
+    // Every terminal holds exactly the users whom the database stores on it, once it has been told what the kills
+    // kept from it. All of them share one patience.
+    const auto held = [](const CVirtualTerminal& door) {
+        std::set<std::string> ids;
+        for (const auto& [id, user] : door.State().users) {
+            ids.insert(id);
+        }
+        return ids;
+    };
+    const auto agrees = [&](const CVirtualTerminal* door) { return held(*door) == site.UsersStoredOn(door->Node()); };
+    if (!Eventually([&] { return std::ranges::all_of(doors, agrees); }, kDeliveryPatience)) {
+        for (const CVirtualTerminal* door : doors) {
+            EXPECT_THAT(held(*door), ContainerEq(site.UsersStoredOn(door->Node()))) << "terminal " << door->Node();
+        }
     }
     const auto decides = [&](const std::string& id, std::uint32_t card, NodeId node) {
         const AuthAnswer answer = doors[node - 1]->PresentCard(card);

@@ -207,6 +207,11 @@ TEST_F(Command, TimezonesTravelEntryByEntryAndRenumbered) {
         Table back;
         ExpectSent(get(kNode, &back), CNetMessage(getId));
         table.timezoneCount = table.holidayCount = 16;
+        if constexpr (std::is_same_v<Table, GKTimezoneTable>) {
+            // The virtual terminal keeps the second form, into which a name goes as text.
+            std::ranges::for_each(table.timezones, [](auto& entry) { entry.name = entry.name.View(); });
+            std::ranges::for_each(table.holidays, [](auto& entry) { entry.name = entry.name.View(); });
+        }
         EXPECT_EQ(back, table);
     };
     check(GKCOM_SetTerminalTimezone, 0x10000027, GKCOM_GetTerminalTimezone, 0x10000037);

@@ -93,22 +93,51 @@ TEST_F(Connection, AnotherDeviceCannotTakeANumberThatIsInUse) {
     EXPECT_TRUE(holder.Sync());
 }
 
-TEST_F(Connection, TheSameDeviceEndsItsOldConnectionAndLogsInAgain) {
+// A terminal that has lost its link without the server noticing is answered at its first try, in every form, and the
+// host hears of the old connection's end before the new log-in.
+TEST_F(Connection, TheSameDeviceReplacesItsOldConnectionAtTheFirstTry) {
     CMessageClient& old = LogInClient();
-    EXPECT_CALL(m_host, Disconnect(kNode));
+    {
+        testing::InSequence order;
+        EXPECT_CALL(m_host, Disconnect(kNode));
+        EXPECT_CALL(m_host, Login);
+        EXPECT_CALL(m_host, Disconnect(kNode));
+    }
     const CNetMessage login = CNetMessage(0x10010071).AddRecord(GKTerminalLogin{.nodeId = kNode});
     CMessageClient& second = Connect();
-    second.Send(login);
-    EXPECT_TRUE(old.WaitUntilClosed());
     EXPECT_TRUE(second.Call(login, 0x10000071));
-    EXPECT_EQ(second.Receive(0ms), std::nullopt) << "the first attempt has no answer";
+    EXPECT_TRUE(old.WaitUntilClosed());
 
-    EXPECT_CALL(m_host, Disconnect(kNode));
-    EXPECT_CALL(m_host, Disconnect(1000));
     CVirtualTerminal third({.node = kNode, .hardwareAddress = HardwareAddress()});
-    EXPECT_EQ(third.LogIn(m_port.Number()), std::nullopt);
-    EXPECT_TRUE(second.WaitUntilClosed());
     EXPECT_TRUE(third.LogIn(m_port.Number()));
+    EXPECT_TRUE(second.WaitUntilClosed());
+    EXPECT_TRUE(IsLoggedIn(kNode));
+    GKCOM_CloseConnection();
+}
+
+// While the registered device is away another one may hold its number, but only until the registered one comes back.
+TEST_F(Connection, TheRegisteredDeviceTakesItsNumberBackFromAnother) {
+    constexpr HardwareAddress kRegistered = {1, 2, 3, 4, 5, 6};
+    // Set up front: the refused connections end on their own threads while the test goes on.
+    EXPECT_CALL(m_host, Disconnect(kNode)).Times(2);  // The stranger's and the door's.
+    EXPECT_CALL(m_host, Disconnect(1000)).Times(2);   // The refused log-ins'.
+    GKCOM_SetRegisteredAddress(kNode, &kRegistered);
+    CVirtualTerminal& stranger = LogInTerminal({.node = kNode, .hardwareAddress = kOtherAddress});
+
+    CVirtualTerminal door({.node = kNode, .hardwareAddress = kRegistered});
+    EXPECT_TRUE(door.LogIn(m_port.Number()));
+    EXPECT_TRUE(Eventually([&] { return !stranger.IsConnected(); }));
+
+    // Against the registered device, and once the registration is gone, the number stays with its holder.
+    EXPECT_EQ(CVirtualTerminal({.node = kNode, .hardwareAddress = kOtherAddress}).LogIn(m_port.Number()),
+              NodeStatus::NumberInUse);
+    GKCOM_SetRegisteredAddress(kNode, nullptr);
+    door.Disconnect();
+    CVirtualTerminal second({.node = kNode, .hardwareAddress = kOtherAddress});
+    ASSERT_EQ(second.LogIn(m_port.Number()), NodeStatus::Undecided);
+    EXPECT_EQ(CVirtualTerminal({.node = kNode, .hardwareAddress = kRegistered}).LogIn(m_port.Number()),
+              NodeStatus::NumberInUse);
+    EXPECT_TRUE(second.Sync());
     GKCOM_CloseConnection();
 }
 

@@ -68,9 +68,12 @@ ResultCode GKDB_DeletePrivInfo(GKDB_HANDLE handle, std::int32_t privid, std::int
                                std::int32_t commit) {
     return Write(handle, error, commit, [&](const CStore& store) {
         const ColumnValues key = {{"privid", privid}};
+        Require(HasScope(static_cast<std::uint32_t>(privid)));
+        // A privilege that has gone meanwhile is not deleted again, so that nobody is told of a deletion that he did
+        // not make.
+        Require(store.Exists(HVGK_PRIVILEGE, key), GKDBSVR_ERR_NODATA_DELETED);
         Require(force || (!store.Exists(HVGK_PRIVTERMINAL, key) && !store.Exists(HVGK_PRIVUSER, key)),
                 GKDBSVR_ERR_PRIVSCOPE_EXIST);
-        Require(HasScope(static_cast<std::uint32_t>(privid)));
         for (const std::string_view table : {HVGK_PRIVTERMINAL, HVGK_PRIVUSER, HVGK_PRIVILEGE})
             store.Delete(table, key);
         store.Update(HVGK_USERINFO, {{"privilege", kUserPrivilege}}, {{"privilege", privid}});

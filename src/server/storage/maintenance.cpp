@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "protocol/node_flags.h"
+
 namespace gk::server {
 namespace {
 
@@ -17,7 +19,10 @@ CMaintenance::~CMaintenance() {
 }
 
 void CMaintenance::Start() {
-    m_everyMinute.StartRepeating(std::chrono::minutes(1), [this] { DoDailyWork(); });
+    m_everyMinute.StartRepeating(std::chrono::minutes(1), [this] {
+        RetryPendingDeliveries();
+        DoDailyWork();
+    });
     m_everyHalfHour.StartRepeating(std::chrono::minutes(30), [this] {
         PurgeOldEvents();
         m_services.upkeep.SetClocks();
@@ -33,6 +38,15 @@ void CMaintenance::DoDailyWork() {
         const bool complete = m_services.validity.SyncPendingNodeUsers(m_stop.get_token());
         m_services.watchdog.Beat();
         if (complete) return;
+    }
+}
+
+void CMaintenance::RetryPendingDeliveries() {
+    for (const NodeId node : m_services.terminals.Connected()) {
+        const NodeState terminal = m_services.terminals.Get(node);
+        if (terminal.TakesUsers() && (terminal.flags & kNodeFlagSyncPending) != 0) {
+            m_services.distribution.ScheduleDelivery(node);
+        }
     }
 }
 

@@ -10,8 +10,9 @@ namespace gk::server {
 
 /// The periodic work that can take long, on a thread of its own.
 ///
-/// Every half hour it sets the terminals' clocks and, once a day, purges the old events. Every minute it looks whether
-/// a new day has begun, and then removes the links that have expired and activates those that have fallen due.
+/// Every half hour it sets the terminals' clocks and, once a day, purges the old events. Every minute it has the
+/// terminals that are connected told what is pending for them, and looks whether a new day has begun, and then removes
+/// the links that have expired and activates those that have fallen due.
 class CMaintenance {
 public:
     CMaintenance(const Services& services, CDatabase& database)
@@ -23,6 +24,7 @@ public:
     void Start();
 
 private:
+    void RetryPendingDeliveries();
     void DoDailyWork();
     void PurgeOldEvents();
 

@@ -116,6 +116,12 @@ ResultCode CTerminalPresence::LogIn(const GKTerminalLogin2& record, LoginForm fo
         if (fits) m_services.upkeep.ScheduleApbValue(node);
     }
 
+    // What the terminal was not told while it was away, or before the server last stopped, it is told now.
+    const NodeState terminal = m_services.terminals.Get(node);
+    if (terminal.TakesUsers() && (terminal.flags & kNodeFlagSyncPending) != 0) {
+        m_services.distribution.ScheduleDelivery(node);
+    }
+
     if (isNews) {
         m_services.events.SendNodeStatusEvent(node, status, m_services.terminals.Get(node).flags,
                                               record.login.firmwareVersion);

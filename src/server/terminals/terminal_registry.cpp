@@ -1,6 +1,24 @@
 #include "server/terminals/terminal_registry.h"
 
+#include "termlink/terminal_link.h"
+
 namespace gk::server {
+
+CTerminalRegistry::CTerminalRegistry() {
+    for (NodeId node = 1; node <= kMaxNodeId; ++node) {
+        termlink::GKCOM_SetRegisteredAddress(node, nullptr);
+    }
+}
+
+CTerminalRegistry::CRegistrationWatch::~CRegistrationWatch() {
+    const std::optional<HardwareAddress> after = RegisteredAddressOf(m_state);
+    if (after != m_before) termlink::GKCOM_SetRegisteredAddress(m_node, after ? &*after : nullptr);
+}
+
+std::optional<HardwareAddress> CTerminalRegistry::CRegistrationWatch::RegisteredAddressOf(const NodeState& state) {
+    if (!state.registered || state.registeredAddress == HardwareAddress{}) return std::nullopt;
+    return state.registeredAddress;
+}
 
 NodeState CTerminalRegistry::Get(NodeId node) const {
     const std::lock_guard lock(m_mutex);

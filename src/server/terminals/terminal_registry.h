@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,14 @@ struct NodeState {
 };
 
 /// The state of every terminal number. Node ids must be valid.
+///
+/// The terminal link hears of every change of a registered address, so that the registered device can take its number
+/// back from one that is not.
 class CTerminalRegistry {
 public:
+    /// No number has a registered address yet, also for the link.
+    CTerminalRegistry();
+
     NodeState Get(NodeId node) const;
 
     /// Calls `change` with the terminal's `NodeState&` and returns its result. It runs under the registry's lock, so it
@@ -66,6 +73,7 @@ public:
     template <class Change>
     auto Update(NodeId node, Change change) {
         const std::lock_guard lock(m_mutex);
+        const CRegistrationWatch watch(node, m_nodes[node]);
         return change(m_nodes[node]);
     }
 
@@ -74,6 +82,7 @@ public:
     void UpdateAll(Change change) {
         const std::lock_guard lock(m_mutex);
         for (NodeId node = 1; node <= kMaxNodeId; ++node) {
+            const CRegistrationWatch watch(node, m_nodes[node]);
             change(m_nodes[node]);
         }
     }
@@ -84,6 +93,23 @@ public:
     bool Admit(NodeId node);
 
 private:
+    /// Tells the link when a change has given the terminal another registered address, or taken it away.
+    class CRegistrationWatch {
+    public:
+        CRegistrationWatch(NodeId node, const NodeState& state)
+            : m_node(node), m_state(state), m_before(RegisteredAddressOf(state)) {}
+        CRegistrationWatch(const CRegistrationWatch&) = delete;
+        CRegistrationWatch& operator=(const CRegistrationWatch&) = delete;
+        ~CRegistrationWatch();
+
+    private:
+        static std::optional<HardwareAddress> RegisteredAddressOf(const NodeState& state);
+
+        const NodeId m_node;
+        const NodeState& m_state;
+        const std::optional<HardwareAddress> m_before;
+    };
+
     mutable std::mutex m_mutex;
     std::array<NodeState, kMaxNodeId + 1> m_nodes;
 };

@@ -116,14 +116,18 @@ ResultCode CEnrolment::Enrol(NodeId node, const GKUserProperty& property, const 
 
     const GKDB_USERREGINFO user{NewUser(property, m_services.clock.LocalNow()), FingerprintRecord(text)};
     const TerminalLink link{.master = property.level == TerminalUserLevel::Master, .saved = true};
-    result = m_services.userChanges.EnrolUser(m_database, user, node, link);
+    QueuedRows rows;
+    std::optional<UserCacheEntry> cached;
+    result = m_services.userChanges.EnrolUser(m_database, user, node, link, rows, cached);
     if (result != kOk) return result;
 
-    const auto cached = m_services.users.Find(property.userId);
     if (cached && cached->fingerprint && !cached->indexPosition) {
         m_services.host.Report(Notice::UserNotLoaded, property.userId);
     }
-    m_jobs.Post([this, node, property, templates, form] { Download(node, property, templates, form); });
+    if (!cached) return kOk;
+    m_jobs.Post([this, node, property, templates, form, enrolled = *cached, rows] {
+        Download(node, property, templates, form, enrolled, rows);
+    });
     return kOk;
 }
 
@@ -159,13 +163,13 @@ ResultCode CEnrolment::SearchForDuplicate(const std::string& text, int securityL
 }
 
 void CEnrolment::Download(NodeId node, const GKUserProperty& property, const GKFingerprintBlock& templates,
-                          const Form& form) {
+                          const Form& form, const UserCacheEntry& enrolled, const QueuedRows& rows) {
     const auto user = m_services.users.Find(property.userId);
     if (!user || !user->IsStoredOn(node)) return;
 
-    // A change that an operator has made since has left a pending row, as the terminal did not know the user yet.
-    // `Update` then sends him as he is now.
-    m_services.distribution.Update({m_database}, node, *user, [&](CTerminalModel model) {
+    // The terminal is sent the user as it enrolled him, which settles the enrolment's row. A change that an operator
+    // has made since shows in the cache, and the delivery then sends him as he is now.
+    m_services.distribution.Update({.database = m_database, .rows = &rows}, node, enrolled, [&](CTerminalModel model) {
         return form.packedPerFinger ? termlink::GKCOM_RegisterUser2(node, &property, &templates)
                                     : termlink::GKCOM_RegisterUserEx(node, model.HardwareType(), &property, &templates);
     });

@@ -49,7 +49,8 @@ private:
                        std::optional<std::uint32_t> ownPosition, std::string& text) const;
     ResultCode SearchForDuplicate(const std::string& text, int securityLevel,
                                   std::optional<std::uint32_t> ownPosition) const;
-    void Download(NodeId node, const GKUserProperty& property, const GKFingerprintBlock& templates, const Form& form);
+    void Download(NodeId node, const GKUserProperty& property, const GKFingerprintBlock& templates, const Form& form,
+                  const UserCacheEntry& enrolled, const QueuedRows& rows);
     ResultCode Logged(SystemAction action, const std::string& userId, const ChangeOutcome& outcome);
 
     const Services& m_services;

@@ -53,6 +53,7 @@ void CLinkValidity::DeleteExpiredNodeUsers(const std::stop_token& stop) {
 
 bool CLinkValidity::Activate(const std::string& userId, NodeId node) {
     std::optional<UserCacheEntry> user;
+    QueuedRows rows;
     {
         auto editor = m_users.Edit();
         user = m_users.Find(userId);
@@ -60,37 +61,52 @@ bool CLinkValidity::Activate(const std::string& userId, NodeId node) {
         if (!link || !link->reserved || !user->IsValidAt(m_clock.LocalNow())) return true;
 
         link->reserved = false;
-        if (db::GKDB_UpdateNodeUser3(m_database.Handle(), node, userId.c_str(), link->master, link->reserved,
-                                     link->saved, link->timezoneCode, nullptr, db::kCommit) != kOk) {
-            return false;
+        CTransaction transaction(m_database);
+        ResultCode result =
+            db::GKDB_UpdateNodeUser3(m_database.Handle(), node, userId.c_str(), link->master, link->reserved,
+                                     link->saved, link->timezoneCode, nullptr, db::kLeaveOpen);
+        if (result == kOk && link->IsStored()) {
+            const NodeId nodes[] = {node};
+            result = CUserDistribution::QueueWithChange(m_database, nodes, user->record.userid.String(), rows);
         }
+        if (transaction.Finish(result) != kOk) return false;
         editor.SetLink(userId, node, link);
         user->links.Set(node, link);
     }
 
+    const ChangeContext context{.database = m_database, .rows = &rows};
     if (user->IsStoredOn(node)) {
-        m_distribution.Store({m_database}, node, *user);
+        m_distribution.Store(context, node, *user);
     } else {
-        m_distribution.RemoveIfPending({m_database}, node, userId);
+        m_distribution.RemoveIfPending(context, node, userId);
     }
     return true;
 }
 
 void CLinkValidity::Expire(const std::string& userId, NodeId node) {
     std::optional<TerminalLink> link;
+    QueuedRows rows;
     {
         auto editor = m_users.Edit();
         const auto user = m_users.Find(userId);
         if (user && user->HasExpired(m_clock.LocalNow())) link = user->links.Find(node);
         if (!link || link->reserved) return;
-        if (db::GKDB_DeleteNodeUser(m_database.Handle(), node, userId.c_str(), nullptr, db::kCommit) != kOk) return;
+
+        CTransaction transaction(m_database);
+        ResultCode result = db::GKDB_DeleteNodeUser(m_database.Handle(), node, userId.c_str(), nullptr, db::kLeaveOpen);
+        if (result == kOk && link->saved) {
+            const NodeId nodes[] = {node};
+            result = CUserDistribution::QueueWithChange(m_database, nodes, user->record.userid.String(), rows);
+        }
+        if (transaction.Finish(result) != kOk) return;
         editor.SetLink(userId, node, std::nullopt);
     }
 
+    const ChangeContext context{.database = m_database, .rows = &rows};
     if (link->saved) {
-        m_distribution.Remove({m_database}, node, userId);
+        m_distribution.Remove(context, node, userId);
     } else {
-        m_distribution.RemoveIfPending({m_database}, node, userId);
+        m_distribution.RemoveIfPending(context, node, userId);
     }
 }
 

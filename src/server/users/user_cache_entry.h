@@ -71,6 +71,13 @@ struct UserCacheEntry {
 
     bool IsStoredOn(NodeId node) const { return links.Find(node).value_or(TerminalLink{}).IsStored(); }
 
+    /// The terminals that are to hold him.
+    std::vector<NodeId> NodesStoring() const {
+        std::vector<NodeId> nodes = links.Nodes();
+        std::erase_if(nodes, [this](NodeId node) { return !IsStoredOn(node); });
+        return nodes;
+    }
+
     /// The timezone that holds for him at the terminal.
     std::uint16_t TimezoneCodeAt(NodeId node, CEdition edition) const;
 

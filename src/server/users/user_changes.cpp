@@ -51,27 +51,38 @@ ResultCode SendWholeProperty(NodeId node, CTerminalModel model, const GKUserProp
     return GKCOM_UpdateUserPropertyEx(node, model.HardwareType(), user.userId, &user);
 }
 
-std::vector<NodeId> TerminalsStoring(const UserCacheEntry& user) {
-    std::vector<NodeId> nodes = user.links.Nodes();
-    std::erase_if(nodes, [&user](NodeId node) { return !user.IsStoredOn(node); });
-    return nodes;
+/// The command that brings a terminal from `before` to `after`: one changed field has its own, several go as the whole
+/// record. Null when terminals hold nothing that changed.
+decltype(TerminalField::send) CommandFor(const GKDB_USERINFO& before, const GKDB_USERINFO& after) {
+    decltype(TerminalField::send) send = nullptr;
+    for (const TerminalField& field : kTerminalFields) {
+        if (field.differs(before, after)) send = send ? SendWholeProperty : field.send;
+    }
+    return send;
 }
 
 template <class Deliver>
 DeliveryCounts ToEachTerminalStoring(const std::optional<UserCacheEntry>& user, Deliver deliver) {
     DeliveryCounts counts;
     if (!user) return counts;
-    for (const NodeId node : TerminalsStoring(*user)) {
+    for (const NodeId node : user->NodesStoring()) {
         counts.Count(deliver(node, *user));
     }
     return counts;
 }
 
-/// Ends the transaction that wrote the user. The cache is to hold him as the database does, so he is read back.
+/// Ends the transaction that wrote the user. The cache is to hold him as the database does, so he is read back, and
+/// `alsoWrite` can still add to the transaction what follows from the stored record.
 ResultCode CommitUser(CDatabase& database, CTransaction& transaction, ResultCode written, const std::string& userId,
-                      GKDB_USERINFO& stored) {
+                      GKDB_USERINFO& stored, const std::function<ResultCode(const GKDB_USERINFO&)>& alsoWrite = {}) {
     if (written == kOk) written = db::GKDB_GetUserInfo(database.Handle(), userId.c_str(), &stored, nullptr);
+    if (written == kOk && alsoWrite) written = alsoWrite(stored);
     return transaction.Finish(written);
+}
+
+/// The same context, with the rows that the change wrote together with itself.
+ChangeContext WithRows(const ChangeContext& context, const QueuedRows& rows) {
+    return {.database = context.database, .beforeCommand = context.beforeCommand, .rows = &rows};
 }
 
 }  // namespace
@@ -89,16 +100,22 @@ ResultCode CUserChanges::RegisterUser(CDatabase& database, const GKDB_USERREGINF
 }
 
 ResultCode CUserChanges::EnrolUser(CDatabase& database, const GKDB_USERREGINFO& user, NodeId node,
-                                   const TerminalLink& link) {
+                                   const TerminalLink& link, QueuedRows& rows,
+                                   std::optional<UserCacheEntry>& enrolled) {
     auto editor = m_users.Edit();
     GKDB_USERINFO stored;
     const ResultCode result = Insert(database, user, stored, [&](const char* userId) {
-        return db::GKDB_AddNodeUser(database.Handle(), node, userId, link.master, link.reserved, link.saved, nullptr,
-                                    db::kLeaveOpen);
+        ResultCode written = db::GKDB_AddNodeUser(database.Handle(), node, userId, link.master, link.reserved,
+                                                  link.saved, nullptr, db::kLeaveOpen);
+        const NodeId nodes[] = {node};
+        if (written == kOk && link.IsStored())
+            written = CUserDistribution::QueueWithChange(database, nodes, userId, rows);
+        return written;
     });
     if (result != kOk) return result;
     editor.Add(stored, user.fingerprint.fir);
     editor.SetLink(stored.userid, node, link);
+    enrolled = m_users.Find(stored.userid);
     return kOk;
 }
 
@@ -108,12 +125,13 @@ ChangeOutcome CUserChanges::PropagateUserUpdate(const ChangeContext& context, co
     if (!update) return {GKSERVER_ERROR_LOCKED_MEM};
 
     std::optional<UserCacheEntry> before;
+    QueuedRows rows;
     {
         auto editor = m_users.Edit();
         if (const ResultCode refusal = review ? review(record) : kOk; refusal != kOk) return {refusal};
         before = m_users.Find(userId);
         if (IsLastManager(before) && record.privilege != kAdminPrivilege) return {GKSERVER_ERROR_USERNOTADMIN};
-        if (before && record.regdate > m_clock.LocalNow().StartOfDay() && !TerminalsStoring(*before).empty()) {
+        if (before && record.regdate > m_clock.LocalNow().StartOfDay() && !before->NodesStoring().empty()) {
             return {GKSERVER_ERROR_REGISTDATE};
         }
 
@@ -121,12 +139,16 @@ ChangeOutcome CUserChanges::PropagateUserUpdate(const ChangeContext& context, co
         ResultCode result =
             db::GKDB_UpdateUserInfo(context.database.Handle(), userId.c_str(), &record, nullptr, db::kLeaveOpen);
         GKDB_USERINFO stored;
-        result = CommitUser(context.database, transaction, result, userId, stored);
+        result = CommitUser(context.database, transaction, result, userId, stored, [&](const GKDB_USERINFO& after) {
+            if (!before || !CommandFor(before->record, after)) return kOk;
+            return CUserDistribution::QueueWithChange(context.database, before->NodesStoring(),
+                                                      before->record.userid.String(), rows);
+        });
         if (result != kOk) return {result};
         editor.SetRecord(stored);
     }
     if (!before) return {};
-    return {.terminals = SendDifference(context, before->record, m_users.Find(userId))};
+    return {.terminals = SendDifference(WithRows(context, rows), before->record, m_users.Find(userId))};
 }
 
 ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& context, const std::string& userId,
@@ -136,16 +158,24 @@ ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& cont
     const auto update = m_gates.TryBeginUserUpdate();
     if (!update) return {GKSERVER_ERROR_LOCKED_MEM};
 
+    QueuedRows rows;
     {
         const GKDB_USERFPINFO record = FingerprintRecord(fingerprint);
         auto editor = m_users.Edit();
-        result = db::GKDB_UpdateUserFPInfo(context.database.Handle(), userId.c_str(), &record, nullptr, db::kCommit);
-        if (result != kOk) return {result};
+        const std::optional<UserCacheEntry> before = m_users.Find(userId);
+        CTransaction transaction(context.database);
+        result = db::GKDB_UpdateUserFPInfo(context.database.Handle(), userId.c_str(), &record, nullptr, db::kLeaveOpen);
+        if (result == kOk && before) {
+            result = CUserDistribution::QueueWithChange(context.database, before->NodesStoring(),
+                                                        before->record.userid.String(), rows);
+        }
+        if (result = transaction.Finish(result); result != kOk) return {result};
         result = editor.SetFingerprint(userId, fingerprint);
     }
 
+    const ChangeContext queued = WithRows(context, rows);
     const auto deliver = [&](NodeId node, const UserCacheEntry& user) {
-        return m_distribution.UpdateFingerprint(context, node, user);
+        return m_distribution.UpdateFingerprint(queued, node, user);
     };
     return {result, ToEachTerminalStoring(m_users.Find(userId), deliver)};
 }
@@ -153,26 +183,29 @@ ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& cont
 ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::string& userId, bool force) {
     constexpr std::int32_t kEveryPrivilege = 0;
     std::optional<UserCacheEntry> deleted;
+    QueuedRows rows;
     ResultCode result = kOk;
     {
         auto editor = m_users.Edit();
         if (IsLastManager(m_users.Find(userId))) return {GKSERVER_ERROR_USERNOTADMIN};
         const db::GKDB_HANDLE handle = context.database.Handle();
+        deleted = m_users.Find(userId);
         CTransaction transaction(context.database);
         result = db::GKDB_DeleteUserInfo(handle, userId.c_str(), force, nullptr, db::kLeaveOpen);
         if (result == kOk) {
             result = db::GKDB_DeletePrivUser(handle, kEveryPrivilege, userId.c_str(), nullptr, db::kLeaveOpen);
         }
+        if (result == kOk && deleted) {
+            result = CUserDistribution::QueueWithChange(context.database, deleted->NodesStoring(),
+                                                        deleted->record.userid.String(), rows);
+        }
         if (result = transaction.Finish(result); result != kOk) return {result};
-        deleted = m_users.Find(userId);
         result = editor.Remove(userId);
     }
-    if (deleted) {
-        CUserDistribution::QueueAhead(context.database, TerminalsStoring(*deleted), deleted->record.userid.String());
-    }
 
+    const ChangeContext queued = WithRows(context, rows);
     const auto deliver = [&](NodeId node, const UserCacheEntry& user) {
-        return m_distribution.Remove(context, node, user.record.userid.String());
+        return m_distribution.Remove(queued, node, user.record.userid.String());
     };
     return {result, ToEachTerminalStoring(deleted, deliver)};
 }
@@ -202,11 +235,7 @@ ResultCode CUserChanges::Insert(CDatabase& database, const GKDB_USERREGINFO& use
 
 DeliveryCounts CUserChanges::SendDifference(const ChangeContext& context, const GKDB_USERINFO& before,
                                             const std::optional<UserCacheEntry>& after) {
-    // One changed field has its own command; several go as the whole record.
-    decltype(TerminalField::send) send = nullptr;
-    for (const TerminalField& field : kTerminalFields) {
-        if (after && field.differs(before, after->record)) send = send ? SendWholeProperty : field.send;
-    }
+    const auto send = after ? CommandFor(before, after->record) : nullptr;
     if (!send) return {};
 
     return ToEachTerminalStoring(after, [&](NodeId node, const UserCacheEntry& user) {

@@ -42,9 +42,11 @@ public:
     /// `GKSERVER_ERROR_MAXSERVERUSER`, the database's code, the index's.
     ResultCode RegisterUser(CDatabase& database, const GKDB_USERREGINFO& user, std::int32_t privilege);
 
-    /// A terminal's new user, with his link to it. The caller downloads him. One whom the index refuses is enrolled all
-    /// the same, and has no position.
-    ResultCode EnrolUser(CDatabase& database, const GKDB_USERREGINFO& user, NodeId node, const TerminalLink& link);
+    /// A terminal's new user, with his link to it and, when the link stores him there, the row that owes the terminal
+    /// his download, which the caller makes from `enrolled`: the user as the cache took him. One whom the index refuses
+    /// is enrolled all the same, and has no position.
+    ResultCode EnrolUser(CDatabase& database, const GKDB_USERREGINFO& user, NodeId node, const TerminalLink& link,
+                         QueuedRows& rows, std::optional<UserCacheEntry>& enrolled);
 
     /// Both are a user update, and so `GKSERVER_ERROR_LOCKED_MEM` during another. A user who is stored on a terminal
     /// cannot get a validity that has yet to begin: `GKSERVER_ERROR_REGISTDATE`. The last user of privilege 1 keeps it:

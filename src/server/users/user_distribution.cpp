@@ -4,15 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "protocol/node_flags.h"
-#include "protocol/node_lists.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {
 namespace {
-
-constexpr Duration kFirstRetryDelay = std::chrono::seconds(1);
-constexpr Duration kLongestRetryDelay = std::chrono::minutes(1);
 
 void Announce(const ChangeContext& context, NodeId node) {
     if (context.beforeCommand) context.beforeCommand(node);
@@ -24,10 +19,10 @@ bool MayBePending(CDatabase& database, NodeId node, const std::string& userId) {
            GKDBSVR_ERR_NODATA_QUERIED;
 }
 
-/// False when another try may help. A row that the database can never take, such as one of a bad id, is given up.
-bool TryToQueue(CDatabase& database, NodeId node, const std::string& userId) {
-    const ResultCode result = db::GKDB_AddNodeSync(database.Handle(), node, userId.c_str(), nullptr, db::kCommit);
-    return result == kOk || result == GKDBSVR_ERR_INVALID_PARAM;
+/// Whether the terminal's copy was stale before the change that is being delivered: the change's own row says nothing.
+bool WasStale(const ChangeContext& context, NodeId node, const std::string& userId) {
+    if (context.rows && context.rows->written.test(node)) return context.rows->stale.test(node);
+    return MayBePending(context.database, node, userId);
 }
 
 ResultCode SendRemoval(const ChangeContext& context, NodeId node, std::string_view userId) {
@@ -43,7 +38,7 @@ ResultCode CUserDistribution::Store(const ChangeContext& context, NodeId node, c
     return Download(context, node, user, [&](CTerminalModel model) {
         const ResultCode result = SendUser(context, node, model, user);
         if (result != GKTERMINAL_ERR_USER_EXIST) return result;
-        return MayBePending(context.database, node, userId) ? SendUserAnew(context, node, model, user) : kOk;
+        return WasStale(context, node, userId) ? SendUserAnew(context, node, model, user) : kOk;
     });
 }
 
@@ -54,7 +49,7 @@ ResultCode CUserDistribution::Replace(const ChangeContext& context, NodeId node,
 
 ResultCode CUserDistribution::Update(const ChangeContext& context, NodeId node, const UserCacheEntry& user,
                                      const Command& command) {
-    if (MayBePending(context.database, node, user.record.userid.String())) return Replace(context, node, user);
+    if (WasStale(context, node, user.record.userid.String())) return Replace(context, node, user);
     return Download(context, node, user, [&](CTerminalModel model) {
         Announce(context, node);
         return command(model);
@@ -63,7 +58,9 @@ ResultCode CUserDistribution::Update(const ChangeContext& context, NodeId node, 
 
 ResultCode CUserDistribution::UpdateFingerprint(const ChangeContext& context, NodeId node, const UserCacheEntry& user) {
     if (!m_terminals.Get(node).model.TakesFingerprints()) {
-        return MayBePending(context.database, node, user.record.userid.String()) ? Replace(context, node, user) : kOk;
+        const std::string userId = user.record.userid.String();
+        if (WasStale(context, node, userId)) return Replace(context, node, user);
+        return Settle(context, node, userId, user, user, /*evenIfStored=*/false);
     }
     return Update(context, node, user, [&](CTerminalModel) {
         const GKFingerprintBlock templates = TemplatesOf(user);
@@ -71,80 +68,82 @@ ResultCode CUserDistribution::UpdateFingerprint(const ChangeContext& context, No
     });
 }
 
-ResultCode CUserDistribution::Remove(const ChangeContext& context, NodeId node, const std::string& userId) {
-    return Deliver(context, node, userId, [&](CTerminalModel) { return SendRemoval(context, node, userId); });
+ResultCode CUserDistribution::Remove(const ChangeContext& context, NodeId node, const std::string& userId,
+                                     bool evenIfStored) {
+    return Deliver(
+        context, node, userId, [&](CTerminalModel) { return SendRemoval(context, node, userId); }, std::nullopt,
+        evenIfStored);
 }
 
 ResultCode CUserDistribution::RemoveIfPending(const ChangeContext& context, NodeId node, const std::string& userId) {
-    return MayBePending(context.database, node, userId) ? Remove(context, node, userId) : kOk;
+    return WasStale(context, node, userId) ? Remove(context, node, userId) : kOk;
 }
 
 ResultCode CUserDistribution::Deliver(const ChangeContext& context, NodeId node, const std::string& userId,
-                                      const Command& send) {
-    // A row that appears during the command is about a later change, which this delivery does not settle.
-    const bool wasPending = MayBePending(context.database, node, userId);
-    const NodeState terminal = m_terminals.Get(node);
-    ResultCode result = terminal.connected ? GKSERVER_ERROR_INVALID_NODE_STATUS : GKCOMSVR_ERR_CONNECTION_FAIL;
-    if (terminal.TakesUsers()) result = send(terminal.model);
-
-    if (result != kOk) {
+                                      const Command& send, Holding delivered, bool evenIfStored) {
+    Holding start = StoredCopy(userId, node);
+    if (const ResultCode result = SendIfTaken(node, send); result != kOk) {
         Queue(context.database, node, userId);
-    } else if (wasPending) {
-        // A row that cannot be deleted costs only one more download.
-        db::GKDB_DeleteNodeSync(context.database.Handle(), node, userId.c_str(), nullptr, db::kCommit);
+        return result;
     }
-    return result;
+    return Settle(context, node, userId, std::move(delivered), std::move(start), evenIfStored);
+}
+
+ResultCode CUserDistribution::Settle(const ChangeContext& context, NodeId node, const std::string& userId,
+                                     Holding delivered, Holding start, bool evenIfStored) {
+    for (;;) {
+        Holding now;
+        {
+            // A change writes its rows and its cache entry while it holds the editor, so a change that the cache does
+            // not show yet has written no row yet either, and its own delivery will follow.
+            auto editor = m_users.Edit();
+            now = StoredCopy(userId, node);
+            const bool settled = !delivered && evenIfStored ? Same(now, start, node) : Same(now, delivered, node);
+            if (settled) {
+                // A row that cannot be deleted costs only one more download.
+                if (MayBePending(context.database, node, userId)) {
+                    db::GKDB_DeleteNodeSync(context.database.Handle(), node, userId.c_str(), nullptr, db::kCommit);
+                }
+                return kOk;
+            }
+        }
+
+        // A later change has overtaken this delivery: the terminal gets what the cache holds now.
+        const ResultCode result = SendIfTaken(node, [&](CTerminalModel model) {
+            return now ? SendUserAnew(context, node, model, *now) : SendRemoval(context, node, userId);
+        });
+        if (result != kOk) {
+            Queue(context.database, node, userId);
+            return result;
+        }
+        start = now;
+        delivered = std::move(now);
+        evenIfStored = false;
+    }
+}
+
+ResultCode CUserDistribution::SendIfTaken(NodeId node, const Command& send) const {
+    const NodeState terminal = m_terminals.Get(node);
+    if (!terminal.TakesUsers()) {
+        return terminal.connected ? GKSERVER_ERROR_INVALID_NODE_STATUS : GKCOMSVR_ERR_CONNECTION_FAIL;
+    }
+    return send(terminal.model);
+}
+
+CUserDistribution::Holding CUserDistribution::StoredCopy(const std::string& userId, NodeId node) const {
+    Holding user = m_users.Find(userId);
+    if (!user || !user->IsStoredOn(node)) return std::nullopt;
+    return user;
+}
+
+bool CUserDistribution::Same(const Holding& a, const Holding& b, NodeId node) const {
+    if (!a || !b) return !a && !b;
+    return PropertyOf(*a, node) == PropertyOf(*b, node) && a->FingerprintText() == b->FingerprintText();
 }
 
 ResultCode CUserDistribution::Download(const ChangeContext& context, NodeId node, const UserCacheEntry& user,
                                        const Command& send) {
-    const std::string userId = user.record.userid.String();
-    if (const ResultCode result = Deliver(context, node, userId, send); result != kOk) return result;
-
-    // The cache changes before its command is sent, so a change that does not show yet will reach the terminal later.
-    const std::optional<UserCacheEntry> now = m_users.Find(userId);
-    if (!now || !now->IsStoredOn(node)) return Remove(context, node, userId);
-    const bool isCurrent =
-        PropertyOf(*now, node) == PropertyOf(user, node) && now->FingerprintText() == user.FingerprintText();
-    return isCurrent ? kOk : Replace(context, node, *now);
-}
-
-void CUserDistribution::QueueAhead(CDatabase& database, std::span<const NodeId> nodes, const std::string& userId) {
-    if (nodes.empty()) return;
-    CTransaction transaction(database);
-    for (const NodeId node : nodes) {
-        if (db::GKDB_AddNodeSync(database.Handle(), node, userId.c_str(), nullptr, db::kLeaveOpen) != kOk) return;
-    }
-    transaction.Finish(kOk);
-}
-
-void CUserDistribution::Queue(CDatabase& database, NodeId node, const std::string& userId) {
-    if (!TryToQueue(database, node, userId)) PostNodeSync(node, userId, kFirstRetryDelay);
-}
-
-ResultCode CUserDistribution::RefreshNodeSyncFlags(CDatabase& database, NodeId node) {
-    const auto mark = [this](NodeId marked, bool pending) {
-        m_terminals.Update(marked, [pending](NodeState& state) { state.SetFlag(kNodeFlagSyncPending, pending); });
-    };
-
-    std::int32_t count = 0;
-    if (node != db::kAnyNode) {
-        GKDB_NODEQUERY query{.listtype = NodeListType::SyncQueue, .searchtype = NodeSearch::ById};
-        query.keyword = std::to_string(node);
-        const ResultCode result = db::GKDB_GetNodeCount(database.Handle(), &query, &count, nullptr);
-        if (result == kOk) mark(node, count > 0);
-        return result;
-    }
-
-    const GKDB_NODEQUERY query{.listtype = NodeListType::SyncCounts};
-    std::vector<NodeSyncCountRow> rows(kMaxNodeId);
-    const ResultCode result =
-        db::GKDB_GetNodeListEx(database.Handle(), &query, 0, kMaxNodeId, rows.data(), &count, nullptr);
-    if (result != kOk && result != GKDBSVR_ERR_NODATA_QUERIED) return result;
-    for (NodeId each = 1; each <= kMaxNodeId; ++each) {
-        mark(each, std::ranges::any_of(rows, [each](const auto& row) { return row.nodeid == each && row.count > 0; }));
-    }
-    return kOk;
+    return Deliver(context, node, user.record.userid.String(), send, user);
 }
 
 GKFingerprintBlock CUserDistribution::TemplatesOf(const UserCacheEntry& user) const {
@@ -165,16 +164,6 @@ ResultCode CUserDistribution::SendUserAnew(const ChangeContext& context, NodeId 
                                            const UserCacheEntry& user) const {
     const ResultCode result = SendRemoval(context, node, user.record.userid);
     return result == kOk ? SendUser(context, node, model, user) : result;
-}
-
-void CUserDistribution::PostNodeSync(NodeId node, const std::string& userId, Duration delay) {
-    m_jobs.Post(
-        [this, node, userId, delay] {
-            if (!TryToQueue(m_mainDatabase, node, userId)) {
-                PostNodeSync(node, userId, std::min(2 * delay, kLongestRetryDelay));
-            }
-        },
-        delay);
 }
 
 GKFingerprintBlock DownloadBlockOf(const fingerprint::Fingers& fingers) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bitset>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -14,10 +17,18 @@
 
 namespace gk::server {
 
+/// The synchronisation rows that a change wrote in its own transaction, and which of those terminals had a row
+/// pending already, so that their copies were stale before the change.
+struct QueuedRows {
+    std::bitset<kMaxNodeId + 1> written;
+    std::bitset<kMaxNodeId + 1> stale;
+};
+
 /// Who is making a change.
 struct ChangeContext {
     CDatabase& database;                        ///< Has no transaction of this thread open.
     std::function<void(NodeId)> beforeCommand;  ///< Lets a console know that it has to wait. May be empty.
+    const QueuedRows* rows = nullptr;           ///< When the change queued its terminals together with itself.
 };
 
 /// Terminals that a change concerned, and how many of them did not get it.
@@ -33,12 +44,16 @@ struct DeliveryCounts {
 
 /// Carries changes of users to the terminals that store them, and loses none.
 ///
-/// Every delivery ends in one of two ways. The terminal has taken it, the result is `kOk`, and no synchronisation row
-/// is pending for that user there. Or the result says why not, and a row is pending. A terminal that is offline, not
-/// trusted or mismatched is sent nothing and gets the row.
+/// A change writes a synchronisation row for every terminal that it concerns in the transaction that stores it
+/// (`QueueWithChange`), so that a server that dies before the terminals have heard of it still owes it to them when it
+/// starts again. The row goes only once the terminal has acknowledged what the cache says it should hold: every
+/// delivery ends either with the terminal holding that, the result `kOk` and no row, or with the result saying why not
+/// and a row pending. A terminal that is offline, not trusted or mismatched is sent nothing and keeps the row.
+/// `DeliverPending` works off what is left, oldest change first, when the terminal is back.
 ///
 /// The `user` of a download is a copy from the cache. When a later change or a revocation has overtaken it, the
-/// terminal is put right before the delivery ends, so that an old copy never has the last word.
+/// terminal is put right before the delivery ends, so that an old copy never has the last word; the row of the later
+/// change stays until the terminal holds its outcome.
 ///
 /// Deliveries wait for the terminal: hold no transaction and no `CUserCache::CEditor`. Node ids must be valid.
 class CUserDistribution {
@@ -47,7 +62,7 @@ public:
     using Command = std::function<ResultCode(CTerminalModel)>;
 
     /// Rows that the database refused are retried on `jobs` through `mainDatabase`.
-    CUserDistribution(CEdition edition, const fingerprint::CEngine& engine, const CUserCache& users,
+    CUserDistribution(CEdition edition, const fingerprint::CEngine& engine, CUserCache& users,
                       CTerminalRegistry& terminals, CTimerQueue& jobs, CDatabase& mainDatabase)
         : m_edition(edition),
           m_engine(engine),
@@ -69,19 +84,31 @@ public:
     /// The same for new fingers, of which a terminal without a sensor need not hear.
     ResultCode UpdateFingerprint(const ChangeContext& context, NodeId node, const UserCacheEntry& user);
 
-    /// A terminal that does not have the user counts as done.
-    ResultCode Remove(const ChangeContext& context, NodeId node, const std::string& userId);
+    /// A terminal that does not have the user counts as done. `evenIfStored` removes one whom the cache still stores
+    /// there but who is not to be served, such as one who has expired.
+    ResultCode Remove(const ChangeContext& context, NodeId node, const std::string& userId, bool evenIfStored = false);
 
     /// For a user whom the terminal should not hold. Only a pending row suggests that it does, so only then is he
     /// removed.
     ResultCode RemoveIfPending(const ChangeContext& context, NodeId node, const std::string& userId);
 
-    /// Queues the rows for removals that are about to be sent, so that a crash on the way forgets none. Rows that the
-    /// database refuses are left to those removals.
-    static void QueueAhead(CDatabase& database, std::span<const NodeId> nodes, const std::string& userId);
+    /// Writes a row for each of the terminals inside the transaction that the caller has open for the change, and
+    /// notes in `rows` what it wrote. A row that is pending already keeps the time of the older change. A failure is
+    /// the change's: roll it back.
+    static ResultCode QueueWithChange(CDatabase& database, std::span<const NodeId> nodes, const std::string& userId,
+                                      QueuedRows& rows);
 
-    /// Queues the row. When the database refuses it, it is tried again, less and less often, until it is taken.
+    /// Queues the row, unless one is pending. When the database refuses it, it is tried again, less and less often,
+    /// until it is taken.
     void Queue(CDatabase& database, NodeId node, const std::string& userId);
+
+    /// Brings the terminal in line with the cache for every user that has a row pending there, in the order of their
+    /// changes, and stops when the terminal goes; the first failure is the result. One delivery for a terminal runs at
+    /// a time; a second that is asked for meanwhile is left to the next one.
+    ResultCode DeliverPending(CDatabase& database, NodeId node);
+
+    /// Runs `DeliverPending` on the jobs' thread a second from now, when the terminal has had its log-in answered.
+    void ScheduleDelivery(NodeId node);
 
     /// Makes the terminal's flag for pending rows agree with the database; with node 0, that of every terminal.
     ResultCode RefreshNodeSyncFlags(CDatabase& database, NodeId node);
@@ -94,8 +121,24 @@ public:
     GKFingerprintBlock TemplatesOf(const UserCacheEntry& user) const;
 
 private:
-    /// What every delivery is made of: runs `send`, then clears the user's row or queues one.
-    ResultCode Deliver(const ChangeContext& context, NodeId node, const std::string& userId, const Command& send);
+    /// What a terminal holds of a user: a copy of him, or nothing.
+    using Holding = std::optional<UserCacheEntry>;
+
+    /// What every delivery is made of: runs `send`, which leaves the terminal holding `delivered`, then settles the
+    /// user's row, or queues one when the terminal did not take it.
+    ResultCode Deliver(const ChangeContext& context, NodeId node, const std::string& userId, const Command& send,
+                       Holding delivered, bool evenIfStored = false);
+
+    /// Removes the row once the terminal holds what the cache says, and otherwise sends it that first.
+    ResultCode Settle(const ChangeContext& context, NodeId node, const std::string& userId, Holding delivered,
+                      Holding start, bool evenIfStored);
+
+    /// Runs `send` when the terminal takes users now, and otherwise says why not.
+    ResultCode SendIfTaken(NodeId node, const Command& send) const;
+
+    /// The user as the terminal should hold him now, or nothing.
+    Holding StoredCopy(const std::string& userId, NodeId node) const;
+    bool Same(const Holding& a, const Holding& b, NodeId node) const;
 
     /// A delivery that leaves the terminal holding `user`, followed by whatever has overtaken it.
     ResultCode Download(const ChangeContext& context, NodeId node, const UserCacheEntry& user, const Command& send);
@@ -108,10 +151,13 @@ private:
 
     const CEdition m_edition;
     const fingerprint::CEngine& m_engine;
-    const CUserCache& m_users;
+    CUserCache& m_users;
     CTerminalRegistry& m_terminals;
     CTimerQueue& m_jobs;
     CDatabase& m_mainDatabase;
+
+    std::mutex m_deliveringMutex;
+    std::bitset<kMaxNodeId + 1> m_delivering;  // The terminals that `DeliverPending` works on.
 };
 
 /// The order of a download: the first samples of both fingers, then the second samples.

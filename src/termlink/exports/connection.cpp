@@ -50,6 +50,13 @@ void GKCOM_CloseConnection() {
     });
 }
 
+void GKCOM_SetRegisteredAddress(NodeId node, const HardwareAddress* address) {
+    Guarded([&] {
+        CGKComSvrApp::Instance().RegisteredAddresses().Set(node, address ? std::optional(*address) : std::nullopt);
+        return kOk;
+    });
+}
+
 ResultCode GKCOM_SetEncryptionType(std::uint32_t type) {
     return WithServer([&](CTerminalServer& server) {
         server.SetMode(type == kEncryptionDes ? msg::NET_MODE_ENCRYPTED : msg::NET_MODE_PACKED);

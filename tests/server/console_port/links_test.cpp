@@ -68,6 +68,51 @@ TEST_F(LinksTest, ARevocationStaysPendingUntilTheTerminalHasTakenIt) {
     EXPECT_FALSE(m_door.User("0002"));
 }
 
+// What a terminal missed while it was away waits for it, the oldest change first; one that it refuses holds up nobody
+// behind it, and each row goes only once the terminal has taken its change.
+TEST_F(LinksTest, PendingChangesReachTheTerminalInTheirOrder) {
+    m_site.AddUser({.id = "0003", .card = 30});
+    for (const std::string_view id : {"0003", "0002"}) {
+        ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, id, false).result, kOk);
+    }
+    m_door.Disconnect();
+    // A second change of a user whose first is still pending keeps his place.
+    const std::pair<std::string_view, std::int32_t> changes[] = {{"0003", 31}, {"0002", 22}, {"0003", 32}};
+    const std::map<std::string_view, std::int32_t> finalCards = {{"0003", 32}, {"0002", 22}};
+    for (const auto& [id, card] : changes) {
+        GKDB_USERINFO record = User(id);
+        record.rfid = card;
+        ASSERT_EQ(m_console.Ask(PVREQ_UPDATE_USER_INFO, id, record).result, kOk);
+        m_clock.Advance(1min);
+    }
+    ASSERT_TRUE(m_site.IsPending(1, "0002") && m_site.IsPending(1, "0003"));
+
+    const auto deletedIds = [&] {
+        std::vector<std::string> ids;
+        for (const msg::CNetMessage& command : m_door.Commands(TerminalCommand::DeleteUser)) {
+            ids.push_back(msg::CNetReader(command).ReadPadded<GKUserID>().String());
+        }
+        return ids;
+    };
+    ASSERT_TRUE(m_door.LogIn(m_site.TerminalPort()));
+    m_door.ForgetCommands();
+    m_door.Refuse(TerminalCommand::RegisterUser, GKTERMINAL_ERR_USER_FULL, 1);
+    CUserDistribution& distribution = m_site.Services().distribution;
+    EXPECT_EQ(distribution.DeliverPending(m_site.Database(), 1), GKTERMINAL_ERR_USER_FULL);
+    EXPECT_THAT(deletedIds(), ElementsAre("0003", "0002"));
+    EXPECT_TRUE(m_site.IsPending(1, "0003"));
+    EXPECT_FALSE(m_site.IsPending(1, "0002"));
+
+    m_door.ForgetCommands();
+    EXPECT_EQ(distribution.DeliverPending(m_site.Database(), 1), kOk);
+    EXPECT_THAT(deletedIds(), ElementsAre("0003"));
+    EXPECT_FALSE(m_site.IsPending(1, "0002") || m_site.IsPending(1, "0003"));
+    for (const auto& [id, card] : finalCards) {
+        EXPECT_EQ(m_door.User(id).value_or(StoredUser()).property.cardNumber, static_cast<std::uint32_t>(card)) << id;
+    }
+    EXPECT_EQ(m_site.Services().terminals.Get(1).flags & kNodeFlagSyncPending, 0U);
+}
+
 TEST_F(LinksTest, AnotherSpellingOfAnIdLosesNoRevocation) {
     ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
     EXPECT_EQ(m_console.Ask(PVREQ_REMOVE_USER_FROM_NODE, 1, "00020").result, GKDBSVR_ERR_INVALID_PARAM);

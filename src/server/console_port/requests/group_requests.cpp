@@ -10,14 +10,29 @@ namespace {
 
 constexpr std::uint16_t kNoGroup = 0;
 
-/// Deletes the group and, in the cache too, takes its members out of it.
-ResultCode Dissolve(Request& request, std::vector<UserCacheEntry>& members) {
+/// Deletes the group and, in the cache too, takes its members out of it. The rows of the terminals that store them
+/// are written with the deletion, one set for each member.
+ResultCode Dissolve(Request& request, std::vector<UserCacheEntry>& members, std::vector<QueuedRows>& rows) {
     const std::int32_t group = request.arguments.ReadSigned();
+    const std::int32_t force = request.ReadFlag();
     CUserCache::CEditor editor = request.services.users.Edit();
-    const ResultCode result = db::GKDB_DeleteGroupInfo(request.Db(), group, request.ReadFlag(), nullptr, db::kCommit);
-    if (result != kOk || group == kNoGroup) return result;
+    if (group != kNoGroup) {
+        members =
+            request.services.users.Select([&](const UserCacheEntry& user) { return user.record.groupid == group; });
+    }
+    rows.resize(members.size());
 
-    members = request.services.users.Select([&](const UserCacheEntry& user) { return user.record.groupid == group; });
+    CTransaction transaction(request.Database());
+    ResultCode result = db::GKDB_DeleteGroupInfo(request.Db(), group, force, nullptr, db::kLeaveOpen);
+    for (std::size_t each = 0; each < members.size() && result == kOk; ++each) {
+        result = CUserDistribution::QueueWithChange(request.Database(), members[each].NodesStoring(),
+                                                    members[each].record.userid.String(), rows[each]);
+    }
+    if (result = transaction.Finish(result); result != kOk) {
+        members.clear();
+        return result;
+    }
+
     for (UserCacheEntry& member : members) {
         member.record.groupid = kNoGroup;
         editor.SetRecord(member.record);
@@ -31,12 +46,15 @@ ResultCode DeleteGroup(Request& request) {
     if (!update) return GKSERVER_ERROR_LOCKED_MEM;
 
     std::vector<UserCacheEntry> members;
-    ChangeOutcome outcome{.result = Dissolve(request, members)};
-    for (const UserCacheEntry& member : members) {
+    std::vector<QueuedRows> rows;
+    ChangeOutcome outcome{.result = Dissolve(request, members, rows)};
+    for (std::size_t each = 0; each < members.size(); ++each) {
+        const UserCacheEntry& member = members[each];
         services.watchdog.Beat();
-        for (const NodeId node : member.links.Nodes()) {
-            if (!member.IsStoredOn(node)) continue;
-            outcome.terminals.Count(services.distribution.Update(request.Changes(), node, member, [&](CTerminalModel) {
+        ChangeContext context = request.Changes();
+        context.rows = &rows[each];
+        for (const NodeId node : member.NodesStoring()) {
+            outcome.terminals.Count(services.distribution.Update(context, node, member, [&](CTerminalModel) {
                 return termlink::GKCOM_UpdateUserGroup(node, member.record.userid, kNoGroup);
             }));
         }

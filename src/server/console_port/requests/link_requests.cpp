@@ -42,9 +42,20 @@ public:
     /// take is counted and queued, and is no failure of the request.
     ResultCode Deliver(const std::function<ResultCode(const UserCacheEntry&)>& send);
 
+    /// For the deliveries of `Deliver`: knows the row that the change wrote.
+    ChangeContext Changes() const {
+        ChangeContext context = m_request.Changes();
+        context.rows = &m_rows;
+        return context;
+    }
+
 private:
     OleDate Now() const { return m_request.services.clock.LocalNow(); }
-    ResultCode Mirror(ResultCode written, const std::optional<TerminalLink>& link);
+
+    /// Writes the link with `write` and, when that changes what the terminal is to hold of the user, his
+    /// synchronisation row in the same transaction; then mirrors it in the cache.
+    ResultCode Commit(const std::function<ResultCode(std::int32_t commit)>& write,
+                      const std::optional<TerminalLink>& link);
 
     Request& m_request;
     const NodeId m_node;
@@ -52,6 +63,7 @@ private:
     std::optional<CUserCache::CEditor> m_editor;
     std::optional<UserCacheEntry> m_user;
     const std::optional<TerminalLink> m_before;
+    QueuedRows m_rows;
 };
 
 ResultCode CLinkChange::Read(TerminalLink& link) const {
@@ -69,23 +81,43 @@ ResultCode CLinkChange::Read(TerminalLink& link) const {
 }
 
 ResultCode CLinkChange::Add(const TerminalLink& link) {
-    return Mirror(db::GKDB_AddNodeUser(m_request.Db(), m_node, UserId(), link.master, link.reserved, link.saved,
-                                       nullptr, db::kCommit),
-                  link);
+    return Commit(
+        [&](std::int32_t commit) {
+            return db::GKDB_AddNodeUser(m_request.Db(), m_node, UserId(), link.master, link.reserved, link.saved,
+                                        nullptr, commit);
+        },
+        link);
 }
 
 ResultCode CLinkChange::Update(const TerminalLink& link) {
-    return Mirror(db::GKDB_UpdateNodeUser3(m_request.Db(), m_node, UserId(), link.master, link.reserved, link.saved,
-                                           link.timezoneCode, nullptr, db::kCommit),
-                  link);
+    return Commit(
+        [&](std::int32_t commit) {
+            return db::GKDB_UpdateNodeUser3(m_request.Db(), m_node, UserId(), link.master, link.reserved, link.saved,
+                                            link.timezoneCode, nullptr, commit);
+        },
+        link);
 }
 
 ResultCode CLinkChange::Remove() {
-    return Mirror(db::GKDB_DeleteNodeUser(m_request.Db(), m_node, UserId(), nullptr, db::kCommit), std::nullopt);
+    return Commit(
+        [&](std::int32_t commit) { return db::GKDB_DeleteNodeUser(m_request.Db(), m_node, UserId(), nullptr, commit); },
+        std::nullopt);
 }
 
-ResultCode CLinkChange::Mirror(ResultCode written, const std::optional<TerminalLink>& link) {
-    if (written != kOk || !m_user) return written;
+ResultCode CLinkChange::Commit(const std::function<ResultCode(std::int32_t commit)>& write,
+                               const std::optional<TerminalLink>& link) {
+    const TerminalLink before = m_before.value_or(TerminalLink{});
+    const TerminalLink after = link.value_or(TerminalLink{});
+    const bool concernsTerminal =
+        before.IsStored() != after.IsStored() || (after.IsStored() && before.master != after.master);
+    CTransaction transaction(m_request.Database());
+    ResultCode result = write(db::kLeaveOpen);
+    if (result == kOk && m_user && concernsTerminal) {
+        const NodeId nodes[] = {m_node};
+        result =
+            CUserDistribution::QueueWithChange(m_request.Database(), nodes, m_user->record.userid.String(), m_rows);
+    }
+    if (result = transaction.Finish(result); result != kOk || !m_user) return result;
     m_editor->SetLink(m_userId, m_node, link);
     m_user->links.Set(m_node, link);
     return kOk;
@@ -98,24 +130,28 @@ ResultCode CLinkChange::Deliver(const std::function<ResultCode(const UserCacheEn
     return m_request.Answer(outcome);
 }
 
-ResultCode SendLevel(const Request& request, NodeId node, const UserCacheEntry& user, TerminalUserLevel level) {
-    return request.services.distribution.Update(request.Changes(), node, user, [&](CTerminalModel) {
+ResultCode SendLevel(const Request& request, const ChangeContext& context, NodeId node, const UserCacheEntry& user,
+                     TerminalUserLevel level) {
+    return request.services.distribution.Update(context, node, user, [&](CTerminalModel) {
         return termlink::GKCOM_UpdateUserPrivilege(node, user.record.userid, static_cast<std::uint32_t>(level));
     });
 }
 
 /// Brings the terminal from what it held under the link `before` to what it should hold now.
-ResultCode SendDifference(const Request& request, NodeId node, const UserCacheEntry& user, const TerminalLink& before) {
+ResultCode SendDifference(const Request& request, const CLinkChange& change, const UserCacheEntry& user,
+                          const TerminalLink& before) {
     CUserDistribution& distribution = request.services.distribution;
+    const NodeId node = change.Node();
+    const ChangeContext context = change.Changes();
     const TerminalLink link = user.links.Find(node).value_or(TerminalLink{});
     if (!link.IsStored()) {
         const std::string userId = user.record.userid.String();
-        return before.IsStored() ? distribution.Remove(request.Changes(), node, userId)
-                                 : distribution.RemoveIfPending(request.Changes(), node, userId);
+        return before.IsStored() ? distribution.Remove(context, node, userId)
+                                 : distribution.RemoveIfPending(context, node, userId);
     }
-    if (!before.IsStored()) return distribution.Store(request.Changes(), node, user);
+    if (!before.IsStored()) return distribution.Store(context, node, user);
     if (link.master == before.master) return kOk;
-    return SendLevel(request, node, user, distribution.PropertyOf(user, node).level);
+    return SendLevel(request, context, node, user, distribution.PropertyOf(user, node).level);
 }
 
 ResultCode CheckFits(const Services& services, NodeId node, bool needsRoom) {
@@ -150,8 +186,7 @@ ResultCode AddLink(Request& request) {
     result = change.Before() ? change.Update(link) : change.Add(link);
     if (result != kOk) return result;
     return change.Deliver([&](const UserCacheEntry& user) {
-        return SendDifference(request, change.Node(), user,
-                              link.IsStored() && link == before ? TerminalLink{} : before);
+        return SendDifference(request, change, user, link.IsStored() && link == before ? TerminalLink{} : before);
     });
 }
 
@@ -169,8 +204,7 @@ ResultCode UpdateLink(Request& request) {
     if (StartsStoring(before, link)) result = CheckNotShielded(request, change.UserId());
     if (result == kOk) result = change.Update(link);
     if (result != kOk) return result;
-    return change.Deliver(
-        [&](const UserCacheEntry& user) { return SendDifference(request, change.Node(), user, before); });
+    return change.Deliver([&](const UserCacheEntry& user) { return SendDifference(request, change, user, before); });
 }
 
 ResultCode SetMaster(Request& request) {
@@ -184,7 +218,7 @@ ResultCode SetMaster(Request& request) {
 
     const TerminalUserLevel level = link.master ? TerminalUserLevel::Master : TerminalUserLevel::Ordinary;
     return change.Deliver([&](const UserCacheEntry& user) {
-        return link.IsStored() ? SendLevel(request, change.Node(), user, level) : kOk;
+        return link.IsStored() ? SendLevel(request, change.Changes(), change.Node(), user, level) : kOk;
     });
 }
 
@@ -200,7 +234,7 @@ ResultCode RemoveOneLink(Request& request) {
     if (const ResultCode result = change.Remove(); result != kOk) return result;
     return change.Deliver([&](const UserCacheEntry& user) {
         if (!change.Before().value_or(TerminalLink{}).saved) return kOk;
-        return request.services.distribution.Remove(request.Changes(), change.Node(), user.record.userid.String());
+        return request.services.distribution.Remove(change.Changes(), change.Node(), user.record.userid.String());
     });
 }
 

@@ -23,7 +23,8 @@ ResultCode SynchronizeUser(Request& request) {
     }
 
     // A terminal knows him only as his record spells him, and its "no such user" would clear the pending row.
-    result = services.distribution.Remove(request.Changes(), node, user ? user->record.userid.String() : userId);
+    result = services.distribution.Remove(request.Changes(), node, user ? user->record.userid.String() : userId,
+                                          /*evenIfStored=*/expired);
     return result == kOk && expired ? GKSERVER_ERROR_USEREXPIRED : result;
 }
 

@@ -1,0 +1,78 @@
+#include <csignal>
+#include <functional>
+
+#include <gmock/gmock.h>
+
+#include "protocol/console_requests.h"
+#include "testkit/base/wait.h"
+#include "testkit/console/raw_console.h"
+#include "testkit/site/site.h"
+
+namespace gk::testkit {
+namespace {
+
+constexpr std::uint32_t kCard = 4711;
+constexpr std::uint32_t kNewCard = 4712;
+
+/// A change of user 0002, stored on terminal 1, and what the terminal holds once it has been told.
+struct PendingCase {
+    const char* name;
+    std::function<msg::CNetMessage(const CSite&)> request;
+    std::function<void(const std::optional<StoredUser>&)> expectTold;
+};
+
+msg::CNetMessage NewCard(const CSite& site) {
+    GKDB_USERINFO record;
+    EXPECT_EQ(db::GKDB_GetUserInfo(site.Handle(), "0002", &record, nullptr), kOk);
+    record.rfid = static_cast<std::int32_t>(kNewCard);
+    return CRawConsole::Compose(PVREQ_UPDATE_USER_INFO, std::string_view("0002"), record);
+}
+
+const PendingCase kPendingCases[] = {
+    {"deletion",
+     [](const CSite&) { return CRawConsole::Compose(PVREQ_DELETE_USER_INFO, std::string_view("0002"), true); },
+     [](const std::optional<StoredUser>& user) { EXPECT_FALSE(user); }},
+    {"update", NewCard,
+     [](const std::optional<StoredUser>& user) {
+         ASSERT_TRUE(user);
+         EXPECT_EQ(user->property.cardNumber, kNewCard);
+     }},
+    {"link removal",
+     [](const CSite&) { return CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, std::string_view("0002")); },
+     [](const std::optional<StoredUser>& user) { EXPECT_FALSE(user); }},
+};
+
+// The door stops answering, the server is killed while it waits for the door, and both come back: the change that the
+// database holds reaches the door all the same, and nothing is left pending.
+TEST(PendingChanges, ReachTheTerminalAfterTheServerWasKilledBeforeItAnswered) {
+    for (const PendingCase& each : kPendingCases) {
+        SCOPED_TRACE(each.name);
+        CSite site({.server = SiteServer::Program, .start = false});
+        site.AddManager();
+        site.AddUser({.id = "0002", .card = kCard, .links = {{1, kSaved}}});
+        site.Start();
+        CVirtualTerminal& door = site.AddTerminal({.node = 1});
+        ASSERT_TRUE(door.User("0002"));
+
+        CRawConsole console(site.ConsolePort());
+        ASSERT_TRUE(console.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+        door.StaySilent();
+        const std::size_t commandsBefore = door.Commands().size();
+        console.Begin(each.request(site));
+        ASSERT_TRUE(Eventually([&] { return door.Commands().size() > commandsBefore; }));
+        site.Process().Signal(SIGKILL);
+        ASSERT_EQ(site.WaitForExit(), 128 + SIGKILL);
+        ASSERT_TRUE(door.User("0002")) << "the door was told before the kill";
+
+        site.Start();
+        door.Recover();
+        const std::optional<NodeStatus> status = door.LogIn(site.TerminalPort());
+        ASSERT_TRUE(status == NodeStatus::Normal || status == NodeStatus::UserCountDiffers);
+        ASSERT_TRUE(Eventually([&] { return !site.IsPending(1, "0002"); }));
+        each.expectTold(door.User("0002"));
+        EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
+    }
+}
+
+}  // namespace
+}  // namespace gk::testkit
