@@ -18,7 +18,10 @@ public:
     using CNetSocket::Descriptor;
     using CNetSocket::Fill;
     using CNetSocket::HasEnded;
+    using CNetSocket::HasPartialFrame;
     using CNetSocket::NextBuffered;
+    using CNetSocket::ReleaseReceived;
+    using CNetSocket::SetMaxFrameSize;
 
     void SetMode(NetMode mode) { m_mode = mode; }
 

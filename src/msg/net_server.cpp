@@ -83,6 +83,18 @@ bool CNetServer::RearmUser(ConnectionId id) {
     return static_cast<bool>(user);
 }
 
+bool CNetServer::AdmitUser(ConnectionId id) {
+    const CNetUser user = m_users.GetUser(id);
+    if (user) user.thread->SetMaxFrameSize(m_limits.maxFrameSize);
+    return static_cast<bool>(user);
+}
+
+bool CNetServer::HangUpUser(ConnectionId id) {
+    const CNetUser user = m_users.GetUser(id);
+    if (user) user.thread->m_socket.Shutdown();
+    return static_cast<bool>(user);
+}
+
 bool CNetServer::SendMessageToUser(ConnectionId id, const CNetMessage& message) {
     const CNetUser user = m_users.GetUser(id);
     return user && user.thread->SendMessage(message);
@@ -186,6 +198,7 @@ void CNetServer::Serve(const NetConnection& connection) {
     const bool sendFailed = connection->m_socket.HasSendFailed();
     DisconnectUser(connection, sendFailed ? NET_DISCONNECT_SEND_FAILED : NET_DISCONNECT_RECEIVE_FAILED,
                    DropNotice::Omit);
+    connection->ReleaseReceived();
     m_users.SetCurrentConnection(nullptr);
 
     // A thread cannot join itself, so each clears away those that went before it.
