@@ -40,6 +40,9 @@ public:
     /// Ends the connection in both directions. The descriptor stays valid for the threads that still use it.
     void Shutdown() const;
 
+    /// Ends receiving only, which the connection's thread takes for the peer's end. The peer sees nothing yet.
+    void ShutdownReceiving() const;
+
 private:
     void WriteQueue();
     void Fail();

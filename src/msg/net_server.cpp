@@ -89,9 +89,10 @@ bool CNetServer::AdmitUser(ConnectionId id) {
     return static_cast<bool>(user);
 }
 
+// The peer sees the end only once the connection's thread has closed it, when its id is free again.
 bool CNetServer::HangUpUser(ConnectionId id) {
     const CNetUser user = m_users.GetUser(id);
-    if (user) user.thread->m_socket.Shutdown();
+    if (user) user.thread->m_socket.ShutdownReceiving();
     return static_cast<bool>(user);
 }
 

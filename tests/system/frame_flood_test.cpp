@@ -1,0 +1,106 @@
+// Peers that announce huge frames and never finish them, against a real server on loopback.
+
+#include <cstdio>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include "msg/net_codec.h"
+#include "platform/tcp.h"
+#include "testkit/console/raw_console.h"
+#include "testkit/site/running_server.h"
+
+namespace gk::testkit {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int32_t kCard = 4711;
+constexpr std::size_t kMebibyte = 1024 * 1024;
+
+/// A packed frame that states a length just within the largest that the ports ever took.
+Bytes HugeFrameHeader() {
+    const auto length = static_cast<std::uint32_t>(msg::kDefaultMaxFrameSize - 64);
+    Bytes header;
+    Append(header, AsBytes(static_cast<std::uint32_t>(msg::NET_MODE_PACKED)));
+    Append(header, AsBytes(length));
+    return header;
+}
+
+/// Connects, states the frame and sends up to `body` bytes of it, as far as the server takes them.
+CDescriptor BeginHugeFrame(std::uint16_t port, std::size_t body) {
+    CDescriptor socket = ConnectTcp("127.0.0.1", port, 1s);
+    if (!socket || !SendAll(socket, HugeFrameHeader(), 1s)) return socket;
+    const Bytes chunk(64 * 1024, 0x5A);
+    for (std::size_t sent = 0; sent < body && SendAll(socket, chunk, 1s); sent += chunk.size()) {
+    }
+    return socket;
+}
+
+/// Whether the server ends the connection: its end or a reset arrives.
+bool IsClosedByServer(const CDescriptor& socket) {
+    std::uint8_t byte = 0;
+    return Eventually(
+        [&] {
+            if (!WaitForDescriptor(socket.Get(), POLLIN, 100ms)) return false;
+            const ssize_t read = recv(socket.Get(), &byte, 1, MSG_DONTWAIT);
+            return read == 0 || (read < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        },
+        10s);
+}
+
+void Print(const char* when, const ProcessFigures& figures) {
+    std::printf("%s: VmRSS %ld KiB, %d threads, %d descriptors\n", when, figures.residentKiB, figures.threads,
+                figures.descriptors);
+}
+
+/// GK_FLOOD_PEERS peers on the terminal port (64) and a few on the console port each send GK_FLOOD_MIB mebibytes (2)
+/// of a frame that they never finish.
+TEST(FrameFlood, UnfinishedHugeFramesBeforeALogInAreRefusedAtOnceAndCostNoMemory) {
+    const auto peers = static_cast<std::size_t>(EnvironmentNumber("GK_FLOOD_PEERS", 64));
+    const auto body = static_cast<std::size_t>(EnvironmentNumber("GK_FLOOD_MIB", 2)) * kMebibyte;
+    std::printf("GK_FLOOD_PEERS=%zu GK_FLOOD_MIB=%zu\n", peers, body / kMebibyte);
+
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddManager();
+    site.AddUser({.id = "0002", .card = kCard, .links = {{1, kLinked}}});
+    site.Start();
+    CVirtualTerminal& door = site.AddTerminal();
+    CRawConsole console(site.ConsolePort());
+    ASSERT_TRUE(console.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+    const pid_t server = site.Process().Id();
+    const ProcessFigures before = FiguresOf(server).value();
+    Print("before", before);
+
+    std::vector<CDescriptor> flood;
+    for (std::size_t peer = 0; peer < peers; ++peer) {
+        flood.push_back(BeginHugeFrame(site.TerminalPort(), body));
+    }
+    for (int peer = 0; peer < 4; ++peer) {
+        flood.push_back(BeginHugeFrame(site.ConsolePort(), body));
+    }
+    const ProcessFigures during = FiguresOf(server).value();
+    Print("during", during);
+    const auto closed = std::ranges::count_if(flood, [](const CDescriptor& peer) { return IsClosedByServer(peer); });
+    EXPECT_EQ(closed, std::ssize(flood));
+
+    // The real door and console work on, and a logged-in console may still send a large request.
+    EXPECT_EQ(door.PresentCard(kCard).value, "0002");
+    EXPECT_NE(console.Ask(PVREQ_GET_USER_INFO, std::string(100 * 1024, '7')).result, GKPVAPI_ERROR_TIMEOUT);
+    EXPECT_EQ(console.Ask(PVREQ_GET_SYSTEM_OPTION).result, kOk);
+
+    flood.clear();
+    const ProcessFigures after = FiguresOf(server).value();
+    Print("after", after);
+    constexpr long kAllowanceKiB = 24 * 1024;  // What the allocator keeps for threads that came and went.
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LE(during.residentKiB, before.residentKiB + kAllowanceKiB);
+    EXPECT_LE(after.residentKiB, before.residentKiB + kAllowanceKiB);
+#endif
+    EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
+}
+
+}  // namespace
+}  // namespace gk::testkit
