@@ -39,16 +39,11 @@ CDescriptor BeginHugeFrame(std::uint16_t port, std::size_t body) {
     return socket;
 }
 
-/// Whether the server ends the connection: its end or a reset arrives.
+/// Whether the server has ended the connection: its end or a reset has arrived.
 bool IsClosedByServer(const CDescriptor& socket) {
     std::uint8_t byte = 0;
-    return Eventually(
-        [&] {
-            if (!WaitForDescriptor(socket.Get(), POLLIN, 100ms)) return false;
-            const ssize_t read = recv(socket.Get(), &byte, 1, MSG_DONTWAIT);
-            return read == 0 || (read < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-        },
-        10s);
+    const ssize_t read = recv(socket.Get(), &byte, 1, MSG_DONTWAIT);
+    return read == 0 || (read < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 void Print(const char* when, const ProcessFigures& figures) {
@@ -83,8 +78,14 @@ TEST(FrameFlood, UnfinishedHugeFramesBeforeALogInAreRefusedAtOnceAndCostNoMemory
     }
     const ProcessFigures during = FiguresOf(server).value();
     Print("during", during);
-    const auto closed = std::ranges::count_if(flood, [](const CDescriptor& peer) { return IsClosedByServer(peer); });
-    EXPECT_EQ(closed, std::ssize(flood));
+    std::vector<bool> closed(flood.size());
+    const auto allClosed = [&] {
+        for (std::size_t peer = 0; peer < flood.size(); ++peer) {
+            closed[peer] = closed[peer] || IsClosedByServer(flood[peer]);
+        }
+        return std::ranges::count(closed, true) == std::ssize(closed);
+    };
+    EXPECT_TRUE(Eventually(allClosed, 10s)) << std::ranges::count(closed, true) << " of " << closed.size() << " closed";
 
     // The real door and console work on, and a logged-in console may still send a large request.
     EXPECT_EQ(door.PresentCard(kCard).value, "0002");
