@@ -191,11 +191,12 @@ TEST_F(Server, HoldsAPeerToTheFrameLimitOfItsStandingAndToTheFrameDeadline) {
         return sizes;
     };
     const auto frame = [](std::size_t size) { return CNetMessage(1).Add(Bytes(size)); };
+    // Set before any connection's thread exists, which is what orders it before their hooks.
+    EXPECT_CALL(server, OnDisconnect(1000, NET_DISCONNECT_RECEIVE_FAILED)).Times(3);
 
     CMessageClient newcomer(port.Number());
     newcomer.Send(frame(50));
     ASSERT_TRUE(newcomer.Sync());
-    EXPECT_CALL(server, OnDisconnect(1000, NET_DISCONNECT_RECEIVE_FAILED));
     newcomer.Send(frame(200));
     EXPECT_TRUE(newcomer.WaitUntilClosed());
     ASSERT_TRUE(Eventually([&] { return server.GetNbUsers() == 0; }));
@@ -215,7 +216,6 @@ TEST_F(Server, HoldsAPeerToTheFrameLimitOfItsStandingAndToTheFrameDeadline) {
     admitted.SendRaw(ByteSpan(slow).subspan(10));
     ASSERT_TRUE(admitted.Sync());
     EXPECT_THAT(arrived(), testing::ElementsAre(50, 900, 20));
-    EXPECT_CALL(server, OnDisconnect(1000, NET_DISCONNECT_RECEIVE_FAILED));
     admitted.SendRaw(ByteSpan(slow).first(10));
     EXPECT_TRUE(admitted.WaitUntilClosed(5s));
     ASSERT_TRUE(Eventually([&] { return server.GetNbUsers() == 0; }));
@@ -223,7 +223,6 @@ TEST_F(Server, HoldsAPeerToTheFrameLimitOfItsStandingAndToTheFrameDeadline) {
     // Hanging up ends the connection on its own thread, as the peer's end would.
     CMessageClient hungUp(port.Number());
     ASSERT_TRUE(hungUp.Sync());
-    EXPECT_CALL(server, OnDisconnect(1000, NET_DISCONNECT_RECEIVE_FAILED));
     EXPECT_TRUE(server.HangUpUser(1000));
     EXPECT_FALSE(server.HangUpUser(1001));
     EXPECT_TRUE(hungUp.WaitUntilClosed());

@@ -96,10 +96,15 @@ TEST(FrameFlood, UnfinishedHugeFramesBeforeALogInAreRefusedAtOnceAndCostNoMemory
     const ProcessFigures after = FiguresOf(server).value();
     Print("after", after);
     constexpr long kAllowanceKiB = 24 * 1024;  // What the allocator keeps for threads that came and went.
-#ifndef __SANITIZE_ADDRESS__
-    EXPECT_LE(during.residentKiB, before.residentKiB + kAllowanceKiB);
-    EXPECT_LE(after.residentKiB, before.residentKiB + kAllowanceKiB);
+#ifdef __SANITIZE_ADDRESS__
+    constexpr bool kMemoryTells = false;  // The address sanitizer holds freed memory back for a while.
+#else
+    constexpr bool kMemoryTells = true;
 #endif
+    if (kMemoryTells) {
+        EXPECT_LE(during.residentKiB, before.residentKiB + kAllowanceKiB);
+        EXPECT_LE(after.residentKiB, before.residentKiB + kAllowanceKiB);
+    }
     EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
 }
 
