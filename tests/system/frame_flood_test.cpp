@@ -46,6 +46,15 @@ bool IsClosedByServer(const CDescriptor& socket) {
     return read == 0 || (read < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kMemoryTells = false;  // The address sanitizer holds freed memory back for a while.
+#else
+constexpr bool kMemoryTells = true;
+#endif
+
+/// What the allocator keeps for threads that came and went.
+constexpr long kAllowanceKiB = 24 * 1024;
+
 void Print(const char* when, const ProcessFigures& figures) {
     std::printf("%s: VmRSS %ld KiB, %d threads, %d descriptors\n", when, figures.residentKiB, figures.threads,
                 figures.descriptors);
@@ -95,16 +104,44 @@ TEST(FrameFlood, UnfinishedHugeFramesBeforeALogInAreRefusedAtOnceAndCostNoMemory
     flood.clear();
     const ProcessFigures after = FiguresOf(server).value();
     Print("after", after);
-    constexpr long kAllowanceKiB = 24 * 1024;  // What the allocator keeps for threads that came and went.
-#ifdef __SANITIZE_ADDRESS__
-    constexpr bool kMemoryTells = false;  // The address sanitizer holds freed memory back for a while.
-#else
-    constexpr bool kMemoryTells = true;
-#endif
     if (kMemoryTells) {
         EXPECT_LE(during.residentKiB, before.residentKiB + kAllowanceKiB);
         EXPECT_LE(after.residentKiB, before.residentKiB + kAllowanceKiB);
     }
+    EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
+}
+
+// A console that has logged in may send large frames; what its unfinished one took goes when it goes.
+TEST(FrameFlood, WhatALoggedInPeersUnfinishedFrameTookIsGivenBackWhenItGoes) {
+    constexpr int kConsoles = 6;
+    constexpr std::size_t kBody = 8 * kMebibyte;
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddManager();
+    site.Start();
+    std::vector<CRawConsole> consoles;
+    for (int console = 0; console < kConsoles; ++console) {
+        ASSERT_TRUE(consoles.emplace_back(site.ConsolePort()).LogIn(CSite::kManagerId, CSite::kManagerPassword));
+    }
+    const pid_t server = site.Process().Id();
+    const ProcessFigures before = FiguresOf(server).value();
+    Print("before", before);
+
+    const Bytes chunk(64 * 1024, 0x5A);
+    for (CRawConsole& console : consoles) {
+        ASSERT_TRUE(console.SendRaw(HugeFrameHeader()));
+        for (std::size_t sent = 0; sent < kBody; sent += chunk.size()) {
+            ASSERT_TRUE(console.SendRaw(chunk));
+        }
+    }
+    const long received = static_cast<long>(kConsoles * kBody / 1024);
+    const auto holds = [&] { return FiguresOf(server).value().residentKiB >= before.residentKiB + received / 2; };
+    EXPECT_TRUE(Eventually(holds, 10s));
+    Print("during", FiguresOf(server).value());
+
+    consoles.clear();
+    const auto gaveBack = [&] { return FiguresOf(server).value().residentKiB <= before.residentKiB + kAllowanceKiB; };
+    EXPECT_TRUE(!kMemoryTells || Eventually(gaveBack, 10s));
+    Print("after", FiguresOf(server).value());
     EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
 }
 
