@@ -3,10 +3,20 @@
 #include <malloc.h>
 
 namespace gk::inline platform {
+namespace {
+
+/// Frames of the links and their buffers are the large blocks; smaller ones come and go too often to map each.
+constexpr int kLargeBlock = 1024 * 1024;
+
+}  // namespace
+
+void GiveLargeBlocksBackAtOnce() {
+    // Setting the threshold also stops the allocator from raising it after each free of a large block.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+}
 
 void ReturnFreedMemory() {
-    // The allocator keeps freed blocks of every thread's arena for reuse, and blocks above its threshold come from
-    // those arenas too once a large one has been freed; only a trim returns their pages.
+    // Freed blocks stay in each thread's arena for reuse; only a trim returns their pages.
     malloc_trim(0);
 }
 

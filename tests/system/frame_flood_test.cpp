@@ -139,7 +139,8 @@ TEST(FrameFlood, WhatALoggedInPeersUnfinishedFrameTookIsGivenBackWhenItGoes) {
     Print("during", FiguresOf(server).value());
 
     consoles.clear();
-    const auto gaveBack = [&] { return FiguresOf(server).value().residentKiB <= before.residentKiB + kAllowanceKiB; };
+    constexpr long kKeptKiB = 8 * 1024;
+    const auto gaveBack = [&] { return FiguresOf(server).value().residentKiB <= before.residentKiB + kKeptKiB; };
     EXPECT_TRUE(!kMemoryTells || Eventually(gaveBack, 10s));
     Print("after", FiguresOf(server).value());
     EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
