@@ -94,23 +94,51 @@ function(gk_add_tests name)
                          NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
 
+# g++ builds what is shipped, and some faults are its own. The address-sanitizer build therefore builds the fuzzers
+# marked ALSO_UNDER_GCC too, with the libFuzzer runtime of clang's package; g++ traces only comparisons, so there
+# libFuzzer is guided by their values.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND GK_SANITIZE MATCHES "address" AND BUILD_TESTING)
+    file(GLOB GK_GCC_FUZZER_RUNTIME /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a)
+    list(SORT GK_GCC_FUZZER_RUNTIME ORDER DESCENDING)
+    list(SUBLIST GK_GCC_FUZZER_RUNTIME 0 1 GK_GCC_FUZZER_RUNTIME)
+    if(GK_GCC_FUZZER_RUNTIME)
+        cmake_path(GET GK_GCC_FUZZER_RUNTIME PARENT_PATH runtime_folder)
+        set(GK_GCC_FUZZER_HEADERS "${runtime_folder}/../../include")
+        cmake_path(NORMAL_PATH GK_GCC_FUZZER_HEADERS)
+    endif()
+endif()
+
 # The libFuzzer program fuzz_<name>, from <name>.cpp. ctest runs it briefly, from the seeds in corpus/<name> if any.
+# Also takes:
+#   ALSO_UNDER_GCC      it is built under g++ as well, as told above
 function(gk_add_fuzzer name)
     _gk_parse_arguments()
+    if(NOT GK_FUZZERS AND NOT (arg_ALSO_UNDER_GCC AND GK_GCC_FUZZER_RUNTIME))
+        return()
+    endif()
     list(APPEND arg_SOURCES ${name}.cpp)
     add_executable(fuzz_${name})
     _gk_configure(fuzz_${name} core)
-    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzzers fuzz_${name})
+    if(GK_FUZZERS)
+        target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        target_compile_options(fuzz_${name} PRIVATE -fsanitize-coverage=trace-cmp)
+        set_target_properties(fuzz_${name} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+        target_link_libraries(fuzz_${name} PRIVATE ${GK_GCC_FUZZER_RUNTIME})
+        # The leak checker of g++'s runtime takes objects that only another thread's stack holds for leaks there. The
+        # clang build checks for leaks.
+        set(guidance -use_value_profile=1 -detect_leaks=0)
+    endif()
 
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
     file(MAKE_DIRECTORY ${corpus})
     file(GLOB seeds LIST_DIRECTORIES true corpus/${name})
-    add_test(NAME fuzz.${name} COMMAND fuzz_${name} -seed=1 -max_total_time=10 ${corpus} ${seeds})
+    add_test(NAME fuzz.${name} COMMAND fuzz_${name} -seed=1 -max_total_time=10 ${guidance} ${corpus} ${seeds})
 endfunction()
 
 macro(_gk_parse_arguments)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;THREADED" "OUTPUT;FIXTURES" "SOURCES;PUBLIC;PRIVATE;PROGRAMS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;THREADED;ALSO_UNDER_GCC" "OUTPUT;FIXTURES" "SOURCES;PUBLIC;PRIVATE;PROGRAMS")
     if(arg_QT AND NOT GK_WINDOWS)
         return()
     endif()

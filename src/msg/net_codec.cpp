@@ -155,6 +155,12 @@ CNetMessage CNetDecoder::ParseFrame(ByteSpan frame) const {
     }
 }
 
+void CNetDecoder::Release() {
+    m_failed = true;
+    m_buffer = Bytes();
+    m_consumed = 0;
+}
+
 void CNetDecoder::DropConsumedBytes() {
     m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(std::exchange(m_consumed, 0)));
     if (m_buffer.empty() && m_buffer.capacity() > kKeptBufferSize) m_buffer = Bytes();

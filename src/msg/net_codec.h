@@ -41,6 +41,15 @@ public:
 
     bool Failed() const { return m_failed; }
 
+    /// Whether bytes of a frame that is not complete yet have arrived.
+    bool HasPartialFrame() const { return !m_failed && m_buffer.size() > m_consumed; }
+
+    /// Applies from the frame that is being read.
+    void SetMaxFrameSize(std::size_t size) { m_maxFrameSize = size; }
+
+    /// Gives back the memory of a buffer that has grown large, also while it holds part of a frame. The stream fails.
+    void Release();
+
 private:
     /// A plain frame states no length, so it is measured element by element as it arrives.
     struct PlainProgress {

@@ -56,6 +56,10 @@ void CNetPeerSocket::Shutdown() const {
     shutdown(Descriptor().Get(), SHUT_RDWR);
 }
 
+void CNetPeerSocket::ShutdownReceiving() const {
+    shutdown(Descriptor().Get(), SHUT_RD);
+}
+
 void CNetPeerSocket::WriteQueue() {
     if (m_queue.empty()) return;
     const std::optional<std::size_t> written = SendSome(Descriptor(), ByteSpan(m_queue).subspan(m_queueStart));

@@ -18,7 +18,10 @@ public:
     using CNetSocket::Descriptor;
     using CNetSocket::Fill;
     using CNetSocket::HasEnded;
+    using CNetSocket::HasPartialFrame;
     using CNetSocket::NextBuffered;
+    using CNetSocket::ReleaseReceived;
+    using CNetSocket::SetMaxFrameSize;
 
     void SetMode(NetMode mode) { m_mode = mode; }
 
@@ -36,6 +39,9 @@ public:
 
     /// Ends the connection in both directions. The descriptor stays valid for the threads that still use it.
     void Shutdown() const;
+
+    /// Ends receiving only, which the connection's thread takes for the peer's end. The peer sees nothing yet.
+    void ShutdownReceiving() const;
 
 private:
     void WriteQueue();

@@ -84,6 +84,19 @@ bool CNetServer::RearmUser(ConnectionId id) {
     return static_cast<bool>(user);
 }
 
+bool CNetServer::AdmitUser(ConnectionId id) {
+    const CNetUser user = m_users.GetUser(id);
+    if (user) user.thread->SetMaxFrameSize(m_limits.maxFrameSize);
+    return static_cast<bool>(user);
+}
+
+// The peer sees the end only once the connection's thread has closed it, when its id is free again.
+bool CNetServer::HangUpUser(ConnectionId id) {
+    const CNetUser user = m_users.GetUser(id);
+    if (user) user.thread->m_socket.ShutdownReceiving();
+    return static_cast<bool>(user);
+}
+
 bool CNetServer::SendMessageToUser(ConnectionId id, const CNetMessage& message) {
     const CNetUser user = m_users.GetUser(id);
     return user && user.thread->SendMessage(message);
@@ -187,6 +200,7 @@ void CNetServer::Serve(const NetConnection& connection) {
     const bool sendFailed = connection->m_socket.HasSendFailed();
     DisconnectUser(connection, sendFailed ? NET_DISCONNECT_SEND_FAILED : NET_DISCONNECT_RECEIVE_FAILED,
                    DropNotice::Omit);
+    connection->ReleaseReceived();
     m_users.SetCurrentConnection(nullptr);
 
     // A thread cannot join itself, so each clears away those that went before it.

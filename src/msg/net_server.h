@@ -30,7 +30,16 @@ enum NetDisconnectReason {
 enum class DropNotice { Omit, Send };
 
 struct NetLimits {
+    /// The largest frame of a peer that the server has admitted, as it does once the peer has logged in.
     std::size_t maxFrameSize = kDefaultMaxFrameSize;
+
+    /// The largest frame of a peer that has not been admitted. A larger one ends the connection as soon as its length
+    /// is known.
+    std::size_t maxFrameSizeBeforeLogIn = kDefaultMaxFrameSize;
+
+    /// How long, in real time, a peer may take over a frame once its first bytes have come. A peer that stops in the
+    /// middle of one is dropped then.
+    Duration frameDeadline = std::chrono::seconds(30);
 
     /// A send fails when more bytes than this are still waiting for the peer to read them.
     std::size_t maxQueuedBytes = 16 * 1024 * 1024;
@@ -81,6 +90,14 @@ public:
 
     /// Makes the connection's thread look at its socket afresh.
     bool RearmUser(ConnectionId id);
+
+    /// Lifts the connection's frame limit from the one before log-in to the largest. False when there is no such
+    /// connection.
+    bool AdmitUser(ConnectionId id);
+
+    /// Ends the connection on its own thread, as if the peer had hung up: no hook runs on the caller's, and one that
+    /// runs on the connection's finishes first. For a thread that must not meet the connection's hooks.
+    bool HangUpUser(ConnectionId id);
 
     /// Each returns whether every connection that it addresses took the message.
     bool SendMessageToUser(ConnectionId id, const CNetMessage& message);

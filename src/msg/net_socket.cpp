@@ -35,6 +35,11 @@ std::optional<CNetMessage> CNetSocket::NextBuffered() {
     return message;
 }
 
+void CNetSocket::ReleaseReceived() {
+    m_decoder.Release();
+    m_ended = true;
+}
+
 bool CNetSocket::Fill() {
     if (m_ended) return false;
     std::array<std::uint8_t, 64 * 1024> chunk;

@@ -39,6 +39,15 @@ public:
     /// has given nothing.
     bool Fill();
 
+    /// Whether part of the next frame has been read.
+    bool HasPartialFrame() const { return m_decoder.HasPartialFrame(); }
+
+    /// The limit for the frame that is being read and those after it.
+    void SetMaxFrameSize(std::size_t size) { m_decoder.SetMaxFrameSize(size); }
+
+    /// Ends receiving and gives back what the buffered bytes took.
+    void ReleaseReceived();
+
 protected:
     const CDesKey& Key() const { return m_key; }
 

@@ -6,10 +6,15 @@
 
 #include <poll.h>
 
+#include "platform/memory.h"
+
 namespace gk::msg {
 namespace {
 
 constexpr Duration kUntilWoken(-1);
+
+/// A connection that has received more than this is likely to have left freed memory that the allocator keeps.
+constexpr std::uint64_t kMuchReceived = 1024 * 1024;
 
 }  // namespace
 
@@ -17,7 +22,13 @@ CNetSocketThread::CNetSocketThread(CDescriptor socket, std::string peerAddress, 
                                    const NetLimits& limits)
     : m_peerAddress(std::move(peerAddress)),
       m_maxHeldBytes(limits.maxFrameSize / 16),  // A message of few bytes takes many more once it is parsed.
-      m_socket(std::move(socket), key, limits.maxFrameSize, limits.maxQueuedBytes) {}
+      m_frameDeadline(limits.frameDeadline),
+      m_socket(std::move(socket), key, limits.maxFrameSizeBeforeLogIn, limits.maxQueuedBytes) {}
+
+void CNetSocketThread::SetMaxFrameSize(std::size_t size) {
+    const std::lock_guard lock(m_readMutex);
+    m_socket.SetMaxFrameSize(size);
+}
 
 bool CNetSocketThread::SendMessage(const CNetMessage& message) {
     if (m_closing) return false;
@@ -86,6 +97,7 @@ void CNetSocketThread::Join() {
 }
 
 std::optional<CNetMessage> CNetSocketThread::WaitForMessage() {
+    Duration timeout = kUntilWoken;
     while (!m_closing && !m_socket.HasSendFailed()) {
         {
             const std::lock_guard lock(m_readMutex);
@@ -96,10 +108,13 @@ std::optional<CNetMessage> CNetSocketThread::WaitForMessage() {
                 return message;
             }
             if (std::optional<CNetMessage> message = NextBuffered()) return message;
+            timeout = UntilFrameDeadline();
+            // A peer that has stopped in the middle of a frame holds its buffer and its thread for nothing.
+            if (timeout == Duration::zero()) m_receiveFailed = true;
             if (m_receiveFailed) break;
         }
         // The bytes that woke this thread are left to a reader that has come beside it during the sleep.
-        if (Poll(kUntilWoken, m_readersBeside == 0) && m_readersBeside == 0) {
+        if (Poll(timeout, m_readersBeside == 0) && m_readersBeside == 0) {
             // Another thread that pumps leaves nothing in the decoder, so this may read on.
             const std::lock_guard lock(m_readMutex);
             m_socket.Fill();
@@ -114,10 +129,37 @@ bool CNetSocketThread::BeginClosing() {
     return first;
 }
 
+void CNetSocketThread::ReleaseReceived() {
+    std::uint64_t received = 0;
+    {
+        const std::lock_guard lock(m_readMutex);
+        received = m_socket.BytesReceived();
+        m_socket.ReleaseReceived();
+        m_held = {};
+        m_heldBytes = 0;
+        m_frameBegunAt.reset();
+    }
+    if (received > kMuchReceived) ReturnFreedMemory();
+}
+
 std::optional<CNetMessage> CNetSocketThread::NextBuffered() {
     std::optional<CNetMessage> message = m_socket.NextBuffered();
     if (m_socket.HasEnded()) m_receiveFailed = true;
+    // Each frame has its own deadline, which runs from its first bytes.
+    if (message || !m_socket.HasPartialFrame()) {
+        m_frameBegunAt.reset();
+    } else if (!m_frameBegunAt) {
+        m_frameBegunAt = SystemClock().Now();
+    }
     return message;
+}
+
+// Zero once the deadline has passed.
+Duration CNetSocketThread::UntilFrameDeadline() const {
+    if (!m_frameBegunAt) return kUntilWoken;
+    const CClock& clock = SystemClock();
+    const TimePoint deadline = *m_frameBegunAt + m_frameDeadline;
+    return clock.Now() >= deadline ? Duration::zero() : std::max(clock.BlockingTime(deadline), Duration(1));
 }
 
 // Returns whether there was a message.

@@ -49,6 +49,9 @@ public:
     /// Ends the thread's present or next sleep.
     void Wake() const { m_wake.Signal(); }
 
+    /// The limit for the frame that is being read and those after it.
+    void SetMaxFrameSize(std::size_t size);
+
     /// What `Wake` signals, and what `Pump` returns for.
     const CWakeEvent& WakeEvent() const { return m_wake; }
 
@@ -67,14 +70,22 @@ private:
     /// True for exactly one caller, who then has to remove the connection.
     bool BeginClosing();
 
+    /// Once the connection has ended: drops what it had received, and gives the memory back to the system when that
+    /// was much.
+    void ReleaseReceived();
+
     std::optional<CNetMessage> NextBuffered();
     bool FilterBuffered(const MessageFilter& filter);
     void FillAndFilter(const MessageFilter& filter);
     bool MayReadMore() const;
     bool Poll(Duration timeout, bool read);
 
+    /// How long the connection's thread may sleep before the frame that has begun is overdue.
+    Duration UntilFrameDeadline() const;
+
     const std::string m_peerAddress;
     const std::size_t m_maxHeldBytes;
+    const Duration m_frameDeadline;
     CNetPeerSocket m_socket;
     CWakeEvent m_wake;
     std::atomic<ConnectionId> m_id = 0;
@@ -84,8 +95,9 @@ private:
 
     /// Guards the receiving side of the socket and the two below.
     mutable std::mutex m_readMutex;
-    std::deque<CNetMessage> m_held;  ///< What the pumps have left for later.
-    std::size_t m_heldBytes = 0;     ///< What has been read since that queue was last empty.
+    std::deque<CNetMessage> m_held;           ///< What the pumps have left for later.
+    std::size_t m_heldBytes = 0;              ///< What has been read since that queue was last empty.
+    std::optional<TimePoint> m_frameBegunAt;  ///< In real time, while part of a frame has been read.
 
     std::mutex m_threadMutex;
     std::jthread m_thread;

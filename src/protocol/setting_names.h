@@ -39,6 +39,9 @@ inline constexpr NumberSetting GK_APB_OPTION{"GK_APB_OPTION", 0};
 inline constexpr NumberSetting GK_CHUNKSIZE_TERMINAL{
     .name = "GK_CHUNKSIZE_TERMINAL", .fallback = 4096, .acceptsText = false};
 inline constexpr TextSetting GK_OUTPUT_FOLDERS{"GK_OUTPUT_FOLDERS", ""};
+inline constexpr NumberSetting GK_CONSOLE_SILENCE{.name = "GK_CONSOLE_SILENCE", .fallback = 10, .acceptsText = false};
+inline constexpr NumberSetting GK_CONSOLE_LOGIN_WAIT{
+    .name = "GK_CONSOLE_LOGIN_WAIT", .fallback = 300, .acceptsText = false};
 
 // Client SDK
 inline constexpr NumberSetting GK_CHUNKSIZE_SERVER{

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/memory.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"
 #include "protocol/local_messages.h"
@@ -49,6 +50,7 @@ int RunWithWindows(const CHome& home, const std::string& commandLine, ui::CDeskt
 
 int main(int argc, char** argv) try {
     HoldStopSignals();
+    GiveLargeBlocksBackAtOnce();  // What a connection's frames took goes when the connection goes.
     if (server::IsRemoteSession()) return EXIT_FAILURE;
 
     const CHome home = CHome::FromEnvironment();

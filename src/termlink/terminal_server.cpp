@@ -15,7 +15,11 @@ using msg::ConnectionId;
 constexpr std::size_t kMaxConnections = 256;
 
 /// A terminal is sent one command at a time and little else, so a backlog means that it has stopped reading.
-constexpr msg::NetLimits kLimits{.maxQueuedBytes = 1024 * 1024};
+///
+/// Before it has logged in a terminal sends only its log-in, of a few dozen bytes. The largest that it sends after
+/// that is the list of its users, 10,000 rows of 20 bytes at most; an image is 73 KB.
+constexpr msg::NetLimits kLimits{
+    .maxFrameSize = 1024 * 1024, .maxFrameSizeBeforeLogIn = 4 * 1024, .maxQueuedBytes = 1024 * 1024};
 
 /// How long a log-in waits for a connection that is ending by itself to give its number up, and how often it looks.
 constexpr auto kReleasePatience = std::chrono::seconds(2);
@@ -108,6 +112,7 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
     }
     lock.unlock();
     if (!renumbered) return Drop(id);
+    AdmitUser(login.number);
 
     if (const std::optional<CNetMessage> answer = AskHostAboutLogin(m_callbacks.Slots(), message)) {
         SendMessageToUser(login.number, *answer);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <arpa/inet.h>
 #include <fmt/format.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -43,6 +45,22 @@ CDescriptor Connect(std::uint16_t port) {
 }
 
 }  // namespace
+
+CDescriptor ConnectFrom(const char* localAddress, std::uint16_t port) {
+    CDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    sockaddr_in local{.sin_family = AF_INET};
+    sockaddr_in remote{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    inet_pton(AF_INET, localAddress, &local.sin_addr);
+    int error = 0;
+    socklen_t size = sizeof error;
+    const bool connected = socket && bind(socket.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
+                           (connect(socket.Get(), reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0 ||
+                            errno == EINPROGRESS) &&
+                           WaitForDescriptor(socket.Get(), POLLOUT, kPatience) &&
+                           getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    if (!connected) ThrowSystemError(fmt::format("Cannot connect from {} to port {}", localAddress, port));
+    return socket;
+}
 
 const msg::CDesKey& DefaultLinkKey() {
     static const msg::CDesKey key = msg::CDesKey::FromHex(GK_LINK_KEY.fallback).value();

@@ -20,6 +20,10 @@ namespace gk::testkit {
 /// The link key of a home that sets none.
 const msg::CDesKey& DefaultLinkKey();
 
+/// A connection to a port of this machine from another of its loopback addresses, such as "127.0.0.2", which the
+/// server takes for another machine. Throws `std::system_error` when that fails.
+CDescriptor ConnectFrom(const char* localAddress, std::uint16_t port);
+
 /// A plain blocking end of a message link, for a test that speaks to either port by hand. It sends and answers
 /// nothing by itself. For one thread.
 class CMessageClient {

@@ -165,6 +165,36 @@ TEST_P(BaseSchema, Privileges) {
     }
 }
 
+// A refused query must come back as a code, also when the plan of its list is half built at the moment of refusal.
+TEST_P(BaseSchema, ListsRefuseUnknownSortKeysAndOrders) {
+    FillSampleSite(m_db, m_clock, false);
+    const auto outcomes = [&](GKDB_GROUPQUERY query, GKDB_MESSAGEQUERY message) {
+        std::int32_t count = 0;
+        GKDB_LISTHANDLE list = nullptr;
+        GKDB_PRIVLISTROW privilege;
+        GKDB_GROUPLISTROW group;
+        GKDB_MESSAGELISTROW line;
+        return std::vector<ResultCode>{GKDB_GetPrivCount(m_db, &query, &count, nullptr),
+                                       GKDB_OpenPrivList(m_db, &query, &count, &list, nullptr),
+                                       GKDB_GetPrivListEx(m_db, &query, 0, 1, &privilege, &count, nullptr),
+                                       GKDB_GetPrivCountENT(m_db, &query, &count, nullptr),
+                                       GKDB_GetGroupCount(m_db, &query, &count, nullptr),
+                                       GKDB_OpenGroupList(m_db, &query, &count, &list, nullptr),
+                                       GKDB_GetGroupListEx(m_db, &query, 0, 1, &group, &count, nullptr),
+                                       GKDB_GetCustomMessageCount(m_db, &message, &count, nullptr),
+                                       GKDB_GetCustomMessageList(m_db, &message, 0, 1, &line, &count, nullptr)};
+    };
+    const std::vector<ResultCode> refused(9, GKDBSVR_ERR_INVALID_PARAM);
+    for (const std::int32_t order : {2, -1, 0x7FFF'FFFF}) {
+        EXPECT_EQ(outcomes({.sortorder = SortOrder{order}}, {.sortorder = SortOrder{order}}), refused) << order;
+    }
+    const auto groupKey = [](std::int32_t key) { return GKDB_GROUPQUERY{.sortkey = GroupSortKey{key}}; };
+    const auto messageKey = [](std::int32_t key) { return GKDB_MESSAGEQUERY{.sortkey = MessageSortKey{key}}; };
+    EXPECT_THAT(outcomes(groupKey(2), messageKey(2)),
+                testing::ElementsAre(kOk, kOk, kOk, kOk, refused[0], refused[0], refused[0], refused[0], refused[0]));
+    EXPECT_THAT(outcomes(groupKey(1), messageKey(1)), testing::Each(kOk));
+}
+
 TEST_P(MultiServerSchema, ServersAndOptions) {
     GKDB_SERVERINFO server = {.serverid = 2,
                               .serverip = FixedText<51>("annex.example.org"),

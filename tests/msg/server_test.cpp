@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -64,7 +65,8 @@ protected:
     std::deque<CMessageClient> m_clients;
     testing::NiceMock<CHookedServer> m_server{
         m_clock, testkit::DefaultLinkKey(),
-        NetLimits{.maxFrameSize = 1000, .maxQueuedBytes = kMebibyte, .sendPatience = 50ms}};
+        NetLimits{
+            .maxFrameSize = 1000, .maxFrameSizeBeforeLogIn = 1000, .maxQueuedBytes = kMebibyte, .sendPatience = 50ms}};
 };
 
 TEST_F(Server, ListensOnceAndAgainAfterStopping) {
@@ -165,6 +167,67 @@ TEST_F(Server, ReportsEachEndOnceWithItsReason) {
         end(Connect());
         ASSERT_TRUE(Eventually([&] { return m_server.GetNbUsers() == 0; }));
     }
+}
+
+// A peer that the server has not admitted gets little room and little time, and loses both with the connection.
+TEST_F(Server, HoldsAPeerToTheFrameLimitOfItsStandingAndToTheFrameDeadline) {
+    testing::NiceMock<CHookedServer> server{m_clock, testkit::DefaultLinkKey(),
+                                            NetLimits{.maxFrameSize = 1000,
+                                                      .maxFrameSizeBeforeLogIn = 100,
+                                                      .frameDeadline = 1s,
+                                                      .maxQueuedBytes = kMebibyte,
+                                                      .sendPatience = 50ms}};
+    ON_CALL(server, OnIsConnectionAccepted).WillByDefault(Return(true));
+    testkit::CReservedPort port;
+    ASSERT_TRUE(server.StartListening(port.Number()));
+    std::mutex mutex;
+    std::vector<std::size_t> sizes;
+    ON_CALL(server, OnMessage).WillByDefault([&](ConnectionId, CNetMessage& message) {
+        const std::lock_guard lock(mutex);
+        sizes.push_back(message.GetElementSize(0));
+    });
+    const auto arrived = [&] {
+        const std::lock_guard lock(mutex);
+        return sizes;
+    };
+    const auto frame = [](std::size_t size) { return CNetMessage(1).Add(Bytes(size)); };
+    // Set before any connection's thread exists, which is what orders it before their hooks.
+    EXPECT_CALL(server, OnDisconnect(1000, NET_DISCONNECT_RECEIVE_FAILED)).Times(3);
+
+    CMessageClient newcomer(port.Number());
+    newcomer.Send(frame(50));
+    ASSERT_TRUE(newcomer.Sync());
+    newcomer.Send(frame(200));
+    EXPECT_TRUE(newcomer.WaitUntilClosed());
+    ASSERT_TRUE(Eventually([&] { return server.GetNbUsers() == 0; }));
+
+    CMessageClient admitted(port.Number());
+    ASSERT_TRUE(admitted.Sync());
+    EXPECT_TRUE(server.AdmitUser(1000));
+    admitted.Send(frame(900));
+    ASSERT_TRUE(admitted.Sync());
+    EXPECT_THAT(arrived(), testing::ElementsAre(50, 900));
+
+    // A frame that comes slowly but whole in time is taken; one that stops halfway is not waited for.
+    Bytes slow;
+    SerializeMessage(slow, frame(20), NET_MODE_PACKED, testkit::DefaultLinkKey());
+    admitted.SendRaw(ByteSpan(slow).first(10));
+    std::this_thread::sleep_for(50ms);
+    admitted.SendRaw(ByteSpan(slow).subspan(10));
+    ASSERT_TRUE(admitted.Sync());
+    EXPECT_THAT(arrived(), testing::ElementsAre(50, 900, 20));
+    admitted.SendRaw(ByteSpan(slow).first(10));
+    EXPECT_TRUE(admitted.WaitUntilClosed(5s));
+    ASSERT_TRUE(Eventually([&] { return server.GetNbUsers() == 0; }));
+
+    // Hanging up ends the connection on its own thread, as the peer's end would.
+    CMessageClient hungUp(port.Number());
+    ASSERT_TRUE(hungUp.Sync());
+    EXPECT_TRUE(server.HangUpUser(1000));
+    EXPECT_FALSE(server.HangUpUser(1001));
+    EXPECT_TRUE(hungUp.WaitUntilClosed());
+    ASSERT_TRUE(Eventually([&] { return server.GetNbUsers() == 0; }));
+    server.Stop();
 }
 
 TEST_F(Server, ASendToAnAbsentIdOnlyFails) {

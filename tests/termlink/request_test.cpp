@@ -110,21 +110,36 @@ TEST_F(Request, FailsWithoutALoginOrASlot) {
     EXPECT_CALL(m_host, FingerprintNotice).Times(0);
     EXPECT_CALL(m_host, ImageDump).Times(0);
     EXPECT_CALL(m_host, Status).Times(0);
-    const auto expectFailures = [&](CMessageClient& client) {
+    const auto expectFailures = [&](CMessageClient& client, const std::vector<Conversation>& expected) {
         client.Send(AboutUser(0x10010087));
         client.Send(CNetMessage(0x10010100));
         client.Send(CNetMessage(0x10010073).AddRecord(GKTerminalStatus()));
-        ExpectAnswers(client, conversations);
+        ExpectAnswers(client, expected);
         EXPECT_EQ(client.Receive(0ms), std::nullopt);
     };
-    expectFailures(Connect());
+
+    // Before its log-in a peer has no more room than a log-in needs: a larger request ends the connection.
+    constexpr std::size_t kLogInRoom = 4096;
+    const auto fits = [](const Conversation& conversation) {
+        Bytes frame;
+        msg::SerializeMessage(frame, conversation.request, msg::NET_MODE_PLAIN, testkit::DefaultLinkKey());
+        return frame.size() <= kLogInRoom;
+    };
+    std::vector<Conversation> small;
+    std::ranges::copy_if(conversations, std::back_inserter(small), fits);
+    const auto large = std::ranges::find_if_not(conversations, fits);
+    ASSERT_NE(large, conversations.end());
+    CMessageClient& stranger = Connect();
+    expectFailures(stranger, small);
+    stranger.Send(large->request);
+    EXPECT_TRUE(stranger.WaitUntilClosed());
 
     CMessageClient& terminal = LogInClient();
     RegisterCallbacks(&m_host, GKCOMEventCallbacks());
     RegisterCallbacks(&m_host, GKCOMImageCallbacks());
     RegisterCallbacks(&m_host, GKCOMLoginCallbacks2());
     RegisterCallbacks(&m_host, GKCOMMenuCallbacks());
-    expectFailures(terminal);
+    expectFailures(terminal, conversations);
 }
 
 TEST_F(Request, MalformedTemplatesFactorsAndImagesReachNoCallback) {

@@ -51,8 +51,10 @@ RsaKeyPair DeriveKeyPair(const CBigNumber& firstSeed, const CBigNumber& secondSe
     while (Gcd(totient, e) != 1)
         e += 2;
     const CBigNumber d = Inverse(e, totient);
-    return {.publicKey = {.e = e, .n = p * q},
-            .privateKey = {.p = p, .q = q, .d = d, .u = Inverse(p, q), .dP = d % (p - 1), .dQ = d % (q - 1)}};
+    // Each half is whole before the pair is built, so that a failed step leaves nothing half-made inside it.
+    RsaPublicKey publicKey{.e = e, .n = p * q};
+    RsaPrivateKey privateKey{.p = p, .q = q, .d = d, .u = Inverse(p, q), .dP = d % (p - 1), .dQ = d % (q - 1)};
+    return {.publicKey = std::move(publicKey), .privateKey = std::move(privateKey)};
 }
 
 RsaKeyPair CreateKeyPair() {

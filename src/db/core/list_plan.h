@@ -36,6 +36,10 @@ struct RowLayout {
 };
 
 /// A checked query. It is all that an open list is: the database keeps no cursor, and each fetch selects its own rows.
+///
+/// A plan is built from parts that are already worked out: whatever may refuse the query comes first, and the braces
+/// only move the results in. g++ 12 destroys a member that is given as a nested brace list twice when a later member's
+/// initialiser throws, and a refused query must be an error code, not a double free.
 struct ListPlan {
     ListKind kind;
     std::int32_t listType = 0;

@@ -18,13 +18,15 @@ Fields AllFields() {
 }
 
 Planner GroupList(const GKDB_GROUPQUERY* given) {
-    return [query = given ? *given : GKDB_GROUPQUERY()](const CStore& store, ListUse) -> ListPlan {
+    return [query = given ? *given : GKDB_GROUPQUERY()](const CStore& store, ListUse) {
         Require(query.listtype == 0);
-        return {.kind = ListKind::Groups,
-                .row = {sizeof(GKDB_GROUPLISTROW), Within(&GKDB_GROUPLISTROW::group, AllFields())},
-                .source = std::string(HVGK_GROUP),
-                .condition = BindCondition(store, Choose(kSearches, query.searchtype), {.keyword = query.keyword}),
-                .order = OrderBy(Choose(kSortColumns, query.sortkey), query.sortorder, "groupid")};
+        Sql condition = BindCondition(store, Choose(kSearches, query.searchtype), {.keyword = query.keyword});
+        std::string order = OrderBy(Choose(kSortColumns, query.sortkey), query.sortorder, "groupid");
+        return ListPlan{.kind = ListKind::Groups,
+                        .row = RowLayout{sizeof(GKDB_GROUPLISTROW), Within(&GKDB_GROUPLISTROW::group, AllFields())},
+                        .source = std::string(HVGK_GROUP),
+                        .condition = std::move(condition),
+                        .order = std::move(order)};
     };
 }
 

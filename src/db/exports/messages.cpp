@@ -51,20 +51,21 @@ ColumnValues MessageKey(const CStore& store, std::string_view userid, OleDate da
 }
 
 Planner MessageList(const GKDB_MESSAGEQUERY* given) {
-    return [query = given ? *given : GKDB_MESSAGEQUERY()](const CStore&, ListUse) -> ListPlan {
+    return [query = given ? *given : GKDB_MESSAGEQUERY()](const CStore&, ListUse) {
         using Row = GKDB_MESSAGELISTROW;
         Require(query.listtype == 0);
+        std::string order = OrderBy(Choose(kSortColumns, query.sortkey), query.sortorder, "userid, targetdate");
         ColumnValues owner;
         if (query.searchtype == MessageSearch::UserId) {
             owner = query.keyword.Empty() ? CommonKey() : ColumnValues{{"userid", PadUserId(query.keyword)}};
         }
         const Fields key = {Column(kListedOwner, &Row::userid, FieldType::UserId),
                             Column("targetdate", &Row::targetdate, FieldType::Day)};
-        return {.kind = ListKind::Messages,
-                .row = {sizeof(Row), key + Within(&Row::lines, LineFields(Numbers::With))},
-                .source = std::string(HVGK_MESSAGE),
-                .condition = Matching(owner),
-                .order = OrderBy(Choose(kSortColumns, query.sortkey), query.sortorder, "userid, targetdate")};
+        return ListPlan{.kind = ListKind::Messages,
+                        .row = RowLayout{sizeof(Row), key + Within(&Row::lines, LineFields(Numbers::With))},
+                        .source = std::string(HVGK_MESSAGE),
+                        .condition = Matching(owner),
+                        .order = std::move(order)};
     };
 }
 

@@ -31,12 +31,13 @@ std::int32_t FreePrivilegeId(const CStore& store) {
 
 /// Those with an id above `after`.
 Planner PrivilegeList(const GKDB_PRIVQUERY* query, std::optional<std::int32_t> after = {}) {
-    return [query, after](const CStore&, ListUse) -> ListPlan {
-        return {.kind = ListKind::Privileges,
-                .row = {sizeof(GKDB_PRIVLISTROW), Within(&GKDB_PRIVLISTROW::privilege, AllFields())},
-                .source = std::string(HVGK_PRIVILEGE),
-                .condition = after ? Sql{"privid > ?", {*after}} : Sql(),
-                .order = OrderBy("privid", Required(query).sortorder, {})};
+    return [query, after](const CStore&, ListUse) {
+        std::string order = OrderBy("privid", Required(query).sortorder, {});
+        return ListPlan{.kind = ListKind::Privileges,
+                        .row = RowLayout{sizeof(GKDB_PRIVLISTROW), Within(&GKDB_PRIVLISTROW::privilege, AllFields())},
+                        .source = std::string(HVGK_PRIVILEGE),
+                        .condition = after ? Sql{"privid > ?", {*after}} : Sql(),
+                        .order = std::move(order)};
     };
 }
 

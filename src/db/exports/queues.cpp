@@ -34,7 +34,8 @@ ResultCode FindQueued(GKDB_HANDLE handle, const NodeKey& node, const char* useri
 ListPlan UpdateList(const CStore&, ListUse) {
     using Row = GKDB_UPDATELISTROW;
     return {.kind = ListKind::UpdateList,
-            .row = {sizeof(Row), {Column("nodeid", &Row::nodeid), Column("userid", &Row::userid, FieldType::UserId)}},
+            .row = RowLayout{sizeof(Row),
+                             {Column("nodeid", &Row::nodeid), Column("userid", &Row::userid, FieldType::UserId)}},
             .source = std::string(HVGK_UPDATE_LIST),
             .order = "nodeid, userid"};
 }

@@ -26,7 +26,7 @@ void FillServer(const CStore& store, std::int32_t serverid, const GKDB_SERVERINF
 
 ListPlan ServerList(const CStore&, ListUse) {
     return {.kind = ListKind::Servers,
-            .row = {sizeof(GKDB_SERVERLISTROW), AllFields<GKDB_SERVERLISTROW>()},
+            .row = RowLayout{sizeof(GKDB_SERVERLISTROW), AllFields<GKDB_SERVERLISTROW>()},
             .source = std::string(HVGK_SERVER),
             .order = "serverid"};
 }

@@ -15,7 +15,7 @@ Fields AllFields() {
 
 ListPlan ZoneList(const CStore&, ListUse) {
     return {.kind = ListKind::Zones,
-            .row = {sizeof(GKDB_ZONELISTROW), Within(&GKDB_ZONELISTROW::zone, AllFields())},
+            .row = RowLayout{sizeof(GKDB_ZONELISTROW), Within(&GKDB_ZONELISTROW::zone, AllFields())},
             .source = std::string(HVGK_ZONE),
             .order = "zoneid"};
 }

@@ -28,12 +28,12 @@ ListPlan PlanList(const CStore& store, const ListFamily& family, const ListReque
             !Refuses(use == ListUse::Count ? type.refusedToCount : type.refusedToOpen, request));
 
     const ListSource& source = search.source ? *search.source : *type.source;
-    ListPlan plan = {
-        .kind = family.kind,
-        .listType = request.listType,
-        .row = type.row,
-        .source = std::string(source.from),
-        .order = OrderBy(search.sortColumn.empty() ? sortColumn : search.sortColumn, request.order, source.key)};
+    std::string order = OrderBy(search.sortColumn.empty() ? sortColumn : search.sortColumn, request.order, source.key);
+    ListPlan plan = {.kind = family.kind,
+                     .listType = request.listType,
+                     .row = type.row,
+                     .source = std::string(source.from),
+                     .order = std::move(order)};
     if (!type.ignoresSearch) plan.condition = BindCondition(store, search.condition, request.terms);
     return plan;
 }

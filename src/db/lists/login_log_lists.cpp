@@ -126,12 +126,14 @@ ListPlan Plan(const CStore& store, const EventFamily& family, const GKDB_LOGINLO
     constexpr GKDB_LOGINLOGQUERY kNewestFirst = {.sortkey = LoginLogSortKey::Time, .sortorder = SortOrder::Descending};
     const GKDB_LOGINLOGQUERY& chosen = query ? *query : kNewestFirst;
     const EventList& type = Choose(family.types, chosen.listtype);
+    Sql condition = query ? ConditionOf(store, family, *query) : Sql();
+    std::string order = OrderBy(Choose(kSortColumns, chosen.sortkey), chosen.sortorder, "L.logindex");
     return {.kind = family.kind,
             .listType = static_cast<std::int32_t>(chosen.listtype),
             .row = type.row,
             .source = std::string(type.source),
-            .condition = query ? ConditionOf(store, family, *query) : Sql(),
-            .order = OrderBy(Choose(kSortColumns, chosen.sortkey), chosen.sortorder, "L.logindex")};
+            .condition = std::move(condition),
+            .order = std::move(order)};
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
 #include "server/console_port/console.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "db/database.h"
 #include "protocol/console_requests.h"
 
 namespace gk::server::console_port {
 
-CConsole::CConsole(ConsoleId id, msg::CNetServer& port, const Services& services)
-    : m_id(id), m_target{.connection = id, .server = &port}, m_services(services) {
+CConsole::CConsole(ConsoleId id, msg::CNetServer& port, const Services& services, std::string peerAddress)
+    : m_id(id),
+      m_target{.connection = id, .server = &port},
+      m_services(services),
+      m_peerAddress(std::move(peerAddress)),
+      m_connectedAt(services.clock.Now()) {
     m_database.Open(services.clock);
 }
 
@@ -27,6 +34,40 @@ bool SameStanding(const GKDB_USERINFO& a, const GKDB_USERINFO& b) {
 
 bool IsWithinValidity(const GKDB_USERINFO& user, OleDate now) {
     return now >= user.regdate && now <= user.expdate;
+}
+
+void CConsole::SetSession(PvSession session) {
+    m_session = std::move(session);
+    if (m_session->verified) Admit();
+}
+
+void CConsole::SetFirstRun(FirstRun state) {
+    m_firstRun = state;
+    if (state != FirstRun::No) Admit();
+}
+
+void CConsole::NoteRequest() {
+    Standing silent = Standing::Silent;
+    m_standing.compare_exchange_strong(silent, Standing::Heard);
+}
+
+bool CConsole::HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) const {
+    const auto stayed = now - m_connectedAt;
+    switch (m_standing.load()) {
+        case Standing::Silent: return stayed >= std::chrono::seconds(deadlines.silence);
+        case Standing::Heard: return stayed >= std::chrono::seconds(deadlines.logIn);
+        case Standing::Admitted: return false;
+    }
+    return false;
+}
+
+void CConsole::NoteBulkDeletions(bool begins, int ended) {
+    m_bulkDeletions = begins ? m_bulkDeletions + 1 : std::max(m_bulkDeletions - std::max(ended, 0), 0);
+}
+
+// Whoever has logged in may send the largest requests, such as a terminal's firmware.
+void CConsole::Admit() {
+    if (m_standing.exchange(Standing::Admitted) != Standing::Admitted) m_target.server->AdmitUser(m_id);
 }
 
 bool CConsole::EndOutdatedLogIn() {

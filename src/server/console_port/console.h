@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,17 +49,35 @@ enum class Patience {
     Utmost = -1,  ///< Ten of the console's own time-outs instead.
 };
 
-/// The server's side of one connected console. Only that console's thread uses it.
+/// How far a connection has come, for the port's deadlines.
+enum class Standing {
+    Silent,    ///< It has sent no request.
+    Heard,     ///< It has, but has never logged in.
+    Admitted,  ///< It has logged in once, or sets up a server that has no administrator.
+};
+
+/// The server's side of one connected console. Only that console's thread uses it, but for `HasOutstayed`.
 class CConsole {
 public:
     /// Opens the console's own database connection. If that fails, so does each of its requests that needs one.
-    CConsole(ConsoleId id, msg::CNetServer& port, const Services& services);
+    CConsole(ConsoleId id, msg::CNetServer& port, const Services& services, std::string peerAddress = {});
 
     ConsoleId Id() const { return m_id; }
+    const std::string& PeerAddress() const { return m_peerAddress; }
     CDatabase& Database() { return m_database; }
 
-    /// Only the latest attempt counts.
-    void SetSession(PvSession session) { m_session = std::move(session); }
+    /// Only the latest attempt counts. One that succeeds admits the connection.
+    void SetSession(PvSession session);
+
+    /// A request has come.
+    void NoteRequest();
+
+    /// Whether the connection has stayed too long without a request or a log-in. Any thread may ask.
+    bool HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) const;
+
+    /// Counts the bulk deletions that this console has begun and not ended, so that they end with it.
+    void NoteBulkDeletions(bool begins, int ended);
+    int OpenBulkDeletions() const { return m_bulkDeletions; }
 
     /// Ends the log-in of an operator who has since been deleted, given another privilege, password or validity, or
     /// whose privilege has other rights now, or whose validity is over; and says whether it did.
@@ -68,7 +87,9 @@ public:
     void KeepLogInThroughOwnChange();
 
     FirstRun FirstRunState() const { return m_firstRun; }
-    void SetFirstRun(FirstRun state) { m_firstRun = state; }
+
+    /// A first run admits the connection: setting a server up takes as long as its operator needs.
+    void SetFirstRun(FirstRun state);
 
     /// `GKSERVER_ERROR_AUTHFAIL` without a log-in, `GKSERVER_ERROR_USERNOTADMIN` without the right.
     ResultCode Check(const CRequirement& needs) const;
@@ -93,13 +114,18 @@ public:
 private:
     bool IsVerified() const { return m_session && m_session->verified; }
     std::uint32_t SecondsToWait(NodeId node, Patience patience) const;
+    void Admit();
 
     const ConsoleId m_id;
     const termlink::GKProgressTarget m_target;
     const Services& m_services;
+    const std::string m_peerAddress;
+    const TimePoint m_connectedAt;
+    std::atomic<Standing> m_standing = Standing::Silent;
     CDatabase m_database;
     std::optional<PvSession> m_session;
     FirstRun m_firstRun = FirstRun::No;
+    int m_bulkDeletions = 0;
 };
 
 }  // namespace gk::server::console_port

@@ -89,8 +89,12 @@ void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
     const ConsoleRequest* known = FindConsoleRequest(static_cast<std::int32_t>(message.GetId()));
     if (!known) return;
 
-    Request request{
-        .services = m_services, .firmware = m_firmware, .monitors = m_monitors, .console = console, .message = message};
+    Request request{.services = m_services,
+                    .firmware = m_firmware,
+                    .monitors = m_monitors,
+                    .logins = m_logins,
+                    .console = console,
+                    .message = message};
     const std::unique_lock turn = ReviewFirstRun(console);
     if (console.EndOutdatedLogIn()) m_monitors.RemoveMonitor(console.Id());
     if (const ResultCode refusal = console.Check(known->needs); refusal != kOk) return Reply(*known, request, refusal);
@@ -108,6 +112,9 @@ void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
 void CDispatcher::Forget(CConsole& console) {
     m_monitors.RemoveMonitor(console.Id());
     m_firmware.End(console.Id());
+    if (console.OpenBulkDeletions() > 0 && m_services.batchLock.End(console.OpenBulkDeletions()) == 0) {
+        m_services.gates.EndDeletionRun();
+    }
     console.WriteActionLog({LogKind::Operator, SystemCategory::System, SystemAction::ConsoleDisconnected}, kOk);
 }
 

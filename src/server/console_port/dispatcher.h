@@ -4,6 +4,7 @@
 
 #include "server/console_port/console.h"
 #include "server/console_port/firmware_staging.h"
+#include "server/console_port/login_throttle.h"
 #include "server/console_port/monitor_list.h"
 
 namespace gk::server::console_port {
@@ -16,12 +17,13 @@ struct Route;
 class CDispatcher {
 public:
     CDispatcher(const Services& services, CMonitorList& monitors)
-        : m_services(services), m_monitors(monitors), m_firmware(services.clock) {}
+        : m_services(services), m_monitors(monitors), m_firmware(services.clock), m_logins(services.clock) {}
 
     /// Checks the console's right, follows the request's route, replies, and then writes the log entry.
     void Dispatch(CConsole& console, const msg::CNetMessage& message);
 
-    /// The console has gone. Terminals that it still holds come free by themselves.
+    /// The console has gone, and so have the bulk deletions that it had begun. Terminals that it still holds come free
+    /// by themselves.
     void Forget(CConsole& console);
 
 private:
@@ -32,6 +34,7 @@ private:
     const Services& m_services;
     CMonitorList& m_monitors;
     CFirmwareStaging m_firmware;
+    CLoginThrottle m_logins;
     std::mutex m_firstRunMutex;
 };
 

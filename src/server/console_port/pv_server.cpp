@@ -1,6 +1,7 @@
 #include "server/console_port/pv_server.h"
 
 #include <utility>
+#include <vector>
 
 #include "protocol/console_requests.h"
 
@@ -14,11 +15,23 @@ std::unique_ptr<CConsolePort> OpenConsolePort(const Services& services) {
 }
 
 namespace console_port {
+namespace {
+
+/// Before its log-in a console sends the version and the operator's credential: a password, or one finger's template
+/// as text. After it the largest requests carry a terminal's firmware.
+constexpr msg::NetLimits kLimits{.maxFrameSizeBeforeLogIn = 8 * 1024};
+
+constexpr Duration kDoorkeeperPeriod = std::chrono::seconds(1);
+
+}  // namespace
 
 CPvServer::CPvServer(const Services& services)
-    : CNetServer(services.clock, services.settings.linkKey.value()), m_services(services) {}
+    : CNetServer(services.clock, services.settings.linkKey.value(), kLimits), m_services(services) {
+    m_doorkeeper.StartRepeating(kDoorkeeperPeriod, [this] { EndOutstayingConsoles(); });
+}
 
 CPvServer::~CPvServer() {
+    m_doorkeeper.Stop();
     Stop();
 }
 
@@ -31,15 +44,17 @@ bool CPvServer::OnIsConnectionAccepted(const std::string& /*peerAddress*/) {
     return std::cmp_less(GetNbUsers(), m_services.settings.edition.MaxConsoles());
 }
 
-void CPvServer::OnConnect(msg::ConnectionId id, const std::string& /*peerAddress*/) {
+void CPvServer::OnConnect(msg::ConnectionId id, const std::string& peerAddress) {
     SetUserMode(id, m_services.options.Get().enctype == 1 ? msg::NET_MODE_ENCRYPTED : msg::NET_MODE_PLAIN);
-    auto console = std::make_unique<CConsole>(id, *this, m_services);
+    auto console = std::make_unique<CConsole>(id, *this, m_services, peerAddress);
     const std::lock_guard lock(m_mutex);
     m_consoles[id] = std::move(console);
 }
 
 void CPvServer::OnMessage(msg::ConnectionId id, msg::CNetMessage& message) {
-    m_dispatcher.Dispatch(ConsoleOf(id), message);
+    CConsole& console = ConsoleOf(id);
+    console.NoteRequest();
+    m_dispatcher.Dispatch(console, message);
 }
 
 void CPvServer::OnDisconnect(msg::ConnectionId id, msg::NetDisconnectReason /*reason*/) {
@@ -55,6 +70,20 @@ std::unique_ptr<CConsole> CPvServer::RemoveSession(ConsoleId id) {
     const std::lock_guard lock(m_mutex);
     auto entry = m_consoles.extract(id);
     return entry ? std::move(entry.mapped()) : nullptr;
+}
+
+void CPvServer::EndOutstayingConsoles() {
+    const TimePoint now = m_services.clock.Now();
+    std::vector<ConsoleId> outstaying;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [id, console] : m_consoles) {
+            if (console->HasOutstayed(now, m_services.settings.consoleDeadlines)) outstaying.push_back(id);
+        }
+    }
+    for (const ConsoleId id : outstaying) {
+        HangUpUser(id);
+    }
 }
 
 }  // namespace console_port

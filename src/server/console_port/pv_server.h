@@ -6,6 +6,7 @@
 #include <string>
 
 #include "msg/net_server.h"
+#include "platform/timer_queue.h"
 #include "server/console_port/console.h"
 #include "server/console_port/dispatcher.h"
 #include "server/console_port/monitor_list.h"
@@ -14,6 +15,8 @@
 namespace gk::server::console_port {
 
 /// The port that consoles and monitors connect to. Each has a thread and a database connection of its own.
+///
+/// Its places are few, so it closes a connection that stays silent or does not log in in time, as no real console does.
 class CPvServer final : public CConsolePort, public msg::CNetServer {
 public:
     /// Does not listen yet.
@@ -34,12 +37,17 @@ private:
     /// Null when the connection ended before it had a console.
     std::unique_ptr<CConsole> RemoveSession(ConsoleId id);
 
+    /// On the timer thread, which must not meet the consoles' own: each connection ends on its thread.
+    void EndOutstayingConsoles();
+
     const Services m_services;
     CMonitorList m_monitors;
     CDispatcher m_dispatcher{m_services, m_monitors};
 
     std::mutex m_mutex;  // Guards the map. Each console in it belongs to its own thread.
     std::map<ConsoleId, std::unique_ptr<CConsole>> m_consoles;
+
+    CTimer m_doorkeeper{m_services.timers};  // Last, so that it stops before anything that its task uses goes.
 };
 
 }  // namespace gk::server::console_port

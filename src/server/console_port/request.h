@@ -8,6 +8,7 @@
 #include "msg/net_reader.h"
 #include "server/console_port/console.h"
 #include "server/console_port/firmware_staging.h"
+#include "server/console_port/login_throttle.h"
 #include "server/console_port/monitor_list.h"
 #include "server/services.h"
 
@@ -21,6 +22,7 @@ struct Request {
     const Services& services;
     CFirmwareStaging& firmware;
     CMonitorList& monitors;
+    CLoginThrottle& logins;
     CConsole& console;
     const msg::CNetMessage& message;
 

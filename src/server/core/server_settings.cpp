@@ -16,6 +16,8 @@ void ServerSettings::Read(const CSettings& file) {
     };
     take(GK_PORT_PV, consolePort);
     take(GK_PORT_NODE, terminalPort);
+    take(GK_CONSOLE_SILENCE, consoleDeadlines.silence);
+    take(GK_CONSOLE_LOGIN_WAIT, consoleDeadlines.logIn);
     take(GK_SEARCH_TIMEOUT, tuning.searchTimeoutSeconds);
     take(GK_SEARCH_INTERVAL, tuning.searchInterval);
     take(GK_MAXAUTH_CNT, tuning.maxAuthentications);

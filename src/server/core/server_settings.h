@@ -20,10 +20,17 @@ struct Tuning {
     std::int32_t apbOption = GK_APB_OPTION.fallback;
 };
 
+/// How long the console port keeps a connection that has not logged in, in seconds from its start.
+struct ConsoleDeadlines {
+    std::int32_t silence = GK_CONSOLE_SILENCE.fallback;   ///< While it has sent no request.
+    std::int32_t logIn = GK_CONSOLE_LOGIN_WAIT.fallback;  ///< Outside the first run.
+};
+
 /// What the settings file said when the service started.
 struct ServerSettings {
     std::int32_t consolePort = GK_PORT_PV.fallback;
     std::int32_t terminalPort = GK_PORT_NODE.fallback;
+    ConsoleDeadlines consoleDeadlines;
     CEdition edition;
     DatabaseKind databaseKind = DatabaseKind::File;
     Tuning tuning;

@@ -26,11 +26,18 @@ TEST_F(ConsolePortTest, OnlyAnOperatorsOwnCredentialLogsHimIn) {
         {"0001", "", 1, false},    {"0002", "2222", 2, false},          {"0003", "", 2, false},
         {"0003", "", 1, false},    {"0003", CapturedText(32), 1, true}, {"0003", CapturedText(33), 1, false},
     };
-    // One connection throughout: only the latest attempt counts.
+    // One connection throughout: only the latest attempt counts. Each waits out the delay that failures earn.
     for (const auto& attempt : cases) {
         SCOPED_TRACE(attempt.user + " with " + attempt.credential.substr(0, 8));
+        m_clock.Advance(30s);
         const ConsoleReply reply = m_console.Ask(PVREQ_CHECK_ADMIN, attempt.user, attempt.credential, attempt.kind);
         EXPECT_THAT(reply.Numbers(), ElementsAre(kOk, attempt.verified));
+        // A failed attempt learns nothing of the user's rights.
+        const GKDB_PRIVINFO rights = reply.First<GKDB_PRIVINFO>();
+        EXPECT_EQ(rights.privid != 0, attempt.verified);
+        if (!attempt.verified) {
+            EXPECT_THAT(AsBytes(rights), testing::Each(0));
+        }
         EXPECT_EQ(m_console.Ask(PVREQ_GET_VALID_PRIV_ID).result, attempt.verified ? kOk : GKSERVER_ERROR_AUTHFAIL);
     }
 }
@@ -47,6 +54,40 @@ TEST_F(ConsolePortTest, LogInsAndTheLogOutAreRecorded) {
     EXPECT_THAT(std::vector(log.end() - 4, log.end()),
                 ElementsAre(Entry("", 1002, GKSERVER_ERROR_AUTHFAIL), Entry("0001", 1000, kOk),
                             Entry("0001", 1004, GKSERVER_ERROR_AUTHFAIL), Entry("0001", 1001, kOk)));
+}
+
+TEST_F(ConsolePortTest, FailuresFromOneAddressSlowItsAttemptsAndTheRefusalsCostNothing) {
+    CRawConsole guesser = Connect();
+    const auto guess = [&] { return guesser.Ask(PVREQ_CHECK_ADMIN, CSite::kManagerId, "0000", 2).Numbers(); };
+    const std::vector<std::uint32_t> failed = {kOk, 0};
+    const std::vector<std::uint32_t> refused = {GKSERVER_ERROR_AUTHFAIL};
+    for (int failure = 0; failure < 5; ++failure) {
+        EXPECT_EQ(guess(), failed) << failure;
+    }
+    ASSERT_TRUE(guesser.Sync());
+    const std::size_t logged = SystemLog().size();
+    EXPECT_EQ(guess(), refused);
+    EXPECT_FALSE(guesser.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+    ASSERT_TRUE(guesser.Sync());
+    EXPECT_EQ(SystemLog().size(), logged);
+
+    // Elsewhere the right operator gets in at once, and his success does not free the guesser.
+    CRawConsole colleague(ConnectFrom("127.0.0.2", m_site.ConsolePort()));
+    EXPECT_TRUE(colleague.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+
+    // The wait doubles after each failure, up to half a minute.
+    for (const int seconds : {1, 2, 4, 8, 16, 30, 30}) {
+        SCOPED_TRACE(seconds);
+        m_clock.Advance(std::chrono::seconds(seconds) - 1ms);
+        EXPECT_EQ(guess(), refused);
+        m_clock.Advance(1ms);
+        EXPECT_EQ(guess(), failed);
+    }
+    m_clock.Advance(30s);
+    EXPECT_TRUE(guesser.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+    for (int failure = 0; failure < 5; ++failure) {
+        EXPECT_EQ(guess(), failed) << failure;
+    }
 }
 
 TEST_F(ConsolePortTest, BeforeALogInTheOptionsShowOnlyWhatALogInNeeds) {
@@ -117,6 +158,32 @@ TEST(ConnectionTest, TheEditionLimitsTheConsolesAndTheOptionsChooseTheirFraming)
         consoles.front().Begin(msg::CNetMessage(PVREQ_GET_SYSTEM_OPTION));
         EXPECT_EQ(consoles.front().PeekMode(), msg::NET_MODE_ENCRYPTED);
     }
+}
+
+// Eight places are soon taken by connections that keep them for nothing.
+TEST(ConnectionTest, AConnectionThatStaysSilentOrOutWithoutALogInIsClosedButTheFirstRunIsNot) {
+    CManualClock clock;
+    CSite site({.clock = &clock});
+    CRawConsole installer(site.ConsolePort());
+    EXPECT_EQ(installer.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
+    site.AddManager();
+    CRawConsole silent(site.ConsolePort());
+    CRawConsole hesitant(site.ConsolePort());
+    CRawConsole loggedIn(site.ConsolePort());
+    ASSERT_EQ(hesitant.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, kOk);
+    ASSERT_TRUE(loggedIn.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+
+    clock.Advance(std::chrono::seconds(GK_CONSOLE_SILENCE.fallback) - 1ms);
+    EXPECT_TRUE(silent.Sync());
+    clock.Advance(1ms);
+    EXPECT_TRUE(silent.WaitUntilClosed());
+    EXPECT_TRUE(hesitant.Sync());
+    clock.Advance(std::chrono::seconds(GK_CONSOLE_LOGIN_WAIT.fallback - GK_CONSOLE_SILENCE.fallback));
+    EXPECT_TRUE(hesitant.WaitUntilClosed());
+
+    clock.Advance(10min);
+    EXPECT_EQ(loggedIn.Ask(PVREQ_GET_VALID_PRIV_ID).result, kOk);
+    EXPECT_EQ(installer.Ask(PVREQ_GET_SYSTEM_OPTION).result, kOk);
 }
 
 TEST(ConnectionTest, AConsoleLearnsThatTheDatabaseIsLostBeforeTheServerEnds) {

@@ -80,6 +80,26 @@ TEST_F(ConsolePortTest, ABulkDeletionKeepsDoorsAndOtherConsolesWaiting) {
     EXPECT_EQ(other.Ask(PVREQ_DELETE_USER_INFO, "0003", false).result, kOk);
 }
 
+TEST_F(ConsolePortTest, TheBulkDeletionsOfAConsoleEndWithItsConnection) {
+    m_site.AddUser({.id = "0004", .card = 44, .links = {{1, kLinked}}});
+    CVirtualTerminal& door = m_site.AddTerminal();
+    CRawConsole other = SecondManager();
+    {
+        CRawConsole deleting = SecondManager();
+        for (int begun = 0; begun < 2; ++begun) {
+            ASSERT_EQ(deleting.Ask(PVREQ_DELETE_USER_INFO_SE, true, 1).result, kOk);
+        }
+        ASSERT_EQ(deleting.Ask(PVREQ_DELETE_USER_INFO_SE, false, 1).result, kOk);
+        ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO_SE, true, 1).result, kOk);
+    }
+    // The manager's own deletion still holds the doors; the one that went no longer does.
+    ASSERT_TRUE(other.Sync());
+    EXPECT_EQ(door.PresentCard(44).result, GKCOMSVR_ERR_SERVER_BUSY);
+    ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO_SE, false, 1).result, kOk);
+    EXPECT_TRUE(Eventually([&] { return !m_site.Services().batchLock.IsHeld(); }));
+    EXPECT_EQ(door.PresentCard(44).value, "0004");
+}
+
 TEST_F(ConsolePortTest, AnEarlierStartOfValidityActivatesAReservedLink) {
     m_site.AddUser({.id = "0002", .validFrom = m_clock.LocalNow() + 24h});
     const CVirtualTerminal& door = m_site.AddTerminal();

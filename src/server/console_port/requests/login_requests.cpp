@@ -50,11 +50,17 @@ void LogCheckAfterReply(Request& request, CredentialCheck check, const std::stri
     };
 }
 
-/// The result tells whether the user and his privilege could be read. The payload tells whether he has logged in.
+/// The result tells whether the user and his privilege could be read. The payload tells whether he has logged in, and
+/// with which rights; a failed attempt learns none.
 ResultCode CheckAdmin(Request& request) {
+    const std::string& address = request.console.PeerAddress();
+    // A refusal while the address waits costs nothing: no database, no log entry.
+    if (!request.logins.TryBegin(address)) return GKSERVER_ERROR_AUTHFAIL;
+
     GKDB_USERINFO user;
     ResultCode result = db::GKDB_GetUserInfo(request.Db(), request.ReadString().c_str(), &user, nullptr);
     if (result != kOk) {
+        if (result == GKDBSVR_ERR_NODATA_QUERIED) request.logins.NoteFailure(address);
         LogCheckAfterReply(request, {}, "");
         return result == GKDBSVR_ERR_NODATA_QUERIED ? GKSERVER_ERROR_NOUSER : result;
     }
@@ -72,8 +78,16 @@ ResultCode CheckAdmin(Request& request) {
     result = db::GKDB_GetPrivInfo(request.Db(), user.privilege, &session.privilege, nullptr);
     session.privilege.privid = user.privilege;
     session.verified = check.verified && result == kOk;
+    if (session.verified) {
+        request.logins.NoteSuccess(address);
+    } else if (result == kOk) {
+        request.logins.NoteFailure(address);
+    }
     if (result == kOk && expired) result = GKSERVER_ERROR_USEREXPIRED;
-    if (result == kOk) request.payload.Add(msg::NetDataType::Flag, session.verified).AddRecord(session.privilege);
+    if (result == kOk) {
+        const GKDB_PRIVINFO& shown = session.verified ? session.privilege : GKDB_PRIVINFO{};
+        request.payload.Add(msg::NetDataType::Flag, session.verified).AddRecord(shown);
+    }
     request.console.SetSession(std::move(session));
     return result;
 }

@@ -105,7 +105,9 @@ ResultCode DeleteUser(Request& request) {
 ResultCode AnnounceBulkDeletion(Request& request) {
     CBatchLock& batchLock = request.services.batchLock;
     const bool begins = request.ReadFlag();
-    const int left = begins ? batchLock.Begin() : batchLock.End(std::max(request.arguments.ReadSigned(), 0));
+    const int ended = begins ? 0 : std::max(request.arguments.ReadSigned(), 0);
+    const int left = begins ? batchLock.Begin() : batchLock.End(ended);
+    request.console.NoteBulkDeletions(begins, ended);
     if (left == 0) request.services.gates.EndDeletionRun();
     return kOk;
 }

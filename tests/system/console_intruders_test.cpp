@@ -1,0 +1,147 @@
+// Strangers and operators of few rights against the console port of a real server on loopback.
+
+#include <chrono>
+#include <deque>
+
+#include <gmock/gmock.h>
+
+#include "protocol/version.h"
+#include "testkit/console/raw_console.h"
+#include "testkit/console/sample_requests.h"
+#include "testkit/site/running_server.h"
+
+namespace gk::testkit {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Each;
+
+constexpr std::string_view kOperatorId = "0009";
+constexpr std::string_view kOperatorPassword = "5555";
+constexpr std::int32_t kOperatorPrivilege = 5;
+
+/// A site whose server runs as a program, with the manager, an operator without any right, and a user with a card on
+/// terminal 1.
+class ConsoleIntruders : public testing::Test {
+protected:
+    ConsoleIntruders() {
+        m_site.AddManager();
+        m_site.AddUser({.id = "0002", .card = kCard, .links = {{1, kLinked}}});
+        m_site.Start();
+        CRawConsole manager = Manager();
+        const GKDB_PRIVINFO none{.privid = kOperatorPrivilege, .privname = FixedText<20>("Nothing")};
+        EXPECT_EQ(manager.Ask(PVREQ_REGISTER_PRIV_INFO, none).result, kOk);
+        GKDB_USERINFO user = SampleUser(kOperatorId);
+        user.password = kOperatorPassword;
+        user.privilege = kOperatorPrivilege;
+        EXPECT_EQ(manager.Ask(PVREQ_REGISTER_USER_INFO, 1, user, 0).result, kOk);
+    }
+
+    CRawConsole Manager() const {
+        CRawConsole console(m_site.ConsolePort());
+        EXPECT_TRUE(console.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+        return console;
+    }
+
+    bool ServerRuns() const { return RunningServer(m_site.Home()).has_value(); }
+
+    static constexpr std::int32_t kCard = 4711;
+    CSite m_site{{.server = SiteServer::Program,
+                  .settings = CSettings().Set(GK_CONSOLE_SILENCE, 1).Set(GK_CONSOLE_LOGIN_WAIT, 3),
+                  .start = false}};
+};
+
+TEST_F(ConsoleIntruders, AnOperatorWithoutRightsCannotEndTheServerWithAnUnknownSortOrderOrKey) {
+    CRawConsole console(m_site.ConsolePort());
+    ASSERT_TRUE(console.LogIn(kOperatorId, kOperatorPassword));
+    const GKDB_GROUPQUERY badOrder{.sortorder = SortOrder{2}};
+    const GKDB_GROUPQUERY badKey{.sortkey = GroupSortKey{7}};
+    const GKDB_MESSAGEQUERY badMessageOrder{.sortorder = SortOrder{-1}};
+    const GKDB_MESSAGEQUERY badMessageKey{.sortkey = MessageSortKey{2}};
+    const msg::CNetMessage requests[] = {
+        CRawConsole::Compose(PVREQ_GET_PRIV_COUNT, badOrder),
+        CRawConsole::Compose(PVREQ_GET_PRIV_LIST, badOrder, 0, 10),
+        CRawConsole::Compose(PVREQ_GET_GROUP_COUNT, badOrder),
+        CRawConsole::Compose(PVREQ_GET_GROUP_COUNT, badKey),
+        CRawConsole::Compose(PVREQ_GET_MESSAGE_COUNT, badMessageOrder),
+        CRawConsole::Compose(PVREQ_GET_MESSAGE_LIST, badMessageKey, 0, 10),
+    };
+    for (const msg::CNetMessage& request : requests) {
+        EXPECT_EQ(console.Ask(request).result, GKDBSVR_ERR_INVALID_PARAM) << request;
+    }
+    EXPECT_EQ(console.Ask(PVREQ_GET_PRIV_COUNT, GKDB_GROUPQUERY()).result, kOk);
+    EXPECT_TRUE(ServerRuns());
+    CVirtualTerminal& door = m_site.AddTerminal();
+    EXPECT_EQ(door.PresentCard(kCard).value, "0002");
+}
+
+TEST_F(ConsoleIntruders, GuessesFromOneAddressAreSlowedAndLeaveNoTraceWhileTheOperatorElsewhereGetsIn) {
+    const std::size_t logged = m_site.SystemLog().size();
+    CRawConsole guesser(m_site.ConsolePort());
+    int checked = 0;
+    int guesses = 0;
+    for (const auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < 3s;) {
+        const ConsoleReply reply = guesser.Ask(PVREQ_CHECK_ADMIN, CSite::kManagerId, std::to_string(guesses++), 2);
+        if (reply.result == kOk) ++checked;
+    }
+    // Five at once, then one after a second and one after two more; maybe one more on a slow machine.
+    EXPECT_GT(guesses, 20);
+    EXPECT_LE(checked, 8) << guesses << " guesses";
+    EXPECT_LE(m_site.SystemLog().size(), logged + 2 * 8);
+
+    CRawConsole colleague(ConnectFrom("127.0.0.2", m_site.ConsolePort()));
+    EXPECT_TRUE(colleague.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+}
+
+TEST_F(ConsoleIntruders, AFailedLogInLearnsNoRights) {
+    CRawConsole console(m_site.ConsolePort());
+    const ConsoleReply reply = console.Ask(PVREQ_CHECK_ADMIN, CSite::kManagerId, "4321", 2);
+    ASSERT_THAT(reply.Numbers(), testing::ElementsAre(kOk, 0));
+    EXPECT_THAT(AsBytes(reply.First<GKDB_PRIVINFO>()), Each(0));
+}
+
+TEST_F(ConsoleIntruders, TheBulkDeletionOfAConsoleThatGoesEndsWithIt) {
+    CVirtualTerminal& door = m_site.AddTerminal();
+    {
+        CRawConsole deleting = Manager();
+        ASSERT_EQ(deleting.Ask(PVREQ_DELETE_USER_INFO_SE, true, 1).result, kOk);
+        EXPECT_EQ(door.PresentCard(kCard).result, GKCOMSVR_ERR_SERVER_BUSY);
+    }
+    // The lock would lift by itself only after half a minute.
+    EXPECT_TRUE(Eventually([&] { return door.PresentCard(kCard).value == "0002"; }, 10s));
+}
+
+TEST_F(ConsoleIntruders, ConnectionsThatHoldThePlacesForNothingAreClosed) {
+    const ConsoleRequestId connect = PVREQ_CONNECT_TO_SERVER;
+    for (const bool speaks : {false, true}) {
+        SCOPED_TRACE(speaks ? "without a log-in" : "silent");
+        std::deque<CRawConsole> squatters;
+        for (int place = 0; place < 8; ++place) {
+            CRawConsole& squatter = squatters.emplace_back(m_site.ConsolePort());
+            ASSERT_TRUE(squatter.Sync());
+            if (speaks) {
+                ASSERT_EQ(squatter.Ask(connect, kVersionNumber).result, kOk);
+            }
+        }
+        EXPECT_TRUE(CRawConsole(m_site.ConsolePort()).WaitUntilClosed());
+        for (CRawConsole& squatter : squatters) {
+            EXPECT_TRUE(squatter.WaitUntilClosed(10s));
+        }
+        Manager();
+    }
+}
+
+TEST(ConsoleFirstRun, TheWizardIsNotCutOff) {
+    CSite site({.server = SiteServer::Program,
+                .settings = CSettings().Set(GK_CONSOLE_SILENCE, 1).Set(GK_CONSOLE_LOGIN_WAIT, 1)});
+    CRawConsole installer(site.ConsolePort());
+    ASSERT_EQ(installer.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
+    EXPECT_FALSE(installer.WaitUntilClosed(3s));
+
+    GKDB_USERINFO manager = SampleUser("0001");
+    manager.privilege = kAdminPrivilege;
+    EXPECT_EQ(installer.Ask(PVREQ_REGISTER_USER_INFO, 1, manager, 0).result, kOk);
+}
+
+}  // namespace
+}  // namespace gk::testkit
