@@ -22,9 +22,8 @@ MembershipSetup<NodeRow> ScopeNodes(const Context& context, std::int32_t privile
                        .candidates = NodeColumns(NodeLayout::ScopeCandidates),
                        .chosen = NodeColumns(NodeLayout::Listed),
                        .load = [&context] { return LoadScopeNodeCandidates(context); }},
-            .job = [&context, privilege](const ChangeList<NodeRow>& changes) {
-                return ChangePrivNodes(context, privilege, changes);
-            }};
+            .job = [&context, privilege](
+                       const ChangeList<NodeRow>& changes) { return ChangePrivNodes(context, privilege, changes); }};
 }
 
 MembershipSetup<UserRow> ScopeUsers(const Context& context, std::int32_t privilege) {
@@ -42,9 +41,8 @@ MembershipSetup<UserRow> ScopeUsers(const Context& context, std::int32_t privile
                        .candidates = columns,
                        .chosen = columns,
                        .load = [&context] { return LoadScopeUserCandidates(context); }},
-            .job = [&context, privilege](const ChangeList<UserRow>& changes) {
-                return ChangePrivUsers(context, privilege, changes);
-            }};
+            .job = [&context, privilege](
+                       const ChangeList<UserRow>& changes) { return ChangePrivUsers(context, privilege, changes); }};
 }
 
 }  // namespace

@@ -10,9 +10,8 @@ using Request = ResultCode (*)(sdk::CPrivInfo& privileges, const BatchItem& item
 /// A change of the scope of the item's record, the privilege. Each failure is asked about, however many items there
 /// are.
 BatchPhase ScopePhase(const Context& context, Request request, const QString& status, const QString& failure) {
-    return {.call = [privileges = context.session.Portiva().get_PrivInfo(), request](const BatchItem& item, bool) {
-                return ReplyOf(*privileges, request(*privileges, item));
-            },
+    return {.call = [privileges = context.session.Portiva().get_PrivInfo(), request](
+                        const BatchItem& item, bool) { return ReplyOf(*privileges, request(*privileges, item)); },
             .status = status,
             .failure = failure,
             .policy = {.repeatsTransient = true, .lone = LoneFailure::Asks}};
@@ -50,9 +49,8 @@ QString ChangeResult() {
 
 BatchJob AddPrivNodesUsers(const Context& context, std::int32_t privilege, const std::vector<NodeRow>& nodes,
                            const std::vector<UserRow>& users) {
-    BatchPhase nodePhase =
-        ScopePhase(context, AddNode, QObject::tr("Registering the terminals to manage... (Terminal ID: %d)"),
-                   AddingNodeFailure());
+    BatchPhase nodePhase = ScopePhase(
+        context, AddNode, QObject::tr("Registering the terminals to manage... (Terminal ID: %d)"), AddingNodeFailure());
     nodePhase.result = QObject::tr("The result of registering the terminals to manage.");
     for (const NodeRow& node : nodes) {
         nodePhase.items.push_back({.node = node.id, .record = privilege});
