@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "ui/forms.h"
@@ -17,12 +18,13 @@ constexpr int kMaxDescriptionBytes = 49;
 }  // namespace
 
 CGroupForm::CGroupForm()
-    : m_id(new ui::CFilteredEdit(ui::Characters::Digits, kIdDigits)),
+    : m_idLabel(new QLabel(tr("Group ID: (1-9999)"))),
+      m_id(new ui::CFilteredEdit(ui::Characters::Digits, kIdDigits)),
       m_name(new CNameEdit(kMaxNameBytes)),
       m_description(new CNameEdit(kMaxDescriptionBytes)) {
     auto* group = new QGroupBox(tr("Basic information"));
     auto* form = new QFormLayout(group);
-    form->addRow(tr("Group ID: (1-9999)"), m_id);
+    form->addRow(m_idLabel, m_id);
     form->addRow(tr("Group name: "), m_name);
     form->addRow(tr("Description: "), m_description);
     auto* layout = new QVBoxLayout(this);
@@ -36,6 +38,7 @@ CGroupForm::CGroupForm()
 }
 
 void CGroupForm::Show(std::int32_t group, const QString& name, const QString& description) {
+    m_idLabel->setText(tr("Group ID: "));
     m_id->setText(QString::number(group));
     m_id->setReadOnly(true);
     m_name->setText(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "console/shell/forms/fields.h"
@@ -34,6 +35,7 @@ signals:
 private:
     void LimitId();
 
+    QLabel* m_idLabel;
     ui::CFilteredEdit* m_id;
     CNameEdit* m_name;
     CNameEdit* m_description;

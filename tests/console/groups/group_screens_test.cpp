@@ -107,7 +107,7 @@ TEST_F(GroupScreens, TheSheetSendsTheMembersChangesAsOneJobAndNeedsAName) {
     const auto& groups = m_console->Open("Group Management");
 
     InProperties(12, [&](CGroupInfoSheet& sheet) {
-        EXPECT_TRUE(Field<QLineEdit>(sheet, "Group ID: (1-9999)").isReadOnly());
+        EXPECT_TRUE(Field<QLineEdit>(sheet, "Group ID").isReadOnly());
         Fill(sheet, "Group name", "");
         ExpectRefusal(sheet, "Apply", "Please enter group name.");
         const auto stored = m_manager->get_GroupInfo();
