@@ -124,9 +124,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              {RegisterUser},
                              {UserTimezone},
                              {MessageSetting},
-                             // Groups and privileges
-                             {ViewGroups},
-                             {ViewPrivileges},
                          }));
 }
 

@@ -1,5 +1,6 @@
 #include "console/groups/delete_groups.h"
 
+#include "console/groups/group_jobs.h"
 #include "console/shell/frame/views.h"
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"
@@ -7,9 +8,6 @@
 
 namespace gk::console {
 namespace {
-
-/// Not a group: its users are those without one.
-constexpr std::int32_t kNoGroup = 0;
 
 /// The users of the group, whose deletion the server reports one by one.
 std::optional<Dependents> CountMembers(const Context& context, std::int32_t group) {

@@ -3,6 +3,7 @@
 #include <QProgressBar>
 
 #include "console/groups/delete_groups.h"
+#include "console/groups/group_jobs.h"
 #include "console/shell/frame/views.h"
 #include "console/shell/session/server_session.h"
 #include "tests/console/shared/screen_test.h"
@@ -130,6 +131,36 @@ TEST_F(Groups, OneWithoutUsersIsOneItem) {
     EXPECT_TRUE(Messages().Take().isEmpty());
     EXPECT_THAT(m_deleted, ElementsAre(20));
     EXPECT_TRUE(watch.seen.isEmpty());
+}
+
+TEST_F(Groups, AFailingLoneMemberAbandonsARemovalButNotAnAddition) {
+    const Context& context = m_console->Context();
+    const UserRow missing{.id = "0009"};
+
+    EXPECT_FALSE(CBatchJobDlg::Run(context, ChangeGroupUsers(context, 10, {.removed = {missing}}), &Frame()));
+    EXPECT_THAT(Messages().Take().value(0).toStdString(),
+                testing::HasSubstr("Failed to delete user from group.\n\nUser ID: 0009 / Group ID: 10"));
+
+    std::optional<BatchCounts> counts;
+    {
+        const auto end = WillEndWith("0 / 1", "1 / 0");
+        counts = CBatchJobDlg::Run(context, ChangeGroupUsers(context, 10, {.added = {missing}}), &Frame());
+    }
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->fail, 1);
+    EXPECT_THAT(Messages().Take().value(0).toStdString(),
+                testing::HasSubstr("Failed to add user into group.\n\nUser ID: 0009 / Group ID: 10"));
+
+    // Removed members first, into no group; the user view follows both.
+    {
+        const auto end = WillEndWith("2 / 2");
+        CBatchJobDlg::Run(
+            context, ChangeGroupUsers(context, 10, {.removed = {{.id = "0002"}}, .added = {{.id = "0004"}}}), &Frame());
+    }
+    EXPECT_EQ(GroupOf("0002"), 0);
+    EXPECT_EQ(GroupOf("0004"), 10);
+    EXPECT_EQ(ListedGroupOf("0002"), 0);
+    EXPECT_EQ(ListedGroupOf("0004"), 10);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace gk::console {
 
 CPowerUserPrivDlg::CPowerUserPrivDlg(const Context& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_rights(new CRightsForm) {
+    : QDialog(parent), m_context(context), m_rights(new CRightsForm(RightsRules::PowerUser)) {
     setWindowTitle(tr("Power User Privilege Setup"));
     QDialogButtonBox* const buttons = ui::MakeButtonBox(*this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("Apply"));

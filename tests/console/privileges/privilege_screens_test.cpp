@@ -1,0 +1,138 @@
+// The privilege view, its wizard and its sheet, against the real server and virtual terminals.
+
+#include <QCheckBox>
+#include <QTreeWidget>
+
+#include "console/privileges/priv_info_sheet.h"
+#include "console/privileges/priv_wizard.h"
+#include "console/shared/membership_picker.h"
+#include "testkit/client/site_client.h"
+#include "tests/console/shared/screen_test.h"
+
+namespace gk::console {
+namespace {
+
+using namespace testkit;
+using testing::Contains;
+using testing::ElementsAre;
+
+/// A privilege's masks as stored: system, user, group, terminal, log.
+using Masks = std::array<std::uint32_t, 5>;
+
+class PrivilegeScreens : public CScreenTest {
+protected:
+    /// Terminals 3 and 4; users 0002 and 0003.
+    PrivilegeScreens() {
+        m_site.AddTerminal({.node = 3});
+        m_site.AddTerminal({.node = 4});
+        m_site.AddUser({.id = "0002"});
+        m_site.AddUser({.id = "0003"});
+    }
+
+    Masks Stored(std::int32_t privilege) {
+        const auto stored = m_manager->get_PrivInfo();
+        EXPECT_EQ(stored->GetPrivInfo(privilege), kOk);
+        return {stored->get_System_Function(), stored->get_User_Function(), stored->get_Group_Function(),
+                stored->get_Node_Function(), stored->get_Log_Function()};
+    }
+
+    static void Tick(const QWidget& form, const QString& right) { Click(form, right); }
+
+    static void SelectPage(QWidget& sheet, const QString& caption) {
+        auto& tree = Find<QTreeWidget>(sheet);
+        tree.setCurrentItem(tree.findItems(caption, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    }
+
+    void InProperties(std::int32_t privilege, const std::function<void(CPrivInfoSheet&)>& script) {
+        ASSERT_TRUE(m_console->Context().views.Current()->List().SelectId(privilege));
+        In<CPrivInfoSheet>("Properties...", script);
+    }
+
+    CSiteClient m_manager{m_site};
+};
+
+TEST_F(PrivilegeScreens, TheWizardRegistersTheRightsThatTheClickTickedAndTheScope) {
+    const auto& privileges = Open("Privilege Management", {.edition = 2});
+    std::int32_t privilege = 0;
+    In<CPrivWizard>("Enroll Privilege...", [&](CPrivWizard& wizard) {
+        privilege = FieldText(wizard, "Privilege ID").toInt();
+        ExpectRefusal(wizard, "Next >", "Please input privilege name.");
+        Fill(wizard, "Privilege Name", "Desk");
+        // Ticked by the rule of "Add Group Information", "Update User Information" applies none of its own.
+        Tick(wizard, "Add Group Information");
+        EXPECT_TRUE(Button(wizard, "Update User Information").isChecked());
+        EXPECT_FALSE(Button(wizard, "Terminal User Management").isChecked());
+        Tick(wizard, "Add Group Information");
+        Tick(wizard, "Update User Information");
+        Tick(wizard, "Get User Information");
+        Tick(wizard, "Get Group Information");
+        // Held by what needs it.
+        Tick(wizard, "Add User Information");
+        Tick(wizard, "Get Group Information");
+        EXPECT_TRUE(Button(wizard, "Get Group Information").isChecked());
+        SaveScreenshot(wizard, "privilege_wizard_1");
+
+        Click(wizard, "Next >");
+        EXPECT_THAT(ColumnTexts(Candidates(wizard), 0), ElementsAre("3", "4"));
+        Add(wizard, 3);
+        SaveScreenshot(wizard, "privilege_wizard_2");
+        Click(wizard, "Next >");
+        EXPECT_THAT(ColumnTexts(Candidates(wizard), 0), ElementsAre("****", "****"));
+        Add(wizard, "0002");
+        SaveScreenshot(wizard, "privilege_wizard_3");
+        const auto nodes = WillEndWith("1 / 1");
+        Click(wizard, "Create");
+        EXPECT_THAT(ColumnTexts(privileges, 1), Contains("Desk"));
+        EXPECT_NE(FieldText(wizard, "Privilege ID").toInt(), privilege);
+    });
+
+    EXPECT_EQ(Stored(privilege), (Masks{0, 0x9, 0x8, 0x18, 0}));
+    m_manager.AddUser({.id = "0009", .password = std::string(CSite::kManagerPassword), .privilege = privilege});
+    const auto& users = Open("User Management", {}, "0009");
+    EXPECT_EQ(users.model()->rowCount(), 1);
+    EXPECT_TRUE(m_console->Context().views.Current()->List().SelectId("0002"));
+    // The terminals that he may give users.
+    const auto nodes = LoadNodeList(m_console->Context(), NodeLayout::Candidates);
+    ASSERT_TRUE(nodes);
+    ASSERT_EQ(nodes->size(), 1);
+    EXPECT_EQ(nodes->front().id, 3);
+}
+
+TEST_F(PrivilegeScreens, TheSheetSendsOnlyRealChangesAndKeepsTheSystemMask) {
+    const std::int32_t privilege = m_manager.AddPrivilege({.name = "Desk", .system = 1, .user = 0x8, .log = 0x2});
+    ASSERT_EQ(m_manager->get_PrivInfo()->AddUserToPrivUser(privilege, "0002"), kOk);
+    const auto& privileges = Open("Privilege Management", {.edition = 2});
+
+    InProperties(privilege, [&](CPrivInfoSheet& sheet) {
+        Tick(sheet, "Get Authentication Log Information");
+        EXPECT_TRUE(Button(sheet, "Apply").isEnabled());
+        Tick(sheet, "Get Authentication Log Information");
+        EXPECT_FALSE(Button(sheet, "Apply").isEnabled());
+        Fill(sheet, "Privilege Name", "Front");
+        Tick(sheet, "Get System Log Information");
+        SaveScreenshot(sheet, "privilege_sheet_1");
+        Click(sheet, "Apply");
+        EXPECT_FALSE(Button(sheet, "Apply").isEnabled());
+        EXPECT_THAT(ColumnTexts(privileges, 1), Contains("Front"));
+
+        SelectPage(sheet, "User List");
+        EXPECT_THAT(ColumnTexts(Find<ui::CReportListCtrl>(*sheet.CurrentPage()), 0), ElementsAre("****"));
+        const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+            EXPECT_THAT(ColumnTexts(Candidates(dialog), 0), ElementsAre("****"));
+            Add(dialog, "0003");
+            Click(dialog, "OK");
+        });
+        Click(*sheet.CurrentPage(), "Change...");
+        SaveScreenshot(sheet, "privilege_sheet_2");
+        const auto end = WillEndWith("1 / 1");
+        Click(sheet, "OK");
+    });
+
+    EXPECT_EQ(Stored(privilege), (Masks{1, 0x8, 0, 0, 0}));
+    m_manager.AddUser({.id = "0009", .password = std::string(CSite::kManagerPassword), .privilege = privilege});
+    Open("User Management", {}, "0009");
+    EXPECT_EQ(m_console->Context().views.Current()->List().model()->rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace gk::console
