@@ -117,10 +117,8 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              // Timezones, zones and synchronisation
                              {TimezoneSetting},
                              {NodeUserTimezone},
-                             {SyncList},
                              {SyncAllData},
                              {NodeSyncAll},
-                             {UserListCompare},
                              // Users
                              {RegisterUser},
                              {UserTimezone},
