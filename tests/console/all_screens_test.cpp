@@ -117,8 +117,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              // Timezones, zones and synchronisation
                              {TimezoneSetting},
                              {NodeUserTimezone},
-                             {SyncAllData},
-                             {NodeSyncAll},
                              // Users
                              {RegisterUser},
                              {UserTimezone},

@@ -1,5 +1,7 @@
 // The comparison and synchronisation of a terminal's users, against the real server and virtual terminals.
 
+#include <fmt/core.h>
+
 #include <QProgressBar>
 
 #include "console/shell/session/server_session.h"
@@ -153,6 +155,25 @@ TEST_F(Sync, APendingEntryForADroppedTerminalStaysCheckedAndDeleteRemovesIt) {
     });
     list.Run();
     EXPECT_FALSE(m_site.IsPending(kDoor, "0024"));
+}
+
+TEST_F(Sync, SynchronizeAllDataCountsTheUsersThatTheTerminalRefused) {
+    std::vector<UserSeed> users;
+    for (int user = 100; user < 140; ++user) {
+        users.push_back({.id = fmt::format("{:04}", user), .links = {{kDoor, kSaved}}});
+    }
+    m_site.AddUsers(users);
+    Seed({}, {});
+    m_door->Refuse(TerminalCommand::RegisterUser, GKTERMINAL_ERR_SAVE_USER, 3);
+
+    Messages().WillAnswer(ui::Answer::Yes);
+    const auto end = WillEndWith("37 / 40", "3 / 3");
+    Trigger(Frame(), "Synchronize All Data");
+    EXPECT_THAT(Messages().Take(),
+                ElementsAre("All users in terminal 1 will be erased and sent again from the server.\n\n"
+                            "Do you want to continue?"));
+    EXPECT_EQ(Held().size(), 37u);
+    EXPECT_EQ(m_site.IsPending(kDoor, "0100") + m_site.IsPending(kDoor, "0101") + m_site.IsPending(kDoor, "0102"), 3);
 }
 
 }  // namespace
