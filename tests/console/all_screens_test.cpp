@@ -116,7 +116,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              {Properties, ViewId::Terminals},
                              // Timezones, zones and synchronisation
                              {TimezoneSetting},
-                             {NodeUserTimezone},
                              // Users
                              {RegisterUser},
                              {UserTimezone},

@@ -1,7 +1,13 @@
 #include "console/timezones/timezone_screens.h"
 
+#include "console/timezones/node_user_timezones.h"
+
 namespace gk::console {
 
-void AddTimezoneScreens(Screens& /*screens*/) {}
+void AddTimezoneScreens(Screens& screens) {
+    screens.dialogs[Command::NodeUserTimezone] = [](const Invocation& call) {
+        RunNodeUserTimezoneDlg(call.context, call.marked.toInt(), &call.window);
+    };
+}
 
 }  // namespace gk::console
