@@ -115,7 +115,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              // Terminal properties
                              {Properties, ViewId::Terminals},
                              // Timezones, zones and synchronisation
-                             {TimezoneSetting},
                              // Users
                              {RegisterUser},
                              {UserTimezone},
