@@ -114,7 +114,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              {DoorControl},
                              // Terminal properties
                              {Properties, ViewId::Terminals},
-                             // Timezones, zones and synchronisation
                              // Users
                              {RegisterUser},
                              {UserTimezone},

@@ -112,6 +112,7 @@ CSyncDlg::CSyncDlg(const Context& context, NodeId node, QWidget* parent)
         details->addWidget(group, 1, column);
     }
     m_pending->SortColumn(2, Qt::DescendingOrder);
+    CoupleScrolling(*m_server, *m_terminal);
     m_server->setObjectName("server");
     m_terminal->setObjectName("terminal");
     layout->addWidget(m_details, 1);

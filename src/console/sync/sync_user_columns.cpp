@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QScrollBar>
+
 #include "console/sync/user_diff.h"
 
 namespace gk::console {
@@ -27,6 +29,32 @@ void ShowCompared(ui::CReportList<SyncUserRow>& list, std::vector<SyncUserRow> r
     const int place = static_cast<int>(first - shown.begin());
     list.scrollTo(list.model()->index(std::min(place + kRowsBelow, list.Model().rowCount() - 1), 0));
     list.scrollTo(list.model()->index(place, 0));
+}
+
+namespace {
+
+void Follow(const ui::CReportListCtrl& leader, ui::CReportListCtrl& follower) {
+    if (!leader.hasFocus()) return;
+    const QModelIndex top = leader.indexAt({0, 0});
+    if (!top.isValid()) return;
+    const QString id = top.data().toString();
+    const QAbstractItemModel& rows = *follower.model();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString other = rows.index(row, 0).data().toString();
+        if (other < id) continue;
+        const int shown = other == id ? row : std::max(row - 1, 0);
+        follower.scrollTo(rows.index(shown, 0), QAbstractItemView::PositionAtTop);
+        return;
+    }
+}
+
+}  // namespace
+
+void CoupleScrolling(ui::CReportListCtrl& first, ui::CReportListCtrl& second) {
+    for (auto [leader, follower] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
+        QObject::connect(leader->verticalScrollBar(), &QScrollBar::valueChanged, follower,
+                         [leader, follower] { Follow(*leader, *follower); });
+    }
 }
 
 }  // namespace gk::console

@@ -12,4 +12,8 @@ ui::TableLayout<SyncUserRow> SyncUserColumns(const QString& title, bool withBox,
 /// Puts the rows into the list and scrolls its first marked row into view with the nine below it.
 void ShowCompared(ui::CReportList<SyncUserRow>& list, std::vector<SyncUserRow> rows);
 
+/// As the operator scrolls the list that has the keyboard, the other one follows: it brings the same user to its top,
+/// or else the last one before him.
+void CoupleScrolling(ui::CReportListCtrl& first, ui::CReportListCtrl& second);
+
 }  // namespace gk::console

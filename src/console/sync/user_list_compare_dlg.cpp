@@ -46,6 +46,7 @@ CUserListCompareDlg::CUserListCompareDlg(const Context& context, NodeId node, QW
     m_server->setObjectName("server");
     m_terminal->setObjectName("terminal");
     m_server->SortColumn(0);
+    CoupleScrolling(*m_server, *m_terminal);
     m_terminal->SortColumn(0);
     connect(m_synchronize, &QPushButton::clicked, this, &CUserListCompareDlg::OnSynchronize);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -65,12 +65,16 @@ protected:
 
 TEST_F(Sync, CompareMarksWhatOneSideLacksButNeverARegisteredLinkAndSynchronizeMakesThemEqual) {
     Seed({"0021", "0025", "0029"}, {"0022", "0023"}, {"0027"});
-    m_door->Edit([](TerminalState& state) { state.users.erase("0021"); });
+    m_door->Edit([](TerminalState& state) {
+        for (const char* id : {"0021", "0025", "0029"}) {
+            state.users.erase(id);
+        }
+    });
     In<CUserListCompareDlg>("Compare User Lists...", [&](CUserListCompareDlg& dialog) {
         auto& server = Find<ui::CReportListCtrl>(dialog, "server");
         auto& terminal = Find<ui::CReportListCtrl>(dialog, "terminal");
         EXPECT_THAT(ColumnTexts(server, 0), ElementsAre("0021", "0025", "0029"));
-        EXPECT_THAT(Marked(server, true), ElementsAre("0021"));
+        EXPECT_THAT(Marked(server, true), ElementsAre("0021", "0025", "0029"));
         EXPECT_THAT(Marked(terminal, true), ElementsAre("0022", "0023"));
         SaveScreenshot(dialog, "user_list_compare");
 
@@ -78,10 +82,34 @@ TEST_F(Sync, CompareMarksWhatOneSideLacksButNeverARegisteredLinkAndSynchronizeMa
         EXPECT_THAT(Marked(server, true), IsEmpty());
         EXPECT_THAT(Marked(terminal, true), IsEmpty());
         EXPECT_FALSE(Button(dialog, "Synchronize").isEnabled());
-        EXPECT_EQ(Find<QProgressBar>(dialog).value(), 3);
+        EXPECT_EQ(Find<QProgressBar>(dialog).value(), 5);
         Click(dialog, "Close");
     });
     EXPECT_THAT(Held(), ElementsAre("0021", "0025", "0029"));
+}
+
+TEST_F(Sync, TheOtherListFollowsTheOneThatIsScrolled) {
+    std::vector<UserSeed> users;
+    for (int user = 100; user < 160; user += 2) {
+        users.push_back({.id = fmt::format("{:04}", user), .links = {{kDoor, kSaved}}});
+    }
+    m_site.AddUsers(users);
+    // The terminal lacks 0120 and holds 0121 instead.
+    Seed({}, {"0121"});
+    m_door->Edit([](TerminalState& state) { state.users.erase("0120"); });
+    In<CUserListCompareDlg>("Compare User Lists...", [&](CUserListCompareDlg& dialog) {
+        auto& server = Find<ui::CReportListCtrl>(dialog, "server");
+        auto& terminal = Find<ui::CReportListCtrl>(dialog, "terminal");
+        const auto top = [](const ui::CReportListCtrl& list) { return list.indexAt({0, 0}).data().toString(); };
+        server.setFocus();
+        server.scrollTo(server.model()->index(5, 0), QAbstractItemView::PositionAtTop);
+        EXPECT_EQ(top(server), "0110");
+        EXPECT_EQ(top(terminal), "0110");
+        server.scrollTo(server.model()->index(10, 0), QAbstractItemView::PositionAtTop);
+        EXPECT_EQ(top(server), "0120");
+        EXPECT_EQ(top(terminal), "0118");  // The last one before the user whom the terminal lacks.
+        Click(dialog, "Close");
+    });
 }
 
 TEST_F(Sync, ServerAndTerminalWithOneUserEachAreMarkedAndSynchronizedUntilTheButtonReadsClose) {
