@@ -137,6 +137,30 @@ TEST_F(Sync, ServerAndTerminalWithOneUserEachAreMarkedAndSynchronizedUntilTheBut
     EXPECT_THAT(Held(), ElementsAre("0021", "0022"));
 }
 
+TEST_F(Sync, SynchronizeSendsTheQueuedEntriesAndTheServersTimezones) {
+    m_site.AddUser({.id = "0024"});
+    Seed({"0021"}, {});
+    m_door->Refuse(TerminalCommand::RegisterUser, GKTERMINAL_ERR_SAVE_USER, 1);
+    m_console->Context().session.Portiva().get_NodeInfo()->AddUserToNode(kDoor, "0024", true);
+    ASSERT_TRUE(m_site.IsPending(kDoor, "0024"));
+    m_door->Edit([](TerminalState& state) { state.timezones.version = 7; });
+
+    const auto shown = WhenShown<CSyncDlg>([&](CSyncDlg& dialog) {
+        EXPECT_EQ(FieldText(dialog, "Synchronize Error Count:"), "1");
+        EXPECT_EQ(FieldText(dialog, "Terminal Timezone Version:"), "7");
+        EXPECT_TRUE(Button(dialog, "Synchronize Error").isChecked());
+        EXPECT_TRUE(Button(dialog, "Mismatch Timezone").isChecked());
+        Click(dialog, "Synchronize");
+        EXPECT_EQ(FieldText(dialog, "Success count: "), "1");
+        EXPECT_EQ(FieldText(dialog, "Synchronize Error Count:"), "0");
+        EXPECT_EQ(FieldText(dialog, "Terminal Timezone Version:"), FieldText(dialog, "Server Timezone Version:"));
+        Click(dialog, "&Close");
+    });
+    CSyncDlg(m_console->Context(), kDoor, &Frame()).Run();
+    EXPECT_FALSE(m_site.IsPending(kDoor, "0024"));
+    EXPECT_TRUE(m_door->User("0024"));
+}
+
 TEST_F(Sync, ALockedTerminalStopsTheRunWithItsMessage) {
     m_site.AddUser({.id = "0024"});
     Seed({"0021"}, {"0023"});
