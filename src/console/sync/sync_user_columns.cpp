@@ -51,7 +51,9 @@ void Follow(const ui::CReportListCtrl& leader, ui::CReportListCtrl& follower) {
 }  // namespace
 
 void CoupleScrolling(ui::CReportListCtrl& first, ui::CReportListCtrl& second) {
-    for (auto [leader, follower] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
+    for (const auto& pair : {std::pair{&first, &second}, std::pair{&second, &first}}) {
+        ui::CReportListCtrl* const leader = pair.first;
+        ui::CReportListCtrl* const follower = pair.second;
         QObject::connect(leader->verticalScrollBar(), &QScrollBar::valueChanged, follower,
                          [leader, follower] { Follow(*leader, *follower); });
     }

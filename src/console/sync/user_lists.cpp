@@ -12,6 +12,7 @@ namespace {
 
 QStringList IdsOf(const std::vector<SyncUserRow>& rows) {
     QStringList ids;
+    ids.reserve(static_cast<qsizetype>(rows.size()));
     for (const SyncUserRow& row : rows) {
         ids.append(row.id);
     }
@@ -20,6 +21,7 @@ QStringList IdsOf(const std::vector<SyncUserRow>& rows) {
 
 std::vector<bool> MarksOf(const std::vector<SyncUserRow>& rows) {
     std::vector<bool> marks;
+    marks.reserve(rows.size());
     for (const SyncUserRow& row : rows) {
         marks.push_back(row.marked);
     }

@@ -94,6 +94,7 @@ void CApbZoneSettingDlg::OnApply() {
     const auto& rows = m_list->Model().Rows();
     if (rows.empty()) return;
     std::vector<TerminalZones> zones;
+    zones.reserve(rows.size());
     for (const Row& row : rows) {
         zones.push_back({row.node.entryZone, row.node.exitZone});
     }

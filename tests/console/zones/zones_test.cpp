@@ -14,7 +14,6 @@ using namespace testkit;
 using testing::ElementsAre;
 
 constexpr int kEntryColumn = 2;
-constexpr int kExitColumn = 3;
 constexpr int kResultColumn = 4;
 
 class Zones : public CScreenTest {
