@@ -97,6 +97,7 @@ TEST_F(Timezones, HoursMinutesAndHolidaysReachTheServerAndTheTerminal) {
                     Fill(minutes, " Minute :", "75");
                     EXPECT_EQ(minutes.Minute(), CMinuteSettingDlg::kLastMinute);
                     Fill(minutes, " Minute :", "30");
+                    SaveScreenshot(minutes, "minute_setting");
                     testkit::Click(minutes, "OK");
                 });
                 RightClick(grid, {kMonday, 17});

@@ -43,8 +43,10 @@ protected:
 
     /// Picks a zone for the selected terminals.
     void Pick(CApbZoneSettingDlg& dialog, const QString& button, int pickerRow) {
-        const auto pick = WhenShown<CApbZoneSelectDlg>(
-            [&](CApbZoneSelectDlg& picker) { DoubleClickCell(Find<ui::CReportListCtrl>(picker), pickerRow); });
+        const auto pick = WhenShown<CApbZoneSelectDlg>([&](CApbZoneSelectDlg& picker) {
+            SaveScreenshot(picker, "apb_zone_select");
+            DoubleClickCell(Find<ui::CReportListCtrl>(picker), pickerRow);
+        });
         Click(dialog, button);
     }
 
