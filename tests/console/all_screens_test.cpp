@@ -112,14 +112,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              {TAMenu},
                              {TimezoneUpdate},
                              {DoorControl},
-                             // Timezones, zones and synchronisation
-                             {TimezoneSetting},
-                             {ApbSetting},
-                             {NodeUserTimezone},
-                             {SyncList},
-                             {SyncAllData},
-                             {NodeSyncAll},
-                             {UserListCompare},
                              // Users
                              {RegisterUser},
                              {UserTimezone},

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+
+#include "console/shared/timezone_binding.h"
+#include "console/shell/context.h"
+#include "console/timezones/holiday_dates.h"
+
+namespace gk::console {
+
+/// "Timezone modification": one timezone of the cache, with its name, its holiday list, its hours and the minute of
+/// each change of access. OK writes it into the cache; Cancel leaves the cache alone.
+class CTimezoneModifyDlg final : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kNameLength = 19;
+
+    /// `index` is the timezone's place in the cache's set, 0 to 15.
+    CTimezoneModifyDlg(const Context& context, std::size_t index, QWidget* parent);
+
+    void accept() override;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void ShowHolidays();
+    void OnCellMenu(ui::CTimezoneGrid::Cell cell);
+
+    const Context& m_context;
+    const std::size_t m_index;
+    QLineEdit* m_name;
+    QComboBox* m_holidays;
+    ui::CReportList<HolidayDate>* m_dates;
+    ui::CTimezoneGrid* m_grid;
+};
+
+}  // namespace gk::console

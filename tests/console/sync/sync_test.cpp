@@ -1,0 +1,232 @@
+// The comparison and synchronisation of a terminal's users, against the real server and virtual terminals.
+
+#include <fmt/core.h>
+
+#include <QProgressBar>
+
+#include "console/shell/session/server_session.h"
+#include "console/sync/sync_dlg.h"
+#include "console/sync/sync_list_dlg.h"
+#include "console/sync/user_list_compare_dlg.h"
+#include "testkit/client/site_client.h"
+#include "tests/console/shared/screen_test.h"
+
+namespace gk::console {
+namespace {
+
+using namespace testkit;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr NodeId kDoor = 1;
+
+class Sync : public CScreenTest {
+protected:
+    /// The server has the door store `stored` and decide for `registered`; the door holds `held` besides.
+    void Seed(std::initializer_list<std::string> stored, std::initializer_list<std::string> held,
+              std::initializer_list<std::string> registered = {}) {
+        for (const std::string& id : stored) {
+            m_site.AddUser({.id = id, .links = {{kDoor, kSaved}}});
+        }
+        for (const std::string& id : registered) {
+            m_site.AddUser({.id = id, .links = {{kDoor, kLinked}}});
+        }
+        m_door = &m_site.AddTerminal({.node = kDoor});
+        m_door->Edit([&](TerminalState& state) {
+            for (const std::string& id : held) {
+                state.users[id].property.userId = GKUserID(id);
+            }
+        });
+        ClickCell(Open("Terminal Management"), 0);
+    }
+
+    std::vector<std::string> Held() const {
+        std::vector<std::string> ids;
+        for (const auto& [id, user] : m_door->State().users) {
+            ids.push_back(id);
+        }
+        return ids;
+    }
+
+    /// The IDs of the ticked or selected rows of a list.
+    static QStringList Marked(const ui::CReportListCtrl& list, bool byBox) {
+        QStringList ids;
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            const QModelIndex cell = list.model()->index(row, 0);
+            const bool marked =
+                byBox ? cell.data(Qt::CheckStateRole) == Qt::Checked : list.selectionModel()->isRowSelected(row, {});
+            if (marked) ids.append(cell.data().toString());
+        }
+        return ids;
+    }
+
+    CVirtualTerminal* m_door = nullptr;
+};
+
+TEST_F(Sync, CompareMarksWhatOneSideLacksButNeverARegisteredLinkAndSynchronizeMakesThemEqual) {
+    Seed({"0021", "0025", "0029"}, {"0022", "0023"}, {"0027"});
+    m_door->Edit([](TerminalState& state) {
+        for (const char* id : {"0021", "0025", "0029"}) {
+            state.users.erase(id);
+        }
+    });
+    In<CUserListCompareDlg>("Compare User Lists...", [&](CUserListCompareDlg& dialog) {
+        auto& server = Find<ui::CReportListCtrl>(dialog, "server");
+        auto& terminal = Find<ui::CReportListCtrl>(dialog, "terminal");
+        EXPECT_THAT(ColumnTexts(server, 0), ElementsAre("0021", "0025", "0029"));
+        EXPECT_THAT(Marked(server, true), ElementsAre("0021", "0025", "0029"));
+        EXPECT_THAT(Marked(terminal, true), ElementsAre("0022", "0023"));
+        SaveScreenshot(dialog, "user_list_compare");
+
+        Click(dialog, "Synchronize");
+        EXPECT_THAT(Marked(server, true), IsEmpty());
+        EXPECT_THAT(Marked(terminal, true), IsEmpty());
+        EXPECT_FALSE(Button(dialog, "Synchronize").isEnabled());
+        EXPECT_EQ(Find<QProgressBar>(dialog).value(), 5);
+        Click(dialog, "Close");
+    });
+    EXPECT_THAT(Held(), ElementsAre("0021", "0025", "0029"));
+}
+
+TEST_F(Sync, TheOtherListFollowsTheOneThatIsScrolled) {
+    std::vector<UserSeed> users;
+    for (int user = 100; user < 160; user += 2) {
+        users.push_back({.id = fmt::format("{:04}", user), .links = {{kDoor, kSaved}}});
+    }
+    m_site.AddUsers(users);
+    // The terminal lacks 0120 and holds 0121 instead.
+    Seed({}, {"0121"});
+    m_door->Edit([](TerminalState& state) { state.users.erase("0120"); });
+    In<CUserListCompareDlg>("Compare User Lists...", [&](CUserListCompareDlg& dialog) {
+        auto& server = Find<ui::CReportListCtrl>(dialog, "server");
+        auto& terminal = Find<ui::CReportListCtrl>(dialog, "terminal");
+        const auto top = [](const ui::CReportListCtrl& list) { return list.indexAt({0, 0}).data().toString(); };
+        server.setFocus();
+        server.scrollTo(server.model()->index(5, 0), QAbstractItemView::PositionAtTop);
+        EXPECT_EQ(top(server), "0110");
+        EXPECT_EQ(top(terminal), "0110");
+        server.scrollTo(server.model()->index(10, 0), QAbstractItemView::PositionAtTop);
+        EXPECT_EQ(top(server), "0120");
+        EXPECT_EQ(top(terminal), "0118");  // The last one before the user whom the terminal lacks.
+        Click(dialog, "Close");
+    });
+}
+
+TEST_F(Sync, ServerAndTerminalWithOneUserEachAreMarkedAndSynchronizedUntilTheButtonReadsClose) {
+    Seed({"0021", "0022"}, {"0023"});
+    m_door->Edit([](TerminalState& state) { state.users.erase("0022"); });
+    const auto shown = WhenShown<CSyncDlg>([&](CSyncDlg& dialog) {
+        Click(dialog, "&Detail...");
+        auto& server = Find<ui::CReportListCtrl>(dialog, "server");
+        auto& terminal = Find<ui::CReportListCtrl>(dialog, "terminal");
+        EXPECT_THAT(Marked(server, false), ElementsAre("0022"));
+        EXPECT_THAT(Marked(terminal, false), ElementsAre("0023"));
+        // The counts are equal, and yet the lists differ.
+        EXPECT_EQ(FieldText(dialog, "Count on server :"), "2");
+        EXPECT_EQ(FieldText(dialog, "Count on Terminal :"), "2");
+        EXPECT_TRUE(Button(dialog, "Synchronize").isEnabled());
+        SaveScreenshot(dialog, "sync");
+
+        Click(dialog, "Synchronize");
+        EXPECT_EQ(FieldText(dialog, "Success count: "), "2");
+        EXPECT_THAT(ColumnTexts(terminal, 0), ElementsAre("0021", "0022"));
+        EXPECT_FALSE(Button(dialog, "Synchronize").isEnabled());
+        Click(dialog, "&Close");
+    });
+    CSyncDlg(m_console->Context(), kDoor, &Frame()).Run();
+    EXPECT_THAT(Held(), ElementsAre("0021", "0022"));
+}
+
+TEST_F(Sync, SynchronizeSendsTheQueuedEntriesAndTheServersTimezones) {
+    m_site.AddUser({.id = "0024"});
+    Seed({"0021"}, {});
+    m_door->Refuse(TerminalCommand::RegisterUser, GKTERMINAL_ERR_SAVE_USER, 1);
+    m_console->Context().session.Portiva().get_NodeInfo()->AddUserToNode(kDoor, "0024", true);
+    ASSERT_TRUE(m_site.IsPending(kDoor, "0024"));
+    m_door->Edit([](TerminalState& state) { state.timezones.version = 7; });
+
+    const auto shown = WhenShown<CSyncDlg>([&](CSyncDlg& dialog) {
+        EXPECT_EQ(FieldText(dialog, "Synchronize Error Count:"), "1");
+        EXPECT_EQ(FieldText(dialog, "Terminal Timezone Version:"), "7");
+        EXPECT_TRUE(Button(dialog, "Synchronize Error").isChecked());
+        EXPECT_TRUE(Button(dialog, "Mismatch Timezone").isChecked());
+        Click(dialog, "Synchronize");
+        EXPECT_EQ(FieldText(dialog, "Success count: "), "1");
+        EXPECT_EQ(FieldText(dialog, "Synchronize Error Count:"), "0");
+        EXPECT_EQ(FieldText(dialog, "Terminal Timezone Version:"), FieldText(dialog, "Server Timezone Version:"));
+        Click(dialog, "&Close");
+    });
+    CSyncDlg(m_console->Context(), kDoor, &Frame()).Run();
+    EXPECT_FALSE(m_site.IsPending(kDoor, "0024"));
+    EXPECT_TRUE(m_door->User("0024"));
+}
+
+TEST_F(Sync, ALockedTerminalStopsTheRunWithItsMessage) {
+    m_site.AddUser({.id = "0024"});
+    Seed({"0021"}, {"0023"});
+    m_door->Edit([](TerminalState& state) { state.users.erase("0021"); });
+    In<CUserListCompareDlg>("Compare User Lists...", [&](CUserListCompareDlg& dialog) {
+        // Another console's assignment keeps the terminal for a while.
+        ASSERT_EQ(CSiteClient(m_site)->get_NodeInfo()->AddUserToNode(kDoor, "0024", false), kOk);
+        Click(dialog, "Synchronize");
+        EXPECT_THAT(Messages().Take(),
+                    ElementsAre("This terminal is currently locked by another Portiva. (Terminal ID:1)\nPlease try "
+                                "again."));
+        // The run ended at once, and the marks stand.
+        EXPECT_THAT(Marked(Find<ui::CReportListCtrl>(dialog, "terminal"), true), ElementsAre("0023"));
+        Click(dialog, "Close");
+    });
+    EXPECT_THAT(Held(), ElementsAre("0023", "0024"));
+}
+
+TEST_F(Sync, APendingEntryForADroppedTerminalStaysCheckedAndDeleteRemovesIt) {
+    m_site.AddUser({.id = "0024"});
+    Seed({"0021"}, {});
+    m_door->Refuse(TerminalCommand::RegisterUser, GKTERMINAL_ERR_SAVE_USER);
+    m_console->Context().session.Portiva().get_NodeInfo()->AddUserToNode(kDoor, "0024", true);
+    ASSERT_TRUE(m_site.IsPending(kDoor, "0024"));
+    m_door->Drop();
+
+    CSyncListDlg list(m_console->Context(), &Frame());
+    const auto shown = WhenShown<CSyncListDlg>([&](CSyncListDlg& dialog) {
+        auto& entries = Find<ui::CReportListCtrl>(dialog);
+        EXPECT_THAT(ColumnTexts(entries, 1), ElementsAre("0024"));
+        EXPECT_FALSE(Button(dialog, "&Synchronize").isEnabled());
+        Click(dialog, "Select all");
+        SaveScreenshot(dialog, "sync_list");
+        ExpectRefusal(dialog, "&Synchronize",
+                      "1 of synchronization failed.\n\nThe terminal may not be connected properly or the server has "
+                      "not recieved a successful response.");
+        EXPECT_THAT(Marked(entries, true), ElementsAre("1"));
+
+        Messages().WillAnswer(ui::Answer::Yes);
+        Click(dialog, "&Delete");
+        Messages().Take();
+        EXPECT_EQ(entries.model()->rowCount(), 0);
+        Click(dialog, "Cl&ose");
+    });
+    list.Run();
+    EXPECT_FALSE(m_site.IsPending(kDoor, "0024"));
+}
+
+TEST_F(Sync, SynchronizeAllDataCountsTheUsersThatTheTerminalRefused) {
+    std::vector<UserSeed> users;
+    for (int user = 100; user < 140; ++user) {
+        users.push_back({.id = fmt::format("{:04}", user), .links = {{kDoor, kSaved}}});
+    }
+    m_site.AddUsers(users);
+    Seed({}, {});
+    m_door->Refuse(TerminalCommand::RegisterUser, GKTERMINAL_ERR_SAVE_USER, 3);
+
+    Messages().WillAnswer(ui::Answer::Yes);
+    const auto end = WillEndWith("37 / 40", "3 / 3");
+    Trigger(Frame(), "Synchronize All Data");
+    EXPECT_THAT(Messages().Take(),
+                ElementsAre("All users in terminal 1 will be erased and sent again from the server.\n\n"
+                            "Do you want to continue?"));
+    EXPECT_EQ(Held().size(), 37u);
+    EXPECT_EQ(m_site.IsPending(kDoor, "0100") + m_site.IsPending(kDoor, "0101") + m_site.IsPending(kDoor, "0102"), 3);
+}
+
+}  // namespace
+}  // namespace gk::console

@@ -1,0 +1,148 @@
+// The timezone and holiday editors, against the real server and a virtual terminal on the site's clock.
+
+#include <cstring>
+
+#include <QCalendarWidget>
+#include <QContextMenuEvent>
+#include <QtTest/QTest>
+
+#include "console/shell/session/server_session.h"
+#include "console/timezones/holiday_add_dlg.h"
+#include "console/timezones/holiday_setting_dlg.h"
+#include "console/timezones/minute_setting_dlg.h"
+#include "console/timezones/timezone_modify_dlg.h"
+#include "console/timezones/timezone_setting_dlg.h"
+#include "testkit/base/manual_clock.h"
+#include "testkit/client/site_client.h"
+#include "tests/console/shared/screen_test.h"
+
+namespace gk::console {
+namespace {
+
+using namespace testkit;
+using Cell = ui::CTimezoneGrid::Cell;
+
+constexpr NodeId kDoor = 1;
+constexpr std::uint32_t kCard = 4711;
+constexpr int kHolidayRow = 0;
+constexpr int kMonday = 1;
+
+struct SiteClock {
+    CManualClock clock{At(2026, 12, 28, 12)};  // A Monday
+};
+
+class Timezones : protected SiteClock, public CScreenTest {
+protected:
+    Timezones() : CScreenTest({.clock = &clock}) {
+        m_site.AddUser({.id = "0002", .card = kCard, .timezone = 2, .links = {{kDoor, kLinked}}});
+        m_door = &m_site.AddTerminal({.node = kDoor});
+        Open("Terminal Management", {.clock = &clock});
+    }
+
+    static void Click(ui::CTimezoneGrid& grid, Cell cell) {
+        QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.CellRect(cell).center());
+    }
+
+    static void PaintRow(QWidget& dialog, ui::CTimezoneGrid& grid, int row, const QString& paint, int from, int to) {
+        testkit::Click(dialog, paint);
+        for (int hour = from; hour <= to; ++hour) {
+            Click(grid, {row, hour});
+        }
+    }
+
+    static void RightClick(ui::CTimezoneGrid& grid, Cell cell) {
+        const QPoint point = grid.CellRect(cell).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, grid.mapToGlobal(point));
+        QApplication::sendEvent(&grid, &event);
+    }
+
+    bool Admitted(OleDate time) {
+        clock.SetLocal(time);
+        return m_door->PresentCard(kCard).result == kOk;
+    }
+
+    CVirtualTerminal* m_door = nullptr;
+};
+
+TEST_F(Timezones, HoursMinutesAndHolidaysReachTheServerAndTheTerminal) {
+    const auto setting = WhenShown<CTimezoneSettingDlg>([&](CTimezoneSettingDlg& dialog) {
+        EXPECT_FALSE(Button(dialog, "OK").isEnabled());
+        const auto holidays = WhenShown<CHolidaySettingDlg>([&](CHolidaySettingDlg& lists) {
+            const auto add = WhenShown<CHolidayAddDlg>([&](CHolidayAddDlg& list) {
+                Fill(list, "Name:", "Winter");
+                Find<QCalendarWidget>(list).setSelectedDate(QDate(2026, 12, 25));
+                testkit::Click(list, "Select");
+                testkit::Click(list, "Select");
+                EXPECT_THAT(ColumnTexts(Find<ui::CReportListCtrl>(list), 0), testing::ElementsAre("12 - 25"));
+                SaveScreenshot(list, "holiday_list");
+                testkit::Click(list, "Add");
+            });
+            testkit::Click(lists, "Modify...");
+            SaveScreenshot(lists, "holiday_setting");
+            testkit::Click(lists, "OK");
+        });
+        testkit::Click(dialog, "Setting holiday list...");
+        EXPECT_TRUE(Button(dialog, "OK").isEnabled());
+
+        ClickCell(Find<ui::CReportListCtrl>(dialog), 1);
+        const auto modify = WhenShown<CTimezoneModifyDlg>([&](CTimezoneModifyDlg& timezone) {
+            auto& grid = Find<ui::CTimezoneGrid>(timezone);
+            Fill(timezone, "Timezone name:", "Office");
+            Choose(timezone, "Holiday list:", "1 - Winter ");
+            PaintRow(timezone, grid, kHolidayRow, "Deny the access", 0, 23);
+            PaintRow(timezone, grid, kMonday, "Deny the access", 0, 23);
+            PaintRow(timezone, grid, kMonday, "Permit the access", 8, 17);
+            {
+                const auto minute = WhenShown<CMinuteSettingDlg>([](CMinuteSettingDlg& minutes) {
+                    Fill(minutes, " Minute :", "75");
+                    EXPECT_EQ(minutes.Minute(), CMinuteSettingDlg::kLastMinute);
+                    Fill(minutes, " Minute :", "30");
+                    SaveScreenshot(minutes, "minute_setting");
+                    testkit::Click(minutes, "OK");
+                });
+                RightClick(grid, {kMonday, 17});
+            }
+            EXPECT_EQ(grid.Minute({kMonday, 17}), 30);
+            RightClick(grid, {kMonday, 12});  // No change of access there: no question.
+            RightClick(grid, {kMonday, 23});
+            SaveScreenshot(timezone, "timezone_modify");
+            testkit::Click(timezone, "OK");
+        });
+        testkit::Click(dialog, "Modify timezone...");
+        EXPECT_EQ(FieldText(dialog, "Holiday list code:"), "1");
+        SaveScreenshot(dialog, "timezone_setting");
+        testkit::Click(dialog, "OK");
+    });
+    Trigger(Frame(), "Timezone Setting");
+    EXPECT_THAT(Messages().Take(), testing::IsEmpty());
+
+    EXPECT_TRUE(Admitted(At(2026, 12, 28, 17, 29)));
+    EXPECT_FALSE(Admitted(At(2026, 12, 28, 17, 30)));
+    EXPECT_FALSE(Admitted(At(2026, 12, 28, 7, 59)));
+    EXPECT_FALSE(Admitted(At(2026, 12, 25, 10)));
+    // The terminal holds the server's table, in which the minute ends Monday's access.
+    CSiteClient portiva(m_site);
+    ASSERT_EQ(portiva->GetTZMinuteSet(0), kOk);
+    const std::vector<std::int8_t> server = portiva->get_TZMinSet();
+    ASSERT_EQ(server.size(), sizeof(GKTZMinuteTable));
+    const GKTZMinuteTable held = m_door->State().minutes;
+    EXPECT_EQ(std::memcmp(server.data(), &held, server.size()), 0);
+    EXPECT_EQ(held.limits[1][kMonday][17], 30);
+}
+
+TEST_F(Timezones, AnOperatorOtherThanTheSuperManagerIsTurnedAway) {
+    {
+        CSiteClient manager(m_site);
+        const std::int32_t everything = manager.AddPrivilege(
+            {.system = kAllFunctions, .user = kAllFunctions, .terminal = kAllFunctions, .log = kAllFunctions});
+        manager.AddUser({.id = "0009", .password = std::string(CSite::kManagerPassword), .privilege = everything});
+    }
+    Open("Terminal Management", {.clock = &clock}, "0009");
+    Trigger(Frame(), "Timezone Setting");
+    EXPECT_THAT(Messages().Take(),
+                testing::ElementsAre(
+                    "you don't have the privilege about this function. \n\nPlease ask the system administrator."));
+}
+
+}  // namespace
+}  // namespace gk::console
