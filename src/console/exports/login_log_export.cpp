@@ -4,7 +4,6 @@
 #include "console/exports/log_queries.h"
 #include "console/shell/dates.h"
 #include "console/shell/session/error_reporter.h"
-#include "ui/text.h"
 
 namespace gk::console {
 namespace {
@@ -25,7 +24,7 @@ bool HasRecord(const sdk::CLoginEventLogList& row) {
 QString Record(const sdk::CLoginEventLogList& row) {
     const std::string id = row.get_UserID();
     return '0' + QString::fromStdString(id.substr(id.size() - kRecordIdDigits)) + '0' +
-           ui::ToQDateTime(row.get_EventTime()).toString("yyMMddHHmm") +
+           LoggedTime(row.get_EventTime(), "yyMMdd", "HHmm") +
            QString("%1").arg(row.get_FunctionNo(), 2, 10, QChar('0')) + "0001\n";
 }
 
