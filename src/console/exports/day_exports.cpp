@@ -7,7 +7,6 @@
 #include "console/exports/log_queries.h"
 #include "console/shell/lists/user_list_loader.h"
 #include "console/shell/session/server_session.h"
-#include "ui/text.h"
 
 namespace gk::console {
 namespace {
@@ -107,7 +106,7 @@ std::vector<Attendance> CollectAttendance(const UserIndex& index, const std::vec
 }
 
 QString AttendanceTime(const std::optional<OleDate>& time) {
-    return time ? ui::ToQDateTime(*time).toString("yyyy-MM-dd HH:mm") : QString();
+    return time ? LoggedTime(*time, "yyyy-MM-dd ", "HH:mm") : QString();
 }
 
 /// A field that holds a comma or a quote is quoted, with its quotes doubled, so that it stays one field.
@@ -157,8 +156,7 @@ QString DailyText(const UserIndex& index, QDate day, const std::vector<DayLogEnt
         const std::optional<std::size_t> user = index.Find(entry.userId);
         if (!user || (entry.functionKey != kClockIn && entry.functionKey != kClockOut)) continue;
         QStringList& line = pieces[*user];
-        line.append(
-            InOutPiece(entry.functionKey, static_cast<int>(line.size()), ui::ToQDateTime(entry.time).toString("HHmm")));
+        line.append(InOutPiece(entry.functionKey, static_cast<int>(line.size()), LoggedTime(entry.time, {}, "HHmm")));
     }
 
     QString text;

@@ -3,6 +3,7 @@
 #include "console/shell/dates.h"
 #include "console/shell/lists/fetch_rows.h"
 #include "console/shell/session/server_session.h"
+#include "ui/text.h"
 
 namespace gk::console {
 
@@ -12,6 +13,11 @@ std::shared_ptr<sdk::CLoginEventLog> ScopedLoginLog(const Context& context) {
     log->put_ListType(HasScope(privilege) ? LoginLogListType::InScope : LoginLogListType::WithTerminal);
     log->put_AdminPrivID(privilege);
     return log;
+}
+
+QString LoggedTime(OleDate time, const QString& day, const QString& clock) {
+    const DateFields fields = time.Fields();
+    return ui::ToQDate(time).toString(day) + QTime(fields.hour, fields.minute, fields.second).toString(clock);
 }
 
 std::optional<std::vector<DayLogEntry>> ReadDay(const Context& context, QDate day, SortOrder order) {

@@ -22,6 +22,10 @@ struct DayLogEntry {
     std::int32_t functionKey = 0;
 };
 
+/// A logged time as the terminal wrote it: `day` formats its date and `clock` its time of day. Even a time in the hour
+/// that daylight saving skips stays as it was logged, which a local `QDateTime` would move on by the hour.
+QString LoggedTime(OleDate time, const QString& day, const QString& clock);
+
 /// The successful authentications of one day, in the order asked. Nothing after a failure, which has been reported.
 std::optional<std::vector<DayLogEntry>> ReadDay(const Context& context, QDate day, SortOrder order);
 

@@ -4,7 +4,6 @@
 #include "console/exports/log_queries.h"
 #include "console/shell/dates.h"
 #include "console/shell/session/error_reporter.h"
-#include "ui/text.h"
 
 namespace gk::console {
 namespace {
@@ -25,7 +24,7 @@ bool HasRecord(const sdk::CLoginEventLogList& row) {
 QString Record(const sdk::CLoginEventLogList& row) {
     const std::string id = row.get_UserID();
     return '0' + QString::fromStdString(id.substr(id.size() - kRecordIdDigits)) + '0' +
-           ui::ToQDateTime(row.get_EventTime()).toString("yyMMddHHmm") +
+           LoggedTime(row.get_EventTime(), "yyMMdd", "HHmm") +
            QString("%1").arg(row.get_FunctionNo(), 2, 10, QChar('0')) + "0001\n";
 }
 
@@ -44,15 +43,19 @@ void ExportRecords(CExportDlg& dialog, const SearchSettings& search, const QStri
 
     const std::int32_t count = log->get_LoginLogCount();
     if (const ResultCode code = log->get_ErrorCode(); code != kOk) return context.errors.ShowListError(code);
+    const auto fetch = [&](std::int32_t first) {
+        const ResultCode code = log->GetLoginLogList(first, std::min(kRecordWindow, count - first));
+        if (code != kOk) context.errors.ShowListError(code);
+        return code == kOk;
+    };
+    // The first window comes before the file, so that a server that refuses the list leaves the old file as it was.
+    if (count > 0 && !fetch(0)) return;
     const std::unique_ptr<CExportFile> file = dialog.Create(path);
     if (!file) return;
 
     dialog.SetRange(count);
     for (std::int32_t first = 0; first < count; first += kRecordWindow) {
-        if (const ResultCode code = log->GetLoginLogList(first, std::min(kRecordWindow, count - first)); code != kOk) {
-            context.errors.ShowListError(code);
-            break;
-        }
+        if (first > 0 && !fetch(first)) break;
         for (const auto& row : *log) {
             if (!HasRecord(row)) continue;
             if (row.get_UserID().starts_with(kRecordIdPrefix)) file->Write(Record(row));

@@ -165,6 +165,9 @@ TEST_F(ListedLogExport, EditionsAddWhatTheServerKnows) {
         {0, title + header + "\r\n\r\n" +
                 "2024-03-05 10:00:00\t'0099\t\t\t3\tDoor 3\tPassword\tSuccess\tF2\t\r\n"
                 "2024-03-05 09:00:00\t'0002\tAnn\t\t3\tDoor 3\tPassword\tSuccess\tF1\t\r\n"},
+        {2, title + header + "\r\n\r\n" +
+                "2024-03-05 10:00:00\t****\t\t\t3\tDoor 3\tPassword\tSuccess\tF2\r\n"
+                "2024-03-05 09:00:00\t****\tAnn\t\t3\tDoor 3\tPassword\tSuccess\tF1\r\n"},
         {5, title + header + "\tSocial ID\r\n\r\n" +
                 "2024-03-05 10:00:00\t'0099\t\t\t3\tDoor 3\tPassword\tSuccess\tF2\t\r\n"
                 "2024-03-05 09:00:00\t'0002\tAnn\t\t3\tDoor 3\tPassword\tSuccess\tF1\t'=E7\r\n"},
