@@ -106,12 +106,9 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              // Terminal operations
                              {NodeOption},
                              {NodeDevice},
-                             {NodeTime},
                              {NodeLogo},
                              {NodeFirmware},
                              {TAMenu},
-                             {TimezoneUpdate},
-                             {DoorControl},
                              // Terminal properties
                              {Properties, ViewId::Terminals},
                              // Timezones, zones and synchronisation
