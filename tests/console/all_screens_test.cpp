@@ -107,7 +107,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              {NodeOption},
                              {NodeDevice},
                              {NodeLogo},
-                             {NodeFirmware},
                              {TAMenu},
                              // Terminal properties
                              {Properties, ViewId::Terminals},

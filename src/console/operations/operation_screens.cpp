@@ -1,6 +1,7 @@
 #include "console/operations/operation_screens.h"
 
 #include "console/operations/door_control_dlg.h"
+#include "console/operations/firmware_update_dlg.h"
 #include "console/operations/node_time_dlg.h"
 #include "console/operations/timezone_update_dlg.h"
 
@@ -21,6 +22,7 @@ CommandHandler OpenWhenFilled() {
 void AddOperationScreens(Screens& screens) {
     screens.dialogs[Command::DoorControl] = OpenWhenFilled<CDoorControlDlg>();
     screens.dialogs[Command::NodeTime] = OpenWhenFilled<CNodeTimeDlg>();
+    screens.dialogs[Command::NodeFirmware] = OpenWhenFilled<CFirmwareUpdateDlg>();
     screens.dialogs[Command::TimezoneUpdate] = OpenWhenFilled<CTimezoneUpdateDlg>();
 }
 
