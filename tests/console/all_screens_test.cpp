@@ -106,7 +106,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              // Terminal operations
                              {NodeOption},
                              {NodeDevice},
-                             {NodeLogo},
                              {TAMenu},
                              // Terminal properties
                              {Properties, ViewId::Terminals},

@@ -2,6 +2,7 @@
 
 #include "console/operations/door_control_dlg.h"
 #include "console/operations/firmware_update_dlg.h"
+#include "console/operations/logo_download_dlg.h"
 #include "console/operations/node_time_dlg.h"
 #include "console/operations/timezone_update_dlg.h"
 
@@ -23,6 +24,7 @@ void AddOperationScreens(Screens& screens) {
     screens.dialogs[Command::DoorControl] = OpenWhenFilled<CDoorControlDlg>();
     screens.dialogs[Command::NodeTime] = OpenWhenFilled<CNodeTimeDlg>();
     screens.dialogs[Command::NodeFirmware] = OpenWhenFilled<CFirmwareUpdateDlg>();
+    screens.dialogs[Command::NodeLogo] = OpenWhenFilled<CLogoDownloadDlg>();
     screens.dialogs[Command::TimezoneUpdate] = OpenWhenFilled<CTimezoneUpdateDlg>();
 }
 
