@@ -106,7 +106,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              // Terminal operations
                              {NodeOption},
                              {NodeDevice},
-                             {TAMenu},
                              // Terminal properties
                              {Properties, ViewId::Terminals},
                              // Timezones, zones and synchronisation

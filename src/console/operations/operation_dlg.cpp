@@ -1,5 +1,7 @@
 #include "console/operations/operation_dlg.h"
 
+#include <QStyle>
+
 namespace gk::console {
 
 COperationDlg::COperationDlg(const Context& context, Options options, QWidget* parent)
@@ -44,6 +46,9 @@ void COperationDlg::AddFields(QWidget* fields, bool below) {
     if (below) {
         m_main->insertWidget(1, fields);
     } else {
+        // Beside the fields the list would be squeezed until its columns need a scroll bar.
+        ui::CReportListCtrl& list = m_runner->List();
+        list.setMinimumWidth(list.sizeHint().width() + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         m_body->addWidget(fields);
     }
 }

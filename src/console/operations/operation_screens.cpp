@@ -1,5 +1,6 @@
 #include "console/operations/operation_screens.h"
 
+#include "console/operations/attendance_menu_dlg.h"
 #include "console/operations/door_control_dlg.h"
 #include "console/operations/firmware_update_dlg.h"
 #include "console/operations/logo_download_dlg.h"
@@ -25,6 +26,7 @@ void AddOperationScreens(Screens& screens) {
     screens.dialogs[Command::NodeTime] = OpenWhenFilled<CNodeTimeDlg>();
     screens.dialogs[Command::NodeFirmware] = OpenWhenFilled<CFirmwareUpdateDlg>();
     screens.dialogs[Command::NodeLogo] = OpenWhenFilled<CLogoDownloadDlg>();
+    screens.dialogs[Command::TAMenu] = OpenWhenFilled<CAttendanceMenuDlg>();
     screens.dialogs[Command::TimezoneUpdate] = OpenWhenFilled<CTimezoneUpdateDlg>();
 }
 
