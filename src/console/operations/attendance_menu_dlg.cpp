@@ -25,7 +25,13 @@ CAttendanceMenuDlg::CAttendanceMenuDlg(const Context& context, QWidget* parent)
     const auto load = [this](const QModelIndex& index) {
         if (!LoadMenus(Runner().List().Model().At(index.row()).node.id)) reject();
     };
-    connect(&Runner().List(), &QAbstractItemView::clicked, this, load);
+    // A click that ticks or clears a terminal's box chooses a target and keeps the edited menus; any other click on
+    // a row shows that terminal's menus. The box changes between the press and the click.
+    connect(&Runner().List(), &QAbstractItemView::pressed, this, [this] { m_ticked = false; });
+    connect(&Runner(), &CNodeRunner::CheckedChanged, this, [this] { m_ticked = true; });
+    connect(&Runner().List(), &QAbstractItemView::clicked, this, [this, load](const QModelIndex& index) {
+        if (!m_ticked) load(index);
+    });
     connect(&Runner().List(), &QAbstractItemView::doubleClicked, this, load);
     SetOperation([this](NodeId node) { return WriteMenus(node); });
 }

@@ -23,6 +23,7 @@ private:
 
     CMenuListGroup* m_attendance;
     CMenuListGroup* m_closingTime;
+    bool m_ticked = false;  ///< By the click that is under way.
 };
 
 }  // namespace gk::console

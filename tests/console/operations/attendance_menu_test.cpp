@@ -1,6 +1,9 @@
 // The time-and-attendance menus: their items, and the dialog that copies them to terminals, against the real server
 // and virtual terminals.
 
+#include <QStyleOptionViewItem>
+#include <QTest>
+
 #include "console/operations/attendance_menu_dlg.h"
 #include "console/operations/menu_entry_dlg.h"
 #include "sdk/node_info.h"
@@ -59,6 +62,16 @@ protected:
         return ColumnTexts(Find<ui::CReportListCtrl>(dialog, menu), 1);
     }
 
+    /// Clicks the row's check box itself.
+    static void TickByMouse(QAbstractItemView& list, int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(&list);
+        option.rect = list.visualRect(list.model()->index(row, 0));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center());
+    }
+
     std::vector<GKCustomMenuItem> Menu(NodeId node, AttendanceMenu menu) {
         return Door(node).State().menus[static_cast<std::size_t>(menu)];
     }
@@ -98,6 +111,13 @@ TEST_F(AttendanceMenuDialog, AnEmptyClosingTimeMenuIsRefusedUntilItHasAnEntry) {
         const auto& closingGroup = Find<CMenuListGroup>(dialog, "closingTimeGroup");
         Click(closingGroup, "Delete");
         EXPECT_TRUE(Names(dialog, "closingTime").isEmpty());
+        // Ticking a target keeps the edit.
+        Click(dialog, "Select All");
+        Click(dialog, "Select All");
+        TickByMouse(terminals, 0);
+        TickByMouse(terminals, 1);
+        EXPECT_TRUE(Names(dialog, "closingTime").isEmpty());
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [x]", "2 [x]"));
 
         Click(dialog, "Apply");
         EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [x] Fail", "2 [x] Fail"));
