@@ -4,7 +4,7 @@
 
 namespace gk::console {
 
-COperationDlg::COperationDlg(const Context& context, Options options, QWidget* parent)
+COperationDlg::COperationDlg(const Context& context, const Options& options, QWidget* parent)
     : QDialog(parent),
       m_context(context),
       m_runner(new CNodeRunner(context, options.runner)),

@@ -27,7 +27,7 @@ public:
         bool retryCaption = true;
     };
 
-    COperationDlg(const Context& context, Options options, QWidget* parent);
+    COperationDlg(const Context& context, const Options& options, QWidget* parent);
 
     /// Lists the terminals; false when the dialog is to stay closed, which the operator has been told.
     virtual bool Fill();

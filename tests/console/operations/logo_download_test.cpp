@@ -28,7 +28,7 @@ protected:
         for (int x = 0; x < size.width(); ++x) {
             image.setPixel(x, 0, 0);
         }
-        const QString path = m_folder.filePath(name);
+        QString path = m_folder.filePath(name);
         EXPECT_TRUE(image.save(path, "BMP"));
         return path;
     }
