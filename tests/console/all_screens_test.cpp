@@ -106,12 +106,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              // Terminal operations
                              {NodeOption},
                              {NodeDevice},
-                             {NodeTime},
-                             {NodeLogo},
-                             {NodeFirmware},
-                             {TAMenu},
-                             {TimezoneUpdate},
-                             {DoorControl},
                              // Users
                              {RegisterUser},
                              {UserTimezone},

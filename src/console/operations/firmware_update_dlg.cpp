@@ -1,0 +1,135 @@
+#include "console/operations/firmware_update_dlg.h"
+
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+
+#include "console/shell/forms/save_file.h"
+#include "console/shell/session/error_reporter.h"
+#include "console/shell/session/server_progress.h"
+#include "console/shell/session/server_session.h"
+#include "platform/settings.h"
+#include "protocol/setting_names.h"
+
+namespace gk::console {
+namespace {
+
+/// Notices that the server sends before and after the chunks themselves.
+constexpr int kNoticesBesideChunks = 40;
+/// For an image that can no longer be read.
+constexpr int kUnknownEstimate = 1000;
+/// The bar's range is 16 bits wide.
+constexpr int kLargestEstimate = 0xFFFF;
+
+/// The size of the server's chunks to a terminal. It is tuned in the home's settings; 0 or less is not a size.
+std::int64_t TerminalChunkSize(const CHome& home) {
+    try {
+        const std::int32_t size = CSettings::Load(home).Get(GK_CHUNKSIZE_TERMINAL);
+        return size > 0 ? size : GK_CHUNKSIZE_TERMINAL.fallback;
+    } catch (const CSettingsError&) {
+        return GK_CHUNKSIZE_TERMINAL.fallback;
+    }
+}
+
+}  // namespace
+
+CFirmwareUpdateDlg::CFirmwareUpdateDlg(const Context& context, QWidget* parent)
+    : COperationDlg(context,
+                    {.title = tr("Firmware Updates"),
+                     .runner = {.layout = NodeLayout::FirmwareUpdate,
+                                .queued = true,
+                                .failureText = CNodeRunner::FailTextWithCode}},
+                    parent),
+      m_bar(new QProgressBar),
+      m_percentage(new QLabel) {
+    m_bar->setTextVisible(false);
+    m_percentage->setMinimumWidth(m_percentage->fontMetrics().horizontalAdvance("100%"));
+    auto* bar = new QWidget;
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins({});
+    barLayout->addWidget(m_bar, 1);
+    barLayout->addWidget(m_percentage);
+    AddFields(bar, true);
+
+    auto* group = new QGroupBox(tr("Firmware"));
+    auto* form = new QFormLayout(group);
+    m_path.AddTo(*form, tr("Location:"));
+    AddFields(group, true);
+
+    connect(m_path.browse, &QPushButton::clicked, this, &CFirmwareUpdateDlg::Browse);
+    SetOperation([this](NodeId node) { return Update(node); });
+    connect(&Runner(), &CNodeRunner::Finished, this, &CFirmwareUpdateDlg::EndUpdate);
+    connect(&context.progress, &CServerProgress::FirmwareReported, this, [this](NodeId node, std::int32_t version) {
+        Runner().EditRow(node, [version](RunnerRow& row) { row.node.firmwareVersion = version; });
+    });
+}
+
+void CFirmwareUpdateDlg::reject() {
+    // Between two terminals: the rest of the queue is dropped and the server forgets the image.
+    Runner().Stop();
+    COperationDlg::reject();
+}
+
+void CFirmwareUpdateDlg::Browse() {
+    const QString path = ChooseSavePath(
+        *this,
+        {.filter = tr("Binary Files (*.bin)"), .extension = "bin", .onlyExtension = true, .confirmOverwrite = false});
+    if (!path.isEmpty()) m_path.location->setText(path);
+}
+
+bool CFirmwareUpdateDlg::BeforeRun() {
+    m_percentage->clear();
+    m_bar->setValue(0);
+    if (m_path.location->text().isEmpty()) {
+        m_context.messages.Warn(tr("Please enter the file path."));
+        return false;
+    }
+    const ResultCode code =
+        m_context.session.Portiva().get_NodeInfo()->UploadFirmwareToServer(m_path.location->text().toStdString());
+    if (code != kOk) {
+        m_context.errors.ShowError(tr("Failed to send firmware file to server."), code);
+        return false;
+    }
+    m_uploaded = true;
+    return true;
+}
+
+void CFirmwareUpdateDlg::AfterInitialize() {
+    m_bar->reset();
+    m_percentage->clear();
+    m_path.location->clear();
+}
+
+ResultCode CFirmwareUpdateDlg::Update(NodeId node) {
+    const int estimate = ProgressEstimate();
+    m_bar->setRange(0, estimate);
+    m_bar->setValue(0);
+    m_percentage->clear();
+    ResultCode code = kOk;
+    {
+        const sdk::CSubscription shown =
+            m_context.progress.Bind({.job = ServerProgress::Job::UpdateFirmware,
+                                     .range = estimate,
+                                     .statusText = tr("Updating user information in the terminal. Please wait..."),
+                                     .bar = m_bar,
+                                     .status = m_percentage});
+        code = m_context.session.Portiva().get_NodeInfo()->UpdateFirmwareToNode(node);
+    }
+    m_bar->setValue(estimate);
+    m_percentage->setText("100%");
+    return code;
+}
+
+void CFirmwareUpdateDlg::EndUpdate() {
+    if (!std::exchange(m_uploaded, false)) return;
+    m_context.session.Portiva().get_NodeInfo()->EndUpdateFirmware();
+}
+
+int CFirmwareUpdateDlg::ProgressEstimate() const {
+    const QFileInfo image(m_path.location->text());
+    if (!image.isReadable()) return kUnknownEstimate;
+    const std::int64_t estimate = image.size() / TerminalChunkSize(m_context.home) + kNoticesBesideChunks;
+    return static_cast<int>(std::min<std::int64_t>(estimate, kLargestEstimate));
+}
+
+}  // namespace gk::console

@@ -1,0 +1,69 @@
+#include "console/operations/operation_dlg.h"
+
+#include <QStyle>
+
+namespace gk::console {
+
+COperationDlg::COperationDlg(const Context& context, const Options& options, QWidget* parent)
+    : QDialog(parent),
+      m_context(context),
+      m_runner(new CNodeRunner(context, options.runner)),
+      m_body(new QHBoxLayout),
+      m_main(new QVBoxLayout(this)),
+      m_buttons(new QHBoxLayout),
+      m_close(new QPushButton(tr("Cl&ose"))) {
+    setWindowTitle(options.title);
+    m_body->addWidget(m_runner, 1);
+    m_main->addLayout(m_body, 1);
+    m_buttons->addStretch(1);
+    m_main->addLayout(m_buttons);
+
+    m_buttons->addWidget(m_close);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    if (options.apply) {
+        m_apply = AddButton(tr("&Apply"));
+        m_apply->setDefault(true);
+        m_apply->setEnabled(false);
+        if (options.retryCaption) m_runner->SetRetryButton(*m_apply);
+        connect(m_runner, &CNodeRunner::CheckedChanged, m_apply,
+                [this] { m_apply->setEnabled(m_runner->HasChecked()); });
+        connect(m_apply, &QPushButton::clicked, this, &COperationDlg::Apply);
+    }
+    if (options.initialize) {
+        connect(AddButton(tr("&Initialize")), &QPushButton::clicked, this, [this] {
+            if (!m_runner->Initialize()) return reject();
+            AfterInitialize();
+        });
+    }
+    connect(m_runner, &CNodeRunner::Finished, this, [this] { unsetCursor(); });
+}
+
+bool COperationDlg::Fill() {
+    return m_runner->Fill();
+}
+
+void COperationDlg::AddFields(QWidget* fields, bool below) {
+    if (below) {
+        m_main->insertWidget(1, fields);
+    } else {
+        // Beside the fields the list would be squeezed until its columns need a scroll bar.
+        ui::CReportListCtrl& list = m_runner->List();
+        list.setMinimumWidth(list.sizeHint().width() + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        m_body->addWidget(fields);
+    }
+}
+
+QPushButton* COperationDlg::AddButton(const QString& text) {
+    auto* button = new QPushButton(text);
+    button->setAutoDefault(false);
+    m_buttons->insertWidget(m_buttons->indexOf(m_close), button);
+    return button;
+}
+
+void COperationDlg::Apply() {
+    if (!m_operation || !m_runner->HasChecked() || m_runner->IsRunning() || !BeforeRun()) return;
+    setCursor(Qt::WaitCursor);
+    m_runner->Run(m_operation);
+}
+
+}  // namespace gk::console

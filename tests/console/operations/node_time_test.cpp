@@ -1,0 +1,45 @@
+// Setting the terminals' clocks to the server's, against the real server and virtual terminals.
+
+#include "console/operations/node_time_dlg.h"
+#include "tests/console/operations/operation_test.h"
+
+namespace gk::console {
+namespace {
+
+using namespace testkit;
+using testing::ElementsAre;
+
+class NodeTime : public COperationTest {
+protected:
+    std::vector<std::size_t> ClockCommands() {
+        std::vector<std::size_t> counts;
+        for (const auto& [node, door] : m_doors) {
+            counts.push_back(door->Commands(TerminalCommand::SetTime).size());
+        }
+        return counts;
+    }
+};
+
+TEST_F(NodeTime, RetrySetsOnlyTheClockThatFailed) {
+    ShowTerminals({1, 2, 3});
+    In<CNodeTimeDlg>("Time Settings...", [&](CNodeTimeDlg& dialog) {
+        EXPECT_FALSE(FieldText(dialog, "Current server time: ").isEmpty());
+        Door(2).Disconnect();
+
+        Click(dialog, "Apply");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [x] Fail", "3 [ ] Success"));
+        EXPECT_THAT(Labels(dialog), testing::Contains("100%"));
+        EXPECT_EQ(Button(dialog, "Retry").text(), "&Retry");
+        EXPECT_THAT(ClockCommands(), ElementsAre(1, 0, 1));
+        SaveScreenshot(dialog, "node_time");
+
+        ASSERT_EQ(Door(2).LogIn(m_site.TerminalPort()), NodeStatus::Normal);
+        Click(dialog, "Retry");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success", "3 [ ] Success"));
+        EXPECT_THAT(ClockCommands(), ElementsAre(1, 1, 1));
+        dialog.reject();
+    });
+}
+
+}  // namespace
+}  // namespace gk::console
