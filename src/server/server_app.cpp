@@ -6,11 +6,13 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/instance_lock.h"
 #include "platform/process.h"
 #include "platform/text.h"
 #include "protocol/local_messages.h"
+#include "protocol/setting_names.h"
 
 namespace gk::server {
 namespace {
@@ -123,7 +125,10 @@ void CGKServerApp::Receive(const LocalMessage& message) {
 CGKServerApp::Outcome CGKServerApp::RunService() {
     std::optional<fingerprint::CEngine> engine;
     try {
-        m_settings.Read(CSettings::Load(m_environment.home));
+        std::vector<std::string> warnings;
+        m_settings.Read(LoadSettings(m_environment.home, warnings));
+        for (const std::string& warning : warnings)
+            WriteErrorLine(warning);
         engine.emplace();
     } catch (const CSettingsError& error) {
         return FailToStart({.notice = Notice::SettingsUnreadable, .detail = error.what()});
