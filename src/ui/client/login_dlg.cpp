@@ -115,7 +115,14 @@ void CLoginDlg::LayOut() {
 }
 
 void CLoginDlg::SetState(State state) {
-    m_status->setText(StatusText(state));
+    QString text = StatusText(state);
+    if (state == State::Unreachable) {
+        const ConnectionSettings& connection = m_session.Connection();
+        text +=
+            "\n\n" +
+            tr("Tried address %1, port %2.").arg(ToQString(connection.serverAddress), ToQString(connection.serverPort));
+    }
+    m_status->setText(text);
     m_userId->setEnabled(state == State::Connected);
     m_password->setEnabled(state == State::Connected);
     m_buttons->setEnabled(state != State::Connecting);
