@@ -50,9 +50,10 @@ void ExpectToSay(const CSite& site, std::string_view program, const WrongFile& f
         process.Signal(SIGTERM);
     } else {
         // A watchdog that may start ends at once all the same, since the site holds the place of one.
-        ASSERT_TRUE(process.Wait(kPatience));
+        EXPECT_TRUE(process.Wait(kPatience));
         EXPECT_EQ(process.ExitCode() == EXIT_SUCCESS, !file.stops && program == "GKSetup");
     }
+    if (!process.Wait(kPatience)) process.Signal(SIGKILL);
     process.Wait(kPatience);
 }
 

@@ -35,6 +35,7 @@ public:
     void StoreIn(GKDB_SERVEROPTION& options) const;
 
     QCheckBox& AutoBackup() const { return *m_autoBackup; }
+    QLineEdit& Location() const { return m_location->Edit(); }
 
 signals:
     void Edited();
