@@ -36,15 +36,12 @@ END
 # The console and the monitor that it opened run in sessions of their own, so Ctrl+C does not reach them. Each holds
 # its lock file in the home open while it runs, which finds it among the programs of other homes.
 end_windows() {
-    local data=${XDG_DATA_HOME:-} home lock fd pid
+    local data=${XDG_DATA_HOME:-} home lock
     [[ $data == /* ]] || data=$HOME/.local/share
     home=${GK_HOME:-$data/halvex}
     for lock in PV_MANAGER PV_MONITOR; do
-        for fd in /proc/[0-9]*/fd/*; do
-            [[ $(readlink "$fd" 2>/dev/null) == "$home/run/$lock.lock" ]] || continue
-            pid=${fd#/proc/}
-            kill -TERM "${pid%%/*}" 2>/dev/null || true
-        done
+        find /proc/[0-9]*/fd -maxdepth 1 -lname "$home/run/$lock.lock" 2>/dev/null | cut -d/ -f3 | sort -u |
+            xargs -r kill -TERM 2>/dev/null || true
     done
 }
 

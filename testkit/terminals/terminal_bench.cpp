@@ -175,7 +175,7 @@ std::string CTerminalBench::Present(NodeId node, int number, Factor factor) {
         terminal.UploadDoor(GKTerminalEvent::kDoorOpened);
         terminal.UploadDoor(GKTerminalEvent::kDoorClosed);
     }
-    return Line(node, fmt::format("{:<14}{:<24}{}", what, fmt::format("{} {}", person.id, person.name), outcome));
+    return Line(node, fmt::format("{:<16}{:<24}{}", what, fmt::format("{} {}", person.id, person.name), outcome));
 }
 
 std::string CTerminalBench::Trickle() {
