@@ -38,12 +38,11 @@ inline constexpr NumberSetting GK_PORT_PV{
     .name = "GK_PORT_PV", .fallback = 7331, .acceptsText = false, .lowest = 1, .highest = kHighestPort};
 inline constexpr NumberSetting GK_PORT_NODE{
     .name = "GK_PORT_NODE", .fallback = 7332, .acceptsText = false, .lowest = 1, .highest = kHighestPort};
-inline constexpr NumberSetting GK_SEARCH_INTERVAL{
-    .name = "GK_SEARCH_INTERVAL", .fallback = 30, .lowest = 0, .highest = 100};
 inline constexpr NumberSetting GK_SEARCH_TIMEOUT{.name = "GK_SEARCH_TIMEOUT", .lowest = 0, .highest = kLongest};
-inline constexpr NumberSetting GK_MAXAUTH_CNT{
-    .name = "GK_MAXAUTH_CNT", .fallback = 100, .lowest = 0, .highest = kLongest};
-inline constexpr NumberSetting GK_APB_OPTION{.name = "GK_APB_OPTION", .lowest = 0, .highest = 1};
+// The server writes these three from the options that a console stores, so they take whatever a console may send.
+inline constexpr NumberSetting GK_SEARCH_INTERVAL{"GK_SEARCH_INTERVAL", 30};
+inline constexpr NumberSetting GK_MAXAUTH_CNT{"GK_MAXAUTH_CNT", 100};
+inline constexpr NumberSetting GK_APB_OPTION{"GK_APB_OPTION", 0};
 inline constexpr NumberSetting GK_CHUNKSIZE_TERMINAL{
     .name = "GK_CHUNKSIZE_TERMINAL", .fallback = 4096, .acceptsText = false, .lowest = 1, .highest = kLongest};
 
@@ -58,7 +57,7 @@ inline constexpr TextSetting GK_FRAMING_KEY{"GK_FRAMING_KEY", ""};
 inline constexpr TextSetting GK_USERID{"GK_USERID", ""};
 inline constexpr TextSetting GK_SERVERIPADDR{"GK_SERVERIPADDR", "127.0.0.1"};
 inline constexpr TextSetting GK_SERVERPORT{"GK_SERVERPORT", "7331"};
-inline constexpr NumberSetting GK_TIMEOUT{.name = "GK_TIMEOUT", .fallback = 12, .lowest = 1, .highest = kLongest};
+inline constexpr NumberSetting GK_TIMEOUT{.name = "GK_TIMEOUT", .fallback = 12, .lowest = 0, .highest = kLongest};
 inline constexpr NumberSetting GK_SAVE_USERID{.name = "GK_SAVE_USERID", .fallback = 1, .lowest = 0, .highest = 1};
 
 // Monitor. It has its own defaults for two of the shared values.
