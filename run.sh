@@ -9,11 +9,39 @@ case ${1-} in
     *) echo "Usage: $0 [--demo]" >&2 && exit 2 ;;
 esac
 
-# The console connects as soon as it opens, so it waits until the server with this process id listens on both ports.
-open_console() {
+# True once the server with this process id listens on both ports; false when it has ended.
+await_server() {
     while kill -0 "$1" 2>/dev/null; do
-        (($(ss -Hltnp | grep -c "pid=$1,") < 2)) || exec build/bin/GKAdmin
+        (($(ss -Hltnp | grep -c "pid=$1,") < 2)) || return 0
         sleep 0.2
+    done
+    return 1
+}
+
+# The console connects as soon as it opens, so it waits for the server.
+open_console() {
+    if await_server "$1"; then exec build/bin/GKAdmin; fi
+}
+
+explain_headless() {
+    await_server "$1" || return 0
+    cat <<END
+The server runs without a display. To log in, start the console where there is one: build/bin/GKAdmin on this
+machine with the same home, or on another that reaches this one's console port. Its first start sets the server up.
+Without terminals, build/bin/GKTerminal connects virtual ones: see build/bin/GKTerminal --help and the README.
+Press Ctrl+C to end the server and its watchdog.
+END
+}
+
+# The console and the monitor that it opened run in sessions of their own, so Ctrl+C does not reach them. Each holds
+# its lock file in the home open while it runs, which finds it among the programs of other homes.
+end_windows() {
+    local data=${XDG_DATA_HOME:-} home lock
+    [[ $data == /* ]] || data=$HOME/.local/share
+    home=${GK_HOME:-$data/halvex}
+    for lock in PV_MANAGER PV_MONITOR; do
+        find /proc/[0-9]*/fd -maxdepth 1 -lname "$home/run/$lock.lock" 2>/dev/null | cut -d/ -f3 | sort -u |
+            xargs -r kill -TERM 2>/dev/null || true
     done
 }
 
@@ -23,11 +51,13 @@ scripts/build.sh default
 build/bin/GKSetup
 
 # The watchdog and each server that it starts inherit the pipe, so the script lasts until they have all ended.
-trap 'build/bin/GKServer /STOP' HUP INT TERM
+trap 'end_windows; build/bin/GKServer /STOP' HUP INT TERM
 build/bin/GKServer 2>&1 | cat &
 output=$!
 server=$(jobs -p)
 if [[ ${DISPLAY:-}${WAYLAND_DISPLAY:-} && -x build/bin/GKAdmin ]]; then
     open_console "$server" &
+else
+    explain_headless "$server" &
 fi
 wait $output || wait $output

@@ -26,13 +26,18 @@ function(gk_add_library name)
 endfunction()
 
 # The shared library lib<OUTPUT>.so, which exports only what is marked GK_EXPORT. <name>_objects is the same code for
-# the tests and fuzzers that reach inside.
+# the tests and fuzzers that reach inside. The static libraries that EXPORTING names are built in whole, so that the
+# library exports what they mark too; every other static library stays hidden inside.
 function(gk_add_shared_library name)
     _gk_parse_arguments()
     add_library(${name}_objects OBJECT)
     _gk_configure(${name}_objects core)
 
-    add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
+    set(objects $<TARGET_OBJECTS:${name}_objects>)
+    foreach(library IN LISTS arg_EXPORTING)
+        list(APPEND objects $<TARGET_OBJECTS:${library}>)
+    endforeach()
+    add_library(${name} SHARED ${objects})
     target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${arg_OUTPUT})
     target_link_options(${name} PRIVATE LINKER:--exclude-libs,ALL
@@ -138,7 +143,8 @@ function(gk_add_fuzzer name)
 endfunction()
 
 macro(_gk_parse_arguments)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;THREADED;ALSO_UNDER_GCC" "OUTPUT;FIXTURES" "SOURCES;PUBLIC;PRIVATE;PROGRAMS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;THREADED;ALSO_UNDER_GCC" "OUTPUT;FIXTURES"
+                          "SOURCES;PUBLIC;PRIVATE;PROGRAMS;EXPORTING")
     if(arg_QT AND NOT GK_WINDOWS)
         return()
     endif()

@@ -7,10 +7,20 @@ cd "$(dirname "$0")/.."
 
 command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
 
+# The archive of bookworm's main component, as this machine's apt knows it, so that the script works wherever apt does.
+mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' 'Release: bookworm' 'Component: main' |
+    sed -n 1p)
+if [[ -z $mirror ]]; then
+    echo "apt knows no archive of bookworm's main component; add one to its sources first." >&2
+    exit 1
+fi
+
 root=$(realpath -m "$1")
 if [[ ! -x $root/bin/bash ]]; then
-    debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
-    cp /etc/apt/sources.list.d/debian.sources "$root/etc/apt/sources.list.d/" 2>/dev/null && rm -f "$root/etc/apt/sources.list"
+    debootstrap --variant=minbase bookworm "$root" "$mirror"
+    # The new root gets this machine's Debian archives, with their updates and security fixes, and no others.
+    apt-get indextargets --format 'deb $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' 'Origin: Debian' |
+        sort -u >"$root/etc/apt/sources.list"
     chroot "$root" bash -c 'apt-get update -qq && apt-get install -y -qq git >/dev/null'
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"

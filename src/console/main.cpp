@@ -1,6 +1,7 @@
 // GKAdmin: the administration console.
 
 #include <cstdlib>
+#include <iostream>
 
 #include <QApplication>
 
@@ -14,7 +15,12 @@ using namespace gk;
 
 int Run(const CHome& home, const CSettings& settings, ui::CMessageBoxes& messages) {
     console::CPortivaApp app({.home = home, .settings = settings, .messages = messages}, console::AllScreens());
-    if (app.IsAlreadyRunning()) return EXIT_SUCCESS;
+    if (app.IsAlreadyRunning()) {
+        // Whoever started it from a shell learns why nothing opens, where the running one may be hidden or elsewhere.
+        std::cerr << "GKAdmin: Portiva is running already in " << home.Root().string()
+                  << "; it has been asked to come to the front.\n";
+        return EXIT_SUCCESS;
+    }
     return app.InitInstance() ? QApplication::exec() : EXIT_FAILURE;
 }
 

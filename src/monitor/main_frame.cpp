@@ -4,9 +4,13 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 #include "monitor/errors.h"
@@ -21,7 +25,10 @@
 namespace gk::monitor {
 namespace {
 
-constexpr QSize kFirstSize{977, 630};
+/// At first the accesses show every column and this many rows, above terminal lists of a quarter of their height:
+/// that fits a screen of 1280 x 800 with its panel and the window's title.
+constexpr int kFirstRows = 20;
+constexpr int kPaneShare = 4;
 constexpr QSize kMinimumSize{640, 480};
 
 }  // namespace
@@ -41,8 +48,7 @@ CMainFrame::CMainFrame(ui::CClientSession& session, WarningSettings warningSetti
     statusBar()->addWidget(m_linkState);
     BuildMenuBar();
     setMinimumSize(kMinimumSize);
-    resize(kFirstSize);
-    m_paneBar.Resize(height() / 4, width() / 2, width() / 2);
+    TakeFirstSize();
     m_events->setFocus();
     m_warnings.setAttribute(Qt::WA_QuitOnClose, false);  // The program ends with the frame.
 
@@ -56,6 +62,23 @@ CMainFrame::CMainFrame(ui::CClientSession& session, WarningSettings warningSetti
                 [this](NodeId node) { CNodeDetailDlg::Show(m_session.Portiva(), node, this); });
     }
     connect(&m_warnings, &CWarningDlg::SettingsRequested, this, &CMainFrame::OnWarningSetting);
+}
+
+void CMainFrame::TakeFirstSize() {
+    const int rows = m_events->horizontalHeader()->sizeHint().height() +
+                     kFirstRows * m_events->verticalHeader()->defaultSectionSize() + 2 * m_events->frameWidth();
+    const int width = m_events->sizeHint().width();
+    resize(width, rows);
+    m_paneBar.Resize(rows / kPaneShare, width / 2, width / 2);
+
+    // Menus, tool bar, status bar and the panes' titles take what they need; the rest is the accesses'.
+    layout()->activate();
+    resize(width, height() + rows - m_events->height());
+    m_paneBar.Resize(rows / kPaneShare, width / 2, width / 2);
+    if (const QScreen* screen = this->screen()) {
+        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        resize(size().boundedTo(screen->availableGeometry().size() - QSize(0, title)));
+    }
 }
 
 void CMainFrame::LoadNodeList() {

@@ -29,6 +29,7 @@ public:
     void ShowDisconnected();
 
 private:
+    void TakeFirstSize();
     void BuildMenuBar();
     void BuildViewCommands(QMenu& menu, QToolBar& toolBar);
     QList<QAction*> MakeViewStyleActions();

@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/export.h"
+
 namespace gk::inline platform {
 
 static_assert(std::endian::native == std::endian::little, "records travel exactly as they lie in memory");
@@ -65,12 +67,12 @@ T ReadPaddedRecord(ByteSpan bytes) {
 }
 
 /// Lower-case hexadecimal digits, two for each byte.
-std::string ToHex(ByteSpan bytes);
+GK_EXPORT std::string ToHex(ByteSpan bytes);
 
 /// Nothing unless the text is an even number of hexadecimal digits.
-std::optional<Bytes> FromHex(std::string_view text);
+GK_EXPORT std::optional<Bytes> FromHex(std::string_view text);
 
 /// Compares secrets in a time that does not depend on where they differ.
-bool EqualInConstantTime(ByteSpan a, ByteSpan b);
+GK_EXPORT bool EqualInConstantTime(ByteSpan a, ByteSpan b);
 
 }  // namespace gk::inline platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stop_token>
 
+#include "platform/export.h"
 #include "platform/ole_date.h"
 
 namespace gk::inline platform {
@@ -12,7 +13,7 @@ using Duration = std::chrono::milliseconds;
 using TimePoint = std::chrono::steady_clock::time_point;
 
 /// The source of time for everything that waits or looks at the calendar, so that tests can move it.
-class CClock {
+class GK_EXPORT CClock {
 public:
     virtual ~CClock() = default;
 
@@ -43,6 +44,6 @@ public:
 };
 
 /// The machine's own clock.
-const CClock& SystemClock();
+GK_EXPORT const CClock& SystemClock();
 
 }  // namespace gk::inline platform

@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/export.h"
 
 namespace gk::inline platform {
 
 /// Owns a file descriptor.
-class CDescriptor {
+class GK_EXPORT CDescriptor {
 public:
     CDescriptor() = default;
     explicit CDescriptor(int fd) : m_fd(fd) {}
@@ -25,7 +26,7 @@ private:
 };
 
 /// Wakes a thread that polls: its descriptor is readable from `Signal` until `Clear`.
-class CWakeEvent {
+class GK_EXPORT CWakeEvent {
 public:
     CWakeEvent();
 
@@ -38,7 +39,7 @@ private:
 };
 
 /// Waits in real time for one of the poll `events`, an error or a hang-up. False after the time-out or a stop request.
-bool WaitForDescriptor(int fd, short events, Duration timeout, const std::stop_token& stop = {});
+GK_EXPORT bool WaitForDescriptor(int fd, short events, Duration timeout, const std::stop_token& stop = {});
 
 /// The time-out that never passes.
 inline constexpr Duration kForever = std::chrono::years(100);

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include "platform/descriptor.h"
+#include "platform/export.h"
 
 // Failures are thrown as `std::system_error`, with the path in the text.
 
@@ -19,21 +20,21 @@ inline constexpr mode_t kPrivateFile = 0600;
 inline constexpr mode_t kOrdinaryFile = 0666;
 
 /// Opens with the flags of open(2). The descriptor is not inherited by other programs.
-CDescriptor OpenFile(const Path& path, int flags, mode_t mode = kPrivateFile);
+GK_EXPORT CDescriptor OpenFile(const Path& path, int flags, mode_t mode = kPrivateFile);
 
 /// The whole file, or nothing when it does not exist.
-std::optional<std::string> ReadFile(const Path& path);
+GK_EXPORT std::optional<std::string> ReadFile(const Path& path);
 
 /// Writes everything, or throws. `path` only names the file in the error.
-void WriteAll(const CDescriptor& file, std::string_view content, const Path& path);
+GK_EXPORT void WriteAll(const CDescriptor& file, std::string_view content, const Path& path);
 
 /// Appends to the file, creating it when it is missing.
-void AppendToFile(const Path& path, std::string_view content, mode_t mode = kPrivateFile);
+GK_EXPORT void AppendToFile(const Path& path, std::string_view content, mode_t mode = kPrivateFile);
 
 /// Puts the content in place durably: readers, and the next boot, find either the old file or the whole new one.
-void ReplaceFile(const Path& path, std::string_view content, mode_t mode = kPrivateFile);
+GK_EXPORT void ReplaceFile(const Path& path, std::string_view content, mode_t mode = kPrivateFile);
 
 /// Moves a finished file over `path` with the same guarantee. Both must lie in one file system.
-void CommitFile(const Path& finished, const Path& path);
+GK_EXPORT void CommitFile(const Path& finished, const Path& path);
 
 }  // namespace gk::inline platform

@@ -2,12 +2,13 @@
 
 #include <string_view>
 
+#include "platform/export.h"
 #include "platform/file.h"
 
 namespace gk::inline platform {
 
 /// The private folder of one installation: its settings, key, databases, logs, locks and sockets.
-class CHome {
+class GK_EXPORT CHome {
 public:
     explicit CHome(const Path& root);
 

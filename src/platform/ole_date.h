@@ -24,8 +24,9 @@ struct DateFields {
 ///
 /// Its eight bytes are the form that records carry: a floating-point count of days since 30 December 1899, with the
 /// time of day as the fraction. A value from a peer can be anything; one that is not `IsValid` reads as day zero. It is
-/// aligned to four bytes, because one record that holds dates has a size that is no multiple of eight.
-class [[gnu::packed, gnu::aligned(4)]] OleDate {
+/// aligned to four bytes, because one record that holds dates has a size that is no multiple of eight. The client
+/// library exports it, as `GK_EXPORT` would, in the one attribute list that the class can have.
+class [[gnu::packed, gnu::aligned(4), gnu::visibility("default")]] OleDate {
 public:
     constexpr OleDate() = default;
     constexpr explicit OleDate(double days) : m_days(days) {}

@@ -1,6 +1,8 @@
 #include "platform/settings.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <limits>
 #include <sstream>
 
@@ -27,26 +29,86 @@ bool IsUsable(const toml::node& node) {
            **number <= std::numeric_limits<std::uint32_t>::max();
 }
 
+/// The parser refuses a key that is set twice; this names it. Every key of the file is at the top level.
+void ThrowOnRepeatedKey(const Path& file, std::string_view text) {
+    std::map<std::string, std::size_t, std::less<>> firstLines;
+    for (std::size_t line = 1; !text.empty(); ++line) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view row = Trim(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::size_t equals = row.find('=');
+        if (row.empty() || row.front() == '#' || equals == std::string_view::npos) continue;
+        const std::string_view key = Trim(row.substr(0, equals));
+        const auto [first, isNew] = firstLines.emplace(std::string(key), line);
+        if (!isNew) {
+            throw CSettingsError(
+                fmt::format("{}:{}: {} is set twice, first on line {}", file.string(), line, key, first->second));
+        }
+    }
+}
+
 toml::table Parse(const Path& file) {
+    const std::string text = ReadFile(file).value_or("");
     try {
-        toml::table table = toml::parse(ReadFile(file).value_or(""));
+        toml::table table = toml::parse(text);
         for (const auto& [key, node] : table) {
             if (IsUsable(node)) continue;
             ThrowAt(file, node.source(), fmt::format("{} must be a 32-bit integer or a string", key.str()));
         }
         return table;
     } catch (const toml::parse_error& error) {
+        ThrowOnRepeatedKey(file, text);
         ThrowAt(file, error.source(), "this line is not valid TOML");  // The parser's own words may quote a secret.
     } catch (const std::system_error& error) {
         throw CSettingsError(error.what());
     }
 }
 
+/// Whether the text is a whole decimal number, and that number.
+std::optional<std::int64_t> NumberInText(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+void Check(const Path& file, const toml::node& node, const NumberSetting& setting) {
+    std::optional<std::int64_t> number;
+    if (const auto* integer = node.as_integer()) number = integer->get();
+    if (!number && setting.acceptsText) number = NumberInText(node.as_string()->get());
+    const std::string range = fmt::format("from {} to {}", setting.lowest, setting.highest);
+    if (!number) ThrowAt(file, node.source(), fmt::format("{} must be a number {}", setting.name, range));
+    if (*number < setting.lowest || *number > setting.highest) {
+        ThrowAt(file, node.source(), fmt::format("{} is {}, but must be {}", setting.name, *number, range));
+    }
+}
+
 }  // namespace
 
 CSettings CSettings::Load(const CHome& home) {
+    return Read(home, nullptr, nullptr);
+}
+
+CSettings CSettings::Load(const CHome& home, const SettingCatalogue& catalogue, std::vector<std::string>& warnings) {
+    return Read(home, &catalogue, &warnings);
+}
+
+CSettings CSettings::Read(const CHome& home, const SettingCatalogue* catalogue, std::vector<std::string>* warnings) {
+    const Path file = File(home);
     CSettings settings;
-    for (const auto& [key, node] : Parse(File(home))) {
+    for (const auto& [key, node] : Parse(file)) {
+        if (catalogue) {
+            const auto named = [&key](const auto* setting) { return setting->name == key.str(); };
+            if (const auto number = std::ranges::find_if(catalogue->numbers, named);
+                number != catalogue->numbers.end()) {
+                Check(file, node, **number);
+            } else if (std::ranges::none_of(catalogue->texts, named)) {
+                warnings->push_back(fmt::format("{}:{}: {} is no setting of this system and is ignored", file.string(),
+                                                node.source().begin.line, key.str()));
+            }
+        }
         auto& value = settings.m_values[std::string(key.str())];
         if (node.is_string()) {
             value = node.as_string()->get();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/home.h"
 
@@ -16,11 +19,22 @@ struct NumberSetting {
     std::string_view name;
     std::int32_t fallback = 0;
     bool acceptsText = true;  ///< Whether "25" counts as 25. If not, a text is ignored.
+
+    /// What a checked file may hold; a number is a DWORD, signed or not.
+    std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    std::int64_t highest = std::numeric_limits<std::uint32_t>::max();
 };
 
+/// A text, or a number read as its digits.
 struct TextSetting {
     std::string_view name;
     std::string_view fallback;
+};
+
+/// Every setting that a file may hold. A key of any other name is unknown.
+struct SettingCatalogue {
+    std::span<const NumberSetting* const> numbers;
+    std::span<const TextSetting* const> texts;
 };
 
 /// The settings file cannot be read, understood or written. The text names the file and never quotes its content,
@@ -35,8 +49,12 @@ class CSettings {
 public:
     static Path File(const CHome& home) { return home.File("settings.toml"); }
 
-    /// A missing file holds no values. Throws `CSettingsError`.
+    /// A missing file holds no values. Throws `CSettingsError`, also for a key that the file sets twice.
     static CSettings Load(const CHome& home);
+
+    /// The same, and refuses a value of the wrong type or out of its range as it refuses a syntax error: with the
+    /// file, the line and the key. Adds a warning with the same three for each key that the catalogue lacks.
+    static CSettings Load(const CHome& home, const SettingCatalogue& catalogue, std::vector<std::string>& warnings);
 
     /// Writes these values into the file and keeps its others, also those that another program saves meanwhile.
     /// Creates a missing file; leaves one alone that it cannot understand. Throws `CSettingsError`.
@@ -52,6 +70,8 @@ public:
     CSettings& Set(const TextSetting& setting, std::string_view value);
 
 private:
+    static CSettings Read(const CHome& home, const SettingCatalogue* catalogue, std::vector<std::string>* warnings);
+
     std::map<std::string, std::variant<std::int64_t, std::string>, std::less<>> m_values;
 };
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/export.h"
+
 // Text is UTF-8 and its limits count bytes. Only the ASCII letters have a case.
 
 namespace gk::inline platform {
@@ -19,14 +21,14 @@ constexpr std::string_view CutText(std::string_view text, std::size_t maxBytes) 
     return text.substr(0, end);
 }
 
-std::string ToUpper(std::string_view text);
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+GK_EXPORT std::string ToUpper(std::string_view text);
+GK_EXPORT bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 /// The text without white space at either end.
-std::string_view Trim(std::string_view text);
+GK_EXPORT std::string_view Trim(std::string_view text);
 
 /// The decimal number that the text begins with, after white space and a sign; 0 when there is none. A number that
 /// does not fit gives the nearest one that does.
-std::int32_t LeadingNumber(std::string_view text);
+GK_EXPORT std::int32_t LeadingNumber(std::string_view text);
 
 }  // namespace gk::inline platform

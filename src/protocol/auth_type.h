@@ -57,6 +57,20 @@ enum class AuthRequestKind : std::uint16_t {
     IdentifyInGroup = 130,
 };
 
+/// What came of an access, as the terminal logs it and the monitors receive it. Any other number is a failure.
+enum class AccessResult : std::int32_t {
+    Granted = 0,
+    Denied = 2,
+    DeniedByServer = 3,
+    AuthenticationTimedOut = 4,
+    CaptureTimedOut = 5,
+    PassBack = 6,
+    PassBackByServer = 7,
+    SecurePasswordGranted = 8,
+    SecurePasswordRefused = 9,
+    GrantedAtExitReader = 256,
+};
+
 constexpr bool SkipsTimezoneCheck(AuthRequestKind kind) {
     return static_cast<int>(kind) >= 16 && static_cast<int>(kind) <= 31;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/export.h"
+
 namespace gk::inline protocol {
 
 /// The outcome of an operation, 0 for success. It travels unchanged from the layer that made it, which its high word
@@ -10,7 +12,7 @@ namespace gk::inline protocol {
 using ResultCode = std::uint32_t;
 
 /// The name that clients show. Many of the later codes have none and read "GKPVAPI_ERROR_UNKNOWN".
-std::string_view ResultCodeName(ResultCode code);
+GK_EXPORT std::string_view ResultCodeName(ResultCode code);
 
 /// Success, in every layer.
 inline constexpr ResultCode kOk = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
+
 namespace gk::inline protocol {
 
 /// A terminal's number, from 1 to `kMaxNodeId`.
@@ -16,7 +18,7 @@ constexpr bool IsValidNodeId(std::int64_t node) {
 inline constexpr int kFirstFirmwareOfLaterLogins = 2500;
 
 /// What a terminal can do, by the hardware type that it names when it logs in.
-class CTerminalModel {
+class GK_EXPORT CTerminalModel {
 public:
     constexpr explicit CTerminalModel(std::uint32_t hardwareType = 0) : m_type(hardwareType) {}
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/bytes.h"
+#include "platform/export.h"
 #include "platform/fixed_text.h"
 #include "platform/ole_date.h"
 #include "protocol/auth_type.h"
@@ -43,7 +44,7 @@ struct GKTemplateSlot {
     Data data{};
 
     /// Nothing when the bytes do not fit.
-    static std::optional<GKTemplateSlot> From(ByteSpan bytes);
+    GK_EXPORT static std::optional<GKTemplateSlot> From(ByteSpan bytes);
 
     /// Never reaches beyond `data`, whatever `length` says.
     ByteSpan View() const { return {data.data(), std::min<std::size_t>(length, kCapacity)}; }
@@ -90,7 +91,7 @@ struct GKTerminalTime {
     std::uint8_t second = 0;
     std::uint8_t padding = 0;
 
-    static GKTerminalTime From(OleDate date);
+    GK_EXPORT static GKTerminalTime From(OleDate date);
 
     /// Nothing when the fields name no real moment.
     std::optional<OleDate> ToDate() const { return OleDate::FromFields({year, month, day, hour, minute, second}); }
@@ -143,8 +144,8 @@ static_assert(sizeof(GKTerminalLogin3) == 32 && offsetof(GKTerminalLogin3, firmw
 
 /// The other two forms in the shape of the second. The first has hardware type 1; the third keeps the low byte of
 /// its number.
-GKTerminalLogin2 AsLogin2(const GKTerminalLogin& login);
-GKTerminalLogin2 AsLogin2(const GKTerminalLogin3& login);
+GK_EXPORT GKTerminalLogin2 AsLogin2(const GKTerminalLogin& login);
+GK_EXPORT GKTerminalLogin2 AsLogin2(const GKTerminalLogin3& login);
 
 /// How the server sees a terminal. It tells the terminal in the answer to its log-in, and consoles in their lists.
 enum class NodeStatus : std::int32_t {

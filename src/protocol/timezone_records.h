@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/fixed_text.h"
 
 // When users may pass: the timezones with their holidays, and the minutes that refine their hours. The database
@@ -97,11 +98,11 @@ using GKTimezoneTable2 = GKTimezoneSet<GKTimezone2>;
 static_assert(sizeof(GKTimezoneTable2) == 2956 && offsetof(GKTimezoneTable2, holidayCount) == 1544);
 
 /// Sixteen timezones that allow every hour, and sixteen empty holiday lists.
-GKTimezoneTable2 DefaultTimezoneTable();
+GK_EXPORT GKTimezoneTable2 DefaultTimezoneTable();
 
 /// The first form has no second words: they are dropped on the way there and 0 on the way back.
-GKTimezoneTable ToFirstForm(const GKTimezoneTable2& table);
-GKTimezoneTable2 ToSecondForm(const GKTimezoneTable& table);
+GK_EXPORT GKTimezoneTable ToFirstForm(const GKTimezoneTable2& table);
+GK_EXPORT GKTimezoneTable2 ToSecondForm(const GKTimezoneTable& table);
 
 /// For each timezone, row and hour, the minute at which an allowed time begins or ends within that hour.
 struct GKTZMinuteTable {

@@ -6,11 +6,16 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/instance_lock.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "protocol/database_kind.h"
 #include "protocol/local_messages.h"
+#include "protocol/setting_names.h"
 
 namespace gk::server {
 namespace {
@@ -122,8 +127,14 @@ void CGKServerApp::Receive(const LocalMessage& message) {
 
 CGKServerApp::Outcome CGKServerApp::RunService() {
     std::optional<fingerprint::CEngine> engine;
+    CSettings file;
     try {
-        m_settings.Read(CSettings::Load(m_environment.home));
+        std::vector<std::string> warnings;
+        file = LoadSettings(m_environment.home, warnings);
+        m_settings.Read(file);
+        for (const std::string& warning : warnings) {
+            WriteErrorLine(warning);
+        }
         engine.emplace();
     } catch (const CSettingsError& error) {
         return FailToStart({.notice = Notice::SettingsUnreadable, .detail = error.what()});
@@ -139,11 +150,26 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
         return m_ending.stop_requested() ? HandleMessages() : FailToStart(*failure);
     }
     m_environment.observer.OnServiceStarted(service.Components());
+    Announce(file);
     if (!m_ending.stop_requested()) StartWatchdog();
 
     const Outcome outcome = HandleMessages();
     m_environment.observer.OnServiceStopping();
     return outcome;
+}
+
+/// Where the server runs, for whoever started it by hand.
+void CGKServerApp::Announce(const CSettings& file) const {
+    const DatabaseKind kind = DatabaseKindOf(file);
+    const std::string database = kind == DatabaseKind::File ? m_environment.home.File(file.Get(GK_DB_FILE)).string()
+                                 : kind == DatabaseKind::SqlServer
+                                     ? fmt::format("ODBC data source {}", file.Get(GK_DB_SQL_SOURCE))
+                                     : fmt::format("ODBC data source {}", file.Get(GK_DB_ENT_SOURCE));
+    fmt::print(
+        "GKServer serves the home {} with the database {}. Terminals connect to port {}, consoles and "
+        "monitors to port {}.\n",
+        m_environment.home.Root().string(), database, file.Get(GK_PORT_NODE), file.Get(GK_PORT_PV));
+    std::fflush(stdout);
 }
 
 CGKServerApp::Outcome CGKServerApp::FailToStart(const StartFailure& failure) {
@@ -155,6 +181,8 @@ CGKServerApp::Outcome CGKServerApp::FailToStart(const StartFailure& failure) {
     // A watchdog that will try again needs no box that somebody has to close.
     if (isRetried) {
         WriteErrorLine(NoticeText(failure.notice, failure.detail));
+        WriteErrorLine(fmt::format("{} starts the server again until it comes up; \"{} /STOP\" ends both.",
+                                   kWatchdogNames.file, (ProgramFolder() / kServerNames.file).string()));
     } else {
         Report(failure.notice, failure.detail);
     }

@@ -48,6 +48,7 @@ private:
     int Serve();
     void Receive(const LocalMessage& message);
     Outcome RunService();
+    void Announce(const CSettings& file) const;
     Outcome FailToStart(const StartFailure& failure);
     Outcome HandleMessages();
 

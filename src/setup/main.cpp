@@ -5,12 +5,14 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "db/storage/profile.h"
 #include "platform/text.h"
 #include "protocol/server_records.h"
+#include "protocol/setting_names.h"
 #include "sdk/automation/module.h"
 #include "setup/installer.h"
 
@@ -67,6 +69,11 @@ void Run(const Request& request) {
     for (const Path& path : Install(home))
         fmt::print("Created {}\n", path.string());
     RegisterClientLibrary(home);
+    // A home that was there already may have settings that no program would start with.
+    std::vector<std::string> warnings;
+    (void)LoadSettings(home, warnings);
+    for (const std::string& warning : warnings)
+        fmt::print(stderr, "GKSetup: {}\n", warning);
     if (request.schema) {
         db::DataSource source = db::Profile(home).SourceOf(*request.schema);
         if (!request.source.empty()) source.name = request.source;

@@ -45,6 +45,8 @@ void CCheckLog::Write(LogEvent event) {
     const std::string date = fmt::format("{:04}{:02}{:02}", now.year, now.month, now.day);
     const std::string time = fmt::format("{:02}:{:02}:{:02}", now.hour, now.minute, now.second);
 
+    // Whoever started it without a display, or runs it as a service, sees what it does too.
+    std::fputs(fmt::format("GKSvrChk [{} {}] {}\n", date, time, text).c_str(), stderr);
     if (entry.inList) m_observer.OnLogLine(fmt::format("[{} {}] {}", date, time, text));
     if (entry.inFile) {
         m_writer.Post([this, name = date + "_chk.txt", line = fmt::format("[{}] {}\r\n", time, text)] {

@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "platform/stop_signals.h"
 #include "protocol/local_messages.h"
+#include "protocol/setting_names.h"
 #include "watchdog/watchdog_app.h"
 
 #ifdef GK_WINDOWS
@@ -47,6 +50,10 @@ int RunWithWindow(const CHome& home, ui::CDesktop& desktop) {
 int main() try {
     HoldStopSignals();
     const CHome home = CHome::FromEnvironment();
+    std::vector<std::string> warnings;
+    (void)LoadSettings(home, warnings);  // A file that is wrong ends the program before it does anything.
+    for (const std::string& warning : warnings)
+        fmt::print(stderr, "GKSvrChk: {}\n", warning);
 #ifdef GK_WINDOWS
     if (const auto desktop = ui::CDesktop::Open(ui::Product::Watchdog, home)) return RunWithWindow(home, *desktop);
 #endif

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <sys/prctl.h>
@@ -105,7 +106,19 @@ int Run() {
 
 }  // namespace
 
-int main() try {
+constexpr std::string_view kUsage = R"(Usage: GKDemo
+Shows the system at work in a throw-away home: the real server and its watchdog, an administrator, a few people at
+three virtual terminals, and a trickle of accesses with now and then an alarm. With a display it opens the console and
+the monitor; without one it prints a line for each event. It prints the ports and the administrator's password.
+Ctrl+C ends it, with everything that it started, and removes the home.
+)";
+
+int main(int argc, char** argv) try {
+    if (argc > 1) {
+        const bool help = std::string_view(argv[1]) == "--help";
+        fmt::print(help ? stdout : stderr, "{}", kUsage);
+        return help ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
     HoldStopSignals();
     // Whoever started the demonstration may die without a word; it then ends as on Ctrl+C.
     prctl(PR_SET_PDEATHSIG, SIGTERM);

@@ -19,10 +19,10 @@ CTerminalConnection::~CTerminalConnection() {
     HangUp(SHUT_RDWR);
 }
 
-bool CTerminalConnection::Connect(std::uint16_t port) {
+bool CTerminalConnection::Connect(const std::string& host, std::uint16_t port) {
     Disconnect();
     m_thread = {};
-    CDescriptor socket = ConnectTcp("127.0.0.1", port, kPatience);
+    CDescriptor socket = ConnectTcp(host, port, kPatience);
     if (!socket) return false;
 
     const std::lock_guard lock(m_mutex);
@@ -34,8 +34,8 @@ bool CTerminalConnection::Connect(std::uint16_t port) {
     return true;
 }
 
-std::optional<NodeStatus> CTerminalConnection::LogIn(std::uint16_t port) {
-    if (!Connect(port)) return std::nullopt;
+std::optional<NodeStatus> CTerminalConnection::LogIn(const std::string& host, std::uint16_t port) {
+    if (!Connect(host, port)) return std::nullopt;
     std::unique_lock lock(m_mutex);
     CNetMessage login = m_device.LoginMessage();
     lock.unlock();

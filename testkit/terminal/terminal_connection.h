@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -33,15 +34,19 @@ struct PendingRequest {
 class CTerminalConnection {
 public:
     static constexpr int kAlways = std::numeric_limits<int>::max();
+    static constexpr const char* kThisMachine = "127.0.0.1";
 
     explicit CTerminalConnection(const TerminalSetup& setup = {}, const msg::CDesKey& key = DefaultLinkKey());
     ~CTerminalConnection();
 
-    /// Ends a connection that it still has, then connects to this machine. False when nobody listens.
-    bool Connect(std::uint16_t port);
+    /// Ends a connection that it still has, then connects to the server at `host`, this machine by default. False
+    /// when nobody listens.
+    bool Connect(std::uint16_t port) { return Connect(kThisMachine, port); }
+    bool Connect(const std::string& host, std::uint16_t port);
 
     /// Connects and logs in. Gives the server's status code, or nothing when the server hangs up instead.
-    std::optional<NodeStatus> LogIn(std::uint16_t port);
+    std::optional<NodeStatus> LogIn(std::uint16_t port) { return LogIn(kThisMachine, port); }
+    std::optional<NodeStatus> LogIn(const std::string& host, std::uint16_t port);
 
     /// Hangs up, and returns at once.
     void Drop();

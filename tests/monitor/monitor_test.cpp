@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include <QDockWidget>
+#include <QHeaderView>
+#include <QScreen>
 
 #include "monitor/login_event_detail_dlg.h"
 #include "monitor/node_detail_dlg.h"
@@ -123,6 +125,17 @@ TEST_F(Monitor, AccessAppearsOnTopWithItsDetails) {
         door.UploadAccess("0042", AuthRequestKind::Card, 2);
         ASSERT_TRUE(Desk::Shows(desk.Events(), 6, {"Access denied [0x2]", "Fail [0x1]"}));
         if (edition == 0) SaveScreenshot(desk.app.Frame(), "monitor");
+        // The first size shows every column and about twenty rows where the screen has room, and fits one that has not.
+        const CRealEventView& events = desk.Events();
+        const QSize screen = desk.app.Frame().screen()->availableGeometry().size();
+        if (screen.width() >= 1280 && screen.height() >= 800) {
+            EXPECT_GE(events.viewport()->width(),
+                      events.horizontalHeader()->sectionPosition(6) + events.horizontalHeader()->sectionSizeHint(6));
+            EXPECT_GE(events.viewport()->height() / events.verticalHeader()->defaultSectionSize(), 19);
+        } else {
+            EXPECT_LE(desk.app.Frame().width(), screen.width());
+            EXPECT_LT(desk.app.Frame().height(), screen.height());
+        }
         EXPECT_THAT(RowTexts(desk.Events(), 0).mid(1, 5), ElementsAre(listedId, "Ann <i>Lee", "3", "Door 3", "RF"));
 
         const QString detailedId = edition == 2 ? "****" : "0042";

@@ -19,6 +19,7 @@ using testing::ThrowsMessage;
 constexpr NumberSetting kCount{"COUNT", 7};
 constexpr NumberSetting kPort{.name = "PORT", .fallback = 80, .acceptsText = false};
 constexpr TextSetting kName{"NAME", "nobody"};
+constexpr NumberSetting kLevel{.name = "LEVEL", .lowest = 0, .highest = 2};
 
 TEST(Settings, TheFirstSaveCreatesAPrivateHomeAndFile) {
     const testkit::CTempHome parent;
@@ -54,6 +55,34 @@ TEST(Settings, ABadFileIsReportedByLineAndNeverOverwritten) {
         EXPECT_THAT([&] { CSettings().Set(kCount, 1).MergeInto(home); }, reportsIt) << badLine;
         EXPECT_EQ(ReadFile(CSettings::File(home)), content);
     }
+}
+
+TEST(Settings, ACheckedLoadRefusesWrongTypesAndRangesAndNamesUnknownKeys) {
+    static constexpr const NumberSetting* kNumbers[] = {&kCount, &kPort, &kLevel};
+    static constexpr const TextSetting* kTexts[] = {&kName};
+    const SettingCatalogue catalogue{kNumbers, kTexts};
+    const testkit::CTempHome home;
+    const std::pair<std::string_view, std::string_view> refused[] = {
+        {"NAME = 'x'\nPORT = '81'", "settings.toml:2: PORT must be a number from"},
+        {"COUNT = 'many'", "settings.toml:1: COUNT must be a number from"},
+        {"\nLEVEL = 3", "settings.toml:2: LEVEL is 3, but must be from 0 to 2"},
+        {"LEVEL = -1", "settings.toml:1: LEVEL is -1, but must be from 0 to 2"},
+        {"LEVEL = 1\n# again\nLEVEL = 2", "settings.toml:3: LEVEL is set twice, first on line 1"},
+    };
+    for (const auto& [content, report] : refused) {
+        ReplaceFile(CSettings::File(home), std::string(content) + "\n");
+        std::vector<std::string> warnings;
+        EXPECT_THAT([&] { CSettings::Load(home, catalogue, warnings); },
+                    ThrowsMessage<CSettingsError>(HasSubstr(report)))
+            << content;
+    }
+
+    ReplaceFile(CSettings::File(home), "LEVEL = ' 2 '\nNAME = 5\nCOUNT = 4294967295\nLEVLE = 1\n");
+    std::vector<std::string> warnings;
+    const CSettings settings = CSettings::Load(home, catalogue, warnings);
+    EXPECT_EQ(settings.Get(kLevel), 2);
+    EXPECT_EQ(settings.Get(kName), "5");
+    EXPECT_THAT(warnings, testing::ElementsAre(HasSubstr("settings.toml:4: LEVLE is no setting")));
 }
 
 TEST(Settings, AFailedSaveIsReportedAndHarmsNothing) {

@@ -1,3 +1,4 @@
+#include "example_run.h"
 #include "platform/process.h"
 #include "real_server.h"
 
@@ -44,22 +45,7 @@ TEST(FirstRun, SetsLongerIdsAndTheAdministratorWhoThenLogsInOnANewConnection) {
 }
 
 TEST(Example, ListsTheUsersAndShowsADecision) {
-    CSite site;
-    site.AddManager();
-    site.AddUser({.id = "0002", .name = "Ada", .card = 4711, .links = {{3, testkit::kLinked}}});
-    testkit::CVirtualTerminal& door = site.AddTerminal({.node = 3});
-
-    const Path output = site.Home().File("output");
-    CProcess example = CProcess::Start({.program = ProgramFolder() / "sdk_example",
-                                        .input = fmt::format("127.0.0.1 {} 0001 1234", site.ConsolePort()),
-                                        .output = output});
-    ASSERT_TRUE(
-        Eventually([&] { return !example.IsRunning() || ReadFile(output).value_or("").ends_with("Watching\n"); }));
-    EXPECT_EQ(door.UploadAccess("0002", AuthRequestKind::Card), kOk);
-
-    ASSERT_TRUE(example.Wait(testkit::kPatience));
-    EXPECT_EQ(example.ExitCode(), 0);
-    EXPECT_EQ(ReadFile(output).value(), "0002 Ada\n0001 Manager\nWatching\nAda at door 3\n");
+    ExpectTheExampleToWork(ProgramFolder() / "sdk_example");
 }
 
 }  // namespace

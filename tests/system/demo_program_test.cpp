@@ -108,5 +108,20 @@ TEST(DemoProgram, WithADisplayOpensConsoleAndMonitorAndEndsThemOnSigterm) {
     ExpectToEndEverything(demo, home, programs, SIGTERM);
 }
 
+TEST(DemoProgram, ExplainsItselfInsteadOfStarting) {
+    const CTempHome folder;
+    for (const std::string argument : {"--help", "--what"}) {
+        CProcess demo = CProcess::Start({.program = ProgramFolder() / "GKDemo",
+                                         .arguments = {argument},
+                                         .environment = {"TMPDIR=" + folder.Root().string()},
+                                         .output = folder.File("output.txt")});
+        ASSERT_TRUE(demo.Wait(kPatience));
+        EXPECT_EQ(demo.ExitCode(), argument == "--help" ? EXIT_SUCCESS : EXIT_FAILURE);
+        EXPECT_THAT(ReadFile(folder.File("output.txt")).value_or(""), HasSubstr("Usage: GKDemo"));
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Root()) ||
+                    std::filesystem::directory_iterator(folder.Root())->path().filename() == "output.txt");
+    }
+}
+
 }  // namespace
 }  // namespace gk::testkit

@@ -32,7 +32,13 @@ TEST(ServerProgram, ServesWithoutADisplayAndLosesNoAcknowledgedEventWhenKilled) 
     EXPECT_EQ(site.AccessLog().size(), 1);
     EXPECT_EQ(door.LogIn(site.TerminalPort()), NodeStatus::Normal);
     EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
-    EXPECT_EQ(site.Output(), "");
+    // Each start says where it serves, and nothing else.
+    const std::string serves = fmt::format(
+        "GKServer serves the home {} with the database {}. Terminals connect to port {}, consoles and monitors to "
+        "port {}.\n",
+        site.Home().Root().string(), site.Home().File("zozizevori.db").string(), site.TerminalPort(),
+        site.ConsolePort());
+    EXPECT_EQ(site.Output(), serves);
 }
 
 TEST(ServerProgram, RunsOncePerHomeAndStopsOnRequest) {

@@ -98,6 +98,7 @@ TEST(WatchdogProgram, RunsOnceAndEndsOnAStopWhileTheServerIsDown) {
     CSite site(kWatched);
     CSettings().Set(GK_DB_FILE, "missing.db").MergeInto(site.Home());
     EXPECT_FALSE(site.TryStart());
+    EXPECT_THAT(site.Output(), HasSubstr("GKSvrChk starts the server again until it comes up; \""));
     CProcess watchdog = Running(site, kWatchdogNames);
 
     CProcess second = CProcess::Start({.program = ProgramFolder() / kWatchdogNames.file,

@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 
 #include "platform/stop_signals.h"
+#include "protocol/setting_names.h"
 #include "ui/application.h"
 
 namespace gk::ui {
@@ -18,7 +21,11 @@ int ClientMain(int argc, char** argv, Product product, const ClientProgram& prog
     CScreenMessageBoxes messages;
     try {
         const CHome home = CHome::FromEnvironment();
-        const CSettings settings = CSettings::Load(home);
+        std::vector<std::string> warnings;
+        const CSettings settings = LoadSettings(home, warnings);
+        for (const std::string& warning : warnings) {
+            std::cerr << QApplication::applicationName().toStdString() << ": " << warning << '\n';
+        }
         SetUpApplication(product, CEdition(settings));
         return program(home, settings, messages);
     } catch (const std::exception& error) {

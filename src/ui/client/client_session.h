@@ -18,6 +18,7 @@ public:
     CClientSession(Product product, const CHome& home, const CSettings& settings, CMessageBoxes& messages);
 
     Product GetProduct() const { return m_product; }
+    const CHome& Home() const { return m_home; }
     CEdition Edition() const { return m_edition; }
     CMessageBoxes& Messages() const { return m_messages; }
     sdk::CPortiva& Portiva() const { return *m_portiva; }

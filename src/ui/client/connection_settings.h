@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/settings.h"
@@ -15,10 +16,14 @@ struct ConnectionSettings {
     std::string userId;
     bool saveUserId = false;  ///< Whether the login dialog offers `userId`.
 
+    /// The server's own port, in a home that it shares, while the program follows it: until the operator sets
+    /// another.
+    std::optional<std::string> followedPort;
+
     /// The two programs have different defaults.
     static ConnectionSettings Load(const CSettings& settings, Product product);
 
-    /// The values that a log-in stores: all but `saveUserId`.
+    /// The values that a log-in stores: all but `saveUserId`, and the port unless it is the followed one.
     CSettings ToSettings() const;
 };
 

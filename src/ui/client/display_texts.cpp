@@ -10,18 +10,7 @@
 namespace gk::ui {
 namespace {
 
-enum AuthResult : std::int32_t {
-    kGranted = 0,
-    kDenied = 2,
-    kDenied2 = 3,
-    kAuthenticationTimedOut = 4,
-    kCaptureTimedOut = 5,
-    kPassBack = 6,
-    kPassBack2 = 7,
-    kSecurePasswordGranted = 8,
-    kSecurePasswordRefused = 9,
-    kGrantedAtExitReader = 256,
-};
+using enum AccessResult;
 
 constexpr std::int32_t kEitherFactor = 128;
 
@@ -44,30 +33,31 @@ QString GetAuthTypeText(std::int32_t type, Product product) {
 }
 
 bool IsAuthSuccess(std::int32_t result) {
-    return result == kGranted || result == kSecurePasswordGranted || result == kGrantedAtExitReader;
+    const auto is = [result](AccessResult kind) { return result == static_cast<std::int32_t>(kind); };
+    return is(Granted) || is(SecurePasswordGranted) || is(GrantedAtExitReader);
 }
 
 QString GetAuthResultText(std::int32_t result, Product product) {
-    switch (result) {
-        case kGranted:
-        case kGrantedAtExitReader: return QObject::tr("Success");
-        case kDenied:
-        case kDenied2: return QObject::tr("Access denied");
-        case kAuthenticationTimedOut: return QObject::tr("Time out - Authentication");
-        case kCaptureTimedOut: return QObject::tr("Time out - Fingerprint capture");
-        case kPassBack:
-        case kPassBack2: return QObject::tr("Pass back denied");
-        case kSecurePasswordGranted:
+    switch (static_cast<AccessResult>(result)) {
+        case Granted:
+        case GrantedAtExitReader: return QObject::tr("Success");
+        case Denied:
+        case DeniedByServer: return QObject::tr("Access denied");
+        case AuthenticationTimedOut: return QObject::tr("Time out - Authentication");
+        case CaptureTimedOut: return QObject::tr("Time out - Fingerprint capture");
+        case PassBack:
+        case PassBackByServer: return QObject::tr("Pass back denied");
+        case SecurePasswordGranted:
             return product == Product::Monitor ? QObject::tr("Success - seure password")
                                                : QObject::tr("Success - secure password");
-        case kSecurePasswordRefused: return QObject::tr("Fail - secure password");
+        case SecurePasswordRefused: return QObject::tr("Fail - secure password");
         default: return QObject::tr("Fail");
     }
 }
 
 QString GetAuthResultTextWithCode(std::int32_t result, Product product) {
     const QString code = QString::asprintf(" [0x%x]", static_cast<std::uint32_t>(result));
-    return GetAuthResultText(result, product) + (result == kGranted ? QString() : code);
+    return GetAuthResultText(result, product) + (result == static_cast<std::int32_t>(Granted) ? QString() : code);
 }
 
 QString GetPrivilegeText(std::int32_t privilege) {

@@ -1,5 +1,6 @@
 #include "ui/client/login_dlg.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QFormLayout>
@@ -18,6 +19,7 @@ namespace {
 /// Connecting blocks the window, which should have been drawn by then.
 constexpr Duration kTimeToAppear{50};
 constexpr int kStatusCharacters = 54;
+const char* const kLongestAddress = "255.255.255.255";
 
 }  // namespace
 
@@ -94,14 +96,24 @@ QString CLoginDlg::StatusText(State state) {
     return {};
 }
 
+QString CLoginDlg::TriedText(const QString& address, const QString& port) {
+    return "\n\n" + tr("Tried address %1, port %2.").arg(address, port);
+}
+
 void CLoginDlg::LayOut() {
     // Room for the longest status from the start, so that the fields do not jump.
     m_status->setObjectName("status");
     m_status->setWordWrap(true);
     m_status->setAlignment(Qt::AlignTop);
-    m_status->setText(StatusText(State::Connected));
     const int width = fontMetrics().averageCharWidth() * kStatusCharacters;
-    m_status->setMinimumSize(width, m_status->heightForWidth(width));
+    int height = 0;
+    for (const QString& text :
+         {StatusText(State::Connected), StatusText(State::Unreachable) + TriedText(kLongestAddress, "65535")}) {
+        m_status->setText(text);
+        height = std::max(height, m_status->heightForWidth(width));
+    }
+    m_status->setText(StatusText(State::Connected));
+    m_status->setMinimumSize(width, height);
 
     auto* form = new QFormLayout;
     form->addRow(tr("&User ID: "), m_userId);
@@ -115,7 +127,12 @@ void CLoginDlg::LayOut() {
 }
 
 void CLoginDlg::SetState(State state) {
-    m_status->setText(StatusText(state));
+    QString text = StatusText(state);
+    if (state == State::Unreachable) {
+        const ConnectionSettings& connection = m_session.Connection();
+        text += TriedText(ToQString(connection.serverAddress), ToQString(connection.serverPort));
+    }
+    m_status->setText(text);
     m_userId->setEnabled(state == State::Connected);
     m_password->setEnabled(state == State::Connected);
     m_buttons->setEnabled(state != State::Connecting);

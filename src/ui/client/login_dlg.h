@@ -58,6 +58,7 @@ private:
     enum class State { Connecting, Connected, Unreachable };
 
     static QString StatusText(State state);
+    static QString TriedText(const QString& address, const QString& port);
     void LayOut();
     void SetState(State state);
     void StartConnecting();

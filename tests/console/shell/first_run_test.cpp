@@ -71,6 +71,12 @@ TEST(FirstRun, SetsUpAnEmptyServerAndEndsInTheMainWindow) {
         console.Messages().WillAnswer(ui::Answer::Yes);
         EXPECT_EQ(refusal("Next >"), kNoWayBack);
 
+        // A file in the home is proposed, and a location is needed.
+        const auto proposed = QString::fromStdString(site.Home().File("backup.mdb").string());
+        const QList<QLineEdit*> edits = wizard.currentPage()->findChildren<QLineEdit*>();
+        const auto location = std::ranges::find(edits, proposed, &QLineEdit::text);
+        ASSERT_NE(location, edits.end());
+        (*location)->clear();
         EXPECT_EQ(refusal("Next >"), "Please enter the file path.");
         Type(*wizard.focusWidget(), QString::fromStdString(backup));
         Field<QComboBox>(wizard, "Backup time").setCurrentText("PM 3");

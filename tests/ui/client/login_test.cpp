@@ -100,7 +100,10 @@ TEST(Login, SettingsLeadToTheServer) {
     const CReservedPort nobody;
     Desk desk(site.Home(), ClientSettings(nobody.Number()));
     EXPECT_FALSE(AwaitConnection(desk.dialog));
-    EXPECT_TRUE(Find<QLabel>(desk.dialog, "status").text().startsWith("Failed to connect to the server."));
+    const QString status = Find<QLabel>(desk.dialog, "status").text();
+    EXPECT_TRUE(status.startsWith("Failed to connect to the server."));
+    EXPECT_TRUE(status.endsWith(QString("Tried address 127.0.0.1, port %1.").arg(nobody.Number())))
+        << status.toStdString();
 
     const auto settings = WhenShown<CServerSettingsDlg>([&](CServerSettingsDlg& dialog) {
         SaveScreenshot(dialog, "server_settings");
@@ -119,6 +122,29 @@ TEST(Login, SettingsLeadToTheServer) {
     const CSettings stored = CSettings::Load(site.Home());
     EXPECT_EQ(stored.Get(GK_SERVERPORT), std::to_string(site.ConsolePort()));
     EXPECT_EQ(stored.Get(GK_TIMEOUT), 45);
+}
+
+TEST(Login, FollowsThePortOfTheServerInItsHomeUntilTheOperatorSetsAnother) {
+    CSite site;
+    site.AddManager();
+    const auto logIn = [&site] {
+        Desk desk(site.Home(), CSettings::Load(site.Home()));
+        EXPECT_TRUE(AwaitConnection(desk.dialog));
+        LogIn(desk.dialog, CSite::kManagerId, CSite::kManagerPassword);
+        EXPECT_EQ(desk.dialog.result(), QDialog::Accepted);
+    };
+    logIn();
+    EXPECT_EQ(CSettings::Load(site.Home()).Find(GK_SERVERPORT), std::nullopt);
+
+    const CReservedPort moved;
+    site.Stop();
+    CSettings().Set(GK_PORT_PV, moved.Number()).MergeInto(site.Home());
+    site.Start();
+    logIn();
+
+    CSettings().Set(GK_SERVERPORT, "1").MergeInto(site.Home());
+    Desk desk(site.Home(), CSettings::Load(site.Home()));
+    EXPECT_FALSE(AwaitConnection(desk.dialog));
 }
 
 TEST(Login, BrokenLinkConnectsAgainOrGivesUp) {

@@ -27,6 +27,7 @@ public:
     CServerSession(const CHome& home, const CSettings& settings, ui::CMessageBoxes& messages, CErrorReporter& errors);
 
     using CClientSession::Connection;
+    using CClientSession::Home;
     using CClientSession::Portiva;
 
     /// For logging in.

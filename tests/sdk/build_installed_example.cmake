@@ -1,0 +1,32 @@
+# Installs the build into a fresh prefix and builds docs/sdk.md's example from there, once through find_package and
+# once through pkg-config, into OUTPUT. Also compiles each installed header on its own.
+#   cmake -DBUILD=... -DOUTPUT=... -DEXAMPLE=example.cpp -DCLIENT=client-project -DCOMPILER=c++ -DHEADERS=a.h|b.h -DFLAGS=... -P this
+set(prefix ${OUTPUT}/prefix)
+string(REPLACE | ";" HEADERS "${HEADERS}")
+file(REMOVE_RECURSE ${OUTPUT})
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        list(JOIN ARGN " " command)
+        message(FATAL_ERROR "${command}\n${output}")
+    endif()
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
+
+set(sources "")
+foreach(header IN LISTS HEADERS)
+    string(MAKE_C_IDENTIFIER ${header} name)
+    file(WRITE ${OUTPUT}/headers/${name}.cpp "#include \"${header}\"\n")
+    list(APPEND sources ${OUTPUT}/headers/${name}.cpp)
+endforeach()
+run(${CMAKE_COMMAND} -S ${CLIENT} -B ${OUTPUT}/client -G Ninja -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}" -DEXAMPLE=${EXAMPLE} "-DHEADER_SOURCES=${sources}")
+run(${CMAKE_COMMAND} --build ${OUTPUT}/client)
+file(COPY ${OUTPUT}/client/example_cmake DESTINATION ${OUTPUT})
+
+set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+execute_process(COMMAND pkg-config --cflags --libs GKClientSDK OUTPUT_VARIABLE flags COMMAND_ERROR_IS_FATAL ANY)
+separate_arguments(flags UNIX_COMMAND "${flags}")
+run(${COMPILER} ${FLAGS} ${EXAMPLE} -o ${OUTPUT}/example_pkgconfig ${flags} -Wl,-rpath,${prefix}/lib)

@@ -1,0 +1,84 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "platform/process.h"
+#include "testkit/base/temp_home.h"
+#include "testkit/base/wait.h"
+#include "testkit/client/site_client.h"
+#include "testkit/terminals/terminal_bench.h"
+
+namespace gk::testkit {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr NodeId kDoor = 4;
+
+/// Keeps the terminals up until one of them says that.
+bool Announces(CTerminalBench& bench, const std::string& text) {
+    return Eventually([&] {
+        for (const std::string& line : bench.KeepUp()) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    });
+}
+
+TEST(TerminalProgram, RegistersEnrolsAndPresentsAndIsTheSameTerminalOnTheNextRun) {
+    CSite site;
+    site.AddManager();
+    const CTempHome folder;
+    const BenchSetup setup{.port = site.TerminalPort(), .nodes = {kDoor}, .folder = folder.Root()};
+    std::string firstRun;
+    {
+        CTerminalBench bench(setup);
+        ASSERT_TRUE(Announces(bench, "not registered: register terminal ID 4"));
+        CSiteClient(site).AddTerminal(kDoor, "Front door");
+        ASSERT_TRUE(Announces(bench, "Terminal 4  ready"));
+
+        EXPECT_THAT(bench.Enrol(kDoor, 1), HasSubstr("enrolled 9001 Alma Reyes: finger, card 880001"));
+        EXPECT_THAT(bench.Enrol(kDoor, 2), HasSubstr("password 5838"));
+        ASSERT_TRUE(Eventually([&] { return bench.Describe().at(0).ends_with("users: 9001 9002"); }));
+
+        EXPECT_THAT(bench.Present(kDoor, 1, Factor::Finger), HasSubstr("granted to 9001"));
+        EXPECT_THAT(bench.Present(kDoor, 1, Factor::Card), HasSubstr("granted to 9001"));
+        EXPECT_THAT(bench.Present(kDoor, 2, Factor::Password), HasSubstr("granted to 9002"));
+        EXPECT_THAT(bench.Present(kDoor, 2, Factor::Card), HasSubstr("refused"));
+        EXPECT_THAT(bench.Present(kDoor, 3, Factor::Finger), HasSubstr("refused"));
+        firstRun = bench.Describe().at(0);
+    }
+
+    // The server knows it by its address and by the count of its users, which both come back from the folder.
+    CTerminalBench again(setup);
+    ASSERT_TRUE(Announces(again, "Terminal 4  ready"));
+    EXPECT_EQ(again.Describe().at(0), firstRun);
+    EXPECT_THAT(again.Trickle(), HasSubstr("Terminal 4"));
+    EXPECT_THAT(again.Present(kDoor, 2, Factor::Finger), HasSubstr("granted to 9002"));
+}
+
+TEST(TerminalProgram, RefusesAFolderThatIsNotItsOwn) {
+    const CTempHome folder;
+    ReplaceFile(folder.File("terminal-1.state"), "something else");
+    EXPECT_THROW(CTerminalBench({.nodes = {1}, .folder = folder.Root()}), std::runtime_error);
+}
+
+TEST(TerminalProgram, ExplainsItselfAndItsMistakes) {
+    const CTempHome folder;
+    const std::vector<std::vector<std::string>> cases{
+        {"--help"}, {}, {"256"}, {"--port", "70000", "1"}, {"--id-length", "3", "1"}, {"--link-key", "xyz", "1"}};
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        CProcess program = CProcess::Start(
+            {.program = ProgramFolder() / "GKTerminal", .arguments = arguments, .output = folder.File("output.txt")});
+        ASSERT_TRUE(program.Wait(kPatience));
+        const std::string output = ReadFile(folder.File("output.txt")).value_or("");
+        const bool help = arguments == std::vector<std::string>{"--help"};
+        EXPECT_EQ(program.ExitCode(), help ? EXIT_SUCCESS : EXIT_FAILURE);
+        EXPECT_THAT(output, HasSubstr(help ? "enrol ID PERSON" : "Try GKTerminal --help."));
+    }
+}
+
+}  // namespace
+}  // namespace gk::testkit
