@@ -19,7 +19,7 @@ CTimezoneModifyDlg::CTimezoneModifyDlg(const Context& context, std::size_t index
       m_index(index),
       m_name(new QLineEdit),
       m_holidays(new QComboBox),
-      m_dates(MakeDateList(tr("Holiday list"))),
+      m_dates(MakeDateList(tr("Holiday list"), 80)),
       m_grid(new ui::CTimezoneGrid) {
     setWindowTitle(tr("Timezone modification"));
     const GKTimezoneTable2& set = context.timezones.Set();

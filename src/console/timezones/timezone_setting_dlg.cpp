@@ -35,7 +35,7 @@ CTimezoneSettingDlg::CTimezoneSettingDlg(const Context& context, QWidget* parent
                 {.title = tr("Holiday list code"),
                  .width = 120,
                  .number = [](const TimezoneRow& row) { return row.holidayCode; }}}})),
-      m_dates(MakeDateList(tr("Holiday list"))),
+      m_dates(MakeDateList(tr("Holiday list"), 150)),
       m_version(MakeValue()),
       m_code(MakeValue()),
       m_name(MakeValue()),
