@@ -43,6 +43,10 @@ const TimezoneMinutes& MinutesOf(const GKTZMinuteTable& table, std::uint32_t cod
     return table.limits.at(code - 1);
 }
 
+TimezoneMinutes* FindMinutes(GKTZMinuteTable& table, std::uint32_t code) {
+    return code == 0 || code > table.limits.size() ? nullptr : &table.limits[code - 1];
+}
+
 void ShowTimezone(CTimezoneGrid& grid, const GKTimezone2& timezone, const TimezoneMinutes& minutes) {
     for (int row = 0; row < CTimezoneGrid::kRows; ++row) {
         const GKTimezoneRow& masks = timezone.rows[kRecordRows[row]];

@@ -23,6 +23,9 @@ const GKHolidayList* FindHolidayList(const GKTimezoneTable2& set, std::uint32_t 
 TimezoneMinutes& MinutesOf(GKTZMinuteTable& table, std::uint32_t code);
 const TimezoneMinutes& MinutesOf(const GKTZMinuteTable& table, std::uint32_t code);
 
+/// The same, or null for a code that has no minutes: 0, or one beyond the sixteen.
+TimezoneMinutes* FindMinutes(GKTZMinuteTable& table, std::uint32_t code);
+
 /// Shows its hours and its minutes.
 void ShowTimezone(ui::CTimezoneGrid& grid, const GKTimezone2& timezone, const TimezoneMinutes& minutes);
 

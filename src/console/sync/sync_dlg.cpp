@@ -162,13 +162,6 @@ bool CSyncDlg::Load() {
     m_pending->Model().Assign(std::move(*pending));
     for (auto& [list, rows] : {std::pair{m_server, &*server}, std::pair{m_terminal, &*terminal}}) {
         ShowCompared(*list, std::move(*rows));
-        list->clearSelection();
-        const auto& shown = list->Model().Rows();
-        for (int place = 0; place < static_cast<int>(shown.size()); ++place) {
-            if (shown[place].marked)
-                list->selectionModel()->select(list->model()->index(place, 0),
-                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
     }
     EnableSynchronize();
     m_synchronize->setFocus();

@@ -24,6 +24,12 @@ void ShowCompared(ui::CReportList<SyncUserRow>& list, std::vector<SyncUserRow> r
     constexpr int kRowsBelow = 9;
     list.Model().Assign(std::move(rows));
     const auto& shown = list.Model().Rows();
+    list.clearSelection();
+    for (int place = 0; place < static_cast<int>(shown.size()); ++place) {
+        if (shown[place].marked)
+            list.selectionModel()->select(list.model()->index(place, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     const auto first = std::ranges::find(shown, true, &SyncUserRow::marked);
     if (first == shown.end()) return;
     const int place = static_cast<int>(first - shown.begin());

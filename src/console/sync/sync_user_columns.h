@@ -9,7 +9,7 @@ namespace gk::console {
 /// when `withGroup`.
 ui::TableLayout<SyncUserRow> SyncUserColumns(const QString& title, bool withBox, bool withGroup);
 
-/// Puts the rows into the list and scrolls its first marked row into view with the nine below it.
+/// Puts the rows into the list, selects the marked ones and scrolls the first into view with the nine below it.
 void ShowCompared(ui::CReportList<SyncUserRow>& list, std::vector<SyncUserRow> rows);
 
 /// As the operator scrolls the list that has the keyboard, the other one follows: it brings the same user to its top,

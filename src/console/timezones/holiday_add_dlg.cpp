@@ -16,7 +16,7 @@ CHolidayAddDlg::CHolidayAddDlg(const Context& context, GKHolidayList& holidays, 
       m_holidays(holidays),
       m_name(new QLineEdit(ui::ToQString(holidays.name.View()))),
       m_calendar(new QCalendarWidget),
-      m_dates(MakeDateList(tr("Holiday "))) {
+      m_dates(MakeDateList(tr("Holiday "), 100)) {
     setWindowTitle(tr("Holiday list Modification"));
     auto* layout = new QGridLayout(this);
     auto* form = new QFormLayout;

@@ -4,9 +4,10 @@
 
 namespace gk::console {
 
-ui::CReportList<HolidayDate>* MakeDateList(const QString& title) {
-    return new ui::CReportList<HolidayDate>({.id = [](const HolidayDate& date) { return QVariant(date.value); },
-                                             .columns = {{.title = title, .width = 120, .text = &HolidayDate::text}}});
+ui::CReportList<HolidayDate>* MakeDateList(const QString& title, int width) {
+    return new ui::CReportList<HolidayDate>(
+        {.id = [](const HolidayDate& date) { return QVariant(date.value); },
+         .columns = {{.title = title, .width = width, .text = &HolidayDate::text}}});
 }
 
 std::vector<HolidayDate> DatesOf(const GKHolidayList* holidays, CEdition edition) {

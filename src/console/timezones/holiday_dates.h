@@ -12,8 +12,8 @@ struct HolidayDate {
     QString text;
 };
 
-/// A list of holiday dates under one column.
-ui::CReportList<HolidayDate>* MakeDateList(const QString& title);
+/// A list of holiday dates under one column of that width.
+ui::CReportList<HolidayDate>* MakeDateList(const QString& title, int width);
 
 /// The dates that the list holds, in its order; none for no list.
 std::vector<HolidayDate> DatesOf(const GKHolidayList* holidays, CEdition edition);

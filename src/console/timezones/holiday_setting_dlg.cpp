@@ -22,7 +22,7 @@ CHolidaySettingDlg::CHolidaySettingDlg(const Context& context, QWidget* parent)
           {.id = [](const ListRow& row) { return QVariant(row.code); },
            .columns = {{.title = tr("List code"), .width = 80, .number = [](const ListRow& row) { return row.code; }},
                        {.title = tr("List name"), .width = 140, .text = &ListRow::name}}})),
-      m_dates(MakeDateList(tr("Holiday list"))),
+      m_dates(MakeDateList(tr("Holiday list"), 100)),
       m_code(new QLineEdit),
       m_name(new QLineEdit) {
     setWindowTitle(tr("Setting holiday list"));

@@ -19,7 +19,7 @@ CTimezoneModifyDlg::CTimezoneModifyDlg(const Context& context, std::size_t index
       m_index(index),
       m_name(new QLineEdit),
       m_holidays(new QComboBox),
-      m_dates(MakeDateList(tr("Holiday list"))),
+      m_dates(MakeDateList(tr("Holiday list"), 80)),
       m_grid(new ui::CTimezoneGrid) {
     setWindowTitle(tr("Timezone modification"));
     const GKTimezoneTable2& set = context.timezones.Set();
@@ -63,7 +63,8 @@ CTimezoneModifyDlg::CTimezoneModifyDlg(const Context& context, std::size_t index
     legend->addStretch();
     layout->addLayout(legend);
     m_grid->SetPaintValue(ui::CellAccess::Deny);
-    ShowTimezone(*m_grid, timezone, MinutesOf(context.timezones.Minutes(), timezone.code));
+    const TimezoneMinutes* minutes = FindMinutes(context.timezones.Minutes(), timezone.code);
+    ShowTimezone(*m_grid, timezone, minutes ? *minutes : TimezoneMinutes{});
     layout->addWidget(m_grid, 1);
     layout->addWidget(new QLabel(tr("Click the right button of your mouse. Then you can choose a timezone menu.")));
     connect(m_grid, &ui::CTimezoneGrid::CellMenuRequested, this,
@@ -81,15 +82,20 @@ void CTimezoneModifyDlg::OnCellMenu(ui::CTimezoneGrid::Cell cell) {
     for (int hour = 0; hour < ui::CTimezoneGrid::kHours; ++hour) {
         if (!m_grid->IsBoundary({cell.row, hour})) m_grid->SetMinute({cell.row, hour}, 0);
     }
-    // The last hour gives way to the next day, whose first hour has its own row.
+    // The last hour gives way to the next day, whose first hour has its own row. A timezone without a code has no
+    // minute table to keep a minute in.
     if (cell.hour == ui::CTimezoneGrid::kHours - 1 || !m_grid->IsBoundary(cell)) return;
+    if (!FindMinutes(m_context.timezones.Minutes(), m_context.timezones.Set().timezones.at(m_index).code)) return;
     CMinuteSettingDlg minute(m_grid->Minute(cell), this);
     if (minute.exec() == QDialog::Accepted) m_grid->SetMinute(cell, minute.Minute());
 }
 
 void CTimezoneModifyDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.addActions(m_grid->PaintActions());
+    for (QAction* action : m_grid->PaintActions()) {
+        if (!menu.isEmpty()) menu.addSeparator();
+        menu.addAction(action);
+    }
     menu.exec(event->globalPos());
 }
 
@@ -102,7 +108,9 @@ void CTimezoneModifyDlg::accept() {
     GKTimezone2& timezone = m_context.timezones.Set().timezones.at(m_index);
     timezone.holidayCode = m_holidays->currentData().toUInt();
     timezone.name = FixedText<20>(m_name->text().toStdString());
-    TakeTimezone(*m_grid, timezone, MinutesOf(m_context.timezones.Minutes(), timezone.code));
+    TimezoneMinutes unkept{};
+    TimezoneMinutes* minutes = FindMinutes(m_context.timezones.Minutes(), timezone.code);
+    TakeTimezone(*m_grid, timezone, minutes ? *minutes : unkept);
     QDialog::accept();
 }
 

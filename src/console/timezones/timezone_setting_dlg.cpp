@@ -35,7 +35,7 @@ CTimezoneSettingDlg::CTimezoneSettingDlg(const Context& context, QWidget* parent
                 {.title = tr("Holiday list code"),
                  .width = 120,
                  .number = [](const TimezoneRow& row) { return row.holidayCode; }}}})),
-      m_dates(MakeDateList(tr("Holiday list"))),
+      m_dates(MakeDateList(tr("Holiday list"), 150)),
       m_version(MakeValue()),
       m_code(MakeValue()),
       m_name(MakeValue()),
@@ -99,7 +99,8 @@ void CTimezoneSettingDlg::ShowTimezone() {
     m_code->setText(QString::number(timezone.code));
     m_name->setText(ui::ToQString(timezone.name.View()));
     m_holidayCode->setText(QString::number(timezone.holidayCode));
-    gk::console::ShowTimezone(*m_grid, timezone, MinutesOf(m_context.timezones.Minutes(), timezone.code));
+    const TimezoneMinutes* minutes = FindMinutes(m_context.timezones.Minutes(), timezone.code);
+    gk::console::ShowTimezone(*m_grid, timezone, minutes ? *minutes : TimezoneMinutes{});
     m_dates->Model().Assign(DatesOf(FindHolidayList(set, timezone.holidayCode), m_context.edition));
 }
 

@@ -76,6 +76,9 @@ TEST_F(Sync, CompareMarksWhatOneSideLacksButNeverARegisteredLinkAndSynchronizeMa
         EXPECT_THAT(ColumnTexts(server, 0), ElementsAre("0021", "0025", "0029"));
         EXPECT_THAT(Marked(server, true), ElementsAre("0021", "0025", "0029"));
         EXPECT_THAT(Marked(terminal, true), ElementsAre("0022", "0023"));
+        // What is ticked is also selected, so that the differences stand out.
+        EXPECT_THAT(Marked(server, false), ElementsAre("0021", "0025", "0029"));
+        EXPECT_THAT(Marked(terminal, false), ElementsAre("0022", "0023"));
         SaveScreenshot(dialog, "user_list_compare");
 
         Click(dialog, "Synchronize");

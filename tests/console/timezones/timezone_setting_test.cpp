@@ -130,6 +130,33 @@ TEST_F(Timezones, HoursMinutesAndHolidaysReachTheServerAndTheTerminal) {
     EXPECT_EQ(held.limits[1][kMonday][17], 30);
 }
 
+TEST_F(Timezones, ATimezoneWithoutACodeShowsAndKeepsNoMinutes) {
+    constexpr Cell kEight{kMonday, 8};
+    const auto setting = WhenShown<CTimezoneSettingDlg>([&](CTimezoneSettingDlg& dialog) {
+        auto& cache = m_console->Context().timezones;
+        cache.Minutes().limits[0][kEight.row][kEight.hour] = 15;
+        cache.Set().timezones[0].code = 0;
+        auto& list = Find<ui::CReportListCtrl>(dialog);
+        ClickCell(list, 1);
+        ClickCell(list, 0);
+        EXPECT_EQ(Find<ui::CTimezoneGrid>(dialog).Minute(kEight), 0);
+
+        const auto modify = WhenShown<CTimezoneModifyDlg>([&](CTimezoneModifyDlg& timezone) {
+            auto& grid = Find<ui::CTimezoneGrid>(timezone);
+            EXPECT_EQ(grid.Minute(kEight), 0);
+            Fill(timezone, "Timezone name:", "Night");
+            PaintRow(timezone, grid, kMonday, "Deny the access", 0, 7);
+            RightClick(grid, {kMonday, 7});  // A change of access, but nowhere to keep its minute: no question.
+            testkit::Click(timezone, "OK");
+        });
+        testkit::Click(dialog, "Modify timezone...");
+        // The minutes of the first code belong to another timezone and stay as they were.
+        EXPECT_EQ(cache.Minutes().limits[0][kEight.row][kEight.hour], 15);
+        testkit::Click(dialog, "Cancel");
+    });
+    Trigger(Frame(), "Timezone Setting");
+}
+
 TEST_F(Timezones, AnOperatorOtherThanTheSuperManagerIsTurnedAway) {
     {
         CSiteClient manager(m_site);
