@@ -164,7 +164,10 @@ TEST_F(GroupScreens, ARefusedUpdateKeepsTheSheetOpenForAnotherTryAndStillSendsTh
             const auto end = WillEndWith("1 / 1");
             Click(sheet, "OK");
         }
-        EXPECT_EQ(Messages().Take().size(), 1);
+        const QStringList shown = Messages().Take();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_THAT(shown.front().toStdString(),
+                    testing::HasSubstr("you don't have the privilege about this function."));
         EXPECT_TRUE(sheet.isVisible());
         EXPECT_TRUE(Button(sheet, "Apply").isEnabled());
     });
