@@ -32,12 +32,19 @@ MembershipSetup<UserRow> Members(const Context& context, std::int32_t group) {
 }  // namespace
 
 CGroupInfoSheet::CGroupInfoSheet(const Context& context, std::int32_t group, QWidget* parent)
-    : CTreeSheet(tr("Group Properties (ID: %1)").arg(group), QIcon::fromTheme("system-users"), parent) {
-    auto* basicPage = new CGroupInfoBasicPage(context, group);
-    AddPage(basicPage, {.caption = tr("Basic Information"), .icon = QIcon::fromTheme("system-users")});
-    AddPage(new CMembershipPage<UserRow>(context, Members(context, group)),
-            {.caption = tr("User List"), .icon = QIcon::fromTheme("user-identity")});
-    connect(basicPage, &CGroupInfoBasicPage::Saved, this, &CGroupInfoSheet::GroupSaved);
+    : CTreeSheet(tr("Group Properties (ID: %1)").arg(group), QIcon::fromTheme("system-users"), parent),
+      m_basicPage(new CGroupInfoBasicPage(context, group)),
+      m_userPage(new CMembershipPage<UserRow>(context, Members(context, group))) {
+    AddPage(m_basicPage, {.caption = tr("Basic Information"), .icon = QIcon::fromTheme("system-users")});
+    AddPage(m_userPage, {.caption = tr("User List"), .icon = QIcon::fromTheme("user-identity")});
+    connect(m_basicPage, &CGroupInfoBasicPage::Saved, this, &CGroupInfoSheet::GroupSaved);
+}
+
+bool CGroupInfoSheet::SaveAllPages(SaveReason /*reason*/) {
+    if (!ValidatePage(m_basicPage)) return false;
+    const bool basicSaved = SavePage(m_basicPage);
+    const bool membersSaved = SavePage(m_userPage);
+    return basicSaved && membersSaved;
 }
 
 }  // namespace gk::console

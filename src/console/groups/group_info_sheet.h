@@ -5,6 +5,9 @@
 
 namespace gk::console {
 
+class CGroupInfoBasicPage;
+class CMembershipPageBase;
+
 /// The properties of one group: its name and description, and its members. It does not open when the group cannot
 /// be read.
 class CGroupInfoSheet final : public ui::CTreeSheet {
@@ -16,6 +19,14 @@ public:
 signals:
     /// At each OK or Apply that has changed the group's name or description.
     void GroupSaved(const gk::console::GroupRow& group);
+
+protected:
+    /// The members are sent even when the name and description could not be stored, and the other way round.
+    bool SaveAllPages(SaveReason reason) override;
+
+private:
+    CGroupInfoBasicPage* m_basicPage;
+    CMembershipPageBase* m_userPage;
 };
 
 }  // namespace gk::console

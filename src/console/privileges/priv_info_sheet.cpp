@@ -58,11 +58,13 @@ CPrivInfoSheet::CPrivInfoSheet(const Context& context, std::int32_t privilege, Q
     connect(m_basicPage, &CPrivInfoBasicPage::Saved, this, &CPrivInfoSheet::PrivilegeSaved);
 }
 
-bool CPrivInfoSheet::SaveAllPages(SaveReason /*reason*/) {
+bool CPrivInfoSheet::SaveAllPages(SaveReason reason) {
     if (!ValidatePage(m_basicPage)) return false;
+    const bool savesEveryPage = reason == SaveReason::Ok;
     const bool basicSaved = SavePage(m_basicPage);
-    const bool nodesSaved = basicSaved && SavePage(m_nodePage);
-    const bool usersSaved = (!basicSaved || nodesSaved) && SavePage(m_userPage);
+    const bool sendsNodes = savesEveryPage || basicSaved;
+    const bool nodesSaved = sendsNodes && SavePage(m_nodePage);
+    const bool usersSaved = (savesEveryPage || !sendsNodes || nodesSaved) && SavePage(m_userPage);
     return basicSaved && nodesSaved && usersSaved;
 }
 

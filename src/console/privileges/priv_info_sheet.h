@@ -21,8 +21,8 @@ signals:
     void PrivilegeSaved();
 
 protected:
-    /// The scope's terminals are sent only after the name and rights have been; its users in any case, unless the
-    /// terminals' job was abandoned.
+    /// OK sends every page whatever became of the others. Apply sends the scope's terminals only after the name and
+    /// rights have been stored, and its users in any case unless the terminals' job was abandoned.
     bool SaveAllPages(SaveReason reason) override;
 
 private:

@@ -54,7 +54,13 @@ CPrivWizardUserPage::CPrivWizardUserPage(const Context& context, CCandidatePool<
                    tr("Please select users to manage by power user\n You can add or delete users form privilege "
                       "properties page."),
                    new CChooser(tr("List of users can be added"), ScopeUserColumns(context), ScopeUserColumns(context)),
-                   pool) {}
+                   pool),
+      m_users(pool) {}
+
+void CPrivWizardUserPage::OnSetActive() {
+    m_users.Reset();
+    CChooserPage::OnSetActive();
+}
 
 std::optional<std::vector<NodeRow>> LoadScopeNodeCandidates(const Context& context) {
     return LoadNodeList(context, NodeLayout::ScopeCandidates);

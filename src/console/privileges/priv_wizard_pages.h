@@ -42,12 +42,19 @@ public:
     CPrivWizardNodePage(CCandidatePool<NodeRow>& pool);
 };
 
-/// The users whom they are to manage, of the ordinary users and visitors.
+/// The users whom they are to manage, of the ordinary users and visitors. Each time the page comes on show it loads
+/// them afresh and starts with none chosen.
 class CPrivWizardUserPage final : public CChooserPage<UserRow> {
     Q_OBJECT
 
 public:
     CPrivWizardUserPage(const Context& context, CCandidatePool<UserRow>& pool);
+
+protected:
+    void OnSetActive() override;
+
+private:
+    CCandidatePool<UserRow>& m_users;
 };
 
 /// The terminals that a privilege's scope can take.

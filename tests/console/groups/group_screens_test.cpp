@@ -140,23 +140,41 @@ TEST_F(GroupScreens, TheSheetSendsTheMembersChangesAsOneJobAndNeedsAName) {
     EXPECT_EQ(ListedGroupOf("0004"), "12");
 }
 
-TEST_F(GroupScreens, ARefusedUpdateKeepsTheSheetOpenForAnotherTry) {
+TEST_F(GroupScreens, ARefusedUpdateKeepsTheSheetOpenForAnotherTryAndStillSendsTheMembers) {
     {
+        // He may change users but not groups.
         CSiteClient manager(m_site);
-        const std::int32_t viewer = manager.AddPrivilege(
-            {.user = static_cast<std::uint32_t>(Right::View), .group = static_cast<std::uint32_t>(Right::View)});
-        manager.AddUser({.id = "0009", .password = std::string(CSite::kManagerPassword), .privilege = viewer});
+        const std::int32_t clerk = manager.AddPrivilege(
+            {.user = static_cast<std::uint32_t>(Right::View) | static_cast<std::uint32_t>(Right::Edit),
+             .group = static_cast<std::uint32_t>(Right::View)});
+        ASSERT_EQ(manager->get_PrivInfo()->AddUserToPrivUser(clerk, "0002"), kOk);
+        manager.AddUser({.id = "0009", .password = std::string(CSite::kManagerPassword), .privilege = clerk});
     }
     Open("Group Management", {}, "0009");
 
     InProperties(10, [&](CGroupInfoSheet& sheet) {
         Fill(sheet, "Group name", "Night");
-        Click(sheet, "OK");
-        EXPECT_EQ(Messages().Take().size(), 1);
+        SelectPage(sheet, "User List");
+        const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+            Add(dialog, "0002");
+            Click(dialog, "OK");
+        });
+        Click(*sheet.CurrentPage(), "Change...");
+        {
+            const auto end = WillEndWith("1 / 1");
+            Click(sheet, "OK");
+        }
+        const QStringList shown = Messages().Take();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_THAT(shown.front().toStdString(),
+                    testing::HasSubstr("you don't have the privilege about this function."));
         EXPECT_TRUE(sheet.isVisible());
         EXPECT_TRUE(Button(sheet, "Apply").isEnabled());
     });
-    EXPECT_EQ(m_manager->get_GroupInfo()->GetGroupInfo(10), kOk);
+    const auto stored = m_manager->get_GroupInfo();
+    ASSERT_EQ(stored->GetGroupInfo(10), kOk);
+    EXPECT_EQ(stored->get_GroupName(), "Day");
+    EXPECT_EQ(GroupOf("0002"), 10);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace {
 using namespace testkit;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 /// A privilege's masks as stored: system, user, group, terminal, log.
 using Masks = std::array<std::uint32_t, 5>;
@@ -78,6 +79,12 @@ TEST_F(PrivilegeScreens, TheWizardRegistersTheRightsThatTheClickTickedAndTheScop
         SaveScreenshot(wizard, "privilege_wizard_2");
         Click(wizard, "Next >");
         EXPECT_THAT(ColumnTexts(Candidates(wizard), 0), ElementsAre("****", "****"));
+        Add(wizard, "0003");
+        // Coming back to the users starts them afresh.
+        Click(wizard, "< Back");
+        Click(wizard, "Next >");
+        EXPECT_THAT(ColumnTexts(Chosen(wizard), 0), IsEmpty());
+        EXPECT_EQ(Candidates(wizard).model()->rowCount(), 2);
         Add(wizard, "0002");
         SaveScreenshot(wizard, "privilege_wizard_3");
         const auto nodes = WillEndWith("1 / 1");
