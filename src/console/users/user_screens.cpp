@@ -1,11 +1,15 @@
 #include "console/users/user_screens.h"
 
 #include "console/users/user_info_view.h"
+#include "console/users/user_timezone_dlg.h"
 
 namespace gk::console {
 
 void AddUserScreens(Screens& screens) {
     screens.AddView<CUserInfoView>(ViewId::Users);
+    screens.dialogs[Command::UserTimezone] = [](const Invocation& call) {
+        RunUserTimezoneDlg(call.context, call.marked.toString(), &call.window);
+    };
 }
 
 }  // namespace gk::console
