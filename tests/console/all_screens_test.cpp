@@ -122,7 +122,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              {UserListCompare},
                              // Users
                              {RegisterUser},
-                             {MessageSetting},
                              // Groups and privileges
                              {ViewGroups},
                              {ViewPrivileges},

@@ -2,6 +2,7 @@
 
 #include "console/shell/display_texts.h"
 #include "console/users/user_info_basic_page.h"
+#include "console/users/user_info_message_page.h"
 #include "ui/icons.h"
 
 namespace gk::console {
@@ -19,6 +20,10 @@ CUserInfoSheet::CUserInfoSheet(const Context& context, const QString& userId, QW
             {.caption = tr("Registered terminals"), .icon = ui::OwnIcon("terminal-standard"), .under = terminals});
     AddPage(m_nodes.Stored(),
             {.caption = tr("Stored terminals"), .icon = ui::OwnIcon("terminal-standard"), .under = terminals});
+    if (context.edition.HasTerminalMessages()) {
+        AddPage(new CUserInfoMessagePage(context, userId),
+                {.caption = tr("Message list"), .icon = ui::OwnIcon("mail-message")});
+    }
 }
 
 bool CUserInfoSheet::SaveAllPages(SaveReason reason) {

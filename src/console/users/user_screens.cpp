@@ -1,5 +1,6 @@
 #include "console/users/user_screens.h"
 
+#include "console/users/message_setting_dlg.h"
 #include "console/users/user_info_view.h"
 #include "console/users/user_timezone_dlg.h"
 
@@ -9,6 +10,9 @@ void AddUserScreens(Screens& screens) {
     screens.AddView<CUserInfoView>(ViewId::Users);
     screens.dialogs[Command::UserTimezone] = [](const Invocation& call) {
         RunUserTimezoneDlg(call.context, call.marked.toString(), &call.window);
+    };
+    screens.dialogs[Command::MessageSetting] = [](const Invocation& call) {
+        CMessageSettingDlg(call.context, &call.window).exec();
     };
 }
 
