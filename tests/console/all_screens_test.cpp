@@ -121,7 +121,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              {NodeSyncAll},
                              {UserListCompare},
                              // Users
-                             {RegisterUser},
                              // Groups and privileges
                              {ViewGroups},
                              {ViewPrivileges},
