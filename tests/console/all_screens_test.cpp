@@ -106,10 +106,6 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
                              // Terminal operations
                              {NodeOption},
                              {NodeDevice},
-                             // Users
-                             {RegisterUser},
-                             {UserTimezone},
-                             {MessageSetting},
                          }));
 }
 

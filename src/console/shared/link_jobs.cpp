@@ -14,7 +14,7 @@ BatchJob LinkJob(const Context& context, BatchPhase phase, LinkKind kind) {
         const bool master = saved && item.value != 0;
         return ReplyOf(*nodes, nodes->AddUserToNode2(item.node, item.user.toStdString(), master, saved));
     };
-    phase.failure = QObject::tr("Failed to add user to terminal.\n\nUser ID: %s / Terminal ID: %d");
+    phase.failure = AddLinkFailure();
     phase.policy.repeatsTransient = true;
     return {.phases = {std::move(phase)},
             .result = saved ? QObject::tr("The result of updating user infomation in the terminal.")
@@ -28,6 +28,26 @@ bool CheckMayBeMaster(const Context& context, std::int32_t privilege, bool reser
     context.messages.Warn(reserved ? QObject::tr("Reserved user can not use master function.")
                                    : QObject::tr("Visitor can't be master."));
     return false;
+}
+
+BatchPhase LinkChangePhase(const QString& status, const QString& failure,
+                           std::function<BatchReply(const BatchItem&)> call) {
+    return {.call = [call = std::move(call)](const BatchItem& item, bool) { return call(item); },
+            .status = status,
+            .failure = failure,
+            .policy = {.repeatsTransient = true, .lone = LoneFailure::Abandons}};
+}
+
+QString RemoveLinkFailure() {
+    return QObject::tr("Failed to delete user from terminal.\n\nUser ID: %s / Terminal ID: %d");
+}
+
+QString AddLinkFailure() {
+    return QObject::tr("Failed to add user to terminal.\n\nUser ID: %s / Terminal ID: %d");
+}
+
+QString MasterLinkFailure() {
+    return QObject::tr("Failed to update user in terminal.\n\nUser ID: %s / Terminal ID: %d");
 }
 
 BatchJob AddUsersToNode2(const Context& context, NodeId node, const std::vector<UserRow>& users, LinkKind kind) {

@@ -98,25 +98,6 @@ bool MayChange(const UserPageLinks& links) {
     return false;
 }
 
-BatchPhase Phase(const QString& status, const QString& failure, std::function<BatchReply(const BatchItem&)> call) {
-    return {.call = [call = std::move(call)](const BatchItem& item, bool) { return call(item); },
-            .status = status,
-            .failure = failure,
-            .policy = {.repeatsTransient = true, .lone = LoneFailure::Abandons}};
-}
-
-QString RemoveFailure() {
-    return QObject::tr("Failed to delete user from terminal.\n\nUser ID: %s / Terminal ID: %d");
-}
-
-QString AddFailure() {
-    return QObject::tr("Failed to add user to terminal.\n\nUser ID: %s / Terminal ID: %d");
-}
-
-QString MasterFailure() {
-    return QObject::tr("Failed to update user in terminal.\n\nUser ID: %s / Terminal ID: %d");
-}
-
 /// Removals, additions with their master marks, then the masters revoked and the masters granted. A user removed here
 /// who is now on the registered list keeps his assignment, which that list's job has converted.
 BatchJob StoredUsersJob(const UserPageLinks& links, const ChangeList<UserRow>& changes) {
@@ -139,21 +120,21 @@ BatchJob StoredUsersJob(const UserPageLinks& links, const ChangeList<UserRow>& c
     const auto mark = [nodes](const BatchItem& item) {
         return ReplyOf(*nodes, nodes->SetMaster(item.node, item.user.toStdString(), item.value != 0));
     };
-    BatchPhase addition = Phase(status, AddFailure(), add);
+    BatchPhase addition = LinkChangePhase(status, AddLinkFailure(), add);
     addition.policy.fatal = GKSERVER_ERROR_MAX_NODEUSER;
     BatchJob job = ChangeListJob<UserRow>(
         changes,
         [node = links.node](const UserRow& row) {
             return BatchItem{.user = row.id, .node = node, .value = row.master};
         },
-        {{.kind = ChangeKind::Removed, .phase = Phase(status, RemoveFailure(), remove)},
+        {{.kind = ChangeKind::Removed, .phase = LinkChangePhase(status, RemoveLinkFailure(), remove)},
          {.kind = ChangeKind::Added, .phase = std::move(addition)},
          {.kind = ChangeKind::Changed,
-          .phase = Phase(status, MasterFailure(), mark),
+          .phase = LinkChangePhase(status, MasterLinkFailure(), mark),
           .takes = [](const UserRow& row) { return !row.master; }},
-         {.kind = ChangeKind::Changed, .phase = Phase(status, MasterFailure(), mark), .takes = [](const UserRow& row) {
-              return row.master;
-          }}});
+         {.kind = ChangeKind::Changed,
+          .phase = LinkChangePhase(status, MasterLinkFailure(), mark),
+          .takes = [](const UserRow& row) { return row.master; }}});
     job.result = QObject::tr("The result of updating user infomation in the terminal.");
     return job;
 }
@@ -176,11 +157,11 @@ BatchJob RegisteredUsersJob(const UserPageLinks& links, const ChangeList<UserRow
         return ReplyOf(*nodes, wasStored(item.user) ? nodes->UpdateNodeUser(item.node, user, false, false)
                                                     : nodes->AddUserToNode2(item.node, user, false, false));
     };
-    BatchPhase addition = Phase(status, AddFailure(), add);
+    BatchPhase addition = LinkChangePhase(status, AddLinkFailure(), add);
     addition.policy.fatal = GKSERVER_ERROR_MAX_NODEUSER;
     BatchJob job = ChangeListJob<UserRow>(
         changes, [node = links.node](const UserRow& row) { return BatchItem{.user = row.id, .node = node}; },
-        {{.kind = ChangeKind::Removed, .phase = Phase(status, RemoveFailure(), remove)},
+        {{.kind = ChangeKind::Removed, .phase = LinkChangePhase(status, RemoveLinkFailure(), remove)},
          {.kind = ChangeKind::Added, .phase = std::move(addition)}});
     job.result = QObject::tr("The result of updating the users who authenticate in the server.");
     return job;

@@ -12,6 +12,9 @@ class CUserInfoBasicPage final : public ui::CPropPage {
 public:
     CUserInfoBasicPage(const Context& context, QString userId);
 
+    /// As the page shows him now; only his ID before the page has loaded.
+    UserRecord Record() const { return m_form ? m_form->Record() : UserRecord{.id = m_userId}; }
+
 signals:
     /// The server has taken the record.
     void Saved(const gk::console::UserRecord& user);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "console/users/user_node_pages.h"
 #include "console/users/user_record.h"
 #include "ui/tree_sheet.h"
 
 namespace gk::console {
+
+class CUserInfoBasicPage;
 
 /// The properties of one user. It does not open when he cannot be read.
 class CUserInfoSheet final : public ui::CTreeSheet {
@@ -15,6 +18,14 @@ public:
 signals:
     /// At each OK or Apply that has changed his record.
     void UserSaved(const gk::console::UserRecord& user);
+
+protected:
+    /// OK goes on with the terminals after a failed save of the record, Apply stops there.
+    bool SaveAllPages(SaveReason reason) override;
+
+private:
+    CUserInfoBasicPage* m_basicPage;
+    UserNodePages m_nodes;
 };
 
 }  // namespace gk::console

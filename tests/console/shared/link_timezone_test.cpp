@@ -48,17 +48,6 @@ LinkTimezoneSetup<UserRow> UsersOfTheDoor(const Context& context) {
             .reloadsAfterJob = true};
 }
 
-/// Picks a choice in a combo cell as the operator does.
-void ChooseInCell(ui::CReportListCtrl& list, int row, const QString& choice) {
-    ClickCell(list, row, kCodeColumn);
-    auto& combo = Find<QComboBox>(list);
-    const int place = combo.findText(choice);
-    ASSERT_GE(place, 0) << choice.toStdString();
-    combo.setCurrentIndex(place);
-    emit combo.activated(place);
-    RunPending();
-}
-
 class LinkTimezones : public CScreenTest {
 protected:
     LinkTimezones() {
@@ -90,9 +79,9 @@ TEST_F(LinkTimezones, ApplySendsTheLastChoiceForEachLinkAndShowsWhatTheServerHol
 
         ClickCell(list, 0, kCodeColumn);
         EXPECT_THAT(Find<QComboBox>(list).model()->rowCount(), 4);  // Without the timezone that has no name.
-        ChooseInCell(list, 0, "2 - Night");
-        ChooseInCell(list, 1, "1 - Day");
-        ChooseInCell(list, 0, "4 - Late");
+        ChooseInCell(list, 0, kCodeColumn, "2 - Night");
+        ChooseInCell(list, 1, kCodeColumn, "1 - Day");
+        ChooseInCell(list, 0, kCodeColumn, "4 - Late");
         EXPECT_THAT(ColumnTexts(list, kCodeColumn), ElementsAre("4 - Late", "1 - Day"));
         ASSERT_EQ(dialog.Pending().size(), 2);
         EXPECT_EQ(dialog.Pending().front().id, "0005");
@@ -106,7 +95,7 @@ TEST_F(LinkTimezones, ApplySendsTheLastChoiceForEachLinkAndShowsWhatTheServerHol
         EXPECT_FALSE(Button(dialog, "Apply").isEnabled());
         EXPECT_EQ(m_door->User("0002").value().property.timezoneCode, 4);
 
-        ChooseInCell(list, 0, "Default(0)");
+        ChooseInCell(list, 0, kCodeColumn, "Default(0)");
         const auto again = WillEndWith("1 / 1");
         Click(dialog, "Apply");
         Click(dialog, "Close");

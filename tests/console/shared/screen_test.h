@@ -79,6 +79,17 @@ inline void Choose(const QWidget& parent, const QString& label, const QString& i
     emit combo.activated(combo.currentIndex());
 }
 
+/// Picks a choice in a combo cell as the operator does.
+inline void ChooseInCell(ui::CReportListCtrl& list, int row, int column, const QString& choice) {
+    ClickCell(list, row, column);
+    auto& combo = Find<QComboBox>(list);
+    const int place = combo.findText(choice);
+    ASSERT_GE(place, 0) << choice.toStdString();
+    combo.setCurrentIndex(place);
+    emit combo.activated(place);
+    RunPending();
+}
+
 inline ui::CReportListCtrl& Candidates(const QWidget& wizard) {
     return Find<ui::CReportListCtrl>(wizard, "candidates");
 }
@@ -111,6 +122,19 @@ inline QStringList MenuTexts(QAbstractItemView& list) {
     }
     menu->close();
     return texts;
+}
+
+/// Chooses an entry of the list's context menu, whose text is given without its '&'.
+inline void TriggerInMenu(QAbstractItemView& list, const QString& text) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, {1, 1}, list.viewport()->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(list.viewport(), &event);
+    auto* const menu = FindWindow<QMenu>();
+    ASSERT_TRUE(menu) << "No menu";
+    const QList<QAction*> actions = menu->actions();
+    const auto action = std::ranges::find_if(actions, [&](QAction* each) { return each->text().remove('&') == text; });
+    ASSERT_NE(action, actions.end()) << text.toStdString();
+    menu->close();
+    (*action)->trigger();
 }
 
 }  // namespace gk::testkit

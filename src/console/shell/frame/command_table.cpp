@@ -264,7 +264,7 @@ constexpr CommandSpec kCommands[] = {
      .icon = "clock",
      .enabled = Always},
     {.command = RegisterUser,
-     .text = QT_TRANSLATE_NOOP("QObject", "사용자 등록(&U)"),
+     .text = QT_TRANSLATE_NOOP("QObject", "&User Registration"),
      .icon = "list-add-user",
      .enabled = Always},
 

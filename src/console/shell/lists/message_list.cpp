@@ -30,15 +30,19 @@ ui::TableLayout<MessageRow> MessageColumns(CEdition edition) {
     return layout;
 }
 
-bool FillMessageList(const Context& context, ui::CTableModel<MessageRow>& list, const MessageListQuery& query) {
-    list.Clear();
+std::optional<std::vector<MessageRow>> LoadMessageList(const Context& context, const MessageListQuery& query) {
     const auto messages = context.session.Portiva().get_MessageInfo();
     messages->put_SearchType(query.search);
     messages->put_SearchKeyword(query.keyword.toStdString());
     messages->put_SortKey(query.sortKey);
     messages->put_SortType(query.sortOrder);
-    auto rows = FetchRows(context.errors, *messages, &sdk::CMessageInfo::get_MessageCount,
-                          &sdk::CMessageInfo::GetMessageList, ToRow);
+    return FetchRows(context.errors, *messages, &sdk::CMessageInfo::get_MessageCount,
+                     &sdk::CMessageInfo::GetMessageList, ToRow);
+}
+
+bool FillMessageList(const Context& context, ui::CTableModel<MessageRow>& list, const MessageListQuery& query) {
+    list.Clear();
+    auto rows = LoadMessageList(context, query);
     if (rows) list.Assign(std::move(*rows));
     return rows.has_value();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "console/shell/context.h"
 #include "protocol/message_records.h"
@@ -10,8 +12,10 @@ namespace gk::console {
 
 /// What terminals show on one day.
 struct MessageRow {
+    using Lines = std::array<QString, std::tuple_size_v<GKCustomMessages>>;
+
     OleDate targetDate;
-    std::array<QString, std::tuple_size_v<GKCustomMessages>> lines;
+    Lines lines;
 };
 
 struct MessageListQuery {
@@ -23,6 +27,9 @@ struct MessageListQuery {
 
 /// The date and the lines.
 ui::TableLayout<MessageRow> MessageColumns(CEdition edition);
+
+/// In the order asked for. Nothing after a failure, which has been reported.
+std::optional<std::vector<MessageRow>> LoadMessageList(const Context& context, const MessageListQuery& query);
 
 /// A failure is reported and leaves the list empty.
 bool FillMessageList(const Context& context, ui::CTableModel<MessageRow>& list, const MessageListQuery& query);

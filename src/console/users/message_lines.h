@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include "console/shell/context.h"
+#include "console/shell/lists/message_list.h"
+#include "sdk/message_info.h"
+
+namespace gk::console {
+
+/// The five lines of a terminal message, each of which takes only what a terminal can show.
+class CMessageLines final : public QWidget {
+    Q_OBJECT
+
+public:
+    CMessageLines();
+
+    void Show(const MessageRow::Lines& lines);
+    MessageRow::Lines Lines() const;
+    /// Writes the lines into the record, in order.
+    void StoreIn(sdk::CMessageInfo& message) const;
+
+private:
+    std::array<QLineEdit*, std::tuple_size_v<MessageRow::Lines>> m_edits;
+};
+
+/// Shows a failed call on messages: in the words of the codes that concern messages, else `failure` with the code.
+void ShowMessageError(const Context& context, ResultCode code, const QString& failure);
+
+}  // namespace gk::console

@@ -1,0 +1,105 @@
+// The default terminal message and a user's own messages, against the real server.
+
+#include <QTreeWidget>
+
+#include "console/shell/frame/views.h"
+#include "console/users/message_setting_dlg.h"
+#include "console/users/user_info_message_page.h"
+#include "console/users/user_info_sheet.h"
+#include "platform/clock.h"
+#include "testkit/client/site_client.h"
+#include "tests/console/shared/screen_test.h"
+#include "ui/text.h"
+
+namespace gk::console {
+namespace {
+
+using namespace testkit;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kEdition = 20;
+
+class TerminalMessages : public CScreenTest {
+protected:
+    TerminalMessages() { m_site.AddUser({.id = "0002", .password = "4711"}); }
+
+    /// The first lines of the user's messages as the server holds them, in date order.
+    std::vector<std::string> FirstLines(const std::string& user) {
+        CSiteClient manager(m_site);
+        const auto messages = manager->get_MessageInfo();
+        messages->put_SearchType(MessageSearch::UserId);
+        messages->put_SearchKeyword(user);
+        const std::int32_t count = messages->get_MessageCount();
+        std::vector<std::string> lines;
+        if (count == 0) return lines;
+        EXPECT_EQ(messages->GetMessageList(0, count), kOk);
+        for (const auto& row : messages->Rows()) {
+            lines.push_back(row.get_MessageLine1());
+        }
+        return lines;
+    }
+};
+
+TEST_F(TerminalMessages, TheDefaultMessageIsShownAndStoredAsEdited) {
+    {
+        CSiteClient manager(m_site);
+        const auto message = manager->get_MessageInfo();
+        message->put_MessageLine1("HELLO");
+        message->put_MessageLine5("BYE.");
+        message->put_TargetDate(At(2020, 1, 1));
+        ASSERT_EQ(message->RegisterCustomMessage(), kOk);
+    }
+    Open("User Management", {.edition = kEdition});
+    In<CMessageSettingDlg>("Default Message Settings", [&](CMessageSettingDlg& dialog) {
+        EXPECT_EQ(FieldText(dialog, "1 :"), "HELLO");
+        EXPECT_EQ(FieldText(dialog, "5 :"), "BYE.");
+        Fill(dialog, "1 :", "WELCOME%#");
+        EXPECT_EQ(FieldText(dialog, "1 :"), "WELCOME");
+        SaveScreenshot(dialog, "default_message");
+        Click(dialog, "Apply");
+        EXPECT_THAT(Messages().Take(), ElementsAre("The message is registered successful."));
+        Fill(dialog, "2 :", "A B");
+        ExpectRefusal(dialog, "Apply", "This message has the invalid characters.");
+        Click(dialog, "Close");
+    });
+    EXPECT_THAT(FirstLines(""), testing::AllOf(testing::Not(IsEmpty()), testing::Each("WELCOME")));
+}
+
+TEST_F(TerminalMessages, AUserHasOneMessageADayWhichThePageAddsAndDeletes) {
+    Open("User Management", {.edition = kEdition});
+    ASSERT_TRUE(m_console->Context().views.Current()->List().SelectId("0002"));
+    In<CUserInfoSheet>("Properties...", [&](CUserInfoSheet& sheet) {
+        auto& tree = Find<QTreeWidget>(sheet);
+        tree.setCurrentItem(tree.findItems("Message list", Qt::MatchFixedString | Qt::MatchRecursive).value(0));
+        QWidget& page = *sheet.CurrentPage();
+        ExpectRefusal(page, "Delete", "Selete a message that you want to delete.");
+        for (const QString& complaint : {QString(), QString("The date is already exist.")}) {
+            const auto adding = WhenShown<CMessageAddDlg>([&](CMessageAddDlg& dialog) {
+                Fill(dialog, "1 :", "OPEN");
+                SaveScreenshot(dialog, "add_message");
+                if (complaint.isEmpty()) {
+                    ExpectRefusal(dialog, "Apply", "The message is registered successful.");
+                } else {
+                    ExpectRefusal(dialog, "Apply", complaint);
+                    Click(dialog, "Cancel");
+                }
+            });
+            Click(page, "Add");
+        }
+        auto& list = Find<ui::CReportListCtrl>(page);
+        EXPECT_THAT(ColumnTexts(list, 0),
+                    ElementsAre(ui::FormatDate(m_console->Context().clock.LocalNow(), CEdition(kEdition))));
+        EXPECT_THAT(ColumnTexts(list, 1), ElementsAre("OPEN"));
+        SaveScreenshot(sheet, "user_messages");
+        EXPECT_THAT(FirstLines("0002"), ElementsAre("OPEN"));
+        ClickCell(list, 0);
+        Click(page, "Delete");
+        EXPECT_THAT(ColumnTexts(list, 0), IsEmpty());
+        Click(sheet, "Cancel");
+    });
+    EXPECT_THAT(FirstLines("0002"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace gk::console
