@@ -145,10 +145,17 @@ TEST_F(OptionSheet, BackupPathsAreAbsoluteAndOutsideTheProgram) {
         SaveScreenshot(sheet, "settings-backups");
         Click(sheet, "Use auto database backup");
         QLineEdit& location = Field<CPathEdit>(sheet, "Location: ").Edit();
+        location.clear();
+        // The cycle is checked before the path.
+        SetNumber(sheet, "Backup cycle (1~1000 days): ", 0);
+        ExpectRefusal(sheet, "Apply", "Please enter a number from 1 to 1000 for backup cycle.");
+        EXPECT_EQ(FieldText(sheet, "Backup cycle (1~1000 days): "), "1");
+
         location.setText(QString::fromStdString(inProgram));
         Click(sheet, "Apply");
         EXPECT_THAT(Messages().Take(), ElementsAre("Invalid backup path location."));
         EXPECT_EQ(sheet.focusWidget(), &location);
+        EXPECT_EQ(location.selectedText(), location.text());
 
         ShowPage(sheet, "Options");
         location.setText("copy.mdb");
@@ -254,12 +261,14 @@ TEST_F(OptionSheet, AManualBackupIsMadeAtOnceWhereTheServerMayWrite) {
     const std::filesystem::path copy = m_site.Home().Folder(CHome::kBackupFolder) / "copy.mdb";
     InSheet([&](COptionSheet& sheet) {
         ShowPage(sheet, "Backups");
+        EXPECT_FALSE(Button(sheet, "Apply").isEnabled());
         {
             // The dialog opens in the folder where the server may write, and a name alone lands there.
             const auto files = WillChoose("copy.db");
             Click(sheet, "&Manual Backup...");
         }
         EXPECT_TRUE(std::filesystem::exists(copy));
+        EXPECT_TRUE(Button(sheet, "Apply").isEnabled());
 
         const auto files = WillChoose(QString::fromStdString((ProgramFolder() / "copy.mdb").string()));
         Click(sheet, "&Manual Backup...");
@@ -292,7 +301,7 @@ TEST_F(ManualLogSave, DayByDayWritesTheDaysFileNewestFirst) {
         ShowPage(sheet, "Backups");
         EXPECT_FALSE(Button(sheet, "Save &Log...").isEnabled());
         Click(sheet, "Save log in text");
-        Click(sheet, "Save files day-by-day.");
+        Click(sheet, "Save files day-by-day. ");
         const auto files = WhenShown<QFileDialog>([&](QFileDialog& dialog) {
             EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
             Find<QLineEdit>(dialog, "fileNameEdit").setText(chosen);

@@ -24,7 +24,8 @@ FileKind TextLogFile() {
     return {.filter = QObject::tr("log Files (*.log);;Text Files (*.txt)"), .extension = "log"};
 }
 
-CBackupOptionsForm::CBackupOptionsForm(const Context& context, const GKDB_SERVEROPTION& options)
+CBackupOptionsForm::CBackupOptionsForm(const Context& context, const GKDB_SERVEROPTION& options,
+                                       const BackupOptionsCaptions& captions)
     : m_context(context),
       m_localServer(context.session.IsLocalServer()),
       m_autoBackup(new QCheckBox(tr("Use auto database backup"))),
@@ -32,7 +33,7 @@ CBackupOptionsForm::CBackupOptionsForm(const Context& context, const GKDB_SERVER
       m_hour(new QComboBox),
       m_location(new CPathEdit(BackupFile())),
       m_logAsText(new QRadioButton(tr("Save log in text"))),
-      m_daily(new QCheckBox(tr("Save files day-by-day."))),
+      m_daily(new QCheckBox(captions.daily)),
       m_logPath(new CPathEdit(TextLogFile())),
       m_logInDatabase(new QRadioButton(tr("Save log in database"))),
       m_noLog(new QRadioButton(tr("Don't save"))) {
@@ -65,8 +66,8 @@ bool CBackupOptionsForm::CanBackUp(const Context& context) {
 bool CBackupOptionsForm::Validate() {
     ui::CMessageBoxes& messages = m_context.messages;
     if (m_autoBackup->isChecked()) {
-        if (!m_location->Check(messages)) return false;
         if (!m_cycle->Check(messages, tr("Please enter a number from 1 to 1000 for backup cycle."), 1)) return false;
+        if (!m_location->Check(messages)) return false;
     }
     return !m_logAsText->isChecked() || m_logPath->Check(messages);
 }

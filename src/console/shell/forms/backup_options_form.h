@@ -14,13 +14,19 @@ namespace gk::console {
 FileKind BackupFile();
 FileKind TextLogFile();
 
+/// The texts of `CBackupOptionsForm` that differ between the windows that show it.
+struct BackupOptionsCaptions {
+    QString daily = QObject::tr("Save files day-by-day.");
+};
+
 /// Edits the server's automatic backup and its second copy of the access log. The paths can be changed only on the
 /// server's own machine.
 class CBackupOptionsForm final : public QWidget {
     Q_OBJECT
 
 public:
-    CBackupOptionsForm(const Context& context, const GKDB_SERVEROPTION& options);
+    CBackupOptionsForm(const Context& context, const GKDB_SERVEROPTION& options,
+                       const BackupOptionsCaptions& captions = {});
 
     /// Whether this installation has these options at all.
     static bool IsOffered(const Context& context);
