@@ -28,7 +28,7 @@ public:
     CPathEdit& LogPath() const { return m_form->LogPath(); }
 
 protected:
-    bool Validate() override { return m_form->Validate(); }
+    bool Validate() override { return m_form->Validate(CBackupOptionsForm::CheckOrder::CycleFirst); }
 
 private:
     QGroupBox* MakeManualBackupGroup();

@@ -223,6 +223,19 @@ TEST_F(LogInDatabase, SqlServerInstallationsHaveNoBackupsAndSwitchThemOff) {
     EXPECT_EQ(ServerOptions().use_autobackup, 0);
 }
 
+TEST_F(OptionSheet, ADatabaseServerBesideTheConsoleKeepsTheTextLogOnly) {
+    Start(35);
+    m_console->Context().settings.database = DatabaseKind::SqlServer;
+    InSheet([&](COptionSheet& sheet) {
+        ShowPage(sheet, "Backups");
+        for (const char* const choice : {"Use auto database backup", "&Manual Backup...", "Save log in database"}) {
+            EXPECT_FALSE(Button(sheet, choice).isEnabled()) << choice;
+        }
+        EXPECT_TRUE(Button(sheet, "Save log in text").isEnabled());
+        Click(sheet, "Cancel");
+    });
+}
+
 class HighApb : public OptionSheet {
 protected:
     HighApb() : OptionSheet([](GKDB_SERVEROPTION& options) { options.apb_option = 1; }) {}

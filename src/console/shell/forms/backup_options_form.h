@@ -34,8 +34,11 @@ public:
     /// Whether its database is a file, which the server can copy.
     static bool CanBackUp(const Context& context);
 
+    /// Which of the two values of the automatic backup a host checks first.
+    enum class CheckOrder { LocationFirst, CycleFirst };
+
     /// False when the operator has been sent back to a field.
-    bool Validate();
+    bool Validate(CheckOrder order = CheckOrder::LocationFirst);
 
     /// Leaves the other options alone, and the details of what is switched off.
     void StoreIn(GKDB_SERVEROPTION& options) const;
