@@ -133,6 +133,7 @@ TEST_F(OptionSheet, UsersOnTerminalsKeepTheInitialInformation) {
         EXPECT_THAT(Messages().Take(),
                     ElementsAre("You can change the initial informaiton only if no users are included on terminals."));
         EXPECT_EQ(FieldText(sheet, "Length of user ID: (4~15)"), "4");
+        EXPECT_FALSE(Button(sheet, "Apply").isEnabled());
         Click(sheet, "OK");
     });
     EXPECT_EQ(ServerOptions().useridlen, 4);
