@@ -16,7 +16,7 @@ COptionBackupPage::COptionBackupPage(const Context& context, const GKDB_SERVEROP
                                   "data will be updated periodically.")),
       m_context(context),
       m_bLocalServer(context.session.IsLocalServer()),
-      m_form(new CBackupOptionsForm(context, options)),
+      m_form(new CBackupOptionsForm(context, options, {.daily = tr("Save files day-by-day. ")})),
       m_manualBackup(new QPushButton(tr("&Manual Backup..."))),
       m_from(new QDateEdit(ui::ToQDate(context.clock.LocalNow()))),
       m_to(new QDateEdit(ui::ToQDate(context.clock.LocalNow()))),
@@ -50,7 +50,8 @@ QGroupBox* COptionBackupPage::MakeManualBackupGroup() {
 QGroupBox* COptionBackupPage::MakeLogSaveGroup() {
     auto* group = new QGroupBox(tr("Manual Log Save"));
     auto* grid = new QGridLayout(group);
-    auto* dates = new QHBoxLayout;
+    auto* range = new QGroupBox(tr("Select Date"));
+    auto* dates = new QHBoxLayout(range);
     for (QDateEdit* date : {m_from, m_to}) {
         date->setCalendarPopup(true);
     }
@@ -60,7 +61,7 @@ QGroupBox* COptionBackupPage::MakeLogSaveGroup() {
     dates->addWidget(new QLabel("~"));
     dates->addWidget(m_to);
     dates->addStretch();
-    grid->addLayout(dates, 0, 0);
+    grid->addWidget(range, 0, 0);
     grid->addWidget(m_saveLog, 0, 1);
     grid->addWidget(m_progress, 1, 0);
     grid->addWidget(m_count, 1, 1);
@@ -84,6 +85,7 @@ void COptionBackupPage::OnManualBackup() {
     kind.folder = OutputFolder(CHome::kBackupFolder);
     const QString path = ChooseSavePath(*this, kind);
     if (path.isEmpty()) return;
+    emit Changed();
     if (const ResultCode code = m_context.session.Portiva().ManualBackup(path.toStdString()); code != kOk) {
         m_context.errors.ShowError(tr("Failed to backup database manually."), code);
     }

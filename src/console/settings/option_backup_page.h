@@ -24,11 +24,11 @@ public:
     void StoreIn(GKDB_SERVEROPTION& options) const { m_form->StoreIn(options); }
 
     /// Where the operator corrects a path that the server has refused.
-    QWidget& Location() const { return m_form->Location(); }
-    QWidget& LogPath() const { return m_form->LogPath(); }
+    CPathEdit& Location() const { return m_form->Location(); }
+    CPathEdit& LogPath() const { return m_form->LogPath(); }
 
 protected:
-    bool Validate() override { return m_form->Validate(); }
+    bool Validate() override { return m_form->Validate(CBackupOptionsForm::CheckOrder::CycleFirst); }
 
 private:
     QGroupBox* MakeManualBackupGroup();

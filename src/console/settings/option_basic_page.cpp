@@ -1,7 +1,10 @@
 #include "console/settings/option_basic_page.h"
 
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "console/shell/forms/power_user_priv_dlg.h"
 #include "console/shell/session/server_session.h"
 #include "protocol/user_lists.h"
 
@@ -36,13 +39,23 @@ COptionBasicPage::COptionBasicPage(const Context& context, const GKDB_SERVEROPTI
       m_lowLevel(new QRadioButton(tr("Low Level"))),
       m_bApbHighLevel(options.apb_option != 0) {
     (m_bApbHighLevel ? m_highLevel : m_lowLevel)->setChecked(true);
+    // The page has this button but keeps it hidden, and nothing here shows it.
+    auto* powerUsers = new QPushButton(tr("Power User Privilege"));
+    powerUsers->setAutoDefault(false);
+    powerUsers->hide();
+    connect(powerUsers, &QPushButton::clicked, this, [this] { CPowerUserPrivDlg(m_context, this).exec(); });
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_form);
     layout->addWidget(MakeApbGroup());
+    layout->addWidget(powerUsers, 0, Qt::AlignRight);
     layout->addStretch();
     setFocusProxy(m_form);
 
-    connect(m_form, &CBasicOptionsForm::Edited, this, &CPropPage::Changed);
+    connect(m_form, &CBasicOptionsForm::Edited, this, [this] {
+        // A change that is about to be undone is none.
+        if (!ChangesLockedInformation()) emit Changed();
+    });
     connect(m_highLevel, &QRadioButton::clicked, this, &COptionBasicPage::OnHighLevel);
     connect(m_lowLevel, &QRadioButton::clicked, this, [this] {
         m_bApbHighLevel = false;
@@ -104,10 +117,16 @@ QGroupBox* COptionBasicPage::MakeApbGroup() {
 void COptionBasicPage::KeepWhileOnTerminals(QSpinBox& field, std::function<int()> stored) {
     connect(&field, &QSpinBox::valueChanged, this, [this, &field, stored = std::move(stored)](int value) {
         if (m_nTerminalUserCount == 0 || value == stored()) return;
+        const QSignalBlocker quiet(field);
         field.setValue(stored());
         m_context.messages.Warn(
             tr("You can change the initial informaiton only if no users are included on terminals."));
     });
+}
+
+bool COptionBasicPage::ChangesLockedInformation() const {
+    return m_nTerminalUserCount != 0 && (m_form->FingerCount().value() != m_context.session.FingerCount() ||
+                                         m_form->UserIdLength().value() != m_context.session.UserIdLength());
 }
 
 void COptionBasicPage::OnHighLevel() {

@@ -32,6 +32,8 @@ protected:
 private:
     QGroupBox* MakeApbGroup();
     void KeepWhileOnTerminals(QSpinBox& field, std::function<int()> stored);
+    /// While users are on terminals, the initial information differs from the server's only until it is put back.
+    bool ChangesLockedInformation() const;
     void OnHighLevel();
 
     const Context& m_context;

@@ -79,4 +79,10 @@ void COptionSheet::SendBackTo(ui::CPropPage* page, QWidget* field) {
     if (field) field->setFocus();
 }
 
+void COptionSheet::SendBackTo(ui::CPropPage* page, CPathEdit* path) {
+    // The refused path is selected, so that typing replaces it.
+    SendBackTo(page, static_cast<QWidget*>(path));
+    path->Edit().selectAll();
+}
+
 }  // namespace gk::console

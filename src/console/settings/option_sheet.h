@@ -10,6 +10,7 @@ namespace gk::console {
 class COptionBasicPage;
 class COptionBackupPage;
 class COptionPvPage;
+class CPathEdit;
 
 /// The console's settings: the server's options, and the console's own. OK and Apply check every page that has been
 /// shown before anything is stored, then send the server's options in one request, then write the console's.
@@ -27,6 +28,7 @@ private:
     bool SaveSystemOptions();
     void ReportRefusal(ResultCode code);
     void SendBackTo(ui::CPropPage* page, QWidget* field);
+    void SendBackTo(ui::CPropPage* page, CPathEdit* path);
 
     const Context& m_context;
     GKDB_SERVEROPTION m_sysOption;

@@ -133,6 +133,7 @@ TEST_F(OptionSheet, UsersOnTerminalsKeepTheInitialInformation) {
         EXPECT_THAT(Messages().Take(),
                     ElementsAre("You can change the initial informaiton only if no users are included on terminals."));
         EXPECT_EQ(FieldText(sheet, "Length of user ID: (4~15)"), "4");
+        EXPECT_FALSE(Button(sheet, "Apply").isEnabled());
         Click(sheet, "OK");
     });
     EXPECT_EQ(ServerOptions().useridlen, 4);
@@ -145,10 +146,17 @@ TEST_F(OptionSheet, BackupPathsAreAbsoluteAndOutsideTheProgram) {
         SaveScreenshot(sheet, "settings-backups");
         Click(sheet, "Use auto database backup");
         QLineEdit& location = Field<CPathEdit>(sheet, "Location: ").Edit();
+        location.clear();
+        // The cycle is checked before the path.
+        SetNumber(sheet, "Backup cycle (1~1000 days): ", 0);
+        ExpectRefusal(sheet, "Apply", "Please enter a number from 1 to 1000 for backup cycle.");
+        EXPECT_EQ(FieldText(sheet, "Backup cycle (1~1000 days): "), "1");
+
         location.setText(QString::fromStdString(inProgram));
         Click(sheet, "Apply");
         EXPECT_THAT(Messages().Take(), ElementsAre("Invalid backup path location."));
         EXPECT_EQ(sheet.focusWidget(), &location);
+        EXPECT_EQ(location.selectedText(), location.text());
 
         ShowPage(sheet, "Options");
         location.setText("copy.mdb");
@@ -216,6 +224,19 @@ TEST_F(LogInDatabase, SqlServerInstallationsHaveNoBackupsAndSwitchThemOff) {
     EXPECT_EQ(ServerOptions().use_autobackup, 0);
 }
 
+TEST_F(OptionSheet, ADatabaseServerBesideTheConsoleKeepsTheTextLogOnly) {
+    Start(35);
+    m_console->Context().settings.database = DatabaseKind::SqlServer;
+    InSheet([&](COptionSheet& sheet) {
+        ShowPage(sheet, "Backups");
+        for (const char* const choice : {"Use auto database backup", "&Manual Backup...", "Save log in database"}) {
+            EXPECT_FALSE(Button(sheet, choice).isEnabled()) << choice;
+        }
+        EXPECT_TRUE(Button(sheet, "Save log in text").isEnabled());
+        Click(sheet, "Cancel");
+    });
+}
+
 class HighApb : public OptionSheet {
 protected:
     HighApb() : OptionSheet([](GKDB_SERVEROPTION& options) { options.apb_option = 1; }) {}
@@ -254,12 +275,14 @@ TEST_F(OptionSheet, AManualBackupIsMadeAtOnceWhereTheServerMayWrite) {
     const std::filesystem::path copy = m_site.Home().Folder(CHome::kBackupFolder) / "copy.mdb";
     InSheet([&](COptionSheet& sheet) {
         ShowPage(sheet, "Backups");
+        EXPECT_FALSE(Button(sheet, "Apply").isEnabled());
         {
             // The dialog opens in the folder where the server may write, and a name alone lands there.
             const auto files = WillChoose("copy.db");
             Click(sheet, "&Manual Backup...");
         }
         EXPECT_TRUE(std::filesystem::exists(copy));
+        EXPECT_TRUE(Button(sheet, "Apply").isEnabled());
 
         const auto files = WillChoose(QString::fromStdString((ProgramFolder() / "copy.mdb").string()));
         Click(sheet, "&Manual Backup...");
@@ -292,7 +315,7 @@ TEST_F(ManualLogSave, DayByDayWritesTheDaysFileNewestFirst) {
         ShowPage(sheet, "Backups");
         EXPECT_FALSE(Button(sheet, "Save &Log...").isEnabled());
         Click(sheet, "Save log in text");
-        Click(sheet, "Save files day-by-day.");
+        Click(sheet, "Save files day-by-day. ");
         const auto files = WhenShown<QFileDialog>([&](QFileDialog& dialog) {
             EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
             Find<QLineEdit>(dialog, "fileNameEdit").setText(chosen);

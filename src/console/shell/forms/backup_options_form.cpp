@@ -24,7 +24,8 @@ FileKind TextLogFile() {
     return {.filter = QObject::tr("log Files (*.log);;Text Files (*.txt)"), .extension = "log"};
 }
 
-CBackupOptionsForm::CBackupOptionsForm(const Context& context, const GKDB_SERVEROPTION& options)
+CBackupOptionsForm::CBackupOptionsForm(const Context& context, const GKDB_SERVEROPTION& options,
+                                       const BackupOptionsCaptions& captions)
     : m_context(context),
       m_localServer(context.session.IsLocalServer()),
       m_autoBackup(new QCheckBox(tr("Use auto database backup"))),
@@ -32,7 +33,7 @@ CBackupOptionsForm::CBackupOptionsForm(const Context& context, const GKDB_SERVER
       m_hour(new QComboBox),
       m_location(new CPathEdit(BackupFile())),
       m_logAsText(new QRadioButton(tr("Save log in text"))),
-      m_daily(new QCheckBox(tr("Save files day-by-day."))),
+      m_daily(new QCheckBox(captions.daily)),
       m_logPath(new CPathEdit(TextLogFile())),
       m_logInDatabase(new QRadioButton(tr("Save log in database"))),
       m_noLog(new QRadioButton(tr("Don't save"))) {
@@ -62,11 +63,14 @@ bool CBackupOptionsForm::CanBackUp(const Context& context) {
     return !context.edition.KeepsFileOptionsUnderSqlServer() || context.settings.database == DatabaseKind::File;
 }
 
-bool CBackupOptionsForm::Validate() {
+bool CBackupOptionsForm::Validate(CheckOrder order) {
     ui::CMessageBoxes& messages = m_context.messages;
     if (m_autoBackup->isChecked()) {
-        if (!m_location->Check(messages)) return false;
-        if (!m_cycle->Check(messages, tr("Please enter a number from 1 to 1000 for backup cycle."), 1)) return false;
+        const auto cycle = [&] {
+            return m_cycle->Check(messages, tr("Please enter a number from 1 to 1000 for backup cycle."), 1);
+        };
+        const auto location = [&] { return m_location->Check(messages); };
+        if (!(order == CheckOrder::CycleFirst ? cycle() && location() : location() && cycle())) return false;
     }
     return !m_logAsText->isChecked() || m_logPath->Check(messages);
 }
@@ -112,7 +116,9 @@ void CBackupOptionsForm::LayOut() {
 
 void CBackupOptionsForm::Show(const GKDB_SERVEROPTION& options) {
     m_autoBackup->setChecked(options.use_autobackup != 0);
-    m_autoBackup->setEnabled(CanBackUp(m_context) && (m_localServer || !options.backup_path.View().empty()));
+    // Whether the database is a file is known on the server's own machine only.
+    const bool fileDatabase = !m_localServer || CanBackUp(m_context);
+    m_autoBackup->setEnabled(fileDatabase && (m_localServer || !options.backup_path.View().empty()));
     m_cycle->setValue(std::max(options.backup_cycle, 1));
     m_hour->setCurrentIndex(std::clamp(options.backup_time, 0, m_hour->count() - 1));
     m_location->Edit().setText(ui::ToQString(options.backup_path));
@@ -122,7 +128,7 @@ void CBackupOptionsForm::Show(const GKDB_SERVEROPTION& options) {
     m_daily->setChecked(mode == LogTextMode::DailyFiles);
     m_logPath->Edit().setText(ui::ToQString(options.logtext_path));
     m_logInDatabase->setChecked(mode == LogTextMode::LogDatabase);
-    m_logInDatabase->setEnabled(CanBackUp(m_context));
+    m_logInDatabase->setEnabled(fileDatabase);
     m_noLog->setChecked(mode == LogTextMode::None);
     FollowChoices();
 }

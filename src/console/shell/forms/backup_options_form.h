@@ -14,13 +14,19 @@ namespace gk::console {
 FileKind BackupFile();
 FileKind TextLogFile();
 
+/// The texts of `CBackupOptionsForm` that differ between the windows that show it.
+struct BackupOptionsCaptions {
+    QString daily = QObject::tr("Save files day-by-day.");
+};
+
 /// Edits the server's automatic backup and its second copy of the access log. The paths can be changed only on the
 /// server's own machine.
 class CBackupOptionsForm final : public QWidget {
     Q_OBJECT
 
 public:
-    CBackupOptionsForm(const Context& context, const GKDB_SERVEROPTION& options);
+    CBackupOptionsForm(const Context& context, const GKDB_SERVEROPTION& options,
+                       const BackupOptionsCaptions& captions = {});
 
     /// Whether this installation has these options at all.
     static bool IsOffered(const Context& context);
@@ -28,8 +34,11 @@ public:
     /// Whether its database is a file, which the server can copy.
     static bool CanBackUp(const Context& context);
 
+    /// Which of the two values of the automatic backup a host checks first.
+    enum class CheckOrder { LocationFirst, CycleFirst };
+
     /// False when the operator has been sent back to a field.
-    bool Validate();
+    bool Validate(CheckOrder order = CheckOrder::LocationFirst);
 
     /// Leaves the other options alone, and the details of what is switched off.
     void StoreIn(GKDB_SERVEROPTION& options) const;

@@ -76,12 +76,13 @@ void CBasicOptionsForm::LayOut(const BasicOptionsCaptions& captions) {
         0, 1);
     grid->addWidget(MakeCardGroup(captions.bits27), 1, 0);
     grid->addWidget(MakeGroup(tr("Encryption type on communication"), {{tr("Encryption type: "), m_encryption}}), 1, 1);
-    grid->addWidget(MakeLogGroup(), 2, 0);
-    grid->addWidget(MakeGroup(tr("Authentication"),
-                              {{.field = m_searchRange}, {.field = m_maxAuthCount}, {.field = m_identifyTimeout}}),
-                    2, 1);
+    grid->addWidget(MakeLogGroup(), 2, 0, 3, 1);
+    grid->addWidget(MakeGroup(tr("Similar fingerprint check"), {{.field = m_searchRange}}), 2, 1);
+    grid->addWidget(MakeGroup(tr("Max concurrent authentification count"), {{.field = m_maxAuthCount}}), 3, 1);
+    QGroupBox* const identify = MakeGroup(tr("1:N Identification Timeout"), {{.field = m_identifyTimeout}});
+    grid->addWidget(identify, 4, 1);
     grid->setRowStretch(grid->rowCount(), 1);
-    m_identifyTimeout->setVisible(m_context.edition.OffersIdentifyTimeout());
+    identify->setVisible(m_context.edition.OffersIdentifyTimeout());
     setFocusProxy(m_fingerCount);
 }
 
