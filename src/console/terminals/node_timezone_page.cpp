@@ -107,7 +107,8 @@ void CNodeInfoTimezonePage::ShowCode(std::int32_t code) {
     if (!timezone) return;
 
     m_name->setText(QString::fromStdString(timezone->name.String()));
-    ShowTimezone(*m_grid, *timezone, MinutesOf(m_context.timezones.Minutes(), code));
+    const TimezoneMinutes* minutes = FindMinutes(m_context.timezones.Minutes(), code);
+    ShowTimezone(*m_grid, *timezone, minutes ? *minutes : TimezoneMinutes{});
     m_holidayCode->setText(QString::number(timezone->holidayCode));
     if (const GKHolidayList* holidays = FindHolidayList(set, timezone->holidayCode)) {
         m_holidayName->setText(QString::fromStdString(holidays->name.String()));
