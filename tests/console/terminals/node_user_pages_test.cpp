@@ -149,7 +149,7 @@ TEST_F(NodeUsers, AModelTwoTerminalWithTwoFingersTakesFourHundred) {
             Click(dialog, "OK");
         });
         Click(stored, "Change...");
-        EXPECT_EQ(FieldText(stored, "No:"), "400");
+        EXPECT_EQ(FieldText(stored, "No.:"), "400");
         Click(sheet, "Cancel");
     });
 }
