@@ -127,6 +127,20 @@ TEST_F(NodeUsers, AnUnconnectedTerminalShowsItsUsersButTakesNoChange) {
     });
 }
 
+TEST_F(NodeUsers, AMasterWhoseLinkIsStillReservedBlocksTheSave) {
+    // His validity has begun, but the server has not yet released the link.
+    m_site.AddUser({.id = "0004", .name = "Ed", .links = {{kDoor, {.master = true, .reserved = true, .saved = true}}}});
+    InSheet([&](CNodeInfoSheet& sheet) {
+        CMembershipPageBase& stored = ShowUserPage(sheet, "Stored users");
+        EXPECT_THAT(ColumnTexts(Members(stored), 4), ElementsAre("", "", "Reserved"));
+        m_door->ForgetCommands();
+        ExpectRefusal(sheet, "OK", "Reserved user can not use master function.");
+        EXPECT_EQ(sheet.CurrentPage(), &stored);
+        Click(sheet, "Cancel");
+    });
+    EXPECT_THAT(m_door->Commands(), IsEmpty());
+}
+
 TEST_F(NodeUsers, AModelTwoTerminalWithTwoFingersTakesFourHundred) {
     std::vector<UserSeed> seeds;
     for (int id = 4; id <= 401; ++id) {
