@@ -141,6 +141,28 @@ TEST_F(NodeUsers, AMasterWhoseLinkIsStillReservedBlocksTheSave) {
     EXPECT_THAT(m_door->Commands(), IsEmpty());
 }
 
+TEST_F(NodeUsers, TheLetterAAddsTheSelectedCandidatesAndDigitsDoNothingThere) {
+    m_site.AddUser({.id = "0004"});
+    m_site.AddUser({.id = "1005"});
+    InSheet([&](CNodeInfoSheet& sheet) {
+        for (const QString caption : {"Registered users", "Stored users"}) {
+            CMembershipPageBase& page = ShowUserPage(sheet, caption);
+            const auto picker = WhenShown<CMembershipPickerBase>([&](CMembershipPickerBase& dialog) {
+                const int chosen = Chosen(dialog).model()->rowCount();
+                Candidates(dialog).setFocus();
+                ASSERT_TRUE(Candidates(dialog).SelectId("0004"));
+                Press(Candidates(dialog), Qt::Key_1);
+                Press(Candidates(dialog), Qt::Key_A);
+                EXPECT_EQ(Chosen(dialog).model()->rowCount(), chosen + 1) << caption.toStdString();
+                EXPECT_TRUE(Chosen(dialog).SelectId("0004")) << caption.toStdString();
+                Click(dialog, "Cancel");
+            });
+            Click(page, "Change...");
+        }
+        Click(sheet, "Cancel");
+    });
+}
+
 TEST_F(NodeUsers, AModelTwoTerminalWithTwoFingersTakesFourHundred) {
     std::vector<UserSeed> seeds;
     for (int id = 4; id <= 401; ++id) {
