@@ -1,7 +1,7 @@
 #include "console/shared/chooser.h"
 
 #include <QBoxLayout>
-#include <QEvent>
+#include <QKeyEvent>
 
 namespace gk::console {
 
@@ -45,6 +45,15 @@ CChooserBase::CChooserBase(const QString& caption, ui::CReportListCtrl* candidat
 }
 
 bool CChooserBase::eventFilter(QObject* target, QEvent* event) {
+    if (m_addsOnLetterA && target == m_listCandidates && event->type() == QEvent::KeyPress) {
+        const auto& press = static_cast<const QKeyEvent&>(*event);
+        const bool plain = (press.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+        if (plain && press.key() == Qt::Key_A) {
+            Move(*m_listCandidates, *m_listChosen);
+            return true;
+        }
+        if (plain && press.key() >= Qt::Key_0 && press.key() <= Qt::Key_9) return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         auto& list = *static_cast<ui::CReportListCtrl*>(target);
         m_add->setEnabled(&list == m_listCandidates);

@@ -25,6 +25,10 @@ std::vector<Row> Difference(std::vector<Row> rows, const std::vector<Row>& other
 class CChooserBase : public QWidget {
     Q_OBJECT
 
+public:
+    /// In the candidates, A without Ctrl then adds the selected rows, and the digit keys do nothing.
+    void AddOnLetterA() { m_addsOnLetterA = true; }
+
 protected:
     CChooserBase(const QString& caption, ui::CReportListCtrl* candidates, ui::CReportListCtrl* chosen);
 
@@ -42,6 +46,7 @@ private:
     QPushButton* m_add;
     QPushButton* m_delete;
     QLabel* m_count;
+    bool m_addsOnLetterA = false;
 };
 
 /// Two lists of users or of terminals, the candidates above the chosen ones, and Add and Delete to move rows between

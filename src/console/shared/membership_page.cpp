@@ -18,7 +18,7 @@ CMembershipPageBase::CMembershipPageBase(const Context& context, const QString& 
     layout->addWidget(list, 1);
     auto* bottom = new QHBoxLayout;
     layout->addLayout(bottom);
-    auto* countCaption = new QLabel(tr("No:"));
+    auto* countCaption = new QLabel(tr("No.:"));
     countCaption->setBuddy(m_count);
     bottom->addWidget(countCaption);
     bottom->addWidget(m_count);

@@ -22,6 +22,8 @@ struct PickerSetup {
     std::function<std::optional<std::vector<Row>>()> load;
     /// Optional, at OK. False has told the operator why and keeps the picker open.
     std::function<bool(const std::vector<Row>&)> accepts;
+    /// Whether A alone in the candidates adds the selected ones.
+    bool addsOnLetterA = false;
 };
 
 /// The half of `CMembershipPicker` that does not depend on the type of the rows.
@@ -58,7 +60,9 @@ private:
     CMembershipPicker(const PickerSetup<Row>& setup, QWidget* parent)
         : CMembershipPicker(setup, new CChooser<Row>(setup.caption, setup.candidates, setup.chosen), parent) {}
     CMembershipPicker(const PickerSetup<Row>& setup, CChooser<Row>* chooser, QWidget* parent)
-        : CMembershipPickerBase(setup.title, chooser, parent), m_setup(setup), m_chooser(chooser) {}
+        : CMembershipPickerBase(setup.title, chooser, parent), m_setup(setup), m_chooser(chooser) {
+        if (setup.addsOnLetterA) chooser->AddOnLetterA();
+    }
 
     bool Accepts() override { return !m_setup.accepts || m_setup.accepts(m_chooser->Chosen()); }
 

@@ -194,7 +194,8 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
                                                      UserSearch::NodeSavedNotFingerprintOnly);
                        if (!others) return std::nullopt;
                        return LoadCandidates(*links, *others);
-                   }},
+                   },
+                   .addsOnLetterA = true},
         .job = [links](const ChangeList<UserRow>& changes) { return RegisteredUsersJob(*links, changes); }};
 
     MembershipSetup<UserRow> stored{
@@ -221,7 +222,8 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
                            return CheckStoredCapacity(links->context, CTerminalModel(links->hardwareId),
                                                       chosen.size()) &&
                                   CheckStoredMasters(links->context, chosen);
-                       }},
+                       },
+                   .addsOnLetterA = true},
         .job = [links](const ChangeList<UserRow>& changes) { return StoredUsersJob(*links, changes); }};
 
     links->pages = {.registered = new CNodeUserPage(context, std::move(registered)),

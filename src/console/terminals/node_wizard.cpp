@@ -77,8 +77,11 @@ std::optional<std::vector<UserRow>> CNodeWizard::LoadCandidates() const {
         query.search = m_takesFingerprints ? UserSearch::ScopeMembers : UserSearch::InScopeNotFingerprintOnly;
     }
     auto users = CUserListLoader(m_context).Start(query);
-    if (users)
-        std::erase_if(*users, [&](const UserRow& user) { return IsBeforeNow(user.expireDate, m_context.clock); });
+    if (!users) return users;
+    std::erase_if(*users, [&](const UserRow& user) { return IsBeforeNow(user.expireDate, m_context.clock); });
+    for (UserRow& user : *users) {
+        user.reserved = IsReserved(user, m_context.clock);
+    }
     return users;
 }
 

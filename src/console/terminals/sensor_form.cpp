@@ -40,11 +40,11 @@ QSlider* MakeSlider(ValueRange range) {
     return slider;
 }
 
-/// A number that only its slider writes.
+/// A number that only its slider writes. It still takes the focus, which counts as a change like in every other field.
 QSpinBox* MakeShownNumber(ValueRange range) {
     QSpinBox* field = MakeSpinField(range);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    field->setEnabled(false);
+    field->setReadOnly(true);
     return field;
 }
 
@@ -109,7 +109,6 @@ CSensorForm::CSensorForm(QWidget* parent)
         emit Edited();
     });
     for (QSpinBox* field : {m_verifyLevel, m_identifyLevel, m_captureTimeout, m_identifyTimeout}) {
-        field->installEventFilter(this);
         connect(field, &QSpinBox::valueChanged, this, [this, field] {
             m_unmatched.Moved(*field);
             emit Edited();
@@ -117,7 +116,7 @@ CSensorForm::CSensorForm(QWidget* parent)
     }
     connect(m_captureMode, &QComboBox::activated, this, &CSensorForm::Edited);
     connect(m_usesIdentifyTimeout, &QCheckBox::clicked, this, &CSensorForm::OnIdentifyTimeoutBox);
-    // The 1:N level is opened by Ctrl anywhere on the form.
+    // The 1:N level is opened by Ctrl anywhere on the form; the same filter sees the number fields entered.
     qApp->installEventFilter(this);
 }
 

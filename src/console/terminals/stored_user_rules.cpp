@@ -22,7 +22,7 @@ bool CheckStoredCapacity(const Context& context, CTerminalModel model, std::size
 
 bool CheckStoredMasters(const Context& context, const std::vector<UserRow>& stored) {
     for (const UserRow& user : stored) {
-        if (user.master && !CheckMayBeMaster(context, user.privilege, IsReserved(user, context.clock))) return false;
+        if (user.master && !CheckMayBeMaster(context, user.privilege, user.reserved)) return false;
     }
     if (stored.empty() || std::ranges::any_of(stored, &UserRow::master)) return true;
     context.messages.Warn(QObject::tr("At least 1 user must be a master in each terminal (Recommend)."));

@@ -14,7 +14,9 @@ namespace gk::console {
 /// Whether a terminal of the model has room for that many. If not, the operator has been told.
 [[nodiscard]] bool CheckStoredCapacity(const Context& context, CTerminalModel model, std::size_t count);
 
-/// Whether there is a master among them and each master may be one. If not, the operator has been told.
+/// Whether there is a master among them and each master may be one. A user counts as reserved as his row shows it: a
+/// link that the server still holds reserved, or a candidate whose validity has not begun. If not, the operator has
+/// been told.
 [[nodiscard]] bool CheckStoredMasters(const Context& context, const std::vector<UserRow>& stored);
 
 }  // namespace gk::console

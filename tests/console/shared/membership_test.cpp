@@ -131,7 +131,7 @@ TEST_F(Memberships, MembersPassedThroughThePickerUnchangedSendNothing) {
             ClickHeader(Members(page), kNameColumn);
             EXPECT_THAT(ColumnTexts(Members(page), kNameColumn), ElementsAre("Al", "Zoe"));
             EXPECT_THAT(ColumnTexts(Members(page), 0), ElementsAre("****", "****"));
-            EXPECT_EQ(FieldText(page, "No:"), "2");
+            EXPECT_EQ(FieldText(page, "No.:"), "2");
             SaveScreenshot(sheet, "membership_page");
 
             const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
@@ -173,7 +173,7 @@ TEST_F(Memberships, AJobThatFailedSomewhereLeavesThePageWithWhatTheServerHolds) 
         Click(sheet, "Apply");
 
         EXPECT_THAT(ColumnTexts(Members(page), 0), ElementsAre("0002"));
-        EXPECT_EQ(FieldText(page, "No:"), "1");
+        EXPECT_EQ(FieldText(page, "No.:"), "1");
         EXPECT_TRUE(page.Changes().IsEmpty());
         EXPECT_EQ(failures, 1);
     });

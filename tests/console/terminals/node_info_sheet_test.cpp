@@ -102,6 +102,7 @@ TEST_F(NodeProperties, AFailedOptionWriteKeepsTheRestPendingForTheSameTerminal) 
     CVirtualTerminal& other = m_site.AddTerminal({.node = 7});
     CVirtualTerminal& door = AddDoor();
     door.Refuse(TerminalCommand::SetSettings2, GKTERMINAL_ERR_DELETE_FP, 1);
+    const std::uint8_t beepBefore = door.State().settings.basic.useBeep;
     InSheet([&](CNodeInfoSheet& sheet) {
         ShowPage(sheet, "Terminal Options");
         Button(sheet, "Use beep on key press").click();
@@ -121,6 +122,8 @@ TEST_F(NodeProperties, AFailedOptionWriteKeepsTheRestPendingForTheSameTerminal) 
         Click(sheet, "Apply");
         EXPECT_THAT(Messages().Take(), IsEmpty());
         EXPECT_EQ(door.State().sensor.brightness, brightnessSent);
+        EXPECT_NE(door.State().settings.basic.useBeep, beepBefore);
+        EXPECT_FALSE(Button(sheet, "Apply").isEnabled());
         Click(sheet, "Cancel");
     });
     EXPECT_THAT(other.Commands(TerminalCommand::SetSettings2), IsEmpty());

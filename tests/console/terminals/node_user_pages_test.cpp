@@ -127,6 +127,42 @@ TEST_F(NodeUsers, AnUnconnectedTerminalShowsItsUsersButTakesNoChange) {
     });
 }
 
+TEST_F(NodeUsers, AMasterWhoseLinkIsStillReservedBlocksTheSave) {
+    // His validity has begun, but the server has not yet released the link.
+    m_site.AddUser({.id = "0004", .name = "Ed", .links = {{kDoor, {.master = true, .reserved = true, .saved = true}}}});
+    InSheet([&](CNodeInfoSheet& sheet) {
+        CMembershipPageBase& stored = ShowUserPage(sheet, "Stored users");
+        EXPECT_THAT(ColumnTexts(Members(stored), 4), ElementsAre("", "", "Reserved"));
+        m_door->ForgetCommands();
+        ExpectRefusal(sheet, "OK", "Reserved user can not use master function.");
+        EXPECT_EQ(sheet.CurrentPage(), &stored);
+        Click(sheet, "Cancel");
+    });
+    EXPECT_THAT(m_door->Commands(), IsEmpty());
+}
+
+TEST_F(NodeUsers, TheLetterAAddsTheSelectedCandidatesAndDigitsDoNothingThere) {
+    m_site.AddUser({.id = "0004"});
+    m_site.AddUser({.id = "1005"});
+    InSheet([&](CNodeInfoSheet& sheet) {
+        for (const QString caption : {"Registered users", "Stored users"}) {
+            CMembershipPageBase& page = ShowUserPage(sheet, caption);
+            const auto picker = WhenShown<CMembershipPickerBase>([&](CMembershipPickerBase& dialog) {
+                const int chosen = Chosen(dialog).model()->rowCount();
+                Candidates(dialog).setFocus();
+                ASSERT_TRUE(Candidates(dialog).SelectId("0004"));
+                Press(Candidates(dialog), Qt::Key_1);
+                Press(Candidates(dialog), Qt::Key_A);
+                EXPECT_EQ(Chosen(dialog).model()->rowCount(), chosen + 1) << caption.toStdString();
+                EXPECT_TRUE(Chosen(dialog).SelectId("0004")) << caption.toStdString();
+                Click(dialog, "Cancel");
+            });
+            Click(page, "Change...");
+        }
+        Click(sheet, "Cancel");
+    });
+}
+
 TEST_F(NodeUsers, AModelTwoTerminalWithTwoFingersTakesFourHundred) {
     std::vector<UserSeed> seeds;
     for (int id = 4; id <= 401; ++id) {
@@ -149,7 +185,7 @@ TEST_F(NodeUsers, AModelTwoTerminalWithTwoFingersTakesFourHundred) {
             Click(dialog, "OK");
         });
         Click(stored, "Change...");
-        EXPECT_EQ(FieldText(stored, "No:"), "400");
+        EXPECT_EQ(FieldText(stored, "No.:"), "400");
         Click(sheet, "Cancel");
     });
 }

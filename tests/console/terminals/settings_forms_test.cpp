@@ -1,6 +1,7 @@
 // The option and sensor forms on records of their own, shown and put back as the terminal screens use them.
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
@@ -170,6 +171,28 @@ TEST_F(SensorForm, TheIdentifyLevelOpensOnlyWhileCtrlIsHeld) {
     EXPECT_TRUE(level.isEnabled());
     QTest::keyRelease(&m_form, Qt::Key_Control);
     EXPECT_FALSE(level.isEnabled());
+}
+
+TEST_F(SensorForm, EnteringAnyNumberFieldCountsAsAChangeButOnlySlidersMoveTheImageFields) {
+    m_record.put_Brightness(40);
+    m_record.put_IdentifyTimeout(5);
+    m_form.Show(m_record, 3);
+    ShowWindow(m_form);
+    QTest::keyPress(&m_form, Qt::Key_Control, Qt::ControlModifier);
+    const QList<QSpinBox*> fields = m_form.findChildren<QSpinBox*>();
+    ASSERT_EQ(fields.size(), 7);
+    for (QSpinBox* field : fields) {
+        QSignalSpy edited(&m_form, &CSensorForm::Edited);
+        field->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(field->hasFocus()) << field->value();
+        EXPECT_EQ(edited.count(), 1) << field->value();
+    }
+
+    QSpinBox* brightness = fields.front();
+    ASSERT_EQ(brightness->value(), 40);
+    brightness->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(brightness, Qt::Key_Up);
+    EXPECT_EQ(brightness->value(), 40);
 }
 
 }  // namespace
