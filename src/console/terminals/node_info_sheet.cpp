@@ -29,6 +29,7 @@ CNodeInfoSheet::CNodeInfoSheet(const Context& context, std::unique_ptr<CNodeSett
     const NodeUserPages users = MakeNodeUserPages(context, *m_settings, IsConnected(m_settings->State()));
     m_registeredPage = users.registered;
     m_storedPage = users.stored;
+    m_beginUserSave = users.beginSave;
     const QString userList = tr("User List");
     AddGroup({.caption = userList, .icon = ui::OwnIcon("user")});
     AddPage(m_registeredPage, {.caption = tr("Registered users"), .icon = ui::OwnIcon("user"), .under = userList});
@@ -68,7 +69,15 @@ bool CNodeInfoSheet::SaveAllPages(SaveReason) {
     const bool sent = m_settings->HasPendingChanges();
     if (!m_settings->SaveChanges()) return false;
     if (sent) emit NodeSaved(m_settings->Node());
-    return SavePage(m_registeredPage) && SavePage(m_storedPage);
+    m_beginUserSave();
+    bool registeredFailed = false;
+    const auto watch = connect(m_registeredPage, &CNodeUserPage::JobFailed, this, [&] { registeredFailed = true; });
+    const bool registeredSaved = SavePage(m_registeredPage);
+    disconnect(watch);
+    const bool storedSaved = registeredSaved && SavePage(m_storedPage);
+    // A conversion refused there leaves the user stored, which the stored list may no longer show.
+    if (registeredFailed) m_storedPage->Reload();
+    return registeredSaved && storedSaved;
 }
 
 }  // namespace gk::console

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "console/terminals/node_settings.h"
@@ -42,6 +43,7 @@ private:
     std::vector<CNodeSettingsPage*> m_settingsPages;
     CMembershipPage<UserRow>* m_registeredPage;
     CMembershipPage<UserRow>* m_storedPage;
+    std::function<void()> m_beginUserSave;
 };
 
 }  // namespace gk::console

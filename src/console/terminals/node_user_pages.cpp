@@ -19,7 +19,18 @@ struct UserPageLinks {
     std::uint32_t hardwareId;
     bool usable;
     NodeUserPages pages;
+    std::optional<QSet<QString>> registeredAsLeft;  ///< Taken when a save begins.
 };
+
+QSet<QString> IdsOf(const CNodeUserPage& page) {
+    QSet<QString> ids;
+    if (page.IsLoaded()) {
+        for (const UserRow& row : page.Rows()) {
+            ids.insert(row.id);
+        }
+    }
+    return ids;
+}
 
 ui::Column<UserRow> GroupColumn() {
     return {.title = QObject::tr("Group ID"), .width = 70, .number = [](const UserRow& row) { return row.groupId; }};
@@ -103,13 +114,7 @@ bool MayChange(const UserPageLinks& links) {
 BatchJob StoredUsersJob(const UserPageLinks& links, const ChangeList<UserRow>& changes) {
     const QString status = QObject::tr("Updating user information in the terminal... (User ID: %s)");
     const auto nodes = links.context.session.Portiva().get_NodeInfo();
-    const CNodeUserPage* registered = links.pages.registered;
-    QSet<QString> nowRegistered;
-    if (registered->IsLoaded()) {
-        for (const UserRow& row : registered->Rows()) {
-            nowRegistered.insert(row.id);
-        }
-    }
+    const QSet<QString> nowRegistered = links.registeredAsLeft.value_or(IdsOf(*links.pages.registered));
     const auto remove = [nodes, nowRegistered](const BatchItem& item) {
         if (nowRegistered.contains(item.user)) return BatchReply{};
         return ReplyOf(*nodes, nodes->RemoveUserFromNode(item.node, item.user.toStdString()));
@@ -227,7 +232,10 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
         .job = [links](const ChangeList<UserRow>& changes) { return StoredUsersJob(*links, changes); }};
 
     links->pages = {.registered = new CNodeUserPage(context, std::move(registered)),
-                    .stored = new CNodeUserPage(context, std::move(stored))};
+                    .stored = new CNodeUserPage(context, std::move(stored)),
+                    .beginSave = [links = std::weak_ptr(links)] {
+                        if (const auto held = links.lock()) held->registeredAsLeft = IdsOf(*held->pages.registered);
+                    }};
     return links->pages;
 }
 
