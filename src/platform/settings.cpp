@@ -100,7 +100,8 @@ CSettings CSettings::Read(const CHome& home, const SettingCatalogue* catalogue, 
     CSettings settings;
     for (const auto& [key, node] : Parse(file)) {
         if (catalogue) {
-            const auto named = [&key](const auto* setting) { return setting->name == key.str(); };
+            const std::string_view name = key.str();
+            const auto named = [name](const auto* setting) { return setting->name == name; };
             if (const auto number = std::ranges::find_if(catalogue->numbers, named);
                 number != catalogue->numbers.end()) {
                 Check(file, node, **number);
