@@ -173,10 +173,11 @@ void CGKServerApp::Announce(const CSettings& file) const {
 }
 
 CGKServerApp::Outcome CGKServerApp::FailToStart(const StartFailure& failure) {
-    // A registered watchdog is told below not to try again in vain; one that has not registered yet tries again.
-    const bool isRetried = failure.isWorthRetrying ? StartWatchdog()
-                                                   : !m_watchdog.IsRegistered() &&
-                                                         MailboxExists(m_environment.home, kWatchdogNames.mailbox);
+    // Only a watchdog that is there already tries again: after a failure that may pass, such as a database that is
+    // away, or while it has not registered. A registered one is told below not to try again in vain. A start by hand
+    // that fails starts none, so that it leaves no process behind.
+    const bool isWatched = MailboxExists(m_environment.home, kWatchdogNames.mailbox);
+    const bool isRetried = isWatched && (failure.isWorthRetrying || !m_watchdog.IsRegistered());
 
     // A watchdog that will try again needs no box that somebody has to close.
     if (isRetried) {

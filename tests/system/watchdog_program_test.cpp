@@ -97,12 +97,20 @@ TEST(WatchdogProgram, DoesNotUndoAStopThatComesBeforeItHasRegistered) {
 TEST(WatchdogProgram, RunsOnceAndEndsOnAStopWhileTheServerIsDown) {
     CSite site(kWatched);
     CSettings().Set(GK_DB_FILE, "missing.db").MergeInto(site.Home());
+    // A start by hand that fails leaves nothing behind.
     EXPECT_FALSE(site.TryStart());
-    EXPECT_THAT(site.Output(), HasSubstr("GKSvrChk starts the server again until it comes up; \""));
-    CProcess watchdog = Running(site, kWatchdogNames);
+    EXPECT_FALSE(CInstanceLock::Holder(site.Home(), kWatchdogNames.lock));
 
-    CProcess second = CProcess::Start({.program = ProgramFolder() / kWatchdogNames.file,
-                                       .environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}});
+    // Started first, as a service starts it, the watchdog tries again and again.
+    const auto startWatchdog = [] {
+        return CProcess::Start({.program = ProgramFolder() / kWatchdogNames.file,
+                                .environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}});
+    };
+    CProcess first = startWatchdog();
+    CProcess watchdog = Running(site, kWatchdogNames);
+    EXPECT_TRUE(Logs(site, "Restart GKServer"));
+
+    CProcess second = startWatchdog();
     EXPECT_TRUE(second.Wait(kPatience));
     EXPECT_EQ(second.ExitCode(), EXIT_FAILURE);
     EXPECT_TRUE(watchdog.IsRunning());
