@@ -192,6 +192,18 @@ void COptionForm::Put(sdk::CNodeInfo& record) const {
     }
 }
 
+void COptionForm::LeaveOutServerIdentification() {
+    for (QWidget* control : std::initializer_list<QWidget*>{m_serverAuthentication, m_serverAuthenticationLabel,
+                                                            m_shortId, m_shortIdLabel}) {
+        control->hide();
+    }
+}
+
+std::optional<std::int32_t> COptionForm::ShownCardType() const {
+    if (m_cardType->currentIndex() < 0) return std::nullopt;
+    return m_cardType->currentData().toInt();
+}
+
 bool COptionForm::eventFilter(QObject* watched, QEvent* event) {
     if (IsEnteredByOperator(*event)) emit Edited();
     return QWidget::eventFilter(watched, event);

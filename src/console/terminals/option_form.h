@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +27,12 @@ public:
 
     /// Puts the fields that the form shows with a value into the record; the others keep theirs.
     void Put(sdk::CNodeInfo& record) const;
+
+    /// For settings given to several terminals at once, where each keeps its own way of identification.
+    void LeaveOutServerIdentification();
+
+    /// The value of the card type on show; none when the terminal's own matches no item.
+    std::optional<std::int32_t> ShownCardType() const;
 
 signals:
     /// The operator has changed a field, or entered a number field.
