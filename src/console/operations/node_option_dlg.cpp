@@ -114,17 +114,24 @@ void CNodeOptionDlg::ShowNode(NodeId node, bool withCode) {
 
 ResultCode CNodeOptionDlg::Write(NodeId node) {
     const std::shared_ptr<sdk::CNodeInfo> info = m_context.session.Portiva().get_NodeInfo();
+    // The model decides which card types and languages the terminal takes.
+    if (const ResultCode code = info->GetNodeInfo(node, sdk::NodeInfoType::Basic)) return code;
     if (const ResultCode code = info->GetNodeInfo(node, sdk::NodeInfoType::Options)) return code;
-    if (m_optionSetting->isChecked()) m_form->Put(*info);
+    const std::uint32_t model = info->get_HardwareID();
+    if (m_optionSetting->isChecked()) {
+        // The lists on show may be those of another model: a value that this one lacks keeps the terminal's own.
+        const std::int32_t ownCard = info->get_UseRF();
+        const std::int32_t ownLanguage = info->get_Language();
+        m_form->Put(*info);
+        if (!TakesCardType(model, m_context.edition, info->get_UseRF())) info->put_UseRF(ownCard);
+        if (!TakesLanguage(model, m_context.edition, info->get_Language())) info->put_Language(ownLanguage);
+    }
     if (m_codeSetting->isChecked() && m_code->currentIndex() >= 0) {
         info->put_TimezoneCode(m_code->currentData().toInt());
     }
-    if (m_rfWarningArmed && m_form->ShownCardType() == kNoCard) {
-        const std::shared_ptr<sdk::CNodeInfo> basic = m_context.session.Portiva().get_NodeInfo();
-        if (basic->GetNodeInfo(node, sdk::NodeInfoType::Basic) == kOk && basic->get_HardwareID() == kRfModel) {
-            m_context.messages.Warn(tr("Because it is a RF terminal, you have to select a RF card type."));
-            m_rfWarningArmed = false;
-        }
+    if (m_rfWarningArmed && m_form->ShownCardType() == kNoCard && model == kRfModel) {
+        m_context.messages.Warn(tr("Because it is a RF terminal, you have to select a RF card type."));
+        m_rfWarningArmed = false;
     }
     return info->UpdateNodeInfo(node, sdk::NodeInfoType::Options);
 }

@@ -1,5 +1,7 @@
 #include "console/terminals/option_form.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -56,6 +58,15 @@ void Refill(QComboBox& list, const std::vector<std::pair<QString, int>>& items) 
 }
 
 }  // namespace
+
+bool TakesCardType(std::uint32_t hardwareId, CEdition edition, std::int32_t type) {
+    return std::ranges::any_of(CardTypes(hardwareId, edition),
+                               [type](const auto& item) { return item.second == type; });
+}
+
+bool TakesLanguage(std::uint32_t hardwareId, CEdition edition, std::int32_t language) {
+    return language >= 1 && language <= Languages(hardwareId, edition).size();
+}
 
 COptionForm::COptionForm(const Context& context, QWidget* parent)
     : QWidget(parent),

@@ -13,6 +13,10 @@
 
 namespace gk::console {
 
+/// Whether a model of the edition has that card type, and that language.
+bool TakesCardType(std::uint32_t hardwareId, CEdition edition, std::int32_t type);
+bool TakesLanguage(std::uint32_t hardwareId, CEdition edition, std::int32_t language);
+
 /// The options that a terminal keeps in its option record: sounds, log, keys, timezones, door times, time-out,
 /// language, encryption, card reader and, where the edition offers it, identification on the server. It knows no
 /// sheet, so it serves one terminal's properties and the settings of several terminals alike.

@@ -81,6 +81,21 @@ TEST_F(NodeOption, AnUnmatchedCardTypeAndTheHiddenModeKeepEachTerminalsOwn) {
     EXPECT_EQ(Door(2).State().settings, expected);
 }
 
+TEST_F(NodeOption, ACardTypeOfTheShownModelThatAnotherLacksKeepsThatTerminalsOwn) {
+    CVirtualTerminal& lowLight = m_site.AddTerminal({.node = 9, .hardwareType = 9});
+    lowLight.Edit([](TerminalState& state) { state.settings.basic.useRF = 5; });
+    Door(1).Edit([](TerminalState& state) { state.settings.basic.useRF = 1; });
+    InDialog({9}, [&](CNodeOptionDlg& dialog) {
+        EXPECT_EQ(Field<QComboBox>(dialog, "RF card type: ").currentText(), "EM");
+        Click(dialog, "Select all");
+        Click(dialog, "Apply");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success", "9 [ ] Success"));
+    });
+    EXPECT_EQ(lowLight.State().settings.basic.useRF, 5);
+    EXPECT_EQ(Door(1).State().settings.basic.useRF, 1);
+    EXPECT_EQ(Door(2).State().settings.basic.useRF, 5);
+}
+
 TEST_F(NodeOption, NoCardOnAnRfTerminalIsPointedOutOnceAndStillSent) {
     CVirtualTerminal& rf = m_site.AddTerminal({.node = 5, .hardwareType = 5});
     CVirtualTerminal& otherRf = m_site.AddTerminal({.node = 6, .hardwareType = 5});
