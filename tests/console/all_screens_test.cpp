@@ -100,13 +100,7 @@ TEST_F(ScreenRegistry, OnlyTheseCommandsLackAScreenAndTheyAreDisabled) {
     }
     std::ranges::copy(MissingInViews(views), std::back_inserter(missing));
 
-    // Each screen that comes takes its commands off this list.
-    using enum Command;
-    EXPECT_THAT(missing, testing::UnorderedElementsAreArray(std::vector<Missing>{
-                             // Terminal operations
-                             {NodeOption},
-                             {NodeDevice},
-                         }));
+    EXPECT_THAT(missing, testing::IsEmpty());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "console/operations/attendance_menu_dlg.h"
 #include "console/operations/door_control_dlg.h"
 #include "console/operations/firmware_update_dlg.h"
+#include "console/operations/fp_device_setting_dlg.h"
 #include "console/operations/logo_download_dlg.h"
+#include "console/operations/node_option_dlg.h"
 #include "console/operations/node_time_dlg.h"
 #include "console/operations/timezone_update_dlg.h"
 
@@ -27,6 +29,8 @@ void AddOperationScreens(Screens& screens) {
     screens.dialogs[Command::NodeFirmware] = OpenWhenFilled<CFirmwareUpdateDlg>();
     screens.dialogs[Command::NodeLogo] = OpenWhenFilled<CLogoDownloadDlg>();
     screens.dialogs[Command::TAMenu] = OpenWhenFilled<CAttendanceMenuDlg>();
+    screens.dialogs[Command::NodeOption] = OpenWhenFilled<CNodeOptionDlg>();
+    screens.dialogs[Command::NodeDevice] = OpenWhenFilled<CFPDeviceSettingDlg>();
     screens.dialogs[Command::TimezoneUpdate] = OpenWhenFilled<CTimezoneUpdateDlg>();
 }
 

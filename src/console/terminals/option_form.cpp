@@ -1,5 +1,7 @@
 #include "console/terminals/option_form.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -56,6 +58,15 @@ void Refill(QComboBox& list, const std::vector<std::pair<QString, int>>& items) 
 }
 
 }  // namespace
+
+bool TakesCardType(std::uint32_t hardwareId, CEdition edition, std::int32_t type) {
+    return std::ranges::any_of(CardTypes(hardwareId, edition),
+                               [type](const auto& item) { return item.second == type; });
+}
+
+bool TakesLanguage(std::uint32_t hardwareId, CEdition edition, std::int32_t language) {
+    return language >= 1 && language <= Languages(hardwareId, edition).size();
+}
 
 COptionForm::COptionForm(const Context& context, QWidget* parent)
     : QWidget(parent),
@@ -190,6 +201,18 @@ void COptionForm::Put(sdk::CNodeInfo& record) const {
             record.put_ShortIDLen(m_shortId->value());
         }
     }
+}
+
+void COptionForm::LeaveOutServerIdentification() {
+    for (QWidget* control : std::initializer_list<QWidget*>{m_serverAuthentication, m_serverAuthenticationLabel,
+                                                            m_shortId, m_shortIdLabel}) {
+        control->hide();
+    }
+}
+
+std::optional<std::int32_t> COptionForm::ShownCardType() const {
+    if (m_cardType->currentIndex() < 0) return std::nullopt;
+    return m_cardType->currentData().toInt();
 }
 
 bool COptionForm::eventFilter(QObject* watched, QEvent* event) {

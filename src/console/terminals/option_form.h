@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +12,10 @@
 #include "sdk/node_info.h"
 
 namespace gk::console {
+
+/// Whether a model of the edition has that card type, and that language.
+bool TakesCardType(std::uint32_t hardwareId, CEdition edition, std::int32_t type);
+bool TakesLanguage(std::uint32_t hardwareId, CEdition edition, std::int32_t language);
 
 /// The options that a terminal keeps in its option record: sounds, log, keys, timezones, door times, time-out,
 /// language, encryption, card reader and, where the edition offers it, identification on the server. It knows no
@@ -25,6 +31,12 @@ public:
 
     /// Puts the fields that the form shows with a value into the record; the others keep theirs.
     void Put(sdk::CNodeInfo& record) const;
+
+    /// For settings given to several terminals at once, where each keeps its own way of identification.
+    void LeaveOutServerIdentification();
+
+    /// The value of the card type on show; none when the terminal's own matches no item.
+    std::optional<std::int32_t> ShownCardType() const;
 
 signals:
     /// The operator has changed a field, or entered a number field.

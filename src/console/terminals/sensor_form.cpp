@@ -1,5 +1,6 @@
 #include "console/terminals/sensor_form.h"
 
+#include <algorithm>
 #include <bit>
 
 #include <QApplication>
@@ -49,6 +50,10 @@ QSpinBox* MakeShownNumber(ValueRange range) {
 }
 
 }  // namespace
+
+bool TakesCaptureMode(std::uint32_t hardwareId, std::int32_t mode) {
+    return std::ranges::any_of(CaptureModes(hardwareId), [mode](const auto& item) { return item.second == mode; });
+}
 
 CSensorForm::CSensorForm(QWidget* parent)
     : QWidget(parent),

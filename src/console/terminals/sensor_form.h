@@ -10,6 +10,9 @@
 
 namespace gk::console {
 
+/// Whether a model's sensor has that capture mode.
+bool TakesCaptureMode(std::uint32_t hardwareId, std::int32_t mode);
+
 /// What a terminal's fingerprint sensor does: image brightness, contrast and gain, the security levels, the capture
 /// time-out and mode, and the time-out of identification. It knows no sheet, so it serves one terminal's properties
 /// and the settings of several terminals alike.

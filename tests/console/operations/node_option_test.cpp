@@ -1,0 +1,111 @@
+// Giving several terminals the same options or timezone code, against the real server and virtual terminals.
+
+#include "console/operations/node_option_dlg.h"
+#include "tests/console/operations/operation_test.h"
+
+namespace gk::console {
+namespace {
+
+using namespace testkit;
+using testing::ElementsAre;
+
+class NodeOption : public COperationTest {
+protected:
+    NodeOption() : COperationTest({1, 2}) {
+        Door(1).Edit([](TerminalState& state) {
+            state.settings.basic.useBeep = 2;
+            state.settings.basic.doorOpenTime = 7;
+            state.settings.basic.daysAllowed = 0x15;
+        });
+        Door(2).Edit([](TerminalState& state) {
+            state.settings.basic.useRF = 5;  // EM, which the list of this model lacks
+            state.settings.basic.terminalMode = 3;
+            state.settings.basic.useBeep = 1;
+            state.settings.basic.useVoice = 1;
+            state.settings.basic.useLog = 1;
+            state.settings.basic.useFunction = 2;
+            state.settings.basic.doorOpenTime = 9;
+            state.settings.basic.networkTimeout = 10;
+            state.settings.basic.language = 3;
+            state.settings.basic.encType = 1;
+            state.settings.useTimezone = 1;
+            state.settings.useServerAuthentication = 2;
+            state.settings.shortIdLength = 2;
+        });
+    }
+
+    void InDialog(const std::vector<NodeId>& selected, const std::function<void(CNodeOptionDlg&)>& script) {
+        ShowTerminals(selected);
+        In<CNodeOptionDlg>("Terminal Options...", [&](CNodeOptionDlg& dialog) {
+            script(dialog);
+            dialog.reject();
+        });
+    }
+};
+
+TEST_F(NodeOption, ATimezoneCodeAloneChangesOnlyThatFieldOfEachRecord) {
+    const GKTerminalSettings2 first = Door(1).State().settings;
+    const GKTerminalSettings2 second = Door(2).State().settings;
+    InDialog({1, 2}, [&](CNodeOptionDlg& dialog) {
+        // Two selected: both ticked, and no terminal's options shown.
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [x]", "2 [x]"));
+        Click(dialog, "Option setting");
+        EXPECT_FALSE(Button(dialog, "Apply").isEnabled());
+        Click(dialog, "Timezone code setting");
+        auto& code = Field<QComboBox>(dialog, "Timezone code:");
+        code.setCurrentIndex(code.findData(5));
+        ASSERT_EQ(code.currentData().toInt(), 5);
+        SaveScreenshot(dialog, "node_option");
+        Click(dialog, "Apply");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success"));
+    });
+    for (auto [door, before] : {std::pair{&Door(1), first}, std::pair{&Door(2), second}}) {
+        GKTerminalSettings2 expected = before;
+        expected.basic.timezoneCode = 5;
+        EXPECT_EQ(door->State().settings, expected);
+    }
+}
+
+TEST_F(NodeOption, AnUnmatchedCardTypeAndTheHiddenModeKeepEachTerminalsOwn) {
+    const GKTerminalSettings2 before = Door(2).State().settings;
+    InDialog({2}, [&](CNodeOptionDlg& dialog) {
+        // One selected: its options are shown; the EM card matches no item.
+        EXPECT_EQ(Field<QComboBox>(dialog, "RF card type: ").currentIndex(), -1);
+        EXPECT_EQ(Field<QSpinBox>(dialog, "Door open(sec): ").value(), 9);
+        Click(dialog, "Use beep on key press");
+        Click(dialog, "Apply");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ]", "2 [ ] Success"));
+    });
+    GKTerminalSettings2 expected = before;
+    expected.basic.useBeep = 2;
+    EXPECT_EQ(Door(2).State().settings, expected);
+}
+
+TEST_F(NodeOption, ACardTypeOfTheShownModelThatAnotherLacksKeepsThatTerminalsOwn) {
+    CVirtualTerminal& lowLight = m_site.AddTerminal({.node = 9, .hardwareType = 9});
+    lowLight.Edit([](TerminalState& state) { state.settings.basic.useRF = 5; });
+    Door(1).Edit([](TerminalState& state) { state.settings.basic.useRF = 1; });
+    InDialog({9}, [&](CNodeOptionDlg& dialog) {
+        EXPECT_EQ(Field<QComboBox>(dialog, "RF card type: ").currentText(), "EM");
+        Click(dialog, "Select all");
+        Click(dialog, "Apply");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success", "9 [ ] Success"));
+    });
+    EXPECT_EQ(lowLight.State().settings.basic.useRF, 5);
+    EXPECT_EQ(Door(1).State().settings.basic.useRF, 1);
+    EXPECT_EQ(Door(2).State().settings.basic.useRF, 5);
+}
+
+TEST_F(NodeOption, NoCardOnAnRfTerminalIsPointedOutOnceAndStillSent) {
+    CVirtualTerminal& rf = m_site.AddTerminal({.node = 5, .hardwareType = 5});
+    CVirtualTerminal& otherRf = m_site.AddTerminal({.node = 6, .hardwareType = 5});
+    InDialog({5, 6}, [&](CNodeOptionDlg& dialog) {
+        Click(dialog, "Apply");
+        EXPECT_THAT(Messages().Take(), ElementsAre("Because it is a RF terminal, you have to select a RF card type."));
+    });
+    EXPECT_EQ(rf.State().settings.basic.useRF, 2);
+    EXPECT_EQ(otherRf.State().settings.basic.useRF, 2);
+}
+
+}  // namespace
+}  // namespace gk::console
