@@ -105,6 +105,7 @@ COptionForm::COptionForm(const Context& context, QWidget* parent)
     form->addRow(m_serverAuthenticationLabel, m_serverAuthentication);
     form->addRow(m_shortIdLabel, m_shortId);
     // The authentication mode is the terminal's own affair; the form keeps it as it is.
+    m_mode->setParent(group);
     m_mode->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});

@@ -13,7 +13,7 @@ CApbZoneAddDlg::CApbZoneAddDlg(const Context& context, QWidget* parent) : QDialo
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    m_edits = new CZoneEdits(*form, kIdLength);
+    m_edits = std::make_unique<CZoneEdits>(*form, kIdLength);
     layout->addWidget(ui::MakeButtonBox(*this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
     m_edits->Id().setFocus();
 }

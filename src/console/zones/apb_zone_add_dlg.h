@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "console/zones/zone_edits.h"
@@ -23,7 +25,7 @@ private:
     static constexpr int kIdLength = 5;
 
     const Context& m_context;
-    CZoneEdits* m_edits = nullptr;
+    std::unique_ptr<CZoneEdits> m_edits;
     ZoneRow m_registered;
 };
 

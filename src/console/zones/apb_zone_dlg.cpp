@@ -20,7 +20,7 @@ CApbZoneDlg::CApbZoneDlg(const Context& context, QWidget* parent)
     inside->addWidget(m_list);
     auto* form = new QFormLayout;
     inside->addLayout(form);
-    m_edits = new CZoneEdits(*form, 0);
+    m_edits = std::make_unique<CZoneEdits>(*form, 0);
 
     auto* buttons = new QVBoxLayout;
     layout->addLayout(buttons);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "console/zones/zone_edits.h"
@@ -24,7 +26,7 @@ private:
 
     const Context& m_context;
     ui::CReportList<ZoneRow>* m_list;
-    CZoneEdits* m_edits = nullptr;
+    std::unique_ptr<CZoneEdits> m_edits;
 };
 
 }  // namespace gk::console
