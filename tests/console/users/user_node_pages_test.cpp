@@ -144,6 +144,31 @@ TEST_F(UserTerminals, ARefusedConversionLeavesTheTerminalStoredOnBothPages) {
     EXPECT_THAT(Links(true), ElementsAre(Pair(3, false), Pair(5, false)));
 }
 
+TEST_F(UserTerminals, StoredChangesSendMasterMarksBeforeAdditions) {
+    CVirtualTerminal& sixth = m_site.AddTerminal({.node = 6});
+    InSheet([&](CUserInfoSheet& sheet) {
+        CMembershipPageBase& stored = ShowPage(sheet, "Stored terminals");
+        ui::CReportListCtrl& list = Terminals(stored);
+        ASSERT_TRUE(list.SelectId(3));
+        Press(list, Qt::Key_Space);
+        Pick(stored, [](CMembershipPickerBase& picker) {
+            Remove(picker, 5);
+            Add(picker, 6);
+            Click(picker, "OK");
+        });
+        m_site.ExecuteSql(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON HVGK_TERMINALUSER BEGIN SELECT RAISE(ABORT, 'no'); END");
+        // The removal has gone through; the refused master mark stops the job before the addition.
+        const auto question = WillConfirm("Do you want to ignore the error and continue?", "Cancel");
+        Click(sheet, "Apply");
+        EXPECT_THAT(ColumnTexts(list, kIdColumn), ElementsAre("3"));
+        Click(sheet, "Cancel");
+    });
+    EXPECT_THAT(Links(true), ElementsAre(Pair(3, false)));
+    EXPECT_FALSE(m_doors[5]->User("0002"));
+    EXPECT_FALSE(sixth.User("0002"));
+}
+
 TEST_F(UserTerminals, MastersNeedATerminalThatTakesThemAndAUserWhoseValidityHasBegun) {
     m_site.RegisterTerminal({.node = 6});
     m_site.AddUser({.id = "0003", .password = "4711", .links = {{6, kSaved}}});
