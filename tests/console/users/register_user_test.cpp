@@ -46,6 +46,22 @@ TEST_F(RegisterAtTerminal, OnlyAFreeIdReachesTheTerminalAndAFailedRequestKeepsTh
     TriggerInMenu(terminals, "User Registration");
 }
 
+TEST_F(RegisterAtTerminal, AnIdThatCannotBeCheckedIsNotSent) {
+    ui::CReportListCtrl& terminals = Open("Terminal Management", {.edition = kEdition});
+    ASSERT_TRUE(terminals.SelectId(3));
+    const auto shown = WhenShown<CRegisterUserDlg>([&](CRegisterUserDlg& dialog) {
+        m_site.ExecuteSql("ALTER TABLE HVGK_USERINFO RENAME TO HVGK_USERINFO_AWAY");
+        Fill(dialog, "Input User ID:", "0005");
+        Click(dialog, "OK");
+        // The failed read is not taken for a free ID.
+        EXPECT_THAT(Messages().Take(), ElementsAre("The server is too busy on database operations."));
+        EXPECT_TRUE(dialog.isVisible());
+        Click(dialog, "Cancel");
+    });
+    TriggerInMenu(terminals, "User Registration");
+    EXPECT_THAT(m_door->State().enrolmentPrompts, IsEmpty());
+}
+
 TEST_F(RegisterAtTerminal, AFreeIdSendsTheTerminalIntoItsEnrolmentMenu) {
     ui::CReportListCtrl& terminals = Open("Terminal Management", {.edition = kEdition});
     ASSERT_TRUE(terminals.SelectId(3));
