@@ -40,7 +40,8 @@ bool CUserInfoSheet::SaveAllPages(SaveReason reason) {
     const auto watch = connect(m_nodes.Registered(), &CUserNodePage::JobFailed, this, [&] { registeredFailed = true; });
     const bool registeredSaved = SavePage(m_nodes.Registered());
     disconnect(watch);
-    const bool storedSaved = registeredSaved && SavePage(m_nodes.Stored());
+    // Each list is saved whatever became of the other: the stored list's job leaves alone what was moved across.
+    const bool storedSaved = SavePage(m_nodes.Stored());
     // A conversion refused there leaves the terminal stored, which the stored list may no longer show.
     if (registeredFailed) m_nodes.Stored()->Reload();
     return recordSaved && registeredSaved && storedSaved;

@@ -169,6 +169,30 @@ TEST_F(UserTerminals, StoredChangesSendMasterMarksBeforeAdditions) {
     EXPECT_FALSE(sixth.User("0002"));
 }
 
+TEST_F(UserTerminals, TheStoredListIsSavedAfterTheRegisteredJobWasAbandoned) {
+    InSheet([&](CUserInfoSheet& sheet) {
+        Pick(ShowPage(sheet, "Registered terminals"), [](CMembershipPickerBase& picker) {
+            Remove(picker, 4);
+            Click(picker, "OK");
+        });
+        ui::CReportListCtrl& stored = Terminals(ShowPage(sheet, "Stored terminals"));
+        ASSERT_TRUE(stored.SelectId(5));
+        Press(stored, Qt::Key_Space);
+        m_site.ExecuteSql(
+            "CREATE TRIGGER refuse BEFORE DELETE ON HVGK_TERMINALUSER BEGIN SELECT RAISE(ABORT, 'no'); END");
+        {
+            const auto storing = WillEndWith("1 / 1");
+            Click(sheet, "Apply");
+        }
+        EXPECT_EQ(Messages().Take().size(), 1);
+        EXPECT_THAT(ColumnTexts(Terminals(ShowPage(sheet, "Registered terminals")), kIdColumn), ElementsAre("4"));
+        Click(sheet, "Cancel");
+    });
+    EXPECT_THAT(Links(false), ElementsAre(Pair(4, false)));
+    EXPECT_THAT(Links(true), ElementsAre(Pair(3, false), Pair(5, true)));
+    EXPECT_TRUE(IsMasterAt(5));
+}
+
 TEST_F(UserTerminals, MastersNeedATerminalThatTakesThemAndAUserWhoseValidityHasBegun) {
     m_site.RegisterTerminal({.node = 6});
     m_site.AddUser({.id = "0003", .password = "4711", .links = {{6, kSaved}}});
