@@ -1,6 +1,7 @@
 // Enrolment at a terminal's own menu, started from the terminal list, against the real server and a virtual terminal.
 
 #include "console/shell/frame/views.h"
+#include "console/shell/session/server_session.h"
 #include "console/users/register_user_dlg.h"
 #include "tests/console/shared/screen_test.h"
 
@@ -72,6 +73,22 @@ TEST_F(RegisterAtTerminal, AFreeIdSendsTheTerminalIntoItsEnrolmentMenu) {
     TriggerInMenu(terminals, "User Registration");
     EXPECT_THAT(Messages().Take(), IsEmpty());
     EXPECT_THAT(m_door->State().enrolmentPrompts, ElementsAre("0005"));
+}
+
+TEST_F(RegisterAtTerminal, TheFirstFreeIdIsProposedOnlyWhenTheSettingAsks) {
+    for (const bool proposes : {false, true}) {
+        SCOPED_TRACE(proposes);
+        ui::CReportListCtrl& terminals =
+            Open("Terminal Management", {.edition = kEdition, .settings = CSettings().Set(GK_AUTO_USERID, proposes)});
+        const std::string free = m_console->Context().session.Portiva().get_UserInfo()->get_GetValidUserID("0");
+        ASSERT_FALSE(free.empty());
+        ASSERT_TRUE(terminals.SelectId(3));
+        const auto shown = WhenShown<CRegisterUserDlg>([&](CRegisterUserDlg& dialog) {
+            EXPECT_EQ(FieldText(dialog, "Input User ID:").toStdString(), proposes ? free : "");
+            Click(dialog, "Cancel");
+        });
+        TriggerInMenu(terminals, "User Registration");
+    }
 }
 
 }  // namespace
