@@ -16,10 +16,11 @@ CUserInfoSheet::CUserInfoSheet(const Context& context, const QString& userId, QW
 
     const QString terminals = tr("Terminal List");
     AddGroup({.caption = terminals, .icon = ui::OwnIcon("terminal-standard")});
-    AddPage(m_nodes.Registered(),
-            {.caption = tr("Registered terminals"), .icon = ui::OwnIcon("terminal-standard"), .under = terminals});
+    AddPage(
+        m_nodes.Registered(),
+        {.caption = tr("Registered user in terminals"), .icon = ui::OwnIcon("terminal-standard"), .under = terminals});
     AddPage(m_nodes.Stored(),
-            {.caption = tr("Stored terminals"), .icon = ui::OwnIcon("terminal-standard"), .under = terminals});
+            {.caption = tr("Stored user in  teminals"), .icon = ui::OwnIcon("terminal-standard"), .under = terminals});
     if (context.edition.HasTerminalMessages()) {
         AddPage(new CUserInfoMessagePage(context, userId),
                 {.caption = tr("Message list"), .icon = ui::OwnIcon("mail-message")});
