@@ -16,10 +16,11 @@ CUserInfoSheet::CUserInfoSheet(const Context& context, const QString& userId, QW
 
     const QString terminals = tr("Terminal List");
     AddGroup({.caption = terminals, .icon = ui::OwnIcon("terminal-standard")});
-    AddPage(m_nodes.Registered(),
-            {.caption = tr("Registered terminals"), .icon = ui::OwnIcon("terminal-standard"), .under = terminals});
+    AddPage(
+        m_nodes.Registered(),
+        {.caption = tr("Registered user in terminals"), .icon = ui::OwnIcon("terminal-standard"), .under = terminals});
     AddPage(m_nodes.Stored(),
-            {.caption = tr("Stored terminals"), .icon = ui::OwnIcon("terminal-standard"), .under = terminals});
+            {.caption = tr("Stored user in  teminals"), .icon = ui::OwnIcon("terminal-standard"), .under = terminals});
     if (context.edition.HasTerminalMessages()) {
         AddPage(new CUserInfoMessagePage(context, userId),
                 {.caption = tr("Message list"), .icon = ui::OwnIcon("mail-message")});
@@ -40,7 +41,8 @@ bool CUserInfoSheet::SaveAllPages(SaveReason reason) {
     const auto watch = connect(m_nodes.Registered(), &CUserNodePage::JobFailed, this, [&] { registeredFailed = true; });
     const bool registeredSaved = SavePage(m_nodes.Registered());
     disconnect(watch);
-    const bool storedSaved = registeredSaved && SavePage(m_nodes.Stored());
+    // Each list is saved whatever became of the other: the stored list's job leaves alone what was moved across.
+    const bool storedSaved = SavePage(m_nodes.Stored());
     // A conversion refused there leaves the terminal stored, which the stored list may no longer show.
     if (registeredFailed) m_nodes.Stored()->Reload();
     return recordSaved && registeredSaved && storedSaved;

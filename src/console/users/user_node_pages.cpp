@@ -83,14 +83,18 @@ BatchItem ItemOf(const LinksPtr& links, const NodeRow& row) {
     return {.user = links->userId, .node = row.id, .value = row.master};
 }
 
-/// Removals, then additions. A terminal added here that stored the user until this edit keeps its assignment, which
-/// becomes a registered one without master.
+/// Removals, then the terminals whose status changed since the load, which can be no one's master here, then
+/// additions. A terminal added here that stored the user until this edit keeps its assignment, which becomes a
+/// registered one without master.
 BatchJob RegisteredJob(const LinksPtr& links, const ChangeList<NodeRow>& changes) {
     const QString status =
         QObject::tr("Updating user information in the terminal to authenticate in the server... (Node ID: %d)");
     const auto nodes = links->context.session.Portiva().get_NodeInfo();
     const auto remove = [nodes](const BatchItem& item) {
         return ReplyOf(*nodes, nodes->RemoveUserFromNode(item.node, item.user.toStdString()));
+    };
+    const auto unmark = [nodes](const BatchItem& item) {
+        return ReplyOf(*nodes, nodes->SetMaster(item.node, item.user.toStdString(), false));
     };
     const auto add = [nodes, links](const BatchItem& item) {
         const std::string user = item.user.toStdString();
@@ -101,13 +105,14 @@ BatchJob RegisteredJob(const LinksPtr& links, const ChangeList<NodeRow>& changes
     BatchJob job = ChangeListJob<NodeRow>(
         changes, [links](const NodeRow& row) { return ItemOf(links, row); },
         {{.kind = ChangeKind::Removed, .phase = LinkChangePhase(status, RemoveLinkFailure(), remove)},
+         {.kind = ChangeKind::Changed, .phase = LinkChangePhase(status, MasterLinkFailure(), unmark)},
          {.kind = ChangeKind::Added, .phase = LinkChangePhase(status, AddLinkFailure(), add)}});
     job.result = QObject::tr("The result of updating the users who authenticate in the server.");
     return job;
 }
 
-/// Removals, additions with their master marks, then the masters revoked and the masters granted. A terminal removed
-/// here that is now on the registered list keeps its assignment, which that list's job has converted.
+/// Removals, then the master marks changed, then additions with their master marks. A terminal removed here that is
+/// now on the registered list keeps its assignment, which that list's job has converted.
 BatchJob StoredJob(const LinksPtr& links, const ChangeList<NodeRow>& changes) {
     const QString status = QObject::tr("Updating user information in the terminal... (Terminal ID: %d)");
     const auto nodes = links->context.session.Portiva().get_NodeInfo();
@@ -115,22 +120,17 @@ BatchJob StoredJob(const LinksPtr& links, const ChangeList<NodeRow>& changes) {
         if (registered.contains(item.node)) return BatchReply{};
         return ReplyOf(*nodes, nodes->RemoveUserFromNode(item.node, item.user.toStdString()));
     };
-    const auto add = [nodes](const BatchItem& item) {
-        return ReplyOf(*nodes, nodes->AddUserToNode2(item.node, item.user.toStdString(), item.value != 0, true));
-    };
     const auto mark = [nodes](const BatchItem& item) {
         return ReplyOf(*nodes, nodes->SetMaster(item.node, item.user.toStdString(), item.value != 0));
+    };
+    const auto add = [nodes](const BatchItem& item) {
+        return ReplyOf(*nodes, nodes->AddUserToNode2(item.node, item.user.toStdString(), item.value != 0, true));
     };
     BatchJob job = ChangeListJob<NodeRow>(
         changes, [links](const NodeRow& row) { return ItemOf(links, row); },
         {{.kind = ChangeKind::Removed, .phase = LinkChangePhase(status, RemoveLinkFailure(), remove)},
-         {.kind = ChangeKind::Added, .phase = LinkChangePhase(status, AddLinkFailure(), add)},
-         {.kind = ChangeKind::Changed,
-          .phase = LinkChangePhase(status, MasterLinkFailure(), mark),
-          .takes = [](const NodeRow& row) { return !row.master; }},
-         {.kind = ChangeKind::Changed,
-          .phase = LinkChangePhase(status, MasterLinkFailure(), mark),
-          .takes = [](const NodeRow& row) { return row.master; }}});
+         {.kind = ChangeKind::Changed, .phase = LinkChangePhase(status, MasterLinkFailure(), mark)},
+         {.kind = ChangeKind::Added, .phase = LinkChangePhase(status, AddLinkFailure(), add)}});
     job.result = QObject::tr("The result of updating user infomation in the terminal.");
     return job;
 }
@@ -155,6 +155,8 @@ UserNodePages::UserNodePages(const Context& context, QString userId, std::functi
         .description = PageDescription(),
         .caption = QObject::tr("List of terminals added"),
         .layout = listed,
+        // A terminal taken off and put back while its status changed is sent again.
+        .compared = [](const NodeRow& row) { return QVariant(ui::GetNodeStatusText(row.state, ui::Product::Console)); },
         .load = [links] { return LoadLinks(links, false); },
         .mayChange = [links] { return MayChange(links); },
         .picker = {.title = QObject::tr("Terminal User Enrollment"),

@@ -26,7 +26,9 @@ BatchJob UpdateUserNodeTimezones(const Context& context, const QString& userId, 
     for (const NodeRow& row : rows) {
         phase.items.push_back({.user = userId, .node = row.id, .value = row.timezoneCode});
     }
-    return {.phases = {std::move(phase)}, .result = status};
+    // The user's line stands at the end as well.
+    return {.phases = {std::move(phase)},
+            .result = QString(status).replace("%s", ShownUserId(userId, context.edition))};
 }
 
 }  // namespace

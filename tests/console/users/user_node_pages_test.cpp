@@ -83,20 +83,20 @@ protected:
 
 TEST_F(UserTerminals, TerminalsMovedBetweenTheListsKeepOrChangeTheirAssignment) {
     InSheet([&](CUserInfoSheet& sheet) {
-        CMembershipPageBase& stored = ShowPage(sheet, "Stored terminals");
+        CMembershipPageBase& stored = ShowPage(sheet, "Stored user in  teminals");
         EXPECT_THAT(ColumnTexts(Terminals(stored), kIdColumn), ElementsAre("3", "5"));
         Pick(stored, [](CMembershipPickerBase& picker) {
             Remove(picker, 3);
             Click(picker, "OK");
         });
-        CMembershipPageBase& registered = ShowPage(sheet, "Registered terminals");
+        CMembershipPageBase& registered = ShowPage(sheet, "Registered user in terminals");
         Pick(registered, [](CMembershipPickerBase& picker) {
             EXPECT_THAT(ColumnTexts(Candidates(picker), kIdColumn), ElementsAre("3"));
             Remove(picker, 4);
             Add(picker, 3);
             Click(picker, "OK");
         });
-        ShowPage(sheet, "Stored terminals");
+        ShowPage(sheet, "Stored user in  teminals");
         Pick(stored, [](CMembershipPickerBase& picker) {
             Add(picker, 4);
             MarkAsMaster(picker, 4);
@@ -117,12 +117,12 @@ TEST_F(UserTerminals, TerminalsMovedBetweenTheListsKeepOrChangeTheirAssignment) 
 
 TEST_F(UserTerminals, ARefusedConversionLeavesTheTerminalStoredOnBothPages) {
     InSheet([&](CUserInfoSheet& sheet) {
-        CMembershipPageBase& stored = ShowPage(sheet, "Stored terminals");
+        CMembershipPageBase& stored = ShowPage(sheet, "Stored user in  teminals");
         Pick(stored, [](CMembershipPickerBase& picker) {
             Remove(picker, 3);
             Click(picker, "OK");
         });
-        CMembershipPageBase& registered = ShowPage(sheet, "Registered terminals");
+        CMembershipPageBase& registered = ShowPage(sheet, "Registered user in terminals");
         Pick(registered, [](CMembershipPickerBase& picker) {
             Remove(picker, 4);
             Add(picker, 3);
@@ -137,11 +137,62 @@ TEST_F(UserTerminals, ARefusedConversionLeavesTheTerminalStoredOnBothPages) {
             Click(sheet, "Apply");
         }
         EXPECT_THAT(ColumnTexts(Terminals(registered), kIdColumn), IsEmpty());
-        EXPECT_THAT(ColumnTexts(Terminals(ShowPage(sheet, "Stored terminals")), kIdColumn), ElementsAre("3", "5"));
+        EXPECT_THAT(ColumnTexts(Terminals(ShowPage(sheet, "Stored user in  teminals")), kIdColumn),
+                    ElementsAre("3", "5"));
         Click(sheet, "Cancel");
     });
     EXPECT_TRUE(m_doors[3]->User("0002"));
     EXPECT_THAT(Links(true), ElementsAre(Pair(3, false), Pair(5, false)));
+}
+
+TEST_F(UserTerminals, StoredChangesSendMasterMarksBeforeAdditions) {
+    CVirtualTerminal& sixth = m_site.AddTerminal({.node = 6});
+    InSheet([&](CUserInfoSheet& sheet) {
+        CMembershipPageBase& stored = ShowPage(sheet, "Stored user in  teminals");
+        ui::CReportListCtrl& list = Terminals(stored);
+        ASSERT_TRUE(list.SelectId(3));
+        Press(list, Qt::Key_Space);
+        Pick(stored, [](CMembershipPickerBase& picker) {
+            Remove(picker, 5);
+            Add(picker, 6);
+            Click(picker, "OK");
+        });
+        m_site.ExecuteSql(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON HVGK_TERMINALUSER BEGIN SELECT RAISE(ABORT, 'no'); END");
+        // The removal has gone through; the refused master mark stops the job before the addition.
+        const auto question = WillConfirm("Do you want to ignore the error and continue?", "Cancel");
+        Click(sheet, "Apply");
+        EXPECT_THAT(ColumnTexts(list, kIdColumn), ElementsAre("3"));
+        Click(sheet, "Cancel");
+    });
+    EXPECT_THAT(Links(true), ElementsAre(Pair(3, false)));
+    EXPECT_FALSE(m_doors[5]->User("0002"));
+    EXPECT_FALSE(sixth.User("0002"));
+}
+
+TEST_F(UserTerminals, TheStoredListIsSavedAfterTheRegisteredJobWasAbandoned) {
+    InSheet([&](CUserInfoSheet& sheet) {
+        Pick(ShowPage(sheet, "Registered user in terminals"), [](CMembershipPickerBase& picker) {
+            Remove(picker, 4);
+            Click(picker, "OK");
+        });
+        ui::CReportListCtrl& stored = Terminals(ShowPage(sheet, "Stored user in  teminals"));
+        ASSERT_TRUE(stored.SelectId(5));
+        Press(stored, Qt::Key_Space);
+        m_site.ExecuteSql(
+            "CREATE TRIGGER refuse BEFORE DELETE ON HVGK_TERMINALUSER BEGIN SELECT RAISE(ABORT, 'no'); END");
+        {
+            const auto storing = WillEndWith("1 / 1");
+            Click(sheet, "Apply");
+        }
+        EXPECT_EQ(Messages().Take().size(), 1);
+        EXPECT_THAT(ColumnTexts(Terminals(ShowPage(sheet, "Registered user in terminals")), kIdColumn),
+                    ElementsAre("4"));
+        Click(sheet, "Cancel");
+    });
+    EXPECT_THAT(Links(false), ElementsAre(Pair(4, false)));
+    EXPECT_THAT(Links(true), ElementsAre(Pair(3, false), Pair(5, true)));
+    EXPECT_TRUE(IsMasterAt(5));
 }
 
 TEST_F(UserTerminals, MastersNeedATerminalThatTakesThemAndAUserWhoseValidityHasBegun) {
@@ -151,7 +202,7 @@ TEST_F(UserTerminals, MastersNeedATerminalThatTakesThemAndAUserWhoseValidityHasB
     Open("User Management");
     ASSERT_TRUE(m_console->Context().views.Current()->List().SelectId("0003"));
     In<CUserInfoSheet>("Properties...", [&](CUserInfoSheet& sheet) {
-        ui::CReportListCtrl& list = Terminals(ShowPage(sheet, "Stored terminals"));
+        ui::CReportListCtrl& list = Terminals(ShowPage(sheet, "Stored user in  teminals"));
         ASSERT_TRUE(list.SelectId(6));
         Press(list, Qt::Key_Space);
         EXPECT_NE(list.model()->index(0, kMasterColumn).data(Qt::CheckStateRole), Qt::Checked);
@@ -159,7 +210,7 @@ TEST_F(UserTerminals, MastersNeedATerminalThatTakesThemAndAUserWhoseValidityHasB
     });
     ASSERT_TRUE(m_console->Context().views.Current()->List().SelectId("0004"));
     In<CUserInfoSheet>("Properties...", [&](CUserInfoSheet& sheet) {
-        ui::CReportListCtrl& list = Terminals(ShowPage(sheet, "Stored terminals"));
+        ui::CReportListCtrl& list = Terminals(ShowPage(sheet, "Stored user in  teminals"));
         ASSERT_TRUE(list.SelectId(5));
         Press(list, Qt::Key_Space);
         m_doors[5]->ForgetCommands();
@@ -175,7 +226,7 @@ TEST_F(UserTerminals, AFingerprintOnlyUserIsNeverOfferedTheCardTerminal) {
     Open("User Management");
     ASSERT_TRUE(m_console->Context().views.Current()->List().SelectId("0003"));
     In<CUserInfoSheet>("Properties...", [&](CUserInfoSheet& sheet) {
-        Pick(ShowPage(sheet, "Registered terminals"), [](CMembershipPickerBase& picker) {
+        Pick(ShowPage(sheet, "Registered user in terminals"), [](CMembershipPickerBase& picker) {
             EXPECT_THAT(ColumnTexts(Candidates(picker), kIdColumn), ElementsAre("3", "4", "5"));
             Click(picker, "Cancel");
         });

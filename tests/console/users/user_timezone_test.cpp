@@ -52,7 +52,18 @@ TEST_F(UserTimezones, ApplySendsEachChosenCodeOrTheUsersOwnAndShowsWhatTheServer
         ChooseInCell(list, 1, kCodeColumn, "1 - Day");
         ChooseInCell(list, 1, kCodeColumn, "Default(0)");
         SaveScreenshot(dialog, "user_timezones");
-        const auto end = WillEndWith("2 / 2");
+        // The user's line is the result line as well.
+        const CDialogScript end(
+            [](QDialog& shown) { return dynamic_cast<CBatchJobDlg*>(&shown) && Button(shown, "OK").isEnabled(); },
+            [](QDialog& job) {
+                QStringList lines;
+                for (const QLabel* label : job.findChildren<QLabel*>()) {
+                    lines << label->text();
+                }
+                EXPECT_THAT(lines, testing::Contains("Setting of the user Timezone (User  ID: 0002)"));
+                EXPECT_EQ(FieldText(job, "Success / Total count"), "2 / 2");
+                Click(job, "OK");
+            });
         Click(dialog, "Apply");
         EXPECT_THAT(ColumnTexts(list, kCodeColumn), ElementsAre("2 - Night", "Default(0)"));
         Click(dialog, "Close");
