@@ -19,13 +19,7 @@ constexpr int kCodeColumn = 2;
 constexpr int kTimezonePerTerminal = 23;
 
 void ChooseInCell(ui::CReportListCtrl& list, int row, const QString& choice) {
-    ClickCell(list, row, kCodeColumn);
-    auto& combo = Find<QComboBox>(list);
-    const int place = combo.findText(choice);
-    ASSERT_GE(place, 0) << choice.toStdString();
-    combo.setCurrentIndex(place);
-    emit combo.activated(place);
-    RunPending();
+    testkit::ChooseInCell(list, row, kCodeColumn, choice);
 }
 
 class NodeUserTimezones : public CScreenTest {};
