@@ -31,6 +31,8 @@ struct Column {
     /// Asked before the operator ticks the box, never before he clears it. False leaves it clear; it may have told him
     /// why.
     std::function<bool(const Row&)> mayTick;
+    /// The same before he clears it.
+    std::function<bool(const Row&)> mayClear;
 
     /// Make it a combo column: what there is to choose, and how the row takes the choice at a place in that list.
     std::function<QStringList()> choices;
@@ -148,6 +150,7 @@ public:
         if (role == Qt::CheckStateRole && column.checked) {
             const bool ticked = value.toInt() == Qt::Checked;
             if (ticked && !(row.*column.checked) && column.mayTick && !column.mayTick(row)) return false;
+            if (!ticked && row.*column.checked && column.mayClear && !column.mayClear(row)) return false;
             row.*column.checked = ticked;
         } else if (role == Qt::EditRole && column.choose) {
             column.choose(row, value.toInt());

@@ -50,10 +50,13 @@ ui::TableLayout<UserRow> Layout(const Context& context, bool withMaster, const Q
         layout.columns.push_back(ui::Column<UserRow>{.title = QObject::tr("Master"),
                                                      .width = 60,
                                                      .checked = &UserRow::master,
-                                                     .mayTick = [&context, mayMark](const UserRow& row) {
-                                                         return mayMark &&
-                                                                CheckMayBeMaster(context, row.privilege, row.reserved);
-                                                     }});
+                                                     .mayTick =
+                                                         [&context, mayMark](const UserRow& row) {
+                                                             return mayMark && CheckMayBeMaster(context, row.privilege,
+                                                                                                row.reserved);
+                                                         },
+                                                     // A terminal that takes no change keeps its masters too.
+                                                     .mayClear = [mayMark](const UserRow&) { return mayMark; }});
     }
     layout.columns.push_back(ReservationColumn(reserved));
     return layout;

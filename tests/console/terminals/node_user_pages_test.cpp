@@ -20,6 +20,7 @@ using testing::IsEmpty;
 
 constexpr NodeId kDoor = 2;
 constexpr int kNameColumn = 1;
+constexpr int kMasterColumn = 3;
 
 CMembershipPageBase& ShowUserPage(CNodeInfoSheet& sheet, const QString& caption) {
     auto& tree = Find<QTreeWidget>(sheet);
@@ -112,6 +113,7 @@ TEST_F(NodeUsers, AUserMovedFromStoredToRegisteredKeepsHisAssignment) {
 
 TEST_F(NodeUsers, AnUnconnectedTerminalShowsItsUsersButTakesNoChange) {
     m_site.RegisterTerminal({.node = 4});
+    m_site.AddUser({.id = "0004", .name = "Cy", .links = {{4, {.master = true, .saved = true}}}});
     Open("Terminal Management");
     ASSERT_TRUE(m_console->Context().views.Current()->List().SelectId(4));
     In<CNodeInfoSheet>("Properties...", [&](CNodeInfoSheet& sheet) {
@@ -123,6 +125,10 @@ TEST_F(NodeUsers, AnUnconnectedTerminalShowsItsUsersButTakesNoChange) {
         EXPECT_THAT(captions, ElementsAre("Basic Information", "User List", "Registered users", "Stored users"));
         CMembershipPageBase& stored = ShowUserPage(sheet, "Stored users");
         ExpectRefusal(stored, "Change...", "You cannot add users to the terminal because it is not in normal state.");
+        ui::CReportListCtrl& list = Members(stored);
+        ASSERT_TRUE(list.SelectId("0004"));
+        Press(list, Qt::Key_Space);
+        EXPECT_EQ(list.model()->index(0, kMasterColumn).data(Qt::CheckStateRole), Qt::Checked);
         Click(sheet, "OK");
     });
 }
