@@ -110,6 +110,46 @@ TEST_F(NodeUsers, AUserMovedFromStoredToRegisteredKeepsHisAssignment) {
     ASSERT_EQ(users->get_UserCount(), 1);
 }
 
+TEST_F(NodeUsers, AUserWhoseConversionIsRefusedStaysStored) {
+    InSheet([&](CNodeInfoSheet& sheet) {
+        CMembershipPageBase& stored = ShowUserPage(sheet, "Stored users");
+        {
+            const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+                Chosen(dialog).setFocus();
+                for (const QString user : {"0002", "0003"}) {
+                    ASSERT_TRUE(Chosen(dialog).SelectId(user));
+                    Click(dialog, "Delete");
+                }
+                Click(dialog, "OK");
+            });
+            Click(stored, "Change...");
+        }
+        CMembershipPageBase& registered = ShowUserPage(sheet, "Registered users");
+        {
+            const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+                Add(dialog, "0002");
+                Add(dialog, "0003");
+                Click(dialog, "OK");
+            });
+            Click(registered, "Change...");
+        }
+        // Only 0003's conversion is refused (IDs are stored padded with zeros); 0002's goes through.
+        m_site.ExecuteSql(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON HVGK_TERMINALUSER WHEN OLD.userid LIKE '0003%' "
+            "BEGIN SELECT RAISE(ABORT, 'no'); END");
+        {
+            const auto question = WillConfirm("Do you want to ignore the error and continue?", "&Yes");
+            const auto registering = WillEndWith("1 / 2", "1 / 0");
+            const auto storing = WillEndWith("2 / 2");
+            Click(sheet, "Apply");
+        }
+        EXPECT_THAT(ColumnTexts(Members(ShowUserPage(sheet, "Stored users")), kNameColumn), ElementsAre("Al"));
+        Click(sheet, "Cancel");
+    });
+    EXPECT_TRUE(m_door->User("0003"));
+    EXPECT_FALSE(m_door->User("0002"));
+}
+
 TEST_F(NodeUsers, AnUnconnectedTerminalShowsItsUsersButTakesNoChange) {
     m_site.RegisterTerminal({.node = 4});
     Open("Terminal Management");
