@@ -110,29 +110,31 @@ TEST_F(NodeUsers, AUserMovedFromStoredToRegisteredKeepsHisAssignment) {
     ASSERT_EQ(users->get_UserCount(), 1);
 }
 
+/// Takes the stored users off the stored page and adds them on the registered page, as the operator does.
+void MoveToRegistered(CNodeInfoSheet& sheet, const QStringList& users) {
+    {
+        const auto picker = WhenShown<CMembershipPickerBase>([&](CMembershipPickerBase& dialog) {
+            Chosen(dialog).setFocus();
+            for (const QString& user : users) {
+                ASSERT_TRUE(Chosen(dialog).SelectId(user));
+                Click(dialog, "Delete");
+            }
+            Click(dialog, "OK");
+        });
+        Click(ShowUserPage(sheet, "Stored users"), "Change...");
+    }
+    const auto picker = WhenShown<CMembershipPickerBase>([&](CMembershipPickerBase& dialog) {
+        for (const QString& user : users) {
+            Add(dialog, user);
+        }
+        Click(dialog, "OK");
+    });
+    Click(ShowUserPage(sheet, "Registered users"), "Change...");
+}
+
 TEST_F(NodeUsers, AUserWhoseConversionIsRefusedStaysStored) {
     InSheet([&](CNodeInfoSheet& sheet) {
-        CMembershipPageBase& stored = ShowUserPage(sheet, "Stored users");
-        {
-            const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
-                Chosen(dialog).setFocus();
-                for (const QString user : {"0002", "0003"}) {
-                    ASSERT_TRUE(Chosen(dialog).SelectId(user));
-                    Click(dialog, "Delete");
-                }
-                Click(dialog, "OK");
-            });
-            Click(stored, "Change...");
-        }
-        CMembershipPageBase& registered = ShowUserPage(sheet, "Registered users");
-        {
-            const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
-                Add(dialog, "0002");
-                Add(dialog, "0003");
-                Click(dialog, "OK");
-            });
-            Click(registered, "Change...");
-        }
+        MoveToRegistered(sheet, {"0002", "0003"});
         // Only 0003's conversion is refused (IDs are stored padded with zeros); 0002's goes through.
         m_site.ExecuteSql(
             "CREATE TRIGGER refuse BEFORE UPDATE ON HVGK_TERMINALUSER WHEN OLD.userid LIKE '0003%' "
@@ -148,6 +150,24 @@ TEST_F(NodeUsers, AUserWhoseConversionIsRefusedStaysStored) {
     });
     EXPECT_TRUE(m_door->User("0003"));
     EXPECT_FALSE(m_door->User("0002"));
+}
+
+TEST_F(NodeUsers, ALoneRefusedConversionAbandonsTheSaveAndKeepsTheUserStored) {
+    InSheet([&](CNodeInfoSheet& sheet) {
+        MoveToRegistered(sheet, {"0003"});
+        m_site.ExecuteSql(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON HVGK_TERMINALUSER BEGIN SELECT RAISE(ABORT, 'no'); END");
+        Click(sheet, "Apply");
+        const QStringList messages = Messages().Take();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_THAT(messages.front().toStdString(),
+                    testing::HasSubstr("The server is too busy on database operations."));
+        EXPECT_TRUE(Button(sheet, "Apply").isEnabled());
+        EXPECT_THAT(ColumnTexts(Members(ShowUserPage(sheet, "Registered users")), kNameColumn), IsEmpty());
+        EXPECT_THAT(ColumnTexts(Members(ShowUserPage(sheet, "Stored users")), kNameColumn), ElementsAre("Zoe", "Al"));
+        Click(sheet, "Cancel");
+    });
+    EXPECT_TRUE(m_door->User("0003"));
 }
 
 TEST_F(NodeUsers, AnUnconnectedTerminalShowsItsUsersButTakesNoChange) {
