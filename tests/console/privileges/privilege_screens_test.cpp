@@ -141,5 +141,42 @@ TEST_F(PrivilegeScreens, TheSheetSendsOnlyRealChangesAndKeepsTheSystemMask) {
     EXPECT_EQ(m_console->Context().views.Current()->List().model()->rowCount(), 2);
 }
 
+TEST_F(PrivilegeScreens, ARefusedScopeRemovalLeavesTheTerminalInTheScope) {
+    const std::int32_t privilege = m_manager.AddPrivilege({.name = "Desk", .terminal = 0x8});
+    for (NodeId node : {3, 4}) {
+        ASSERT_EQ(m_manager->get_PrivInfo()->AddNodeToPrivNode(privilege, node), kOk);
+    }
+    Open("Privilege Management");
+
+    InProperties(privilege, [&](CPrivInfoSheet& sheet) {
+        SelectPage(sheet, "Terminal List");
+        QWidget& page = *sheet.CurrentPage();
+        const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+            Chosen(dialog).setFocus();
+            ASSERT_TRUE(Chosen(dialog).SelectId(3));
+            Click(dialog, "Delete");
+            Click(dialog, "OK");
+        });
+        Click(page, "Change...");
+        EXPECT_THAT(ColumnTexts(Find<ui::CReportListCtrl>(page), 0), ElementsAre("4"));
+        m_site.ExecuteSql(
+            "CREATE TRIGGER refuse BEFORE DELETE ON HVGK_PRIVTERMINAL BEGIN SELECT RAISE(ABORT, 'no'); END");
+        {
+            // Even a lone refused change is asked about; ignoring it still counts it as failed.
+            const auto question = WillConfirm("Do you want to ignore the error and continue?", "&Yes");
+            const auto end = WillEndWith("0 / 1", "1 / 0");
+            Click(sheet, "Apply");
+        }
+        EXPECT_THAT(ColumnTexts(Find<ui::CReportListCtrl>(page), 0), ElementsAre("3", "4"));
+        Click(sheet, "Cancel");
+    });
+
+    const auto scope =
+        LoadNodeList(m_console->Context(), NodeLayout::Listed,
+                     {.query = {.search = NodeSearch::InScopeOf, .keyword = QString::number(privilege)}});
+    ASSERT_TRUE(scope);
+    EXPECT_EQ(scope->size(), 2);
+}
+
 }  // namespace
 }  // namespace gk::console

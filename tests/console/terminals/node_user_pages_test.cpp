@@ -111,6 +111,66 @@ TEST_F(NodeUsers, AUserMovedFromStoredToRegisteredKeepsHisAssignment) {
     ASSERT_EQ(users->get_UserCount(), 1);
 }
 
+/// Takes the stored users off the stored page and adds them on the registered page, as the operator does.
+void MoveToRegistered(CNodeInfoSheet& sheet, const QStringList& users) {
+    {
+        const auto picker = WhenShown<CMembershipPickerBase>([&](CMembershipPickerBase& dialog) {
+            Chosen(dialog).setFocus();
+            for (const QString& user : users) {
+                ASSERT_TRUE(Chosen(dialog).SelectId(user));
+                Click(dialog, "Delete");
+            }
+            Click(dialog, "OK");
+        });
+        Click(ShowUserPage(sheet, "Stored users"), "Change...");
+    }
+    const auto picker = WhenShown<CMembershipPickerBase>([&](CMembershipPickerBase& dialog) {
+        for (const QString& user : users) {
+            Add(dialog, user);
+        }
+        Click(dialog, "OK");
+    });
+    Click(ShowUserPage(sheet, "Registered users"), "Change...");
+}
+
+TEST_F(NodeUsers, AUserWhoseConversionIsRefusedStaysStored) {
+    InSheet([&](CNodeInfoSheet& sheet) {
+        MoveToRegistered(sheet, {"0002", "0003"});
+        // Only 0003's conversion is refused (IDs are stored padded with zeros); 0002's goes through.
+        m_site.ExecuteSql(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON HVGK_TERMINALUSER WHEN OLD.userid LIKE '0003%' "
+            "BEGIN SELECT RAISE(ABORT, 'no'); END");
+        {
+            const auto question = WillConfirm("Do you want to ignore the error and continue?", "&Yes");
+            const auto registering = WillEndWith("1 / 2", "1 / 0");
+            const auto storing = WillEndWith("2 / 2");
+            Click(sheet, "Apply");
+        }
+        EXPECT_THAT(ColumnTexts(Members(ShowUserPage(sheet, "Stored users")), kNameColumn), ElementsAre("Al"));
+        Click(sheet, "Cancel");
+    });
+    EXPECT_TRUE(m_door->User("0003"));
+    EXPECT_FALSE(m_door->User("0002"));
+}
+
+TEST_F(NodeUsers, ALoneRefusedConversionAbandonsTheSaveAndKeepsTheUserStored) {
+    InSheet([&](CNodeInfoSheet& sheet) {
+        MoveToRegistered(sheet, {"0003"});
+        m_site.ExecuteSql(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON HVGK_TERMINALUSER BEGIN SELECT RAISE(ABORT, 'no'); END");
+        Click(sheet, "Apply");
+        const QStringList messages = Messages().Take();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_THAT(messages.front().toStdString(),
+                    testing::HasSubstr("The server is too busy on database operations."));
+        EXPECT_TRUE(Button(sheet, "Apply").isEnabled());
+        EXPECT_THAT(ColumnTexts(Members(ShowUserPage(sheet, "Registered users")), kNameColumn), IsEmpty());
+        EXPECT_THAT(ColumnTexts(Members(ShowUserPage(sheet, "Stored users")), kNameColumn), ElementsAre("Zoe", "Al"));
+        Click(sheet, "Cancel");
+    });
+    EXPECT_TRUE(m_door->User("0003"));
+}
+
 TEST_F(NodeUsers, AnUnconnectedTerminalShowsItsUsersButTakesNoChange) {
     m_site.RegisterTerminal({.node = 4});
     m_site.AddUser({.id = "0004", .name = "Cy", .links = {{4, {.master = true, .saved = true}}}});
