@@ -151,6 +151,36 @@ TEST_F(LinksTest, ALinksTimezoneIsStoredWithItsRowBeforeTheTerminalIsTold) {
     EXPECT_EQ(m_door.Commands(TerminalCommand::RegisterUser).size(), 1U);
 }
 
+// Every link of the terminal goes at once, together with a row for each user whom it stored; the rows stay until it has
+// dropped its users, now or at the next delivery.
+TEST_F(LinksTest, RemovingAllLinksStoresTheRowsBeforeTheTerminalIsTold) {
+    m_site.AddUser({.id = "0003", .card = 30, .links = {{1, kLinked}}});
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    const msg::CNetMessage request = CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, "");
+
+    m_door.Hold(TerminalCommand::DeleteAllUsers);
+    m_console.Begin(request);
+    ASSERT_TRUE(m_door.WaitForCommand(TerminalCommand::DeleteAllUsers));
+    EXPECT_EQ(Link(), std::nullopt);
+    EXPECT_TRUE(m_site.Services().users.Find("0003").value().links.Nodes().empty());
+    EXPECT_TRUE(m_site.IsPending(1, "0002"));
+    EXPECT_FALSE(m_site.IsPending(1, "0003"));
+    m_door.Recover();
+    EXPECT_THAT(m_console.Await(PVREQ_REMOVE_USER_FROM_NODE).Numbers(), ElementsAre(kOk, 1, 0));
+    EXPECT_FALSE(m_site.IsPending(1, "0002"));
+    EXPECT_FALSE(m_door.User("0002"));
+
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    m_door.Refuse(TerminalCommand::DeleteAllUsers, GKTERMINAL_ERR_FLASH_WRITE, 1);
+    EXPECT_THAT(m_console.Ask(request).Numbers(), ElementsAre(kOk, 1, 1));
+    EXPECT_EQ(Link(), std::nullopt);
+    EXPECT_TRUE(m_site.IsPending(1, "0002"));
+    EXPECT_NE(m_site.Services().terminals.Get(1).flags & kNodeFlagSyncPending, 0U);
+    EXPECT_EQ(m_site.Services().distribution.DeliverPending(m_site.Database(), 1), kOk);
+    EXPECT_FALSE(m_site.IsPending(1, "0002"));
+    EXPECT_FALSE(m_door.User("0002"));
+}
+
 // A change that the database refuses reaches no terminal.
 TEST_F(LinksTest, ATimezoneThatCannotBeStoredIsNotSent) {
     ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
@@ -185,7 +215,6 @@ TEST_F(LinksTest, WhatATerminalMustAcceptIsStoredOnlyThenAndKeepsNoWriterWaiting
     const auto state = [&] { return std::pair(Link(), Node(1).apb_value); };
     const std::pair<msg::CNetMessage, TerminalCommand> cases[] = {
         {CRawConsole::Compose(PVREQ_UPDATE_APB_VALUE, 1, kDefaultZone, 0), TerminalCommand::SetApbValue},
-        {CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, ""), TerminalCommand::DeleteAllUsers},
     };
     for (const auto& [request, command] : cases) {
         SCOPED_TRACE(testing::PrintToString(request));

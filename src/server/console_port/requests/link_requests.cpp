@@ -256,24 +256,38 @@ ResultCode RemoveOneLink(Request& request) {
     });
 }
 
-/// The links go only when the terminal has dropped its users, so it must be the registered one that says so.
+/// The links go with a row for each user whom the terminal stores, which stays until the terminal has dropped its
+/// users. A connected terminal that says it is the registered one must be trusted to be told so.
 ResultCode RemoveAllLinks(Request& request, NodeId node) {
     const NodeState terminal = request.services.terminals.Get(node);
     if (terminal.connected && terminal.registered && !terminal.IsTrusted()) return GKSERVER_ERROR_INVALID_NODE_STATUS;
 
-    const auto write = [&](std::int32_t commit) {
-        return db::GKDB_DeleteNodeUser(request.Db(), node, db::kAnyUser, nullptr, commit);
-    };
-    ResultCode result = TryWrite(request, write);
-    if (result != kOk) return result;
-    request.console.SendBusyNotice(node, Patience::LongCommand);
-    result = termlink::GKCOM_DeleteUserAll(node, request.console.ProgressTarget());
-    if (result != kOk) return result;
+    std::vector<std::string> stored;
+    QueuedRows rows;
+    {
+        CUserCache::CEditor editor = request.services.users.Edit();
+        for (const UserCacheEntry& user :
+             request.services.users.Select([node](const UserCacheEntry& user) { return user.IsStoredOn(node); })) {
+            stored.push_back(user.record.userid.String());
+        }
+        CTransaction transaction(request.Database());
+        ResultCode result = db::GKDB_DeleteNodeUser(request.Db(), node, db::kAnyUser, nullptr, db::kLeaveOpen);
+        const NodeId nodes[] = {node};
+        for (auto userId = stored.begin(); result == kOk && userId != stored.end(); ++userId) {
+            result = CUserDistribution::QueueWithChange(request.Database(), nodes, *userId, rows);
+        }
+        if (result = transaction.Finish(result); result != kOk) return result;
+        editor.RemoveLinksOf(node);
+    }
 
-    CUserCache::CEditor editor = request.services.users.Edit();
-    result = write(db::kCommit);
-    if (result == kOk) editor.RemoveLinksOf(node);
-    return request.Answer({.result = result, .terminals = {.handled = 1}});
+    request.console.SendBusyNotice(node, Patience::LongCommand);
+    ChangeContext context = request.Changes();
+    context.rows = &rows;
+    ChangeOutcome outcome;
+    outcome.terminals.Count(request.services.distribution.RemoveAll(context, node, stored, [&](CTerminalModel) {
+        return termlink::GKCOM_DeleteUserAll(node, request.console.ProgressTarget());
+    }));
+    return request.Answer(outcome);
 }
 
 ResultCode RemoveLinks(Request& request) {
