@@ -40,6 +40,9 @@ const PendingCase kPendingCases[] = {
     {"link removal",
      [](const CSite&) { return CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, std::string_view("0002")); },
      [](const std::optional<StoredUser>& user) { EXPECT_FALSE(user); }},
+    {"removal of all links",
+     [](const CSite&) { return CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, std::string_view("")); },
+     [](const std::optional<StoredUser>& user) { EXPECT_FALSE(user); }},
 };
 
 // The door stops answering, the server is killed while it waits for the door, and both come back: the change that the
