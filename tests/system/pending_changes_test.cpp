@@ -18,7 +18,7 @@ constexpr std::uint32_t kNewCard = 4712;
 struct PendingCase {
     const char* name;
     std::function<msg::CNetMessage(const CSite&)> request;
-    std::function<void(const std::optional<StoredUser>&)> expectTold;
+    std::function<void(const CSite&, const std::optional<StoredUser>&)> expectTold;
 };
 
 msg::CNetMessage NewCard(const CSite& site) {
@@ -31,15 +31,28 @@ msg::CNetMessage NewCard(const CSite& site) {
 const PendingCase kPendingCases[] = {
     {"deletion",
      [](const CSite&) { return CRawConsole::Compose(PVREQ_DELETE_USER_INFO, std::string_view("0002"), true); },
-     [](const std::optional<StoredUser>& user) { EXPECT_FALSE(user); }},
+     [](const CSite&, const std::optional<StoredUser>& user) { EXPECT_FALSE(user); }},
     {"update", NewCard,
-     [](const std::optional<StoredUser>& user) {
+     [](const CSite&, const std::optional<StoredUser>& user) {
          ASSERT_TRUE(user);
          EXPECT_EQ(user->property.cardNumber, kNewCard);
      }},
     {"link removal",
      [](const CSite&) { return CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, std::string_view("0002")); },
-     [](const std::optional<StoredUser>& user) { EXPECT_FALSE(user); }},
+     [](const CSite&, const std::optional<StoredUser>& user) { EXPECT_FALSE(user); }},
+    {"removal of all links",
+     [](const CSite&) { return CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, std::string_view("")); },
+     [](const CSite&, const std::optional<StoredUser>& user) { EXPECT_FALSE(user); }},
+    {"link timezone",
+     [](const CSite&) {
+         return CRawConsole::Compose(PVREQ_UPDATE_USER_TIMEZONE_CODE, 1, std::string_view("0002"), 3, 0);
+     },
+     [](const CSite& site, const std::optional<StoredUser>& user) {
+         std::int32_t code = 0;
+         EXPECT_EQ(db::GKDB_GetNodeUser(site.Handle(), 1, "0002", nullptr, nullptr, nullptr, &code, nullptr), kOk);
+         EXPECT_EQ(code, 3);
+         EXPECT_TRUE(user);
+     }},
 };
 
 // The door stops answering, the server is killed while it waits for the door, and both come back: the change that the
@@ -69,7 +82,7 @@ TEST(PendingChanges, ReachTheTerminalAfterTheServerWasKilledBeforeItAnswered) {
         const std::optional<NodeStatus> status = door.LogIn(site.TerminalPort());
         ASSERT_TRUE(status == NodeStatus::Normal || status == NodeStatus::UserCountDiffers);
         ASSERT_TRUE(Eventually([&] { return !site.IsPending(1, "0002"); }));
-        each.expectTold(door.User("0002"));
+        each.expectTold(site, door.User("0002"));
         EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
     }
 }

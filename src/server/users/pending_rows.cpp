@@ -68,6 +68,22 @@ ResultCode CUserDistribution::QueueWithChange(CDatabase& database, std::span<con
     return kOk;
 }
 
+ResultCode CUserDistribution::RemoveAll(const ChangeContext& context, NodeId node, std::span<const std::string> userIds,
+                                        const Command& send) {
+    if (const ResultCode result = SendIfTaken(node, send); result != kOk) {
+        if (!userIds.empty()) {
+            m_terminals.Update(node, [](NodeState& state) { state.SetFlag(kNodeFlagSyncPending, true); });
+        }
+        return result;
+    }
+    ResultCode result = kOk;
+    for (const std::string& userId : userIds) {
+        const ResultCode settled = Settle(context, node, userId, std::nullopt, std::nullopt, /*evenIfStored=*/false);
+        if (result == kOk) result = settled;
+    }
+    return result;
+}
+
 void CUserDistribution::Queue(CDatabase& database, NodeId node, const std::string& userId) {
     m_terminals.Update(node, [](NodeState& state) { state.SetFlag(kNodeFlagSyncPending, true); });
     if (!TryToQueue(database, node, userId)) PostNodeSync(node, userId, kFirstRetryDelay);

@@ -88,6 +88,11 @@ public:
     /// there but who is not to be served, such as one who has expired.
     ResultCode Remove(const ChangeContext& context, NodeId node, const std::string& userId, bool evenIfStored = false);
 
+    /// Runs `send`, which leaves the terminal holding none of the users, whose rows the change wrote; then settles each
+    /// row as `Remove` does. What the terminal does not take stays queued for all of them.
+    ResultCode RemoveAll(const ChangeContext& context, NodeId node, std::span<const std::string> userIds,
+                         const Command& send);
+
     /// For a user whom the terminal should not hold. Only a pending row suggests that it does, so only then is he
     /// removed.
     ResultCode RemoveIfPending(const ChangeContext& context, NodeId node, const std::string& userId);

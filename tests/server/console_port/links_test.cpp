@@ -125,15 +125,70 @@ TEST_F(LinksTest, AnotherSpellingOfAnIdLosesNoRevocation) {
     EXPECT_FALSE(m_door.User("ABCD"));
 }
 
-TEST_F(LinksTest, ATimezoneThatOnlyTheTerminalTookLeavesARow) {
+// The code and the terminal's row are stored before the terminal is told, so that a server that dies meanwhile still
+// owes it; the row goes once the terminal has taken the code, now or at the next delivery.
+TEST_F(LinksTest, ALinksTimezoneIsStoredWithItsRowBeforeTheTerminalIsTold) {
     ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    const auto codeOnDoor = [&] { return m_door.User("0002").value_or(StoredUser()).property.timezoneCode; };
+
     m_door.Hold(TerminalCommand::UpdateUserTimezoneCode);
     m_console.Begin(CRawConsole::Compose(PVREQ_UPDATE_USER_TIMEZONE_CODE, 1, "0002", 3, false));
     ASSERT_TRUE(m_door.WaitForCommand(TerminalCommand::UpdateUserTimezoneCode));
-    m_site.ExecuteSql("CREATE TRIGGER refuse BEFORE UPDATE ON HVGK_TERMINALUSER BEGIN SELECT RAISE(ABORT, 'no'); END");
-    m_door.Recover();
-    EXPECT_NE(m_console.Await(PVREQ_UPDATE_USER_TIMEZONE_CODE).result, kOk);
+    EXPECT_EQ(Link().value_or(TerminalLink{}).timezoneCode, 3);
     EXPECT_TRUE(m_site.IsPending(1, "0002"));
+    m_door.Recover();
+    EXPECT_EQ(m_console.Await(PVREQ_UPDATE_USER_TIMEZONE_CODE).result, kOk);
+    EXPECT_FALSE(m_site.IsPending(1, "0002"));
+    EXPECT_EQ(codeOnDoor(), 3);
+
+    m_door.Refuse(TerminalCommand::UpdateUserTimezoneCode, GKTERMINAL_ERR_FLASH_WRITE, 1);
+    EXPECT_EQ(m_console.Ask(PVREQ_UPDATE_USER_TIMEZONE_CODE, 1, "0002", 5, false).result, GKTERMINAL_ERR_FLASH_WRITE);
+    EXPECT_EQ(Link().value_or(TerminalLink{}).timezoneCode, 5);
+    EXPECT_TRUE(m_site.IsPending(1, "0002"));
+    m_door.ForgetCommands();
+    EXPECT_EQ(m_site.Services().distribution.DeliverPending(m_site.Database(), 1), kOk);
+    EXPECT_FALSE(m_site.IsPending(1, "0002"));
+    EXPECT_EQ(m_door.Commands(TerminalCommand::RegisterUser).size(), 1U);
+}
+
+// Every link of the terminal goes at once, together with a row for each user whom it stored; the rows stay until it has
+// dropped its users, now or at the next delivery.
+TEST_F(LinksTest, RemovingAllLinksStoresTheRowsBeforeTheTerminalIsTold) {
+    m_site.AddUser({.id = "0003", .card = 30, .links = {{1, kLinked}}});
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    const msg::CNetMessage request = CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, "");
+
+    m_door.Hold(TerminalCommand::DeleteAllUsers);
+    m_console.Begin(request);
+    ASSERT_TRUE(m_door.WaitForCommand(TerminalCommand::DeleteAllUsers));
+    EXPECT_EQ(Link(), std::nullopt);
+    EXPECT_TRUE(m_site.Services().users.Find("0003").value().links.Nodes().empty());
+    EXPECT_TRUE(m_site.IsPending(1, "0002"));
+    EXPECT_FALSE(m_site.IsPending(1, "0003"));
+    m_door.Recover();
+    EXPECT_THAT(m_console.Await(PVREQ_REMOVE_USER_FROM_NODE).Numbers(), ElementsAre(kOk, 1, 0));
+    EXPECT_FALSE(m_site.IsPending(1, "0002"));
+    EXPECT_FALSE(m_door.User("0002"));
+
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    m_door.Refuse(TerminalCommand::DeleteAllUsers, GKTERMINAL_ERR_FLASH_WRITE, 1);
+    EXPECT_THAT(m_console.Ask(request).Numbers(), ElementsAre(kOk, 1, 1));
+    EXPECT_EQ(Link(), std::nullopt);
+    EXPECT_TRUE(m_site.IsPending(1, "0002"));
+    EXPECT_NE(m_site.Services().terminals.Get(1).flags & kNodeFlagSyncPending, 0U);
+    EXPECT_EQ(m_site.Services().distribution.DeliverPending(m_site.Database(), 1), kOk);
+    EXPECT_FALSE(m_site.IsPending(1, "0002"));
+    EXPECT_FALSE(m_door.User("0002"));
+}
+
+// A change that the database refuses reaches no terminal.
+TEST_F(LinksTest, ATimezoneThatCannotBeStoredIsNotSent) {
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
+    m_door.ForgetCommands();
+    m_site.ExecuteSql("CREATE TRIGGER refuse BEFORE UPDATE ON HVGK_TERMINALUSER BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EXPECT_NE(m_console.Ask(PVREQ_UPDATE_USER_TIMEZONE_CODE, 1, "0002", 3, false).result, kOk);
+    EXPECT_TRUE(m_door.Commands(TerminalCommand::UpdateUserTimezoneCode).empty());
+    EXPECT_FALSE(m_site.IsPending(1, "0002"));
 }
 
 TEST_F(LinksTest, SynchronisingAnExpiredUserTakesHimOffTheTerminal) {
@@ -159,10 +214,7 @@ TEST_F(LinksTest, WhatATerminalMustAcceptIsStoredOnlyThenAndKeepsNoWriterWaiting
     ASSERT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_NODE, 1, "0002", false).result, kOk);
     const auto state = [&] { return std::pair(Link(), Node(1).apb_value); };
     const std::pair<msg::CNetMessage, TerminalCommand> cases[] = {
-        {CRawConsole::Compose(PVREQ_UPDATE_USER_TIMEZONE_CODE, 1, "0002", 3, false),
-         TerminalCommand::UpdateUserTimezoneCode},
         {CRawConsole::Compose(PVREQ_UPDATE_APB_VALUE, 1, kDefaultZone, 0), TerminalCommand::SetApbValue},
-        {CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_NODE, 1, ""), TerminalCommand::DeleteAllUsers},
     };
     for (const auto& [request, command] : cases) {
         SCOPED_TRACE(testing::PrintToString(request));

@@ -38,8 +38,16 @@ public:
     ResultCode Update(const TerminalLink& link);
     ResultCode Remove();
 
-    /// Lets other changes begin, and runs `send` with the user as he is now, if he exists. What the terminal did not
-    /// take is counted and queued, and is no failure of the request.
+    /// Of a link that the terminal is to hold: it is told the code even when the same one is stored already.
+    ResultCode SetTimezone(std::int32_t storedCode);
+
+    /// Lets other changes begin, and runs `send` with the user as he is now, if he exists.
+    ResultCode Send(const std::function<ResultCode(const UserCacheEntry&)>& send) {
+        m_editor.reset();
+        return m_user ? send(*m_user) : kOk;
+    }
+
+    /// `Send`, after which what the terminal did not take is counted and queued, and is no failure of the request.
     ResultCode Deliver(const std::function<ResultCode(const UserCacheEntry&)>& send);
 
     /// For the deliveries of `Deliver`: knows the row that the change wrote.
@@ -53,9 +61,10 @@ private:
     OleDate Now() const { return m_request.services.clock.LocalNow(); }
 
     /// Writes the link with `write` and, when that changes what the terminal is to hold of the user, his
-    /// synchronisation row in the same transaction; then mirrors it in the cache.
+    /// synchronisation row in the same transaction; then mirrors it in the cache. `concernsTerminal` writes the row
+    /// whenever the terminal is to hold him afterwards.
     ResultCode Commit(const std::function<ResultCode(std::int32_t commit)>& write,
-                      const std::optional<TerminalLink>& link);
+                      const std::optional<TerminalLink>& link, bool concernsTerminal = false);
 
     Request& m_request;
     const NodeId m_node;
@@ -104,12 +113,22 @@ ResultCode CLinkChange::Remove() {
         std::nullopt);
 }
 
+ResultCode CLinkChange::SetTimezone(std::int32_t storedCode) {
+    std::optional<TerminalLink> link = m_before;
+    if (link) link->timezoneCode = static_cast<std::uint8_t>(storedCode);
+    return Commit(
+        [&](std::int32_t commit) {
+            return db::GKDB_UpdateNodeUserTimezoneCode(m_request.Db(), m_node, UserId(), storedCode, nullptr, commit);
+        },
+        link, /*concernsTerminal=*/true);
+}
+
 ResultCode CLinkChange::Commit(const std::function<ResultCode(std::int32_t commit)>& write,
-                               const std::optional<TerminalLink>& link) {
+                               const std::optional<TerminalLink>& link, bool concernsTerminal) {
     const TerminalLink before = m_before.value_or(TerminalLink{});
     const TerminalLink after = link.value_or(TerminalLink{});
-    const bool concernsTerminal =
-        before.IsStored() != after.IsStored() || (after.IsStored() && before.master != after.master);
+    concernsTerminal = after.IsStored() && concernsTerminal;
+    concernsTerminal |= before.IsStored() != after.IsStored() || (after.IsStored() && before.master != after.master);
     CTransaction transaction(m_request.Database());
     ResultCode result = write(db::kLeaveOpen);
     if (result == kOk && m_user && concernsTerminal) {
@@ -124,9 +143,8 @@ ResultCode CLinkChange::Commit(const std::function<ResultCode(std::int32_t commi
 }
 
 ResultCode CLinkChange::Deliver(const std::function<ResultCode(const UserCacheEntry&)>& send) {
-    m_editor.reset();
     ChangeOutcome outcome;
-    outcome.terminals.Count(m_user ? send(*m_user) : kOk);
+    outcome.terminals.Count(Send(send));
     return m_request.Answer(outcome);
 }
 
@@ -238,24 +256,38 @@ ResultCode RemoveOneLink(Request& request) {
     });
 }
 
-/// The links go only when the terminal has dropped its users, so it must be the registered one that says so.
+/// The links go with a row for each user whom the terminal stores, which stays until the terminal has dropped its
+/// users. A connected terminal that says it is the registered one must be trusted to be told so.
 ResultCode RemoveAllLinks(Request& request, NodeId node) {
     const NodeState terminal = request.services.terminals.Get(node);
     if (terminal.connected && terminal.registered && !terminal.IsTrusted()) return GKSERVER_ERROR_INVALID_NODE_STATUS;
 
-    const auto write = [&](std::int32_t commit) {
-        return db::GKDB_DeleteNodeUser(request.Db(), node, db::kAnyUser, nullptr, commit);
-    };
-    ResultCode result = TryWrite(request, write);
-    if (result != kOk) return result;
-    request.console.SendBusyNotice(node, Patience::LongCommand);
-    result = termlink::GKCOM_DeleteUserAll(node, request.console.ProgressTarget());
-    if (result != kOk) return result;
+    std::vector<std::string> stored;
+    QueuedRows rows;
+    {
+        CUserCache::CEditor editor = request.services.users.Edit();
+        for (const UserCacheEntry& user :
+             request.services.users.Select([node](const UserCacheEntry& user) { return user.IsStoredOn(node); })) {
+            stored.push_back(user.record.userid.String());
+        }
+        CTransaction transaction(request.Database());
+        ResultCode result = db::GKDB_DeleteNodeUser(request.Db(), node, db::kAnyUser, nullptr, db::kLeaveOpen);
+        const NodeId nodes[] = {node};
+        for (auto userId = stored.begin(); result == kOk && userId != stored.end(); ++userId) {
+            result = CUserDistribution::QueueWithChange(request.Database(), nodes, *userId, rows);
+        }
+        if (result = transaction.Finish(result); result != kOk) return result;
+        editor.RemoveLinksOf(node);
+    }
 
-    CUserCache::CEditor editor = request.services.users.Edit();
-    result = write(db::kCommit);
-    if (result == kOk) editor.RemoveLinksOf(node);
-    return request.Answer({.result = result, .terminals = {.handled = 1}});
+    request.console.SendBusyNotice(node, Patience::LongCommand);
+    ChangeContext context = request.Changes();
+    context.rows = &rows;
+    ChangeOutcome outcome;
+    outcome.terminals.Count(request.services.distribution.RemoveAll(context, node, stored, [&](CTerminalModel) {
+        return termlink::GKCOM_DeleteUserAll(node, request.console.ProgressTarget());
+    }));
+    return request.Answer(outcome);
 }
 
 ResultCode RemoveLinks(Request& request) {
@@ -269,42 +301,24 @@ ResultCode RemoveLinks(Request& request) {
     return std::ssize(userId) == request.services.options.Get().useridlen ? RemoveOneLink(request) : kBadRequest;
 }
 
-ResultCode CommitLinkTimezone(const Request& request, NodeId node, const std::string& userId, std::int32_t code) {
-    CUserCache::CEditor editor = request.services.users.Edit();
-    const ResultCode result =
-        db::GKDB_UpdateNodeUserTimezoneCode(request.Db(), node, userId.c_str(), code, nullptr, db::kCommit);
-    const auto user = request.services.users.Find(userId);
-    if (auto link = user ? user->links.Find(node) : std::nullopt; link && result == kOk) {
-        link->timezoneCode = static_cast<std::uint8_t>(code);
-        editor.SetLink(userId, node, link);
-    }
-    return result;
-}
-
-/// The change is made only if the terminal takes it, or is one that must be sent nothing and gets it queued.
+/// The code is stored with the terminal's row first, so that a terminal that does not take it now gets it later. A
+/// terminal that must be sent nothing has it queued, which is no failure; any other refusal is the request's result.
 ResultCode SetLinkTimezone(Request& request) {
-    const Services& services = request.services;
-    const NodeId node = request.arguments.ReadSigned();
-    const std::string userId = request.ReadString();
+    CLinkChange change(request);
     const std::int32_t code = request.arguments.ReadSigned();
     const std::int32_t storedCode = request.arguments.ReadSigned() == 1 ? 0 : code;
-    ResultCode result = TryWrite(request, [&](std::int32_t commit) {
-        return db::GKDB_UpdateNodeUserTimezoneCode(request.Db(), node, userId.c_str(), storedCode, nullptr, commit);
-    });
-    if (result != kOk) return result;
+    if (const ResultCode result = change.SetTimezone(storedCode); result != kOk) return result;
 
-    const auto user = services.users.Find(userId);
-    if (!user || !user->IsStoredOn(node)) return CommitLinkTimezone(request, node, userId, storedCode);
-
-    const NodeState terminal = services.terminals.Get(node);
+    const NodeId node = change.Node();
+    const NodeState terminal = request.services.terminals.Get(node);
     const bool withheld = terminal.connected && !terminal.TakesUsers();
-    if (!withheld) result = termlink::GKCOM_UpdateUserTimezoneCode(node, user->record.userid, code);
-    if (result != kOk) return result;
-
-    // A terminal that took a code which could not be stored differs from the server, too.
-    result = CommitLinkTimezone(request, node, userId, storedCode);
-    if (withheld || result != kOk) services.distribution.Queue(request.Database(), node, user->record.userid.String());
-    return result;
+    const ResultCode result = change.Send([&](const UserCacheEntry& user) {
+        if (!user.IsStoredOn(node)) return kOk;
+        return request.services.distribution.Update(change.Changes(), node, user, [&](CTerminalModel) {
+            return termlink::GKCOM_UpdateUserTimezoneCode(node, user.record.userid, code);
+        });
+    });
+    return withheld ? kOk : result;
 }
 
 ResultCode AtMostFiveFingers(const Request& request) {
