@@ -1,23 +1,18 @@
 #include "console/logs/login_info_sheet.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QPushButton>
 
+#include "console/logs/log_detail_frame.h"
 #include "console/shell/dates.h"
 #include "console/shell/display_texts.h"
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"
-#include "ui/caption_panel.h"
 #include "ui/client/display_texts.h"
 #include "ui/forms.h"
 #include "ui/text.h"
 
 namespace gk::console {
 namespace {
-
-constexpr int kMargin = 12;
 
 QString Hexadecimal(std::int32_t code) {
     return QString::asprintf("0x%x", static_cast<std::uint32_t>(code));
@@ -86,22 +81,8 @@ void CLoginInfoSheet::Show(const Context& context, std::int32_t logIndex, QWidge
 }
 
 CLoginInfoSheet::CLoginInfoSheet(CLoginInfoBasicPage* page, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(tr("Authentication Log"));
-    auto* caption = new ui::CCaptionPanel;
-    caption->SetIcon(QIcon::fromTheme("view-history"));
-    caption->SetTitle(tr("Basic Information"));
-    caption->SetDescription(tr("This page shows detail information for the authentication log."));
-    QDialogButtonBox* const buttons = ui::MakeButtonBox(*this, QDialogButtonBox::NoButton);
-    buttons->addButton(tr("Cl&ose"), QDialogButtonBox::AcceptRole)->setDefault(true);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(kMargin, 0, kMargin, kMargin);
-    body->addWidget(page);
-    body->addWidget(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins({});
-    layout->addWidget(caption);
-    layout->addLayout(body, 1);
+    FrameLogDetail(*this, tr("Authentication Log"),
+                   tr("This page shows detail information for the authentication log."), page);
 }
 
 }  // namespace gk::console

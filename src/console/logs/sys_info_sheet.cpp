@@ -1,21 +1,17 @@
 #include "console/logs/sys_info_sheet.h"
 
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "console/logs/event_texts.h"
+#include "console/logs/log_detail_frame.h"
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"
-#include "ui/caption_panel.h"
 #include "ui/client/display_texts.h"
 #include "ui/forms.h"
 #include "ui/text.h"
 
 namespace gk::console {
 namespace {
-
-constexpr int kMargin = 12;
 
 /// The console, or the terminal that the entry concerns.
 QString LocationText(std::int32_t source) {
@@ -36,35 +32,21 @@ void CSysInfoSheet::Show(const Context& context, std::int32_t logIndex, QWidget*
 
 CSysInfoSheet::CSysInfoSheet(const Context& context, const sdk::CSystemEventLog& event, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(tr("System Log"));
-    auto* caption = new ui::CCaptionPanel;
-    caption->SetIcon(QIcon::fromTheme("view-history"));
-    caption->SetTitle(tr("Basic Information"));
-    caption->SetDescription(tr("This page shows detail informaiton for the system log."));
-
     const CEdition edition = context.edition;
-    QWidget* const basic = ui::MakeValueGroup(
+    auto* content = new QWidget;
+    auto* groups = new QVBoxLayout(content);
+    groups->setContentsMargins({});
+    groups->addWidget(ui::MakeValueGroup(
         tr("Basic information"),
         {{tr("Event time: "), ui::FormatDateTime(event.get_EventTime(), edition)},
          {tr("Location: "), LocationText(event.get_Source())},
          {tr("User ID: "), ui::MaskedUserId(event.get_UserID(), edition)},
          {tr("Category: "), GetCategoryText(event.get_Category())},
          {tr("Type: "), GetEventText(event.get_Action())},
-         {tr("Error code: "), QString::asprintf("0x%x", static_cast<std::uint32_t>(event.get_Result()))}});
+         {tr("Error code: "), QString::asprintf("0x%x", static_cast<std::uint32_t>(event.get_Result()))}}));
     const QString detail = edition.MasksUserIds() ? QString() : ui::ToQString(event.get_Detail());
-    QWidget* const description = ui::MakeValueGroup(tr("Description"), {{QString(), detail}});
-
-    QDialogButtonBox* const buttons = ui::MakeButtonBox(*this, QDialogButtonBox::NoButton);
-    buttons->addButton(tr("Cl&ose"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(kMargin, 0, kMargin, kMargin);
-    body->addWidget(basic);
-    body->addWidget(description);
-    body->addWidget(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins({});
-    layout->addWidget(caption);
-    layout->addLayout(body, 1);
+    groups->addWidget(ui::MakeValueGroup(tr("Description"), {{QString(), detail}}));
+    FrameLogDetail(*this, tr("System Log"), tr("This page shows detail informaiton for the system log."), content);
 }
 
 }  // namespace gk::console
