@@ -10,8 +10,10 @@ QDate ToQDate(OleDate date) {
 }
 
 QDateTime ToQDateTime(OleDate date) {
+    // A terminal's clock is a wall time without a zone. As this machine's local time, one in the hour that daylight
+    // saving skips here would not be valid, and would show as nothing.
     const DateFields fields = date.Fields();
-    return {ToQDate(date), QTime(fields.hour, fields.minute, fields.second)};
+    return {ToQDate(date), QTime(fields.hour, fields.minute, fields.second), Qt::UTC};
 }
 
 OleDate ToOleDate(const QDateTime& moment) {

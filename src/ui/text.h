@@ -17,6 +17,8 @@ inline QString ToQString(std::string_view text) {
 }
 
 QDate ToQDate(OleDate date);
+
+/// The same fields, valid whatever this machine's zone: the moment is not turned into local time.
 QDateTime ToQDateTime(OleDate date);
 
 /// Day zero for a moment that is not valid.

@@ -1,12 +1,11 @@
 // The texts of the export files: the lists that come with other views, the cleaning of cells and the encodings.
 
-#include <ctime>
-
 #include <QStandardItemModel>
 
 #include "console/exports/day_exports.h"
 #include "console/exports/list_export.h"
 #include "console/exports/log_queries.h"
+#include "testkit/base/daylight_saving_zone.h"
 #include "testkit/base/manual_clock.h"
 #include "tests/console/exports/export_test.h"
 
@@ -81,27 +80,6 @@ TEST(DayFilePath, PutsTheDayBeforeTheExtension) {
     EXPECT_EQ(DayFilePath("/att/log", day), "/att/log_20240131");
     EXPECT_EQ(DayFilePath("/at.t/log.2024.txt", day), "/at.t/log.2024_20240131.txt");
 }
-
-/// Puts the process in a zone that keeps daylight saving, and back.
-class CDaylightSavingZone {
-public:
-    CDaylightSavingZone() : m_own(qEnvironmentVariable("TZ")) { SetZone("Europe/Berlin"); }
-    ~CDaylightSavingZone() { SetZone(m_own); }
-    CDaylightSavingZone(const CDaylightSavingZone&) = delete;
-    CDaylightSavingZone& operator=(const CDaylightSavingZone&) = delete;
-
-private:
-    static void SetZone(const QString& zone) {
-        if (zone.isEmpty()) {
-            qunsetenv("TZ");
-        } else {
-            qputenv("TZ", zone.toUtf8());
-        }
-        tzset();
-    }
-
-    QString m_own;
-};
 
 TEST(LoggedTime, KeepsTheTimeThatATerminalLoggedInTheHourThatDaylightSavingSkips) {
     const CDaylightSavingZone zone;
