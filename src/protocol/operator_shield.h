@@ -6,7 +6,7 @@
 
 // No operator can raise himself. Whoever knows or sets an operator's password or fingerprints can log in as him, and
 // whoever knows or sets his card and auth type passes every door that he may pass, so they are for that operator and
-// for privilege 1 alone.
+// for privilege 1 alone. His validity is for privilege 1 alone.
 
 namespace gk::inline protocol {
 
@@ -35,6 +35,7 @@ struct UserEditor {
         if (wanted.privilege != stored.privilege && (shielded || IsOperatorPrivilege(wanted.privilege))) {
             return GKSERVER_ERROR_USERNOTADMIN;
         }
+        if (IsOperatorPrivilege(stored.privilege) && !KeepsValidity(stored, wanted)) return GKSERVER_ERROR_USERNOTADMIN;
         if (!shielded) return kOk;
 
         // The stored password and card are refused like any others: an answer that depended on them would give them
@@ -45,6 +46,18 @@ struct UserEditor {
         wanted.password = stored.password;
         wanted.rfid = stored.rfid;
         return kOk;
+    }
+
+private:
+    /// An operator's validity decides when he may log in, so whoever moves it raises him or shuts him out; he may not
+    /// move his own either. Consoles send the days that they showed, at the hours that they give every validity, so
+    /// only the days count, and the stored hours stay.
+    static bool KeepsValidity(const GKDB_USERINFO& stored, GKDB_USERINFO& wanted) {
+        if (wanted.regdate.StartOfDay() != stored.regdate.StartOfDay()) return false;
+        if (wanted.expdate.StartOfDay() != stored.expdate.StartOfDay()) return false;
+        wanted.regdate = stored.regdate;
+        wanted.expdate = stored.expdate;
+        return true;
     }
 };
 

@@ -37,6 +37,36 @@ TEST_F(OperatorSecretsTest, NobodyIsRaisedOrOustedExceptByAManager) {
     EXPECT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO, "0002", true).result, kOk);
 }
 
+TEST_F(OperatorSecretsTest, AnOperatorsValidityIsForAManagerAlone) {
+    const auto ends = [](OleDate day) { return [day](GKDB_USERINFO& user) { user.expdate = day; }; };
+    const auto byManager = [&](std::string_view id, const std::function<void(GKDB_USERINFO&)>& change) {
+        GKDB_USERINFO user = User(id);
+        change(user);
+        return m_console.Ask(PVREQ_UPDATE_USER_INFO, id, user).result;
+    };
+    const OleDate today = m_clock.LocalNow().StartOfDay();
+    const OleDate yesterday = today - 24h;
+    EXPECT_EQ(Change("0002", ends(yesterday)), GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(Change(kOperatorId, ends(today + 24h * 365 * 2000)), GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(Change("0003", ends(yesterday)), kOk);
+    EXPECT_TRUE(Connect().LogIn("0002", "2222"));
+
+    // A console sends the days that it showed at its own hours; the stored hours stay.
+    const OleDate since = At(2000, 1, 1, 8, 30);
+    ASSERT_EQ(byManager("0002", [&](GKDB_USERINFO& user) { user.regdate = since; }), kOk);
+    EXPECT_EQ(Change("0002",
+                     [&](GKDB_USERINFO& user) {
+                         user.regdate = user.regdate.StartOfDay();
+                         user.username = "Renamed";
+                     }),
+              kOk);
+    EXPECT_EQ(User("0002").username, "Renamed");
+    EXPECT_EQ(User("0002").regdate, since);
+
+    ASSERT_EQ(byManager(kOperatorId, ends(yesterday)), kOk);
+    EXPECT_FALSE(Connect().LogIn(kOperatorId, "5555"));
+}
+
 TEST_F(OperatorSecretsTest, AnotherOperatorsSecretsReadAsEmpty) {
     EXPECT_EQ(m_clerk.Ask(PVREQ_GET_USER_INFO, "0002").First<GKDB_USERINFO>().password, "");
     EXPECT_THAT(m_clerk.Ask(PVREQ_GET_USER_FP_DATA, "0002").Numbers(), ElementsAre(kOk, 0));
