@@ -167,6 +167,14 @@ QStringList ColumnTexts(const QAbstractItemView& list, int column) {
     return texts;
 }
 
+QStringList ItemTexts(const QComboBox& list) {
+    QStringList texts;
+    for (int place = 0; place < list.count(); ++place) {
+        texts.append(list.itemText(place));
+    }
+    return texts;
+}
+
 void ClickCell(QAbstractItemView& list, int row, int column, Qt::KeyboardModifiers modifiers) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, CellCenter(list, row, column));
 }

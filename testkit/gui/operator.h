@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include "testkit/gui/printing.h"
@@ -74,6 +75,8 @@ void Fill(const QWidget& parent, const QString& label, const QString& text);
 
 QStringList RowTexts(const QAbstractItemView& list, int row);
 QStringList ColumnTexts(const QAbstractItemView& list, int column);
+/// The items of a drop-down list, in its order.
+QStringList ItemTexts(const QComboBox& list);
 void ClickCell(QAbstractItemView& list, int row, int column = 0, Qt::KeyboardModifiers modifiers = {});
 void DoubleClickCell(QAbstractItemView& list, int row, int column = 0);
 

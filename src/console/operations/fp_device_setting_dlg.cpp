@@ -3,12 +3,6 @@
 #include "console/shell/session/server_session.h"
 
 namespace gk::console {
-namespace {
-
-/// The capture modes on show before a terminal is loaded: those of every model but one.
-constexpr std::uint32_t kDefaultModel = 3;
-
-}  // namespace
 
 CFPDeviceSettingDlg::CFPDeviceSettingDlg(const Context& context, QWidget* parent)
     : COperationDlg(context,
@@ -17,7 +11,14 @@ CFPDeviceSettingDlg::CFPDeviceSettingDlg(const Context& context, QWidget* parent
                                 .initializeLayout = NodeLayout::SensorSettings,
                                 .progress = true}},
                     parent),
-      m_form(new CSensorForm) {
+      m_form(new CSensorForm({.verifyLevel = tr("1:1 Level: "),
+                              .identifyLevel = tr("1:N Level: "),
+                              .captureTimeout = tr("Capture timeout(sec): "),
+                              .usesIdentifyTimeout = tr("Use 1:N Identify Timeout :"),
+                              .captureTimeoutRange = {0, 20},
+                              .followsModel = false,
+                              .keepsImageOutOfRange = true,
+                              .remembersIdentifyTimeout = false})) {
     AddFields(m_form);
     connect(&Runner().List(), &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { ShowNode(Runner().List().Model().At(index.row()).node.id); });
@@ -41,25 +42,27 @@ void CFPDeviceSettingDlg::ShowDefaults() {
     defaults->put_CaptureTimeout(5);
     defaults->put_IdentifyTimeout(3);
     defaults->put_Latent(2);
-    m_form->Show(*defaults, kDefaultModel);
+    m_form->Show(*defaults, 0);
 }
 
 void CFPDeviceSettingDlg::ShowNode(NodeId node) {
     const std::shared_ptr<sdk::CNodeInfo> info = m_context.session.Portiva().get_NodeInfo();
-    // The model, which decides the capture modes, comes with the basic record.
-    if (info->GetNodeInfo(node, sdk::NodeInfoType::Basic) != kOk) return;
     if (info->GetNodeInfo(node, sdk::NodeInfoType::Sensor) != kOk) return;
-    m_form->Show(*info, info->get_HardwareID());
+    m_form->Show(*info, ListedModel(node));
 }
 
 ResultCode CFPDeviceSettingDlg::Write(NodeId node) {
     const std::shared_ptr<sdk::CNodeInfo> info = m_context.session.Portiva().get_NodeInfo();
-    if (const ResultCode code = info->GetNodeInfo(node, sdk::NodeInfoType::Basic)) return code;
     if (const ResultCode code = info->GetNodeInfo(node, sdk::NodeInfoType::Sensor)) return code;
     const std::int32_t ownMode = info->get_Latent();
     m_form->Put(*info);
-    if (!TakesCaptureMode(info->get_HardwareID(), info->get_Latent())) info->put_Latent(ownMode);
+    if (!TakesCaptureMode(ListedModel(node), info->get_Latent())) info->put_Latent(ownMode);
     return info->UpdateNodeInfo(node, sdk::NodeInfoType::Sensor);
+}
+
+std::uint32_t CFPDeviceSettingDlg::ListedModel(NodeId node) const {
+    const int row = Runner().List().Model().FindRow(node);
+    return row < 0 ? 0 : Runner().List().Model().At(row).node.hardwareId;
 }
 
 }  // namespace gk::console

@@ -10,8 +10,6 @@
 namespace gk::console {
 namespace {
 
-/// The lists on show before a terminal is loaded: those of a model that takes every language.
-constexpr std::uint32_t kDefaultModel = 4;
 constexpr std::uint32_t kRfModel = 5;
 constexpr std::int32_t kNoCard = 2;
 
@@ -23,11 +21,14 @@ CNodeOptionDlg::CNodeOptionDlg(const Context& context, QWidget* parent)
           {.title = tr("Option Settings"),
            .runner = {.layout = NodeLayout::Operation, .initializeLayout = NodeLayout::Operation, .progress = true}},
           parent),
-      m_form(new COptionForm(context)),
+      m_form(new COptionForm(context, {.beep = tr("Use beep"),
+                                       .doorWarning = tr("Door waining(sec): "),
+                                       .fastCard = "13.56MHz(34bit)",
+                                       .followsModel = false,
+                                       .serverIdentification = false})),
       m_optionSetting(new QCheckBox(tr("Option setting"))),
       m_codeSetting(new QCheckBox(tr("Timezone code setting"))),
       m_code(new QComboBox) {
-    m_form->LeaveOutServerIdentification();
     auto* fields = new QWidget;
     auto* layout = new QVBoxLayout(fields);
     layout->setContentsMargins({});
@@ -40,7 +41,7 @@ CNodeOptionDlg::CNodeOptionDlg(const Context& context, QWidget* parent)
     layout->addStretch(1);
     AddFields(fields);
 
-    connect(m_optionSetting, &QCheckBox::toggled, m_form, &QWidget::setEnabled);
+    connect(m_optionSetting, &QCheckBox::toggled, m_form, &COptionForm::EnableAllButTimezoneUse);
     connect(m_codeSetting, &QCheckBox::toggled, m_code, &QWidget::setEnabled);
     for (QCheckBox* group : {m_optionSetting, m_codeSetting}) {
         connect(group, &QCheckBox::toggled, this, &CNodeOptionDlg::EnableApply);
@@ -83,7 +84,7 @@ void CNodeOptionDlg::ShowDefaults() {
     m_codeSetting->setChecked(false);
     m_code->setEnabled(false);
     m_optionSetting->setChecked(true);
-    m_form->setEnabled(true);
+    m_form->EnableAllButTimezoneUse(true);
 
     const std::shared_ptr<sdk::CNodeInfo> defaults = m_context.session.Portiva().get_NodeInfo();
     defaults->put_UseBeep(1);
@@ -97,15 +98,15 @@ void CNodeOptionDlg::ShowDefaults() {
     defaults->put_UseRF(kNoCard);
     defaults->put_Language(2);
     defaults->put_EncType(2);
-    m_form->Show(*defaults, kDefaultModel);
+    defaults->put_TerminalMode(2);
+    m_form->Show(*defaults, 0);
 }
 
 void CNodeOptionDlg::ShowNode(NodeId node, bool withCode) {
     const std::shared_ptr<sdk::CNodeInfo> info = m_context.session.Portiva().get_NodeInfo();
-    // The model, which decides the lists, comes with the basic record.
-    if (info->GetNodeInfo(node, sdk::NodeInfoType::Basic) != kOk) return;
     if (info->GetNodeInfo(node, sdk::NodeInfoType::Options) != kOk) return;
-    m_form->Show(*info, info->get_HardwareID());
+    // One picked in the view shows its timezone switch; one picked here its code, and the switch stays as it is.
+    m_form->Show(*info, ListedModel(node), !withCode);
     if (withCode) {
         const int place = m_code->findData(info->get_TimezoneCode());
         if (place >= 0) m_code->setCurrentIndex(place);
@@ -114,26 +115,33 @@ void CNodeOptionDlg::ShowNode(NodeId node, bool withCode) {
 
 ResultCode CNodeOptionDlg::Write(NodeId node) {
     const std::shared_ptr<sdk::CNodeInfo> info = m_context.session.Portiva().get_NodeInfo();
-    // The model decides which card types and languages the terminal takes.
-    if (const ResultCode code = info->GetNodeInfo(node, sdk::NodeInfoType::Basic)) return code;
     if (const ResultCode code = info->GetNodeInfo(node, sdk::NodeInfoType::Options)) return code;
-    const std::uint32_t model = info->get_HardwareID();
     if (m_optionSetting->isChecked()) {
-        // The lists on show may be those of another model: a value that this one lacks keeps the terminal's own.
-        const std::int32_t ownCard = info->get_UseRF();
+        // The languages are those of the common models: one that this terminal's model lacks keeps the terminal's own.
+        // Every model takes the three card types on offer.
         const std::int32_t ownLanguage = info->get_Language();
         m_form->Put(*info);
-        if (!TakesCardType(model, m_context.edition, info->get_UseRF())) info->put_UseRF(ownCard);
-        if (!TakesLanguage(model, m_context.edition, info->get_Language())) info->put_Language(ownLanguage);
+        if (!TakesLanguage(ListedModel(node), m_context.edition, info->get_Language())) {
+            info->put_Language(ownLanguage);
+        }
     }
     if (m_codeSetting->isChecked() && m_code->currentIndex() >= 0) {
         info->put_TimezoneCode(m_code->currentData().toInt());
     }
-    if (m_rfWarningArmed && m_form->ShownCardType() == kNoCard && model == kRfModel) {
-        m_context.messages.Warn(tr("Because it is a RF terminal, you have to select a RF card type."));
-        m_rfWarningArmed = false;
+    if (m_rfWarningArmed && m_form->ShownCardType() == kNoCard) {
+        // Only the warning needs the model as the server has it; the terminal is told all the same.
+        const std::shared_ptr<sdk::CNodeInfo> basic = m_context.session.Portiva().get_NodeInfo();
+        if (basic->GetNodeInfo(node, sdk::NodeInfoType::Basic) == kOk && basic->get_HardwareID() == kRfModel) {
+            m_context.messages.Warn(tr("Because it is a RF terminal, you have to select a RF card type."));
+            m_rfWarningArmed = false;
+        }
     }
     return info->UpdateNodeInfo(node, sdk::NodeInfoType::Options);
+}
+
+std::uint32_t CNodeOptionDlg::ListedModel(NodeId node) const {
+    const int row = Runner().List().Model().FindRow(node);
+    return row < 0 ? 0 : Runner().List().Model().At(row).node.hardwareId;
 }
 
 void CNodeOptionDlg::EnableApply() {

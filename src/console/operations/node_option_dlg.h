@@ -9,7 +9,8 @@
 namespace gk::console {
 
 /// Gives the ticked terminals the same options, the same timezone code, or both. Each terminal's record is read
-/// first, so that what the dialog does not govern, and what it shows no value for, keeps that terminal's own.
+/// first, so that what the dialog does not govern, what it shows no value for, and a language that the terminal's
+/// model lacks, keeps that terminal's own.
 class CNodeOptionDlg final : public COperationDlg {
     Q_OBJECT
 
@@ -23,10 +24,12 @@ private:
     bool BeforeRun() override;
     void AfterInitialize() override;
     void ShowDefaults();
-    /// Shows a terminal's options, and its timezone code with `withCode`. A terminal that cannot be read changes
-    /// nothing.
+    /// Shows a terminal's options; with `withCode` its timezone code instead of its timezone switch. A terminal that
+    /// cannot be read changes nothing.
     void ShowNode(NodeId node, bool withCode);
     ResultCode Write(NodeId node);
+    /// The model of a terminal in the list; 0 for one that is not listed.
+    std::uint32_t ListedModel(NodeId node) const;
     void EnableApply();
 
     COptionForm* m_form;

@@ -26,7 +26,15 @@ bool TakesEightLanguages(std::uint32_t hardwareId) {
     return IsModel(hardwareId, 4) || hardwareId == 5 || IsModel(hardwareId, 8);
 }
 
-QStringList Languages(std::uint32_t hardwareId, CEdition edition) {
+const QStringList kLaterLanguages{"Japanese / Portuguese", "Chinese / Polish", "Spanish / Swedish",
+                                  "French / Arabic",       "Thai / Iranian",   "Indonesian"};
+
+QStringList Languages(std::uint32_t hardwareId, CEdition edition, const OptionFormStyle& style = {}) {
+    if (!style.followsModel) {
+        return QStringList{"English",
+                           edition.HasSpanishSecondLanguage() ? QObject::tr("Spanish") : QObject::tr("Korean")} +
+               kLaterLanguages;
+    }
     if (IsModel(hardwareId, 9)) {
         return {"English", "KOR/ESP/THA/IRN/POL", "JPN/FRA/IDN/Hebrew", "CHN/PRT/MYS/Arabic"};
     }
@@ -36,16 +44,15 @@ QStringList Languages(std::uint32_t hardwareId, CEdition edition) {
     } else {
         languages.append(edition.NamesSecondLanguageJapanese() ? QObject::tr("Japanese") : QObject::tr("Korean"));
     }
-    if (TakesEightLanguages(hardwareId)) {
-        languages.append({"Japanese / Portuguese", "Chinese / Polish", "Spanish / Swedish", "French / Arabic",
-                          "Thai / Iranian", "Indonesian"});
-    }
+    if (TakesEightLanguages(hardwareId)) languages.append(kLaterLanguages);
     return languages;
 }
 
-std::vector<std::pair<QString, int>> CardTypes(std::uint32_t hardwareId, CEdition edition) {
+std::vector<std::pair<QString, int>> CardTypes(std::uint32_t hardwareId, CEdition edition,
+                                               const OptionFormStyle& style = {}) {
+    std::vector<std::pair<QString, int>> types{{"Not used", 2}, {"125KHz(26bit)", 1}, {style.fastCard, 3}};
+    if (!style.followsModel) return types;
     if (IsModel(hardwareId, 9)) return {{"Not used", 2}, {"HID", 1}, {"Mifare", 3}, {"EM", 5}};
-    std::vector<std::pair<QString, int>> types{{"Not used", 2}, {"125KHz(26bit)", 1}, {"13.56MHrz(34bit)", 3}};
     if (edition.Offers27BitCards()) types.emplace_back("27 bit", 4);
     return types;
 }
@@ -59,19 +66,16 @@ void Refill(QComboBox& list, const std::vector<std::pair<QString, int>>& items) 
 
 }  // namespace
 
-bool TakesCardType(std::uint32_t hardwareId, CEdition edition, std::int32_t type) {
-    return std::ranges::any_of(CardTypes(hardwareId, edition),
-                               [type](const auto& item) { return item.second == type; });
-}
-
 bool TakesLanguage(std::uint32_t hardwareId, CEdition edition, std::int32_t language) {
     return language >= 1 && language <= Languages(hardwareId, edition).size();
 }
 
-COptionForm::COptionForm(const Context& context, QWidget* parent)
+COptionForm::COptionForm(const Context& context, const OptionFormStyle& style, QWidget* parent)
     : QWidget(parent),
       m_context(context),
-      m_beep(new QCheckBox(tr("Use beep on key press"))),
+      m_style(style),
+      m_group(new QGroupBox(tr("Options"))),
+      m_beep(new QCheckBox(style.beep)),
       m_voice(new QCheckBox(tr("Use voice"))),
       m_log(new QCheckBox(tr("Use log save"))),
       m_function(new QCheckBox(tr("Use function key"))),
@@ -87,8 +91,7 @@ COptionForm::COptionForm(const Context& context, QWidget* parent)
       m_shortId(MakeSpinField(ShortIdRange())),
       m_serverAuthenticationLabel(new QLabel(tr("1:N Server authentication:"))),
       m_shortIdLabel(new QLabel(tr("Length of short ID:"))) {
-    auto* group = new QGroupBox(tr("Options"));
-    auto* form = new QFormLayout(group);
+    auto* form = new QFormLayout(m_group);
     for (QCheckBox* box : {m_beep, m_voice, m_log, m_function, m_timezone}) {
         form->addRow(box);
         connect(box, &QCheckBox::clicked, this, [this, box] {
@@ -97,7 +100,7 @@ COptionForm::COptionForm(const Context& context, QWidget* parent)
         });
     }
     form->addRow(tr("Door open(sec): "), m_doorOpen);
-    form->addRow(tr("Door warning(sec): "), m_doorWarning);
+    form->addRow(style.doorWarning, m_doorWarning);
     form->addRow(tr("Comm timeout(sec): "), m_timeout);
     form->addRow(tr("RF card type: "), m_cardType);
     form->addRow(tr("Language: "), m_language);
@@ -105,11 +108,11 @@ COptionForm::COptionForm(const Context& context, QWidget* parent)
     form->addRow(m_serverAuthenticationLabel, m_serverAuthentication);
     form->addRow(m_shortIdLabel, m_shortId);
     // The authentication mode is the terminal's own affair; the form keeps it as it is.
-    m_mode->setParent(group);
+    m_mode->setParent(m_group);
     m_mode->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
-    layout->addWidget(group);
+    layout->addWidget(m_group);
 
     for (QSpinBox* field : {m_doorOpen, m_doorWarning, m_timeout, m_shortId}) {
         field->installEventFilter(this);
@@ -123,19 +126,21 @@ COptionForm::COptionForm(const Context& context, QWidget* parent)
     }
     connect(m_serverAuthentication, &QComboBox::activated, this, &COptionForm::OnServerAuthentication);
 
-    const bool identifies = context.edition.OffersServerIdentification();
+    const bool identifies = style.serverIdentification && context.edition.OffersServerIdentification();
     for (QWidget* control : std::initializer_list<QWidget*>{m_serverAuthentication, m_serverAuthenticationLabel,
                                                             m_shortId, m_shortIdLabel}) {
         control->setVisible(identifies);
     }
+    if (!style.followsModel) FillModelLists(0);
 }
 
-void COptionForm::Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId) {
+void COptionForm::Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId, bool timezoneUse) {
     const QSignalBlocker blockers[] = {QSignalBlocker(m_doorOpen), QSignalBlocker(m_doorWarning),
                                        QSignalBlocker(m_timeout), QSignalBlocker(m_shortId)};
     m_hardwareId = hardwareId;
-    FillModelLists(hardwareId);
+    if (m_style.followsModel) FillModelLists(hardwareId);
 
+    const bool timezoneWasUnmatched = m_unmatchedSwitches.contains(m_timezone);
     m_unmatchedSwitches.clear();
     const auto showSwitch = [this](QCheckBox& box, std::int32_t value) {
         ShowSwitch(box, value);
@@ -145,17 +150,21 @@ void COptionForm::Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId) {
     showSwitch(*m_voice, record.get_UseVoice());
     showSwitch(*m_log, record.get_UseLog());
     showSwitch(*m_function, record.get_UseFunction());
-    m_voice->setEnabled(!IsModel(hardwareId, 9));
-    // A model without timezones is always told to apply none.
-    const bool hasTimezones = hardwareId >= kFirstTimezoneModel;
-    if (hasTimezones) {
-        showSwitch(*m_timezone, record.get_UseTimezone());
-    } else {
+    // Where the form follows the model, one without timezones is always told to apply none.
+    const bool hasTimezones = !m_style.followsModel || hardwareId >= kFirstTimezoneModel;
+    if (!hasTimezones) {
         ShowSwitch(*m_timezone, 0);
+    } else if (timezoneUse) {
+        showSwitch(*m_timezone, record.get_UseTimezone());
+    } else if (timezoneWasUnmatched) {
+        m_unmatchedSwitches.insert(m_timezone);
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{m_timezone, m_serverAuthentication,
-                                                            m_serverAuthenticationLabel, m_shortId, m_shortIdLabel}) {
-        control->setEnabled(hasTimezones);
+    if (m_style.followsModel) {
+        m_voice->setEnabled(!IsModel(hardwareId, 9));
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 m_timezone, m_serverAuthentication, m_serverAuthenticationLabel, m_shortId, m_shortIdLabel}) {
+            control->setEnabled(hasTimezones);
+        }
     }
 
     m_unmatched.Show(*m_doorOpen, record.get_DoorOpenTime());
@@ -204,10 +213,9 @@ void COptionForm::Put(sdk::CNodeInfo& record) const {
     }
 }
 
-void COptionForm::LeaveOutServerIdentification() {
-    for (QWidget* control : std::initializer_list<QWidget*>{m_serverAuthentication, m_serverAuthenticationLabel,
-                                                            m_shortId, m_shortIdLabel}) {
-        control->hide();
+void COptionForm::EnableAllButTimezoneUse(bool enabled) {
+    for (QWidget* control : m_group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != m_timezone) control->setEnabled(enabled);
     }
 }
 
@@ -222,9 +230,9 @@ bool COptionForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void COptionForm::FillModelLists(std::uint32_t hardwareId) {
-    Refill(*m_cardType, CardTypes(hardwareId, m_context.edition));
+    Refill(*m_cardType, CardTypes(hardwareId, m_context.edition, m_style));
     m_language->clear();
-    const QStringList languages = Languages(hardwareId, m_context.edition);
+    const QStringList languages = Languages(hardwareId, m_context.edition, m_style);
     for (int place = 0; place < languages.size(); ++place) {
         m_language->addItem(languages[place], place + 1);
     }

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
 
@@ -13,9 +14,24 @@
 
 namespace gk::console {
 
-/// Whether a model of the edition has that card type, and that language.
-bool TakesCardType(std::uint32_t hardwareId, CEdition edition, std::int32_t type);
+/// Whether a model of the edition has that language.
 bool TakesLanguage(std::uint32_t hardwareId, CEdition edition, std::int32_t language);
+
+/// What differs between the windows that show `COptionForm`. The defaults are those of one terminal's properties.
+struct OptionFormStyle {
+    QString beep = QObject::tr("Use beep on key press");
+    QString doorWarning = QObject::tr("Door warning(sec): ");
+    QString fastCard = "13.56MHrz(34bit)";
+
+    /// The lists, the voice switch and the timezone switch follow the model of the terminal on show. Without it the
+    /// lists are those of the common models, filled once, and no switch depends on a model: for settings that go to
+    /// terminals of several models at once.
+    bool followsModel = true;
+
+    /// Identification on the server, where the edition offers it. Settings given to several terminals at once leave it
+    /// out, so that each keeps its own.
+    bool serverIdentification = true;
+};
 
 /// The options that a terminal keeps in its option record: sounds, log, keys, timezones, door times, time-out,
 /// language, encryption, card reader and, where the edition offers it, identification on the server. It knows no
@@ -24,16 +40,17 @@ class COptionForm final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit COptionForm(const Context& context, QWidget* parent = nullptr);
+    explicit COptionForm(const Context& context, const OptionFormStyle& style = {}, QWidget* parent = nullptr);
 
-    /// Shows the record of a terminal of that model.
-    void Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId);
+    /// Shows the record of a terminal of that model; a form that does not follow the model takes any. Without
+    /// `timezoneUse` the timezone switch keeps what it shows.
+    void Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId, bool timezoneUse = true);
 
     /// Puts the fields that the form shows with a value into the record; the others keep theirs.
     void Put(sdk::CNodeInfo& record) const;
 
-    /// For settings given to several terminals at once, where each keeps its own way of identification.
-    void LeaveOutServerIdentification();
+    /// Opens or closes every field but the timezone switch, which stays as it is.
+    void EnableAllButTimezoneUse(bool enabled);
 
     /// The value of the card type on show; none when the terminal's own matches no item.
     std::optional<std::int32_t> ShownCardType() const;
@@ -52,12 +69,14 @@ private:
     ValueRange ShortIdRange() const;
 
     const Context& m_context;
+    const OptionFormStyle m_style;
     std::uint32_t m_hardwareId = 0;
     std::int32_t m_shortIdLength = 1;
     CUnmatchedFields m_unmatched;
     /// The switches whose stored value was neither on nor off, and which the operator has not clicked since.
     std::set<const QCheckBox*> m_unmatchedSwitches;
 
+    QGroupBox* m_group;
     QCheckBox* m_beep;
     QCheckBox* m_voice;
     QCheckBox* m_log;

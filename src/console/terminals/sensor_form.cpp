@@ -17,11 +17,13 @@ namespace {
 
 constexpr ValueRange kImageRange{0, 100};
 constexpr ValueRange kLevelRange{1, 9};
-constexpr ValueRange kCaptureTimeoutRange{1, 30};
 constexpr ValueRange kIdentifyTimeoutRange{2, 9};
 constexpr int kSliderPage = 10;
 constexpr int kGainSteps = 3;
 constexpr int kFirstIdentifyTimeout = 3;
+
+/// A model whose sensor has the common capture modes.
+constexpr std::uint32_t kCommonModel = 0;
 
 std::vector<std::pair<QString, int>> CaptureModes(std::uint32_t hardwareId) {
     if (IsModel(hardwareId, 9)) return {{QObject::tr("None"), 0}, {"LFD - Low", 5}};
@@ -55,8 +57,9 @@ bool TakesCaptureMode(std::uint32_t hardwareId, std::int32_t mode) {
     return std::ranges::any_of(CaptureModes(hardwareId), [mode](const auto& item) { return item.second == mode; });
 }
 
-CSensorForm::CSensorForm(QWidget* parent)
+CSensorForm::CSensorForm(const SensorFormStyle& style, QWidget* parent)
     : QWidget(parent),
+      m_style(style),
       m_brightness(MakeSlider(kImageRange)),
       m_contrast(MakeSlider(kImageRange)),
       m_gain(MakeSlider({0, kGainSteps})),
@@ -65,8 +68,8 @@ CSensorForm::CSensorForm(QWidget* parent)
       m_gainField(MakeShownNumber({0, 255})),
       m_verifyLevel(MakeSpinField(kLevelRange)),
       m_identifyLevel(MakeSpinField(kLevelRange)),
-      m_captureTimeout(MakeSpinField(kCaptureTimeoutRange)),
-      m_usesIdentifyTimeout(new QCheckBox(tr("Use 1:N Identify Timeout: "))),
+      m_captureTimeout(MakeSpinField(style.captureTimeoutRange)),
+      m_usesIdentifyTimeout(new QCheckBox(style.usesIdentifyTimeout)),
       m_identifyTimeout(MakeSpinField(kIdentifyTimeoutRange)),
       m_captureMode(new QComboBox) {
     m_identifyTimeout->setObjectName("identifyTimeout");
@@ -88,12 +91,12 @@ CSensorForm::CSensorForm(QWidget* parent)
 
     auto* levels = new QGroupBox(tr("Security level"));
     auto* levelForm = new QFormLayout(levels);
-    levelForm->addRow(tr("1:1 Security level: "), m_verifyLevel);
-    levelForm->addRow(tr("1:N Security level: "), m_identifyLevel);
+    levelForm->addRow(style.verifyLevel, m_verifyLevel);
+    levelForm->addRow(style.identifyLevel, m_identifyLevel);
 
     auto* other = new QGroupBox(tr("Etc"));
     auto* otherForm = new QFormLayout(other);
-    otherForm->addRow(tr("Timeout(sec): "), m_captureTimeout);
+    otherForm->addRow(style.captureTimeout, m_captureTimeout);
     otherForm->addRow(m_usesIdentifyTimeout, m_identifyTimeout);
     otherForm->addRow(tr("Capture Mode:"), m_captureMode);
 
@@ -104,12 +107,14 @@ CSensorForm::CSensorForm(QWidget* parent)
     layout->addWidget(other);
 
     for (auto [slider, field] : {std::pair{m_brightness, m_brightnessField}, std::pair{m_contrast, m_contrastField}}) {
-        connect(slider, &QSlider::valueChanged, field, &QSpinBox::setValue);
+        connect(slider, &QSlider::valueChanged, this, [this, field](int value) {
+            field->setValue(value);
+            m_unmatched.Moved(*field);
+        });
         connect(slider, &QSlider::sliderMoved, this, &CSensorForm::Edited);
         connect(slider, &QSlider::actionTriggered, this, &CSensorForm::Edited);
     }
     connect(m_gain, &QSlider::valueChanged, this, [this](int position) {
-        m_unmatchedGain.reset();
         m_gainField->setValue(1 << position);
         emit Edited();
     });
@@ -130,22 +135,20 @@ void CSensorForm::Show(const sdk::CNodeSettings& record, std::uint32_t hardwareI
                                        QSignalBlocker(m_gain),           QSignalBlocker(m_verifyLevel),
                                        QSignalBlocker(m_identifyLevel),  QSignalBlocker(m_captureTimeout),
                                        QSignalBlocker(m_identifyTimeout)};
-    m_brightness->setValue(record.get_Brightness());
-    m_brightnessField->setValue(m_brightness->value());
-    m_contrast->setValue(record.get_Contrast());
-    m_contrastField->setValue(m_contrast->value());
+    ShowImage(*m_brightness, *m_brightnessField, record.get_Brightness());
+    ShowImage(*m_contrast, *m_contrastField, record.get_Contrast());
 
+    // A gain that is no power of two is shown as it is, until the slider moves.
     const std::int32_t gain = record.get_Gain();
     m_gain->setValue(GainPosition(gain));
     m_gainField->setValue(gain);
-    if (gain != (1 << m_gain->value())) m_unmatchedGain = gain;
 
     m_unmatched.Show(*m_verifyLevel, record.get_VerifySecurityLevel());
     m_unmatched.Show(*m_identifyLevel, record.get_IdentifySecurityLevel());
     m_unmatched.Show(*m_captureTimeout, record.get_CaptureTimeout());
 
     m_captureMode->clear();
-    for (const auto& [text, value] : CaptureModes(hardwareId)) {
+    for (const auto& [text, value] : CaptureModes(m_style.followsModel ? hardwareId : kCommonModel)) {
         m_captureMode->addItem(text, value);
     }
     SelectValue(*m_captureMode, record.get_Latent());
@@ -159,12 +162,12 @@ void CSensorForm::Show(const sdk::CNodeSettings& record, std::uint32_t hardwareI
 }
 
 void CSensorForm::Put(sdk::CNodeSettings& record) const {
-    record.put_Brightness(m_brightness->value());
-    record.put_Contrast(m_contrast->value());
-    if (!m_unmatchedGain) record.put_Gain(1 << m_gain->value());
     const auto putNumber = [this](const QSpinBox& field, auto put) {
         if (!m_unmatched.Holds(field)) put(field.value());
     };
+    putNumber(*m_brightnessField, [&](int value) { record.put_Brightness(value); });
+    putNumber(*m_contrastField, [&](int value) { record.put_Contrast(value); });
+    record.put_Gain(m_gainField->value());
     putNumber(*m_verifyLevel, [&](int value) { record.put_VerifySecurityLevel(value); });
     putNumber(*m_identifyLevel, [&](int value) { record.put_IdentifySecurityLevel(value); });
     putNumber(*m_captureTimeout, [&](int value) { record.put_CaptureTimeout(value); });
@@ -196,7 +199,7 @@ void CSensorForm::OnIdentifyTimeoutBox() {
     const bool uses = m_usesIdentifyTimeout->isChecked();
     const QSignalBlocker blocker(m_identifyTimeout);
     if (uses) {
-        if (m_rememberedTimeout == 0) m_rememberedTimeout = kFirstIdentifyTimeout;
+        if (m_rememberedTimeout == 0 || !m_style.remembersIdentifyTimeout) m_rememberedTimeout = kFirstIdentifyTimeout;
         ShowIdentifyTimeout(true);
         m_identifyTimeout->setValue(m_rememberedTimeout);
         m_unmatched.Moved(*m_identifyTimeout);
@@ -205,6 +208,16 @@ void CSensorForm::OnIdentifyTimeoutBox() {
         ShowIdentifyTimeout(false);
     }
     emit Edited();
+}
+
+void CSensorForm::ShowImage(QSlider& slider, QSpinBox& field, std::int32_t value) {
+    if (m_style.keepsImageOutOfRange && !kImageRange.Contains(value)) {
+        m_unmatched.Keep(field);
+        return;
+    }
+    slider.setValue(value);
+    field.setValue(slider.value());
+    m_unmatched.Moved(field);
 }
 
 void CSensorForm::ShowIdentifyTimeout(bool uses) {

@@ -13,6 +13,26 @@ namespace gk::console {
 /// Whether a model's sensor has that capture mode.
 bool TakesCaptureMode(std::uint32_t hardwareId, std::int32_t mode);
 
+/// What differs between the windows that show `CSensorForm`. The defaults are those of one terminal's properties.
+struct SensorFormStyle {
+    QString verifyLevel = QObject::tr("1:1 Security level: ");
+    QString identifyLevel = QObject::tr("1:N Security level: ");
+    QString captureTimeout = QObject::tr("Timeout(sec): ");
+    QString usesIdentifyTimeout = QObject::tr("Use 1:N Identify Timeout: ");
+    ValueRange captureTimeoutRange{1, 30};
+
+    /// The capture modes follow the model of the terminal on show. Without it they are those of the common models:
+    /// for settings that go to terminals of several models at once.
+    bool followsModel = true;
+
+    /// A brightness or contrast outside the sliders' range leaves them where they were, and each terminal keeps its
+    /// own until a slider moves. Otherwise the sliders stop at their ends, and that is what is put.
+    bool keepsImageOutOfRange = false;
+
+    /// Ticking the 1:N time-out again brings back the value shown before it was cleared; otherwise the first one.
+    bool remembersIdentifyTimeout = true;
+};
+
 /// What a terminal's fingerprint sensor does: image brightness, contrast and gain, the security levels, the capture
 /// time-out and mode, and the time-out of identification. It knows no sheet, so it serves one terminal's properties
 /// and the settings of several terminals alike.
@@ -20,8 +40,9 @@ class CSensorForm final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CSensorForm(QWidget* parent = nullptr);
+    explicit CSensorForm(const SensorFormStyle& style = {}, QWidget* parent = nullptr);
 
+    /// Shows the record of a terminal of that model; a form that does not follow the model takes any.
     void Show(const sdk::CNodeSettings& record, std::uint32_t hardwareId);
     /// Puts the fields that the form shows with a value into the record; the others keep theirs.
     void Put(sdk::CNodeSettings& record) const;
@@ -37,12 +58,12 @@ protected:
 private:
     void OnIdentifyTimeoutBox();
     void ShowIdentifyTimeout(bool uses);
+    void ShowImage(QSlider& slider, QSpinBox& field, std::int32_t value);
 
+    const SensorFormStyle m_style;
     CUnmatchedFields m_unmatched;
     /// The identification time-out shown before its box was cleared.
     int m_rememberedTimeout = 0;
-    /// A gain that is no power of two stays as it was until the slider moves.
-    std::optional<std::int32_t> m_unmatchedGain;
 
     QSlider* m_brightness;
     QSlider* m_contrast;

@@ -35,6 +35,8 @@ bool IsEnteredByOperator(const QEvent& event);
 class CUnmatchedFields {
 public:
     void Show(QSpinBox& field, int value);
+    /// For a value that is not shown at all: the field stays as it was.
+    void Keep(const QSpinBox& field) { m_fields.insert(&field); }
     void Moved(const QSpinBox& field) { m_fields.erase(&field); }
     bool Holds(const QSpinBox& field) const { return m_fields.contains(&field); }
 

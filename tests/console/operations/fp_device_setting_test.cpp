@@ -49,7 +49,7 @@ TEST_F(FPDeviceSetting, SendsTheShownValuesButACaptureModeOnlyWhereTheModelHasIt
         ASSERT_EQ(sliders.size(), 3);
         EXPECT_EQ(sliders[0]->value(), 30);
         EXPECT_EQ(sliders[2]->value(), 2);
-        EXPECT_FALSE(Button(dialog, "Use 1:N Identify Timeout: ").isChecked());
+        EXPECT_FALSE(Button(dialog, "Use 1:N Identify Timeout :").isChecked());
         EXPECT_EQ(Field<QComboBox>(dialog, "Capture Mode:").currentText(), "Latent");
 
         Click(dialog, "Select all");
@@ -57,6 +57,12 @@ TEST_F(FPDeviceSetting, SendsTheShownValuesButACaptureModeOnlyWhereTheModelHasIt
         SaveScreenshot(dialog, "fp_device_setting");
         Click(dialog, "Apply");
         EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success"));
+
+        // The modes on offer are the same whatever model is shown, so its own mode shows none.
+        DoubleClickCell(dialog.Runner().List(), dialog.Runner().List().Model().FindRow(2));
+        const auto& modes = Field<QComboBox>(dialog, "Capture Mode:");
+        EXPECT_EQ(ItemTexts(modes), (QStringList{"None", "Latent", "Adaptive Capture"}));
+        EXPECT_EQ(modes.currentIndex(), -1);
         dialog.reject();
     });
     const GKSensorSettings sent{.gain = 4,
@@ -71,6 +77,47 @@ TEST_F(FPDeviceSetting, SendsTheShownValuesButACaptureModeOnlyWhereTheModelHasIt
     GKSensorSettings expected = sent;
     expected.latent = second.latent;  // "Latent" is no mode of its model
     EXPECT_EQ(Door(2).State().sensor, expected);
+}
+
+TEST_F(FPDeviceSetting, KeepsEachTerminalsImageOutOfRangeAndSendsTheRestAsShown) {
+    m_doors[3] = &m_site.AddTerminal({.node = 3});
+    Door(1).Edit([](TerminalState& state) {
+        state.sensor = {.gain = 3, .brightness = 150, .contrast = 101, .captureTimeout = 0, .identifyTimeout = 6};
+    });
+    Door(3).Edit([](TerminalState& state) { state.sensor = {.brightness = 55, .contrast = 45}; });
+    ShowTerminals({1});
+    In<CFPDeviceSettingDlg>("Fingerprint Settings...", [&](CFPDeviceSettingDlg& dialog) {
+        // The image stays at its defaults; the gain and a capture time-out of 0 are shown as they are.
+        const QList<QSlider*> sliders = dialog.findChildren<QSlider*>();
+        EXPECT_EQ(sliders[0]->value(), 40);
+        EXPECT_EQ(sliders[1]->value(), 20);
+        EXPECT_EQ(sliders[2]->value(), 1);
+        auto& captureTimeout = Field<QSpinBox>(dialog, "Capture timeout(sec): ");
+        EXPECT_EQ(captureTimeout.value(), 0);
+        EXPECT_EQ(captureTimeout.maximum(), 20);
+        EXPECT_TRUE(Labels(dialog).contains("1:1 Level: "));
+        EXPECT_TRUE(Labels(dialog).contains("1:N Level: "));
+
+        // Ticked again, the 1:N time-out starts anew at 3.
+        Click(dialog, "Use 1:N Identify Timeout :");
+        Click(dialog, "Use 1:N Identify Timeout :");
+        EXPECT_EQ(Find<QSpinBox>(dialog, "identifyTimeout").value(), 3);
+
+        sliders[1]->setValue(30);
+        Click(dialog, "Select all");
+        Click(dialog, "Apply");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success", "3 [ ] Success"));
+        dialog.reject();
+    });
+    for (const auto& [node, brightness] : {std::pair{1, 150}, {2, 70}, {3, 55}}) {
+        SCOPED_TRACE(node);
+        const GKSensorSettings& sent = Door(node).State().sensor;
+        EXPECT_EQ(sent.brightness, brightness);
+        EXPECT_EQ(sent.contrast, 30);
+        EXPECT_EQ(sent.gain, 3);
+        EXPECT_EQ(sent.captureTimeout, 0);
+        EXPECT_EQ(sent.identifyTimeout, 3);
+    }
 }
 
 }  // namespace

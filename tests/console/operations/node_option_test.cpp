@@ -9,6 +9,8 @@ namespace {
 using namespace testkit;
 using testing::ElementsAre;
 
+constexpr std::uint32_t kLowLightModel = 9;  // Whose own lists name other card types and languages
+
 class NodeOption : public COperationTest {
 protected:
     NodeOption() : COperationTest({1, 2}) {
@@ -72,7 +74,7 @@ TEST_F(NodeOption, AnUnmatchedCardTypeAndTheHiddenModeKeepEachTerminalsOwn) {
         // One selected: its options are shown; the EM card matches no item.
         EXPECT_EQ(Field<QComboBox>(dialog, "RF card type: ").currentIndex(), -1);
         EXPECT_EQ(Field<QSpinBox>(dialog, "Door open(sec): ").value(), 9);
-        Click(dialog, "Use beep on key press");
+        Click(dialog, "Use beep");
         Click(dialog, "Apply");
         EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ]", "2 [ ] Success"));
     });
@@ -81,19 +83,87 @@ TEST_F(NodeOption, AnUnmatchedCardTypeAndTheHiddenModeKeepEachTerminalsOwn) {
     EXPECT_EQ(Door(2).State().settings, expected);
 }
 
-TEST_F(NodeOption, ACardTypeOfTheShownModelThatAnotherLacksKeepsThatTerminalsOwn) {
-    CVirtualTerminal& lowLight = m_site.AddTerminal({.node = 9, .hardwareType = 9});
-    lowLight.Edit([](TerminalState& state) { state.settings.basic.useRF = 5; });
-    Door(1).Edit([](TerminalState& state) { state.settings.basic.useRF = 1; });
-    InDialog({9}, [&](CNodeOptionDlg& dialog) {
-        EXPECT_EQ(Field<QComboBox>(dialog, "RF card type: ").currentText(), "EM");
+TEST_F(NodeOption, TheListsAndSwitchesAreTheSameWhateverModelIsShown) {
+    m_site.AddTerminal({.node = 9, .hardwareType = kLowLightModel}).Edit([](TerminalState& state) {
+        state.settings.basic.useRF = 5;  // EM, which only its own model's list names
+        state.settings.basic.language = 4;
+    });
+    const QStringList later{"Japanese / Portuguese", "Chinese / Polish", "Spanish / Swedish",
+                            "French / Arabic",       "Thai / Iranian",   "Indonesian"};
+    // Neither an edition's extra card type nor its other name of the second language is offered here.
+    for (const auto& [edition, second] : {std::pair{0, "Korean"}, {20, "Spanish"}, {28, "Korean"}}) {
+        SCOPED_TRACE(edition);
+        ShowTerminals({9}, {.edition = edition});
+        In<CNodeOptionDlg>("Terminal Options...", [&](CNodeOptionDlg& dialog) {
+            const auto& cards = Field<QComboBox>(dialog, "RF card type: ");
+            EXPECT_EQ(ItemTexts(cards), (QStringList{"Not used", "125KHz(26bit)", "13.56MHz(34bit)"}));
+            EXPECT_EQ(cards.currentIndex(), -1);
+            const auto& languages = Field<QComboBox>(dialog, "Language: ");
+            EXPECT_EQ(ItemTexts(languages), QStringList({"English", second}) + later);
+            EXPECT_EQ(languages.currentText(), "Chinese / Polish");
+            EXPECT_TRUE(Button(dialog, "Use voice").isEnabled());
+            EXPECT_TRUE(Labels(dialog).contains("Door waining(sec): "));
+            dialog.reject();
+        });
+    }
+}
+
+TEST_F(NodeOption, ALanguageThatAModelLacksKeepsThatTerminalsOwn) {
+    CVirtualTerminal& eight = m_site.AddTerminal({.node = 4, .hardwareType = 4});
+    CVirtualTerminal& lowLight = m_site.AddTerminal({.node = 9, .hardwareType = kLowLightModel});
+    for (CVirtualTerminal* door : {&Door(1), &eight, &lowLight}) {
+        door->Edit([](TerminalState& state) { state.settings.basic.language = 2; });
+    }
+    InDialog({}, [&](CNodeOptionDlg& dialog) {
+        Click(dialog, "Select all");
+        Choose(dialog, "Language: ", "Spanish / Swedish");
+        Click(dialog, "Apply");
+        EXPECT_THAT(Rows(dialog.Runner()),
+                    ElementsAre("1 [ ] Success", "2 [ ] Success", "4 [ ] Success", "9 [ ] Success"));
+    });
+    EXPECT_EQ(eight.State().settings.basic.language, 5);
+    EXPECT_EQ(Door(1).State().settings.basic.language, 2);
+    EXPECT_EQ(lowLight.State().settings.basic.language, 2);
+}
+
+TEST_F(NodeOption, AModelWithoutTimezonesLeavesEveryTerminalsTimezoneSwitchAlone) {
+    // Its option record has no timezone switch, so the switch shows neither on nor off.
+    CVirtualTerminal& early = m_site.AddTerminal({.node = 7, .hardwareType = 1});
+    Door(1).Edit([](TerminalState& state) { state.settings.useTimezone = 1; });
+    Door(2).Edit([](TerminalState& state) { state.settings.useTimezone = 2; });
+    InDialog({7}, [&](CNodeOptionDlg& dialog) {
+        const QAbstractButton& timezone = Button(dialog, "Use timezone");
+        EXPECT_FALSE(timezone.isChecked());
+        EXPECT_TRUE(timezone.isEnabled());
+
+        // A double click shows that terminal's options and code, but leaves the switch as it is.
+        DoubleClickCell(dialog.Runner().List(), dialog.Runner().List().Model().FindRow(1));
+        EXPECT_EQ(Field<QSpinBox>(dialog, "Door open(sec): ").value(), 7);
+        EXPECT_FALSE(timezone.isChecked());
+
+        Click(dialog, "Option setting");
+        EXPECT_FALSE(Button(dialog, "Use beep").isEnabled());
+        EXPECT_FALSE(FieldWidget(dialog, "Language: ").isEnabled());
+        EXPECT_TRUE(timezone.isEnabled());
+        Click(dialog, "Option setting");
+
         Click(dialog, "Select all");
         Click(dialog, "Apply");
-        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success", "9 [ ] Success"));
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success", "7 [ ] Success"));
     });
-    EXPECT_EQ(lowLight.State().settings.basic.useRF, 5);
-    EXPECT_EQ(Door(1).State().settings.basic.useRF, 1);
-    EXPECT_EQ(Door(2).State().settings.basic.useRF, 5);
+    EXPECT_EQ(Door(1).State().settings.useTimezone, 1);
+    EXPECT_EQ(Door(2).State().settings.useTimezone, 2);
+    EXPECT_EQ(early.State().settings.basic.doorOpenTime, 7);
+}
+
+TEST_F(NodeOption, TheTimezoneSwitchOfAPreselectedTerminalGoesToEveryTickedOne) {
+    Door(1).Edit([](TerminalState& state) { state.settings.useTimezone = 2; });
+    InDialog({2}, [&](CNodeOptionDlg& dialog) {
+        EXPECT_TRUE(Button(dialog, "Use timezone").isChecked());
+        Click(dialog, "Select all");
+        Click(dialog, "Apply");
+    });
+    EXPECT_EQ(Door(1).State().settings.useTimezone, 1);
 }
 
 TEST_F(NodeOption, NoCardOnAnRfTerminalIsPointedOutOnceAndStillSent) {

@@ -15,14 +15,6 @@ namespace {
 using namespace testkit;
 using testing::ElementsAre;
 
-QStringList Items(const QComboBox& list) {
-    QStringList texts;
-    for (int place = 0; place < list.count(); ++place) {
-        texts.append(list.itemText(place));
-    }
-    return texts;
-}
-
 class OptionForm : public CScreenTest {
 protected:
     COptionForm& Form(int edition) {
@@ -59,8 +51,8 @@ TEST_F(OptionForm, ListsFollowTheModelAndTheEdition) {
         SCOPED_TRACE(each.model);
         COptionForm& form = Form(each.edition);
         form.Show(m_record, each.model);
-        EXPECT_EQ(Items(Field<QComboBox>(form, "RF card type: ")), each.cards);
-        EXPECT_EQ(Items(Field<QComboBox>(form, "Language: ")), each.languages);
+        EXPECT_EQ(ItemTexts(Field<QComboBox>(form, "RF card type: ")), each.cards);
+        EXPECT_EQ(ItemTexts(Field<QComboBox>(form, "Language: ")), each.languages);
         EXPECT_EQ(Button(form, "Use voice").isEnabled(), each.model != 265);
         m_form.reset();
         m_console.reset();
