@@ -45,6 +45,8 @@ CFirmwareUpdateDlg::CFirmwareUpdateDlg(const Context& context, QWidget* parent)
                     parent),
       m_bar(new QProgressBar),
       m_percentage(new QLabel) {
+    // One row at a time is selected: the terminal in hand while a run is on.
+    Runner().List().setSelectionMode(QAbstractItemView::SingleSelection);
     m_bar->setTextVisible(false);
     m_percentage->setMinimumWidth(m_percentage->fontMetrics().horizontalAdvance("100%"));
     auto* bar = new QWidget;
