@@ -64,7 +64,7 @@ bool CLogoDownloadDlg::IsValidLogoBitmap(std::string_view file) {
     BitmapHeaders headers;
     std::memcpy(static_cast<void*>(&headers), file.data(), sizeof(headers));
     constexpr BitmapHeaders kUsual;
-    // A height of -32 is a picture stored top row first, which is not the form that terminals are sent.
+    // The height is the picture's as it stands: -32 would be one stored top row first, which is not how logos go.
     return headers.signature == kUsual.signature && headers.width == kLogoWidth && headers.height == kLogoHeight &&
            headers.bitsPerPixel == 1 && headers.compression == 0;
 }
