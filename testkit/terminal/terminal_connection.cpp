@@ -127,8 +127,8 @@ void CTerminalConnection::ForgetCommands() {
     m_commands.clear();
 }
 
-void CTerminalConnection::Refuse(TerminalCommand id, ResultCode result, int times) {
-    SetFault(id, {Fault::Kind::Refuse, times, result});
+void CTerminalConnection::Refuse(TerminalCommand id, ResultCode result, int times, int passing) {
+    SetFault(id, {Fault::Kind::Refuse, times, result, passing});
 }
 
 void CTerminalConnection::Ignore(TerminalCommand id, int times) {
@@ -205,6 +205,10 @@ CTerminalConnection::Fault CTerminalConnection::TakeFault(TerminalCommand id) {
     if (m_silent) return {Fault::Kind::Ignore};
     const auto found = m_faults.find(id);
     if (found == m_faults.end() || found->second.times <= 0) return {};
+    if (found->second.passing > 0) {
+        --found->second.passing;
+        return {};
+    }
     --found->second.times;
     return found->second;
 }

@@ -81,8 +81,9 @@ public:
     void ForgetCommands();
 
     /// Each of these applies to the next `times` commands of the kind, and replaces an earlier fault for it.
-    /// `Ignore` neither acts nor replies; `LoseReply` acts; `Hold` does both at `Recover`.
-    void Refuse(TerminalCommand id, ResultCode result, int times = kAlways);
+    /// `Ignore` neither acts nor replies; `LoseReply` acts; `Hold` does both at `Recover`. `Refuse` can first serve
+    /// `passing` of them as usual, for the second of two commands of a kind that one request sends.
+    void Refuse(TerminalCommand id, ResultCode result, int times = kAlways, int passing = 0);
     void Ignore(TerminalCommand id, int times = kAlways);
     void LoseReply(TerminalCommand id, int times = kAlways);
     void Hold(TerminalCommand id, int times = kAlways);
@@ -121,6 +122,7 @@ private:
         Kind kind = Kind::None;
         int times = 0;
         ResultCode result = kOk;
+        int passing = 0;  ///< Served as usual before the fault begins.
     };
 
     void SetFault(TerminalCommand id, const Fault& fault);

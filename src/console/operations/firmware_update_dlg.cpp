@@ -20,6 +20,8 @@ constexpr int kNoticesBesideChunks = 40;
 constexpr int kUnknownEstimate = 1000;
 /// The bar's range is 16 bits wide.
 constexpr int kLargestEstimate = 0xFFFF;
+/// After the terminal's ID and name.
+constexpr int kVersionColumn = 2;
 
 /// The size of the server's chunks to a terminal. It is tuned in the home's settings; 0 or less is not a size.
 std::int64_t TerminalChunkSize(const CHome& home) {
@@ -38,10 +40,13 @@ CFirmwareUpdateDlg::CFirmwareUpdateDlg(const Context& context, QWidget* parent)
                     {.title = tr("Firmware Updates"),
                      .runner = {.layout = NodeLayout::FirmwareUpdate,
                                 .queued = true,
-                                .failureText = CNodeRunner::FailTextWithCode}},
+                                .failureText = CNodeRunner::FailTextWithCode,
+                                .missingRight = CNodeRunner::MissingRight::FailsRow}},
                     parent),
       m_bar(new QProgressBar),
       m_percentage(new QLabel) {
+    // One row at a time is selected: the terminal in hand while a run is on.
+    Runner().List().setSelectionMode(QAbstractItemView::SingleSelection);
     m_bar->setTextVisible(false);
     m_percentage->setMinimumWidth(m_percentage->fontMetrics().horizontalAdvance("100%"));
     auto* bar = new QWidget;
@@ -59,8 +64,9 @@ CFirmwareUpdateDlg::CFirmwareUpdateDlg(const Context& context, QWidget* parent)
     connect(m_path.browse, &QPushButton::clicked, this, &CFirmwareUpdateDlg::Browse);
     SetOperation([this](NodeId node) { return Update(node); });
     connect(&Runner(), &CNodeRunner::Finished, this, &CFirmwareUpdateDlg::EndUpdate);
+    // The version that a terminal states when it logs in again, after the firmware has been written.
     connect(&context.progress, &CServerProgress::FirmwareReported, this, [this](NodeId node, std::int32_t version) {
-        Runner().EditRow(node, [version](RunnerRow& row) { row.node.firmwareVersion = version; });
+        ShowVersion(node, QString::asprintf("%d.%03d", version / 1000, version % 1000));
     });
 }
 
@@ -101,6 +107,8 @@ void CFirmwareUpdateDlg::AfterInitialize() {
 }
 
 ResultCode CFirmwareUpdateDlg::Update(NodeId node) {
+    // The version that the list shows is about to be replaced.
+    ShowVersion(node, {});
     const int estimate = ProgressEstimate();
     m_bar->setRange(0, estimate);
     m_bar->setValue(0);
@@ -117,7 +125,13 @@ ResultCode CFirmwareUpdateDlg::Update(NodeId node) {
     }
     m_bar->setValue(estimate);
     m_percentage->setText("100%");
+    // A terminal that took the image restarts with it and states its new version when it logs in again.
+    ShowVersion(node, code == kOk ? tr("In progress") : QString());
     return code;
+}
+
+void CFirmwareUpdateDlg::ShowVersion(NodeId node, const QString& text) {
+    Runner().EditRow(node, [&text](RunnerRow& row) { row.cells[kVersionColumn] = text; });
 }
 
 void CFirmwareUpdateDlg::EndUpdate() {

@@ -24,6 +24,8 @@ private:
     bool BeforeRun() override;
     void AfterInitialize() override;
     ResultCode Update(NodeId node);
+    /// In the row's "Firmware Version" column, in place of what the list was filled with.
+    void ShowVersion(NodeId node, const QString& text);
     void EndUpdate();
 
     /// How many notices the writing of the image is expected to take.

@@ -60,10 +60,13 @@ bool CLogoDownloadDlg::Fill() {
 }
 
 bool CLogoDownloadDlg::IsValidLogoBitmap(std::string_view file) {
-    if (file.size() != sizeof(GKLogoBitmap)) return false;
-    GKLogoBitmap bitmap;
-    std::memcpy(static_cast<void*>(&bitmap), file.data(), sizeof(bitmap));
-    return bitmap.IsValid();
+    if (file.size() < sizeof(BitmapHeaders)) return false;
+    BitmapHeaders headers;
+    std::memcpy(static_cast<void*>(&headers), file.data(), sizeof(headers));
+    constexpr BitmapHeaders kUsual;
+    // The height is the picture's as it stands: -32 would be one stored top row first, which is not how logos go.
+    return headers.signature == kUsual.signature && headers.width == kLogoWidth && headers.height == kLogoHeight &&
+           headers.bitsPerPixel == 1 && headers.compression == 0;
 }
 
 void CLogoDownloadDlg::Browse() {

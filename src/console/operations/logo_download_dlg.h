@@ -17,7 +17,8 @@ public:
 
     bool Fill() override;
 
-    /// Whether the file's bytes are a logo that terminals take.
+    /// Whether the file's bytes are a bitmap file whose information header describes an uncompressed picture of the
+    /// logo's size, one bit deep. The rest of the file is for the client library to judge when it sends it.
     static bool IsValidLogoBitmap(std::string_view file);
 
 private:

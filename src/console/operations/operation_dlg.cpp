@@ -21,7 +21,7 @@ COperationDlg::COperationDlg(const Context& context, const Options& options, QWi
     m_buttons->addWidget(m_close);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     if (options.apply) {
-        m_apply = AddButton(tr("&Apply"));
+        m_apply = AddButton(options.applyText);
         m_apply->setDefault(true);
         m_apply->setEnabled(false);
         if (options.retryCaption) m_runner->SetRetryButton(*m_apply);

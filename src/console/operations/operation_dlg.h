@@ -10,7 +10,7 @@ namespace gk::console {
 
 /// The frame of a dialog that does one thing to each terminal that the operator ticks: the runner's list, whatever the
 /// dialog shows beside it, and a row of buttons that ends with Close. A dialog that acts through one button gets
-/// "&Apply", which reads "&Retry" after a run with failures, and may get "&Initialize".
+/// "&Apply" or a caption of its own, which reads "&Retry" after a run with failures, and may get "&Initialize".
 ///
 ///     COperationDlg dialog(context, {.title = tr("Time Settings"), .runner = {.progress = true}}, parent);
 ///     dialog.SetOperation([&](NodeId node) { return SetClock(node); });
@@ -23,6 +23,7 @@ public:
         QString title;
         CNodeRunner::Options runner;
         bool apply = true;
+        QString applyText = tr("&Apply");
         bool initialize = true;
         bool retryCaption = true;
     };

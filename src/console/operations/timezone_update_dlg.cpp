@@ -15,13 +15,8 @@ CTimezoneUpdateDlg::CTimezoneUpdateDlg(const Context& context, QWidget* parent)
     SetOperation([this](NodeId node) { return Update(node); });
 }
 
-bool CTimezoneUpdateDlg::BeforeRun() {
-    // The minute table goes out from the console's copy, so the copy is made the server's first: unsaved edits of
-    // another screen are never sent to terminals.
-    return m_context.timezones.LoadTimezones() == kOk;
-}
-
 ResultCode CTimezoneUpdateDlg::Update(NodeId node) {
+    // The server sends the set and minute table that it has stored; the console's working copy stays as it is.
     const ResultCode code = m_context.timezones.SaveTimezones(node);
     if (CView* const view = m_context.views.Find(ViewId::Terminals)) view->ReloadRow(node);
     return code;

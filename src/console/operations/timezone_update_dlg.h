@@ -13,7 +13,6 @@ public:
     CTimezoneUpdateDlg(const Context& context, QWidget* parent);
 
 private:
-    bool BeforeRun() override;
     ResultCode Update(NodeId node);
 };
 

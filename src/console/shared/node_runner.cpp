@@ -13,11 +13,18 @@ namespace {
 constexpr int kResultWidth = 100;
 
 /// The columns of the layout, on the terminal of a runner's row, with the tick box in the first and the result last.
+/// A column of text shows the row's own text for it where it has one.
 ui::TableLayout<RunnerRow> RunnerColumns(NodeLayout layout) {
     ui::TableLayout<RunnerRow> table{.id = [](const RunnerRow& row) { return QVariant(row.node.id); }};
     for (const ui::Column<NodeRow>& column : NodeColumns(layout).columns) {
+        const int place = static_cast<int>(table.columns.size());
         ui::Column<RunnerRow>& own = table.columns.emplace_back(ui::Column<RunnerRow>{column.title, column.width});
-        if (column.text) own.text = [text = column.text](const RunnerRow& row) { return text(row.node); };
+        if (column.text) {
+            own.text = [text = column.text, place](const RunnerRow& row) {
+                const auto cell = row.cells.find(place);
+                return cell == row.cells.end() ? text(row.node) : cell->second;
+            };
+        }
         if (column.number) own.number = [number = column.number](const RunnerRow& row) { return number(row.node); };
         if (column.icon) own.icon = [icon = column.icon](const RunnerRow& row) { return icon(row.node); };
     }
@@ -196,7 +203,7 @@ void CNodeRunner::Step() {
 }
 
 void CNodeRunner::Conclude(NodeId node, ResultCode code) {
-    if (code == GKPVAPI_ERROR_NOPRIVILEGE) {
+    if (code == GKPVAPI_ERROR_NOPRIVILEGE && m_options.missingRight == MissingRight::EndsRun) {
         EditRow(node, [](RunnerRow& row) { row.result.clear(); });
         m_context.errors.ShowError({}, code);
         m_queue.clear();
@@ -223,6 +230,7 @@ void CNodeRunner::ShowProgress() {
 void CNodeRunner::End() {
     m_operation = nullptr;
     m_queue.clear();
+    if (m_options.queued) m_list->clearSelection();
     m_selectAll->setChecked(false);
     if (m_failed && m_retryButton) m_retryButton->setText(tr("&Retry"));
     emit Finished(m_failed);

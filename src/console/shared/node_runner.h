@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include <QAbstractButton>
@@ -21,6 +22,10 @@ struct RunnerRow {
     NodeRow node;
     bool checked = false;
     QString result;
+
+    /// Texts that a dialog shows in place of the terminal's own in a column, by the column's place: what a run has
+    /// made of the terminal since the list was filled.
+    std::map<int, QString> cells;
 };
 
 /// The list of a dialog that does one thing to each terminal that the operator ticks: open its door, set its clock,
@@ -33,13 +38,20 @@ struct RunnerRow {
 ///     connect(apply, &QPushButton::clicked, [=] { runner->Run([=](NodeId node) { return SetClock(node); }); });
 ///
 /// A run works on the IDs that were ticked when it began, in the order of the list then, so that a sort while it runs
-/// changes no target. A missing right ends it at once, and the operator is told so once.
+/// changes no target. A missing right ends it at once, and the operator is told so once, unless the dialog counts it
+/// as that terminal's failure.
 class CNodeRunner final : public QWidget {
     Q_OBJECT
 
 public:
     /// What it does to one terminal: `kOk`, or why not.
     using Operation = std::function<ResultCode(NodeId node)>;
+
+    /// What a refusal for a missing right does to a run.
+    enum class MissingRight {
+        EndsRun,   ///< The operator is told, the terminal keeps its tick, and those after it are left alone.
+        FailsRow,  ///< Like any other failure of the terminal: the run goes on.
+    };
 
     struct Options {
         NodeLayout layout = NodeLayout::Operation;
@@ -50,12 +62,15 @@ public:
         /// A bar of the terminals done, with its percentage.
         bool progress = false;
 
-        /// One terminal at each turn of the event loop, marked "In progress" while it is on, so that the dialog stays
-        /// usable and can `Stop` between terminals. Otherwise a run ends before `Run` returns.
+        /// One terminal at each turn of the event loop, marked "In progress" and selected while it is on, so that the
+        /// dialog stays usable and can `Stop` between terminals; none is selected once the run has ended. Otherwise a
+        /// run ends before `Run` returns.
         bool queued = false;
 
         /// The result shown for a failure: "Fail" unless given.
         std::function<QString(ResultCode)> failureText;
+
+        MissingRight missingRight = MissingRight::EndsRun;
 
         QString selectAllText = tr("Select all");
     };

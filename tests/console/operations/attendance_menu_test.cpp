@@ -78,24 +78,48 @@ protected:
 };
 
 TEST_F(AttendanceMenuDialog, ATerminalIsDoneOnlyWhenBothMenusWereWritten) {
-    InDialog({1}, [&](CAttendanceMenuDlg& dialog) {
-        EXPECT_THAT(Names(dialog, "attendance"), ElementsAre("In", "Out"));
-        EXPECT_THAT(Names(dialog, "closingTime"), ElementsAre("Lunch"));
-        SaveScreenshot(dialog, "attendance_menu");
+    // Terminal 2 refuses one of its two writes, the attendance menu's, which goes first, or the closing-time menu's.
+    for (const int passing : {0, 1}) {
+        SCOPED_TRACE(passing == 0 ? "attendance refused" : "closing time refused");
+        InDialog({1}, [&](CAttendanceMenuDlg& dialog) {
+            EXPECT_THAT(Names(dialog, "attendance"), ElementsAre("In", "Out"));
+            EXPECT_THAT(Names(dialog, "closingTime"), ElementsAre("Lunch"));
+            SaveScreenshot(dialog, "attendance_menu");
 
-        Click(dialog, "Select All");
-        // The first write of terminal 2, its attendance menu, is refused; its closing-time menu is written.
-        Door(2).Refuse(TerminalCommand::SetCustomMenu, GKTERMINAL_ERR_SAVE_OPT, 1);
-        Click(dialog, "Apply");
-        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [x] Fail"));
-        EXPECT_THAT(Labels(dialog), testing::Contains("100%"));
-        EXPECT_EQ(Button(dialog, "Apply").text(), "&Apply");
+            Click(dialog, "Select All");
+            Door(2).Refuse(TerminalCommand::SetCustomMenu, GKTERMINAL_ERR_SAVE_OPT, 1, passing);
+            Click(dialog, "Apply");
+            EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [x] Fail"));
+            EXPECT_THAT(Labels(dialog), testing::Contains("100%"));
+            EXPECT_EQ(Button(dialog, "Apply").text(), "Apply");
 
-        Click(dialog, "Apply");
-        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success"));
+            Click(dialog, "Apply");
+            EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success"));
+        });
+        EXPECT_EQ(Menu(2, AttendanceMenu::Attendance), Menu(1, AttendanceMenu::Attendance));
+        EXPECT_EQ(Menu(2, AttendanceMenu::ClosingTime), Menu(1, AttendanceMenu::ClosingTime));
+        EXPECT_THAT(Door(2).Commands(TerminalCommand::SetCustomMenu), testing::SizeIs(4));
+        Door(2).ForgetCommands();
+        Door(2).Edit([](TerminalState& state) { state.menus = {}; });
+    }
+}
+
+TEST_F(AttendanceMenuDialog, OnlyTheFirstAttendanceModelHasItsMenusShownAtOpening) {
+    auto& door = m_site.AddTerminal({.node = 7, .hardwareType = 7});
+    CSiteClient manager(m_site);
+    ASSERT_EQ(manager->get_NodeInfo()->SetCustomMenu2(7, 1, ToMenuItems({{1, "Shift"}}), 0), kOk);
+    ASSERT_EQ(manager->get_NodeInfo()->SetCustomMenu2(7, 1, ToMenuItems({{11, "Break"}}), 1), kOk);
+    door.ForgetCommands();
+
+    InDialog({7}, [&](CAttendanceMenuDlg& dialog) {
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ]", "2 [ ]", "7 [x]"));
+        EXPECT_TRUE(Names(dialog, "attendance").isEmpty());
+        EXPECT_THAT(door.Commands(TerminalCommand::GetCustomMenuSize), testing::IsEmpty());
+
+        ClickCell(dialog.Runner().List(), 2, 1);
+        EXPECT_THAT(Names(dialog, "attendance"), ElementsAre("Shift"));
+        EXPECT_THAT(Names(dialog, "closingTime"), ElementsAre("Break"));
     });
-    EXPECT_EQ(Menu(2, AttendanceMenu::Attendance), Menu(1, AttendanceMenu::Attendance));
-    EXPECT_EQ(Menu(2, AttendanceMenu::ClosingTime), Menu(1, AttendanceMenu::ClosingTime));
 }
 
 TEST_F(AttendanceMenuDialog, AnEmptyClosingTimeMenuIsRefusedUntilItHasAnEntry) {

@@ -15,6 +15,8 @@ using namespace testkit;
 using testing::ElementsAre;
 
 constexpr ResultCode kRefused = GKTERMINAL_ERR_DELETE_FP;
+constexpr int kVersionColumn = 2;
+constexpr int kResultColumn = 3;
 
 class FirmwareUpdate : public COperationTest {
 protected:
@@ -27,6 +29,17 @@ protected:
             Click(files, "Save");
         });
         Click(dialog, "...");
+    }
+
+    /// Records each state of the rows' "Firmware Version" and "Result" columns, as "version | result".
+    static void Record(const CNodeRunner& runner, std::map<NodeId, QStringList>& states) {
+        const ui::CTableModel<RunnerRow>& model = runner.List().Model();
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &runner, [&](const QModelIndex& first) {
+            const QString state = model.index(first.row(), kVersionColumn).data().toString() + " | " +
+                                  model.index(first.row(), kResultColumn).data().toString();
+            QStringList& row = states[model.At(first.row()).node.id];
+            if (row.isEmpty() || row.back() != state) row.append(state);
+        });
     }
 
     QTemporaryDir m_folder;
@@ -48,6 +61,9 @@ TEST_F(FirmwareUpdate, WritesEachTickedTerminalByItsIdWhateverTheListsOrder) {
         ChooseImage(dialog, m_folder.filePath("image.dat"));
         EXPECT_EQ(FieldText(dialog, "Location:"), path);
 
+        EXPECT_THAT(ColumnTexts(runner.List(), kVersionColumn), ElementsAre("2.576 - 01", "2.576 - 01"));
+        std::map<NodeId, QStringList> states;
+        Record(runner, states);
         QObject::connect(&runner, &CNodeRunner::RowDone, &runner, [&](NodeId node) {
             if (node == 1) runner.List().SortColumn(0, Qt::DescendingOrder);
         });
@@ -57,9 +73,21 @@ TEST_F(FirmwareUpdate, WritesEachTickedTerminalByItsIdWhateverTheListsOrder) {
         ASSERT_EQ(rows.size(), 2);
         EXPECT_TRUE(rows[0].startsWith("1 [x] Fail(0x")) << rows[0].toStdString();
         EXPECT_EQ(rows[1], "2 [ ] Success");
+        // The version is emptied at the terminal's turn, and stays empty after a failure; after a success the
+        // terminal is restarting with the new one.
+        EXPECT_THAT(states[1],
+                    ElementsAre("2.576 - 01 | ", "2.576 - 01 | In progress", " | In progress", " | " + rows[0].mid(6)));
+        EXPECT_THAT(states[2], ElementsAre("2.576 - 01 | ", "2.576 - 01 | In progress", " | In progress",
+                                           "In progress | In progress", "In progress | Success"));
+        EXPECT_TRUE(runner.List().selectionModel()->selectedRows().isEmpty());
         EXPECT_EQ(Button(dialog, "Retry").text(), "&Retry");
         EXPECT_THAT(Labels(dialog), testing::Contains("100%"));
         SaveScreenshot(dialog, "firmware_update");
+
+        // The terminal states its new version when it logs in again.
+        Door(2).Disconnect();
+        ASSERT_EQ(Door(2).LogIn(m_site.TerminalPort()), NodeStatus::Normal);
+        ASSERT_TRUE(RunUntil([&] { return states[2].back() == "2.576 | Success"; })) << states[2].back().toStdString();
 
         Click(dialog, "Initialize");
         EXPECT_THAT(Rows(runner), ElementsAre("1 [ ]", "2 [ ]"));

@@ -1,6 +1,7 @@
 // Sending a logo to terminals and looking at the one that a terminal holds, against the real server and virtual
 // terminals.
 
+#include <cstring>
 #include <filesystem>
 
 #include <QFileDialog>
@@ -18,6 +19,39 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr auto kUnsupported = "Failed to read logo image ( not supported logo image format )";
+
+TEST(LogoBitmap, IsJudgedByTheSizeDepthAndEncodingInItsInformationHeader) {
+    struct Case {
+        const char* what;
+        std::function<void(BitmapHeaders&)> change;
+        std::size_t size = sizeof(GKLogoBitmap);
+        bool valid;
+    };
+    const Case cases[] = {
+        {"as terminals give it", [](BitmapHeaders&) {}, sizeof(GKLogoBitmap), true},
+        {"a larger information header", [](BitmapHeaders& headers) { headers.infoSize = 124; }, 530, true},
+        {"more bytes after the pixels", [](BitmapHeaders&) {}, sizeof(GKLogoBitmap) + 2, true},
+        {"81 pixels wide", [](BitmapHeaders& headers) { headers.width = 81; }, sizeof(GKLogoBitmap), false},
+        {"31 pixels high", [](BitmapHeaders& headers) { headers.height = 31; }, sizeof(GKLogoBitmap), false},
+        {"top row first", [](BitmapHeaders& headers) { headers.height = -kLogoHeight; }, sizeof(GKLogoBitmap), false},
+        {"four bits deep", [](BitmapHeaders& headers) { headers.bitsPerPixel = 4; }, sizeof(GKLogoBitmap), false},
+        {"run-length encoded", [](BitmapHeaders& headers) { headers.compression = 1; }, sizeof(GKLogoBitmap), false},
+        {"no bitmap",
+         [](BitmapHeaders& headers) {
+             headers.signature = {'M', 'Z'};
+         },
+         sizeof(GKLogoBitmap), false},
+        {"cut within its headers", [](BitmapHeaders&) {}, sizeof(BitmapHeaders) - 1, false},
+    };
+    for (const Case& test : cases) {
+        BitmapHeaders headers{.width = kLogoWidth, .height = kLogoHeight, .bitsPerPixel = 1};
+        test.change(headers);
+        std::string file(std::max(test.size, sizeof(headers)), '\0');
+        std::memcpy(file.data(), &headers, sizeof(headers));
+        file.resize(test.size);
+        EXPECT_EQ(CLogoDownloadDlg::IsValidLogoBitmap(file), test.valid) << test.what;
+    }
+}
 
 class LogoDownload : public COperationTest {
 protected:

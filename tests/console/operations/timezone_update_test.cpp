@@ -30,6 +30,8 @@ TEST_F(TimezoneUpdate, OpensWithTheViewsSelectionAndSendsTheServersSetToIt) {
         SaveScreenshot(dialog, "timezone_update");
         Click(dialog, "Apply");
         EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ]", "2 [ ] Success", "3 [ ]", "7 [ ] Success"));
+        // Nor is the console's working copy replaced by the server's: the edit is still there to be saved.
+        EXPECT_EQ(cache.Minutes().limits[0][1][8], 30);
         dialog.reject();
     });
     for (const NodeId node : {2, 7}) {

@@ -55,6 +55,7 @@ protected:
     /// Opens the dialog with these terminals selected in the terminal view.
     CClockDialog& OpenDialog(const std::vector<NodeId>& selected, const CNodeRunner::Options& options = {},
                              std::string_view operatorId = CSite::kManagerId) {
+        m_dialog.reset();
         ui::CReportListCtrl& view = Open("Terminal Management", {}, operatorId);
         view.clearSelection();
         for (const NodeId node : selected) {
@@ -137,7 +138,7 @@ TEST_F(NodeRunner, QueueKeepsItsTargetsWhenTheListIsSortedBetweenThem) {
     EXPECT_THAT(Rows(), ElementsAre("1 [ ] Success", "2 [ ] Success", "3 [ ] Success"));
 }
 
-TEST_F(NodeRunner, MissingRightStopsTheRunWithOneMessage) {
+TEST_F(NodeRunner, AMissingRightEndsTheRunWithOneMessageOrFailsEachTerminal) {
     constexpr auto kView = static_cast<std::uint32_t>(Right::View);
     CSiteClient manager(m_site);
     const std::int32_t privilege = manager.AddPrivilege({.terminal = kView});
@@ -146,14 +147,29 @@ TEST_F(NodeRunner, MissingRightStopsTheRunWithOneMessage) {
         ASSERT_EQ(manager->get_PrivInfo()->AddNodeToPrivNode(privilege, node), kOk);
     }
 
-    CClockDialog& dialog = OpenDialog({1, 3}, {}, "0002");
-    EXPECT_THAT(Rows(), ElementsAre("1 [x]", "3 [x]"));
-    Click(dialog, "Apply");
-    EXPECT_THAT(
-        Messages().Take(),
-        ElementsAre("you don't have the privilege about this function. \n\nPlease ask the system administrator."));
-    EXPECT_THAT(Rows(), ElementsAre("1 [x]", "3 [x]"));
-    EXPECT_THAT(ClockCommands(), ElementsAre(0, 0, 0));
+    struct Case {
+        CNodeRunner::MissingRight policy;
+        std::vector<const char*> messages;
+        std::vector<const char*> rows;
+        QString apply;
+    };
+    const Case cases[] = {
+        {CNodeRunner::MissingRight::EndsRun,
+         {"you don't have the privilege about this function. \n\nPlease ask the system administrator."},
+         {"1 [x]", "3 [x]"},
+         "&Apply"},
+        {CNodeRunner::MissingRight::FailsRow, {}, {"1 [x] Fail(0x20010011)", "3 [x] Fail(0x20010011)"}, "&Retry"},
+    };
+    for (const Case& test : cases) {
+        CClockDialog& dialog =
+            OpenDialog({1, 3}, {.failureText = CNodeRunner::FailTextWithCode, .missingRight = test.policy}, "0002");
+        EXPECT_THAT(Rows(), ElementsAre("1 [x]", "3 [x]"));
+        Click(dialog, "Apply");
+        EXPECT_THAT(Messages().Take(), testing::ElementsAreArray(test.messages));
+        EXPECT_THAT(Rows(), testing::ElementsAreArray(test.rows));
+        EXPECT_EQ(Button(dialog, test.apply.mid(1)).text(), test.apply);
+        EXPECT_THAT(ClockCommands(), ElementsAre(0, 0, 0));
+    }
 }
 
 }  // namespace
