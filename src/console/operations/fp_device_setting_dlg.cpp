@@ -60,9 +60,4 @@ ResultCode CFPDeviceSettingDlg::Write(NodeId node) {
     return info->UpdateNodeInfo(node, sdk::NodeInfoType::Sensor);
 }
 
-std::uint32_t CFPDeviceSettingDlg::ListedModel(NodeId node) const {
-    const int row = Runner().List().Model().FindRow(node);
-    return row < 0 ? 0 : Runner().List().Model().At(row).node.hardwareId;
-}
-
 }  // namespace gk::console
