@@ -18,7 +18,8 @@ CFPDeviceSettingDlg::CFPDeviceSettingDlg(const Context& context, QWidget* parent
                               .captureTimeoutRange = {0, 20},
                               .followsModel = false,
                               .keepsImageOutOfRange = true,
-                              .remembersIdentifyTimeout = false})) {
+                              .remembersIdentifyTimeout = false,
+                              .identifyLevelArrowsAlways = true})) {
     AddFields(m_form);
     connect(&Runner().List(), &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { ShowNode(Runner().List().Model().At(index.row()).node.id); });
