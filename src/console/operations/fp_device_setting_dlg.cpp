@@ -18,7 +18,8 @@ CFPDeviceSettingDlg::CFPDeviceSettingDlg(const Context& context, QWidget* parent
                               .captureTimeoutRange = {0, 20},
                               .followsModel = false,
                               .keepsImageOutOfRange = true,
-                              .remembersIdentifyTimeout = false})) {
+                              .remembersIdentifyTimeout = false,
+                              .identifyLevelArrowsAlways = true})) {
     AddFields(m_form);
     connect(&Runner().List(), &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { ShowNode(Runner().List().Model().At(index.row()).node.id); });
@@ -58,11 +59,6 @@ ResultCode CFPDeviceSettingDlg::Write(NodeId node) {
     m_form->Put(*info);
     if (!TakesCaptureMode(ListedModel(node), info->get_Latent())) info->put_Latent(ownMode);
     return info->UpdateNodeInfo(node, sdk::NodeInfoType::Sensor);
-}
-
-std::uint32_t CFPDeviceSettingDlg::ListedModel(NodeId node) const {
-    const int row = Runner().List().Model().FindRow(node);
-    return row < 0 ? 0 : Runner().List().Model().At(row).node.hardwareId;
 }
 
 }  // namespace gk::console

@@ -22,8 +22,6 @@ private:
     /// A terminal that cannot be read changes nothing.
     void ShowNode(NodeId node);
     ResultCode Write(NodeId node);
-    /// The model of a terminal in the list; 0 for one that is not listed.
-    std::uint32_t ListedModel(NodeId node) const;
 
     CSensorForm* m_form;
 };

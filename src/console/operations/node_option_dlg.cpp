@@ -48,6 +48,8 @@ CNodeOptionDlg::CNodeOptionDlg(const Context& context, QWidget* parent)
     }
     // After the frame's own connection, which knows only the ticks.
     connect(&Runner(), &CNodeRunner::CheckedChanged, this, &CNodeOptionDlg::EnableApply);
+    // A run leaves the button as the rows it left ticked say, so that a retry needs no new tick.
+    connect(&Runner(), &CNodeRunner::Finished, this, &CNodeOptionDlg::EnableApply);
     connect(&Runner().List(), &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { ShowNode(Runner().List().Model().At(index.row()).node.id, true); });
     SetOperation([this](NodeId node) { return Write(node); });
@@ -116,15 +118,7 @@ void CNodeOptionDlg::ShowNode(NodeId node, bool withCode) {
 ResultCode CNodeOptionDlg::Write(NodeId node) {
     const std::shared_ptr<sdk::CNodeInfo> info = m_context.session.Portiva().get_NodeInfo();
     if (const ResultCode code = info->GetNodeInfo(node, sdk::NodeInfoType::Options)) return code;
-    if (m_optionSetting->isChecked()) {
-        // The languages are those of the common models: one that this terminal's model lacks keeps the terminal's own.
-        // Every model takes the three card types on offer.
-        const std::int32_t ownLanguage = info->get_Language();
-        m_form->Put(*info);
-        if (!TakesLanguage(ListedModel(node), m_context.edition, info->get_Language())) {
-            info->put_Language(ownLanguage);
-        }
-    }
+    if (m_optionSetting->isChecked()) m_form->Put(*info);
     if (m_codeSetting->isChecked() && m_code->currentIndex() >= 0) {
         info->put_TimezoneCode(m_code->currentData().toInt());
     }
@@ -139,14 +133,9 @@ ResultCode CNodeOptionDlg::Write(NodeId node) {
     return info->UpdateNodeInfo(node, sdk::NodeInfoType::Options);
 }
 
-std::uint32_t CNodeOptionDlg::ListedModel(NodeId node) const {
-    const int row = Runner().List().Model().FindRow(node);
-    return row < 0 ? 0 : Runner().List().Model().At(row).node.hardwareId;
-}
-
 void CNodeOptionDlg::EnableApply() {
     const bool anyGroup = m_optionSetting->isChecked() || m_codeSetting->isChecked();
-    ApplyButton()->setEnabled(anyGroup && Runner().HasChecked() && !Runner().IsRunning());
+    ApplyButton()->setEnabled(anyGroup && Runner().HasChecked());
 }
 
 }  // namespace gk::console

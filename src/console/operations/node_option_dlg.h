@@ -9,8 +9,7 @@
 namespace gk::console {
 
 /// Gives the ticked terminals the same options, the same timezone code, or both. Each terminal's record is read
-/// first, so that what the dialog does not govern, what it shows no value for, and a language that the terminal's
-/// model lacks, keeps that terminal's own.
+/// first, so that what the dialog does not govern, and what it shows no value for, keeps that terminal's own.
 class CNodeOptionDlg final : public COperationDlg {
     Q_OBJECT
 
@@ -28,8 +27,6 @@ private:
     /// cannot be read changes nothing.
     void ShowNode(NodeId node, bool withCode);
     ResultCode Write(NodeId node);
-    /// The model of a terminal in the list; 0 for one that is not listed.
-    std::uint32_t ListedModel(NodeId node) const;
     void EnableApply();
 
     COptionForm* m_form;

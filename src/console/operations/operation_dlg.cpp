@@ -60,6 +60,11 @@ QPushButton* COperationDlg::AddButton(const QString& text) {
     return button;
 }
 
+std::uint32_t COperationDlg::ListedModel(NodeId node) const {
+    const int row = m_runner->List().Model().FindRow(node);
+    return row < 0 ? 0 : m_runner->List().Model().At(row).node.hardwareId;
+}
+
 void COperationDlg::Apply() {
     if (!m_operation || !m_runner->HasChecked() || m_runner->IsRunning() || !BeforeRun()) return;
     setCursor(Qt::WaitCursor);

@@ -47,6 +47,9 @@ protected:
 
     QPushButton* ApplyButton() const { return m_apply; }
 
+    /// The model of a terminal in the list; 0 for one that is not listed.
+    std::uint32_t ListedModel(NodeId node) const;
+
     /// Runs the operation over the ticked terminals, once `BeforeRun` lets it.
     void Apply();
     virtual bool BeforeRun() { return true; }

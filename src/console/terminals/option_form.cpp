@@ -29,7 +29,7 @@ bool TakesEightLanguages(std::uint32_t hardwareId) {
 const QStringList kLaterLanguages{"Japanese / Portuguese", "Chinese / Polish", "Spanish / Swedish",
                                   "French / Arabic",       "Thai / Iranian",   "Indonesian"};
 
-QStringList Languages(std::uint32_t hardwareId, CEdition edition, const OptionFormStyle& style = {}) {
+QStringList Languages(std::uint32_t hardwareId, CEdition edition, const OptionFormStyle& style) {
     if (!style.followsModel) {
         return QStringList{"English",
                            edition.HasSpanishSecondLanguage() ? QObject::tr("Spanish") : QObject::tr("Korean")} +
@@ -49,7 +49,7 @@ QStringList Languages(std::uint32_t hardwareId, CEdition edition, const OptionFo
 }
 
 std::vector<std::pair<QString, int>> CardTypes(std::uint32_t hardwareId, CEdition edition,
-                                               const OptionFormStyle& style = {}) {
+                                               const OptionFormStyle& style) {
     std::vector<std::pair<QString, int>> types{{"Not used", 2}, {"125KHz(26bit)", 1}, {style.fastCard, 3}};
     if (!style.followsModel) return types;
     if (IsModel(hardwareId, 9)) return {{"Not used", 2}, {"HID", 1}, {"Mifare", 3}, {"EM", 5}};
@@ -65,10 +65,6 @@ void Refill(QComboBox& list, const std::vector<std::pair<QString, int>>& items) 
 }
 
 }  // namespace
-
-bool TakesLanguage(std::uint32_t hardwareId, CEdition edition, std::int32_t language) {
-    return language >= 1 && language <= Languages(hardwareId, edition).size();
-}
 
 COptionForm::COptionForm(const Context& context, const OptionFormStyle& style, QWidget* parent)
     : QWidget(parent),

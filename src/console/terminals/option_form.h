@@ -14,9 +14,6 @@
 
 namespace gk::console {
 
-/// Whether a model of the edition has that language.
-bool TakesLanguage(std::uint32_t hardwareId, CEdition edition, std::int32_t language);
-
 /// What differs between the windows that show `COptionForm`. The defaults are those of one terminal's properties.
 struct OptionFormStyle {
     QString beep = QObject::tr("Use beep on key press");

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -68,11 +69,14 @@ CSensorForm::CSensorForm(const SensorFormStyle& style, QWidget* parent)
       m_gainField(MakeShownNumber({0, 255})),
       m_verifyLevel(MakeSpinField(kLevelRange)),
       m_identifyLevel(MakeSpinField(kLevelRange)),
+      m_identifyLevelGate(style.identifyLevelArrowsAlways ? m_identifyLevel->findChild<QLineEdit*>()
+                                                          : static_cast<QWidget*>(m_identifyLevel)),
       m_captureTimeout(MakeSpinField(style.captureTimeoutRange)),
       m_usesIdentifyTimeout(new QCheckBox(style.usesIdentifyTimeout)),
       m_identifyTimeout(MakeSpinField(kIdentifyTimeoutRange)),
       m_captureMode(new QComboBox) {
     m_identifyTimeout->setObjectName("identifyTimeout");
+    if (style.identifyLevelArrowsAlways) m_identifyLevelGate->setEnabled(false);
     m_gain->setTickPosition(QSlider::TicksBelow);
     m_gain->setTickInterval(1);
     m_gain->setPageStep(1);
@@ -158,7 +162,7 @@ void CSensorForm::Show(const sdk::CNodeSettings& record, std::uint32_t hardwareI
     m_usesIdentifyTimeout->setChecked(identifyTimeout != 0);
     ShowIdentifyTimeout(identifyTimeout != 0);
     if (identifyTimeout != 0) m_unmatched.Show(*m_identifyTimeout, identifyTimeout);
-    m_identifyLevel->setEnabled(false);
+    if (!m_style.identifyLevelArrowsAlways) m_identifyLevelGate->setEnabled(false);
 }
 
 void CSensorForm::Put(sdk::CNodeSettings& record) const {
@@ -180,19 +184,29 @@ void CSensorForm::Put(sdk::CNodeSettings& record) const {
 }
 
 bool CSensorForm::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
     if (IsEnteredByOperator(*event) && qobject_cast<QSpinBox*>(watched) &&
         isAncestorOf(static_cast<QWidget*>(watched))) {
         emit Edited();
-    } else if (isVisible() && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool ctrl =
-            key->key() == Qt::Key_Control ? type == QEvent::KeyPress : key->modifiers().testFlag(Qt::ControlModifier);
-        m_identifyLevel->setEnabled(ctrl);
-    } else if (isVisible() && type == QEvent::MouseButtonPress) {
-        m_identifyLevel->setEnabled(static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ControlModifier));
+    } else if (isVisible()) {
+        if (const std::optional<bool> opens = OpensIdentifyLevel(*event)) m_identifyLevelGate->setEnabled(*opens);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+std::optional<bool> CSensorForm::OpensIdentifyLevel(const QEvent& event) const {
+    const QEvent::Type type = event.type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        const bool pressed = type == QEvent::KeyPress;
+        if (key.key() == Qt::Key_Control) return pressed;
+        const bool ctrl = key.modifiers().testFlag(Qt::ControlModifier);
+        if (!m_style.identifyLevelArrowsAlways) return ctrl;
+        return pressed && ctrl ? std::optional(true) : std::nullopt;
+    }
+    if (type == QEvent::MouseButtonPress && !m_style.identifyLevelArrowsAlways) {
+        return static_cast<const QMouseEvent&>(event).modifiers().testFlag(Qt::ControlModifier);
+    }
+    return std::nullopt;
 }
 
 void CSensorForm::OnIdentifyTimeoutBox() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSlider>
@@ -31,6 +33,12 @@ struct SensorFormStyle {
 
     /// Ticking the 1:N time-out again brings back the value shown before it was cleared; otherwise the first one.
     bool remembersIdentifyTimeout = true;
+
+    /// How the 1:N level is kept from changing by mistake. With it only its text is closed, from the start; its arrows
+    /// and the arrow keys change it at any time, a key pressed with Ctrl opens the text, the release of Ctrl closes it,
+    /// and no record shown changes that. Otherwise the whole field is closed by each record shown, a key or a mouse
+    /// button pressed with Ctrl opens it, and one without Ctrl, or the release of Ctrl, closes it.
+    bool identifyLevelArrowsAlways = false;
 };
 
 /// What a terminal's fingerprint sensor does: image brightness, contrast and gain, the security levels, the capture
@@ -56,6 +64,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Whether an event opens the 1:N level's field (true) or closes it (false); none when it leaves it as it is.
+    std::optional<bool> OpensIdentifyLevel(const QEvent& event) const;
     void OnIdentifyTimeoutBox();
     void ShowIdentifyTimeout(bool uses);
     void ShowImage(QSlider& slider, QSpinBox& field, std::int32_t value);
@@ -73,6 +83,8 @@ private:
     QSpinBox* m_gainField;
     QSpinBox* m_verifyLevel;
     QSpinBox* m_identifyLevel;
+    /// What Ctrl opens: the whole 1:N level, or only its text.
+    QWidget* m_identifyLevelGate;
     QSpinBox* m_captureTimeout;
     QCheckBox* m_usesIdentifyTimeout;
     QSpinBox* m_identifyTimeout;

@@ -1,6 +1,10 @@
 // Giving several terminals the same fingerprint-sensor settings, against the real server and virtual terminals.
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSlider>
+#include <QStyleOptionSpinBox>
+#include <QTest>
 
 #include "console/operations/fp_device_setting_dlg.h"
 #include "tests/console/operations/operation_test.h"
@@ -117,6 +121,76 @@ TEST_F(FPDeviceSetting, KeepsEachTerminalsImageOutOfRangeAndSendsTheRestAsShown)
         EXPECT_EQ(sent.gain, 3);
         EXPECT_EQ(sent.captureTimeout, 0);
         EXPECT_EQ(sent.identifyTimeout, 3);
+    }
+}
+
+TEST_F(FPDeviceSetting, TheIdentifyLevelsArrowsAlwaysWorkAndCtrlAloneOpensItsText) {
+    ShowTerminals({2});
+    In<CFPDeviceSettingDlg>("Fingerprint Settings...", [&](CFPDeviceSettingDlg& dialog) {
+        ShowWindow(dialog);
+        auto& level = Field<QSpinBox>(dialog, "1:N Level: ");
+        const QWidget& text = *level.findChild<QLineEdit*>();
+        EXPECT_EQ(level.value(), 9);
+        EXPECT_FALSE(text.isEnabled());
+
+        // A key pressed with Ctrl opens the text and the release of Ctrl closes it; a mouse button counts for
+        // nothing, and Initialize leaves the text as it is.
+        const auto sendA = [&](QEvent::Type type) {
+            QKeyEvent event(type, Qt::Key_A, Qt::ControlModifier);
+            QApplication::sendEvent(&dialog, &event);
+        };
+        const auto ctrlClick = [&] { QTest::mouseClick(&dialog, Qt::LeftButton, Qt::ControlModifier, {1, 1}); };
+        const struct {
+            const char* what;
+            std::function<void()> act;
+            bool open;
+        } steps[] = {
+            {"click with Ctrl", ctrlClick, false},
+            {"Ctrl down", [&] { QTest::keyPress(&dialog, Qt::Key_Control, Qt::ControlModifier); }, true},
+            {"Initialize", [&] { Click(dialog, "Initialize"); }, true},
+            {"Ctrl up", [&] { QTest::keyRelease(&dialog, Qt::Key_Control); }, false},
+            {"A", [&] { QTest::keyClick(&dialog, Qt::Key_A); }, false},
+            // Ctrl held down since before the dialog had the keyboard, so that only the other key comes.
+            {"A down with Ctrl", [&] { sendA(QEvent::KeyPress); }, true},
+            {"A up with Ctrl", [&] { sendA(QEvent::KeyRelease); }, true},
+            {"click without Ctrl",
+             [&] {
+                 QTest::mouseClick(&dialog, Qt::LeftButton, {}, {1, 1});
+             },
+             true},
+            {"Ctrl up again", [&] { QTest::keyRelease(&dialog, Qt::Key_Control); }, false},
+        };
+        for (const auto& step : steps) {
+            step.act();
+            EXPECT_EQ(text.isEnabled(), step.open) << step.what;
+            EXPECT_TRUE(level.isEnabled()) << step.what;
+        }
+        EXPECT_EQ(level.value(), 8);
+
+        // With the text closed, the up arrow and the arrow keys change the value.
+        QStyleOptionSpinBox option;
+        option.initFrom(&level);
+        option.subControls = QStyle::SC_SpinBoxUp;
+        const QRect up = level.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &level);
+        QTest::mouseClick(&level, Qt::LeftButton, {}, up.center());
+        EXPECT_EQ(level.value(), 9);
+        level.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QApplication::focusWidget());
+        for (int press = 0; press < 2; ++press) {
+            Press(*QApplication::focusWidget(), Qt::Key_Down);
+        }
+        EXPECT_EQ(level.value(), 7);
+        EXPECT_FALSE(text.isEnabled());
+
+        Click(dialog, "Select all");
+        Click(dialog, "Apply");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success"));
+        dialog.reject();
+    });
+    // Terminal 2's gain of 3, shown before Initialize, is no longer on show, so the default goes.
+    for (const NodeId node : {1, 2}) {
+        EXPECT_EQ(Door(node).State().sensor.identifySecurityLevel, 7) << node;
+        EXPECT_EQ(Door(node).State().sensor.gain, 2) << node;
     }
 }
 

@@ -108,22 +108,62 @@ TEST_F(NodeOption, TheListsAndSwitchesAreTheSameWhateverModelIsShown) {
     }
 }
 
-TEST_F(NodeOption, ALanguageThatAModelLacksKeepsThatTerminalsOwn) {
+TEST_F(NodeOption, TheChosenLanguageAndCardTypeGoToEveryTickedTerminalWhateverItsModel) {
     CVirtualTerminal& eight = m_site.AddTerminal({.node = 4, .hardwareType = 4});
     CVirtualTerminal& lowLight = m_site.AddTerminal({.node = 9, .hardwareType = kLowLightModel});
-    for (CVirtualTerminal* door : {&Door(1), &eight, &lowLight}) {
-        door->Edit([](TerminalState& state) { state.settings.basic.language = 2; });
-    }
     InDialog({}, [&](CNodeOptionDlg& dialog) {
         Click(dialog, "Select all");
         Choose(dialog, "Language: ", "Spanish / Swedish");
+        Choose(dialog, "RF card type: ", "13.56MHz(34bit)");
         Click(dialog, "Apply");
         EXPECT_THAT(Rows(dialog.Runner()),
                     ElementsAre("1 [ ] Success", "2 [ ] Success", "4 [ ] Success", "9 [ ] Success"));
     });
-    EXPECT_EQ(eight.State().settings.basic.language, 5);
-    EXPECT_EQ(Door(1).State().settings.basic.language, 2);
-    EXPECT_EQ(lowLight.State().settings.basic.language, 2);
+    for (CVirtualTerminal* door : {&Door(1), &Door(2), &eight, &lowLight}) {
+        EXPECT_EQ(door->State().settings.basic.language, 5);
+        EXPECT_EQ(door->State().settings.basic.useRF, 3);
+    }
+}
+
+TEST_F(NodeOption, ApplyFollowsTheGroupsAndTheTicksAlsoAfterARunWithFailures) {
+    for (const TerminalCommand command : {TerminalCommand::SetSettings, TerminalCommand::SetSettings2}) {
+        Door(2).Refuse(command, GKTERMINAL_ERR_SAVE_OPT, 1);
+    }
+    InDialog({1, 2}, [&](CNodeOptionDlg& dialog) {
+        Click(dialog, "Apply");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [x] Fail"));
+        EXPECT_TRUE(Labels(dialog).contains("100%"));
+        const QAbstractButton& retry = Button(dialog, "Retry");
+        EXPECT_TRUE(retry.isEnabled());
+        SaveScreenshot(dialog, "node_option_retry");
+
+        // Enabled exactly when a group and a row are ticked, whatever the operator changes first.
+        ui::CReportListCtrl& list = dialog.Runner().List();
+        const auto tickSecond = [&] {
+            ASSERT_TRUE(list.SelectId(2));
+            Press(list, Qt::Key_Space);
+        };
+        const struct {
+            std::function<void()> change;
+            bool enabled;
+        } steps[] = {
+            {[&] { Click(dialog, "Option setting"); }, false},
+            {[&] { Click(dialog, "Timezone code setting"); }, true},
+            {tickSecond, false},
+            {tickSecond, true},
+            {[&] { Click(dialog, "Timezone code setting"); }, false},
+            {[&] { Click(dialog, "Option setting"); }, true},
+        };
+        for (std::size_t step = 0; step < std::size(steps); ++step) {
+            steps[step].change();
+            EXPECT_EQ(retry.isEnabled(), steps[step].enabled) << step;
+        }
+
+        Click(dialog, "Retry");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success"));
+        EXPECT_FALSE(retry.isEnabled());
+    });
+    EXPECT_EQ(Door(2).State().settings.basic.doorOpenTime, 5);
 }
 
 TEST_F(NodeOption, AModelWithoutTimezonesLeavesEveryTerminalsTimezoneSwitchAlone) {
