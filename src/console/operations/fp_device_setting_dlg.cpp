@@ -19,7 +19,7 @@ CFPDeviceSettingDlg::CFPDeviceSettingDlg(const Context& context, QWidget* parent
                               .followsModel = false,
                               .keepsImageOutOfRange = true,
                               .remembersIdentifyTimeout = false,
-                              .identifyLevelArrowsAlways = true})) {
+                              .ctrlClickOpensIdentifyLevel = false})) {
     AddFields(m_form);
     connect(&Runner().List(), &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { ShowNode(Runner().List().Model().At(index.row()).node.id); });

@@ -69,14 +69,13 @@ CSensorForm::CSensorForm(const SensorFormStyle& style, QWidget* parent)
       m_gainField(MakeShownNumber({0, 255})),
       m_verifyLevel(MakeSpinField(kLevelRange)),
       m_identifyLevel(MakeSpinField(kLevelRange)),
-      m_identifyLevelGate(style.identifyLevelArrowsAlways ? m_identifyLevel->findChild<QLineEdit*>()
-                                                          : static_cast<QWidget*>(m_identifyLevel)),
+      m_identifyLevelText(m_identifyLevel->findChild<QLineEdit*>()),
       m_captureTimeout(MakeSpinField(style.captureTimeoutRange)),
       m_usesIdentifyTimeout(new QCheckBox(style.usesIdentifyTimeout)),
       m_identifyTimeout(MakeSpinField(kIdentifyTimeoutRange)),
       m_captureMode(new QComboBox) {
     m_identifyTimeout->setObjectName("identifyTimeout");
-    if (style.identifyLevelArrowsAlways) m_identifyLevelGate->setEnabled(false);
+    m_identifyLevelText->setEnabled(false);
     m_gain->setTickPosition(QSlider::TicksBelow);
     m_gain->setTickInterval(1);
     m_gain->setPageStep(1);
@@ -162,7 +161,6 @@ void CSensorForm::Show(const sdk::CNodeSettings& record, std::uint32_t hardwareI
     m_usesIdentifyTimeout->setChecked(identifyTimeout != 0);
     ShowIdentifyTimeout(identifyTimeout != 0);
     if (identifyTimeout != 0) m_unmatched.Show(*m_identifyTimeout, identifyTimeout);
-    if (!m_style.identifyLevelArrowsAlways) m_identifyLevelGate->setEnabled(false);
 }
 
 void CSensorForm::Put(sdk::CNodeSettings& record) const {
@@ -188,7 +186,7 @@ bool CSensorForm::eventFilter(QObject* watched, QEvent* event) {
         isAncestorOf(static_cast<QWidget*>(watched))) {
         emit Edited();
     } else if (isVisible()) {
-        if (const std::optional<bool> opens = OpensIdentifyLevel(*event)) m_identifyLevelGate->setEnabled(*opens);
+        if (const std::optional<bool> opens = OpensIdentifyLevel(*event)) m_identifyLevelText->setEnabled(*opens);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -197,14 +195,11 @@ std::optional<bool> CSensorForm::OpensIdentifyLevel(const QEvent& event) const {
     const QEvent::Type type = event.type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         const auto& key = static_cast<const QKeyEvent&>(event);
-        const bool pressed = type == QEvent::KeyPress;
-        if (key.key() == Qt::Key_Control) return pressed;
-        const bool ctrl = key.modifiers().testFlag(Qt::ControlModifier);
-        if (!m_style.identifyLevelArrowsAlways) return ctrl;
-        return pressed && ctrl ? std::optional(true) : std::nullopt;
-    }
-    if (type == QEvent::MouseButtonPress && !m_style.identifyLevelArrowsAlways) {
-        return static_cast<const QMouseEvent&>(event).modifiers().testFlag(Qt::ControlModifier);
+        if (key.key() == Qt::Key_Control) return type == QEvent::KeyPress;
+        if (type == QEvent::KeyPress && key.modifiers().testFlag(Qt::ControlModifier)) return true;
+    } else if (type == QEvent::MouseButtonPress && m_style.ctrlClickOpensIdentifyLevel &&
+               static_cast<const QMouseEvent&>(event).modifiers().testFlag(Qt::ControlModifier)) {
+        return true;
     }
     return std::nullopt;
 }

@@ -34,11 +34,10 @@ struct SensorFormStyle {
     /// Ticking the 1:N time-out again brings back the value shown before it was cleared; otherwise the first one.
     bool remembersIdentifyTimeout = true;
 
-    /// How the 1:N level is kept from changing by mistake. With it only its text is closed, from the start; its arrows
-    /// and the arrow keys change it at any time, a key pressed with Ctrl opens the text, the release of Ctrl closes it,
-    /// and no record shown changes that. Otherwise the whole field is closed by each record shown, a key or a mouse
-    /// button pressed with Ctrl opens it, and one without Ctrl, or the release of Ctrl, closes it.
-    bool identifyLevelArrowsAlways = false;
+    /// The text of the 1:N level is closed, so that it is not changed by mistake, except while Ctrl is held: a key
+    /// pressed with Ctrl opens it, and the release of Ctrl closes it. Its arrows and the arrow keys change it at any
+    /// time. With this a mouse button pressed with Ctrl opens it too.
+    bool ctrlClickOpensIdentifyLevel = true;
 };
 
 /// What a terminal's fingerprint sensor does: image brightness, contrast and gain, the security levels, the capture
@@ -84,7 +83,7 @@ private:
     QSpinBox* m_verifyLevel;
     QSpinBox* m_identifyLevel;
     /// What Ctrl opens: the whole 1:N level, or only its text.
-    QWidget* m_identifyLevelGate;
+    QWidget* m_identifyLevelText;
     QSpinBox* m_captureTimeout;
     QCheckBox* m_usesIdentifyTimeout;
     QSpinBox* m_identifyTimeout;

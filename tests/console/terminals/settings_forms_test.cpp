@@ -1,6 +1,7 @@
 // The option and sensor forms on records of their own, shown and put back as the terminal screens use them.
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -154,15 +155,44 @@ TEST_F(SensorForm, ACaptureModeThatTheModelLacksStays) {
     EXPECT_EQ(m_record.get_Latent(), 1);
 }
 
-TEST_F(SensorForm, TheIdentifyLevelOpensOnlyWhileCtrlIsHeld) {
+TEST_F(SensorForm, TheIdentifyLevelsTextOpensOnlyWhileCtrlIsHeldAndItsArrowsAlwaysWork) {
+    m_record.put_IdentifySecurityLevel(5);
     m_form.Show(m_record, 3);
     ShowWindow(m_form);
-    QWidget& level = FieldWidget(m_form, "1:N Security level: ");
-    EXPECT_FALSE(level.isEnabled());
-    QTest::keyPress(&m_form, Qt::Key_Control, Qt::ControlModifier);
-    EXPECT_TRUE(level.isEnabled());
-    QTest::keyRelease(&m_form, Qt::Key_Control);
-    EXPECT_FALSE(level.isEnabled());
+    auto& level = Field<QSpinBox>(m_form, "1:N Security level: ");
+    const QWidget& text = *level.findChild<QLineEdit*>();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool open;
+    } steps[] = {
+        {"shown", [] {}, false},
+        {"Ctrl down", [&] { QTest::keyPress(&m_form, Qt::Key_Control, Qt::ControlModifier); }, true},
+        {"Ctrl up", [&] { QTest::keyRelease(&m_form, Qt::Key_Control); }, false},
+        {"click with Ctrl",
+         [&] {
+             QTest::mouseClick(&m_form, Qt::LeftButton, Qt::ControlModifier, {1, 1});
+         },
+         true},
+        {"click without Ctrl",
+         [&] {
+             QTest::mouseClick(&m_form, Qt::LeftButton, {}, {1, 1});
+         },
+         true},
+        {"Ctrl up again", [&] { QTest::keyRelease(&m_form, Qt::Key_Control); }, false},
+        {"shown again", [&] { m_form.Show(m_record, 3); }, false},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(text.isEnabled(), step.open) << step.what;
+        EXPECT_TRUE(level.isEnabled()) << step.what;
+    }
+
+    level.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&level, Qt::Key_Up);
+    EXPECT_EQ(level.value(), 6);
+    m_form.Put(m_record);
+    EXPECT_EQ(m_record.get_IdentifySecurityLevel(), 6);
 }
 
 TEST_F(SensorForm, EnteringAnyNumberFieldCountsAsAChangeButOnlySlidersMoveTheImageFields) {
