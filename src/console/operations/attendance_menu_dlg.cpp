@@ -30,17 +30,20 @@ CAttendanceMenuDlg::CAttendanceMenuDlg(const Context& context, QWidget* parent)
     layout->addWidget(m_closingTime);
     AddFields(menus);
 
+    // A click or double click on a terminal's row shows its menus. While the menus hold edits, one that ticks or
+    // clears the box only chooses a target: the edits are what the operator means to write. The box changes between
+    // the press and the click.
     const auto load = [this](const QModelIndex& index) {
+        if (m_ticked && m_edited) return;
         if (!LoadMenus(Runner().List().Model().At(index.row()).node.id)) reject();
     };
-    // A click that ticks or clears a terminal's box chooses a target and keeps the edited menus; any other click on
-    // a row shows that terminal's menus. The box changes between the press and the click.
     connect(&Runner().List(), &QAbstractItemView::pressed, this, [this] { m_ticked = false; });
     connect(&Runner(), &CNodeRunner::CheckedChanged, this, [this] { m_ticked = true; });
-    connect(&Runner().List(), &QAbstractItemView::clicked, this, [this, load](const QModelIndex& index) {
-        if (!m_ticked) load(index);
-    });
+    connect(&Runner().List(), &QAbstractItemView::clicked, this, load);
     connect(&Runner().List(), &QAbstractItemView::doubleClicked, this, load);
+    for (const CMenuListGroup* group : {m_attendance, m_closingTime}) {
+        connect(group, &CMenuListGroup::Edited, this, [this] { m_edited = true; });
+    }
     SetOperation([this](NodeId node) { return WriteMenus(node); });
 }
 
@@ -67,6 +70,7 @@ bool CAttendanceMenuDlg::LoadMenus(NodeId node) {
         }
         group->SetEntries(std::move(entries));
     }
+    m_edited = false;
     return true;
 }
 

@@ -24,6 +24,7 @@ private:
     CMenuListGroup* m_attendance;
     CMenuListGroup* m_closingTime;
     bool m_ticked = false;  ///< By the click that is under way.
+    bool m_edited = false;  ///< The menus differ from those last read.
 };
 
 }  // namespace gk::console

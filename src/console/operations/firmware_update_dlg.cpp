@@ -90,10 +90,13 @@ bool CFirmwareUpdateDlg::BeforeRun() {
         m_context.messages.Warn(tr("Please enter the file path."));
         return false;
     }
+    // Busy from the upload on, which for a large image is a long wait of its own.
+    setCursor(Qt::WaitCursor);
     const ResultCode code =
         m_context.session.Portiva().get_NodeInfo()->UploadFirmwareToServer(m_path.location->text().toStdString());
     if (code != kOk) {
         m_context.errors.ShowError(tr("Failed to send firmware file to server."), code);
+        unsetCursor();
         return false;
     }
     m_uploaded = true;

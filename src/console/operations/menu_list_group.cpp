@@ -28,7 +28,9 @@ CMenuListGroup::CMenuListGroup(AttendanceMenu menu, const QString& title, ui::CM
       m_messages(messages),
       m_list(new ui::CReportList<MenuEntry>(MenuColumns())),
       m_number(new QLineEdit),
-      m_name(new ui::CFilteredEdit(ui::Characters::TerminalName, kMenuNameLength)) {
+      // Only the attendance box keeps to the characters of a name; in both, a name is at most what an item holds.
+      m_name(new ui::CFilteredEdit(
+          menu == AttendanceMenu::Attendance ? ui::Characters::TerminalName : ui::Characters::Any, kMenuNameLength)) {
     const QString name = menu == AttendanceMenu::Attendance ? "attendance" : "closingTime";
     setObjectName(name + "Group");
     m_list->setObjectName(name);
@@ -85,6 +87,7 @@ void CMenuListGroup::Add() {
     m_list->Model().Append({{.number = number, .name = dialog.Name()}});
     m_list->SelectRange(count);
     ShowInBoxes(&m_list->Model().At(count));
+    emit Edited();
 }
 
 void CMenuListGroup::Modify() {
@@ -98,6 +101,7 @@ void CMenuListGroup::Modify() {
     entry.name = dialog.Name();
     ShowInBoxes(&entry);
     m_list->Model().Replace(*marked, std::move(entry));
+    emit Edited();
 }
 
 void CMenuListGroup::Delete() {
@@ -107,6 +111,7 @@ void CMenuListGroup::Delete() {
     if (*marked != m_list->Model().rowCount() - 1) return m_messages.Warn(tr("You can delete only last menu no."));
     m_list->Model().Truncate(*marked);
     ShowInBoxes(nullptr);
+    emit Edited();
 }
 
 std::optional<int> CMenuListGroup::Marked() const {

@@ -22,6 +22,10 @@ public:
 
     AttendanceMenu Menu() const { return m_menu; }
 
+signals:
+    /// The operator has added, renamed or removed an entry.
+    void Edited();
+
 private:
     void Add();
     void Modify();

@@ -115,7 +115,7 @@ void CNodeOptionDlg::ShowNode(NodeId node, bool withCode) {
     }
 }
 
-ResultCode CNodeOptionDlg::Write(NodeId node) {
+CNodeRunner::Outcome CNodeOptionDlg::Write(NodeId node) {
     const std::shared_ptr<sdk::CNodeInfo> info = m_context.session.Portiva().get_NodeInfo();
     if (const ResultCode code = info->GetNodeInfo(node, sdk::NodeInfoType::Options)) return code;
     if (m_optionSetting->isChecked()) m_form->Put(*info);
@@ -130,7 +130,7 @@ ResultCode CNodeOptionDlg::Write(NodeId node) {
             m_rfWarningArmed = false;
         }
     }
-    return info->UpdateNodeInfo(node, sdk::NodeInfoType::Options);
+    return {info->UpdateNodeInfo(node, sdk::NodeInfoType::Options), CNodeRunner::MissingRight::FailsRow};
 }
 
 void CNodeOptionDlg::EnableApply() {

@@ -26,7 +26,9 @@ private:
     /// Shows a terminal's options; with `withCode` its timezone code instead of its timezone switch. A terminal that
     /// cannot be read changes nothing.
     void ShowNode(NodeId node, bool withCode);
-    ResultCode Write(NodeId node);
+    /// Reads the terminal's record and writes it back with the dialog's values. A missing right ends the run only when
+    /// the read was refused; a refused write is that terminal's failure.
+    CNodeRunner::Outcome Write(NodeId node);
     void EnableApply();
 
     COptionForm* m_form;

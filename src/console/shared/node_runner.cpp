@@ -202,8 +202,10 @@ void CNodeRunner::Step() {
     if (IsRunning() && m_options.queued) m_queueTimer.start(0);
 }
 
-void CNodeRunner::Conclude(NodeId node, ResultCode code) {
-    if (code == GKPVAPI_ERROR_NOPRIVILEGE && m_options.missingRight == MissingRight::EndsRun) {
+void CNodeRunner::Conclude(NodeId node, const Outcome& outcome) {
+    const ResultCode code = outcome.code;
+    const MissingRight rule = outcome.missingRight.value_or(m_options.missingRight);
+    if (code == GKPVAPI_ERROR_NOPRIVILEGE && rule == MissingRight::EndsRun) {
         EditRow(node, [](RunnerRow& row) { row.result.clear(); });
         m_context.errors.ShowError({}, code);
         m_queue.clear();

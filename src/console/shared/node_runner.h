@@ -38,20 +38,32 @@ struct RunnerRow {
 ///     connect(apply, &QPushButton::clicked, [=] { runner->Run([=](NodeId node) { return SetClock(node); }); });
 ///
 /// A run works on the IDs that were ticked when it began, in the order of the list then, so that a sort while it runs
-/// changes no target. A missing right ends it at once, and the operator is told so once, unless the dialog counts it
-/// as that terminal's failure.
+/// changes no target. A missing right ends it at once, and the operator is told so once, unless the dialog or the
+/// terminal's turn counts it as that terminal's failure.
 class CNodeRunner final : public QWidget {
     Q_OBJECT
 
 public:
-    /// What it does to one terminal: `kOk`, or why not.
-    using Operation = std::function<ResultCode(NodeId node)>;
-
     /// What a refusal for a missing right does to a run.
     enum class MissingRight {
         EndsRun,   ///< The operator is told, the terminal keeps its tick, and those after it are left alone.
         FailsRow,  ///< Like any other failure of the terminal: the run goes on.
     };
+
+    /// How one terminal's turn ended: `kOk`, or why not. A refusal for a missing right follows the dialog's rule
+    /// unless the turn names its own, as when a terminal's turn reads before it writes and only a refused read is to
+    /// end the run.
+    struct Outcome {
+        // A code alone is the usual outcome, so that an operation can return one as it stands.
+        Outcome(ResultCode result, std::optional<MissingRight> rule = std::nullopt)
+            : code(result), missingRight(rule) {}
+
+        ResultCode code;
+        std::optional<MissingRight> missingRight;
+    };
+
+    /// What it does to one terminal.
+    using Operation = std::function<Outcome(NodeId node)>;
 
     struct Options {
         NodeLayout layout = NodeLayout::Operation;
@@ -70,6 +82,7 @@ public:
         /// The result shown for a failure: "Fail" unless given.
         std::function<QString(ResultCode)> failureText;
 
+        /// Unless the outcome of a terminal's turn says otherwise.
         MissingRight missingRight = MissingRight::EndsRun;
 
         QString selectAllText = tr("Select all");
@@ -124,7 +137,7 @@ private:
     bool Load(NodeLayout layout);
     void EditAll(const std::function<void(RunnerRow&)>& change);
     void Step();
-    void Conclude(NodeId node, ResultCode code);
+    void Conclude(NodeId node, const Outcome& outcome);
     void ShowProgress();
     void End();
 

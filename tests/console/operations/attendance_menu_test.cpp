@@ -104,6 +104,42 @@ TEST_F(AttendanceMenuDialog, ATerminalIsDoneOnlyWhenBothMenusWereWritten) {
     }
 }
 
+TEST_F(AttendanceMenuDialog, TickingATerminalShowsItsMenusUnlessTheShownOnesHoldEdits) {
+    CSiteClient manager(m_site);
+    ASSERT_EQ(manager->get_NodeInfo()->SetCustomMenu2(2, 1, ToMenuItems({{1, "Early"}}), 0), kOk);
+    ASSERT_EQ(manager->get_NodeInfo()->SetCustomMenu2(2, 1, ToMenuItems({{11, "Late"}}), 1), kOk);
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "as read");
+        InDialog({1}, [&](CAttendanceMenuDlg& dialog) {
+            if (edited) {
+                ASSERT_TRUE(Find<ui::CReportListCtrl>(dialog, "attendance").SelectId(2));
+                Click(Find<CMenuListGroup>(dialog, "attendanceGroup"), "Delete");
+            }
+            ui::CReportListCtrl& terminals = dialog.Runner().List();
+            TickByMouse(terminals, 1);
+            EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [x]", "2 [x]"));
+            EXPECT_EQ(Names(dialog, "attendance"), edited ? QStringList{"In"} : QStringList{"Early"});
+            EXPECT_EQ(Names(dialog, "closingTime"), edited ? QStringList{"Lunch"} : QStringList{"Late"});
+
+            // A click on the row itself shows that terminal's menus in place of any edits.
+            ClickCell(terminals, 0, 1);
+            EXPECT_THAT(Names(dialog, "attendance"), ElementsAre("In", "Out"));
+            EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [x]", "2 [x]"));
+        });
+    }
+}
+
+TEST_F(AttendanceMenuDialog, OnlyTheAttendanceNameBoxKeepsToTheCharactersOfAName) {
+    InDialog({}, [&](CAttendanceMenuDlg& dialog) {
+        for (const auto& [group, kept] :
+             {std::pair{"attendanceGroup", "Lunch2 break"}, std::pair{"closingTimeGroup", "Lunch#2 brea"}}) {
+            auto& name = Field<QLineEdit>(Find<CMenuListGroup>(dialog, group), "Menu Name");
+            Type(name, "Lunch#2 break time");
+            EXPECT_EQ(name.text(), QString(kept)) << group;
+        }
+    });
+}
+
 TEST_F(AttendanceMenuDialog, OnlyTheFirstAttendanceModelHasItsMenusShownAtOpening) {
     auto& door = m_site.AddTerminal({.node = 7, .hardwareType = 7});
     CSiteClient manager(m_site);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "console/operations/firmware_update_dlg.h"
+#include "console/shell/session/server_session.h"
 #include "platform/file.h"
 #include "tests/console/operations/operation_test.h"
 
@@ -98,7 +99,7 @@ TEST_F(FirmwareUpdate, WritesEachTickedTerminalByItsIdWhateverTheListsOrder) {
     EXPECT_TRUE(Door(1).State().firmware.empty());
 }
 
-TEST_F(FirmwareUpdate, ClosingBetweenTerminalsStopsTheQueue) {
+TEST_F(FirmwareUpdate, ClosingBetweenTerminalsStopsTheQueueAndTheServerDropsTheImage) {
     const QString path = m_folder.filePath("image.bin");
     ReplaceFile(path.toStdString(), std::string(5'000, '\1'));
 
@@ -110,6 +111,9 @@ TEST_F(FirmwareUpdate, ClosingBetweenTerminalsStopsTheQueue) {
         ASSERT_TRUE(RunUntil([&] { return !dialog.isVisible(); }));
     });
     EXPECT_FALSE(Door(1).State().firmware.empty());
+    // The server has no image left to write for this console.
+    EXPECT_EQ(m_console->Context().session.Portiva().get_NodeInfo()->UpdateFirmwareToNode(2),
+              GKSERVER_ERROR_NOFIRMWARE);
     EXPECT_TRUE(Door(2).State().firmware.empty());
 }
 

@@ -1,6 +1,7 @@
 // Giving several terminals the same options or timezone code, against the real server and virtual terminals.
 
 #include "console/operations/node_option_dlg.h"
+#include "console/shell/session/server_session.h"
 #include "tests/console/operations/operation_test.h"
 
 namespace gk::console {
@@ -215,6 +216,44 @@ TEST_F(NodeOption, NoCardOnAnRfTerminalIsPointedOutOnceAndStillSent) {
     });
     EXPECT_EQ(rf.State().settings.basic.useRF, 2);
     EXPECT_EQ(otherRf.State().settings.basic.useRF, 2);
+}
+
+TEST_F(NodeOption, AMissingRightEndsTheRunOnlyWhenTheReadIsRefused) {
+    AddScopedOperator(Right::View, {1, 2});
+    AddScopedOperator(Right::Edit, {1, 2}, "0003");
+    const GKTerminalSettings2 first = Door(1).State().settings;
+    const GKTerminalSettings2 second = Door(2).State().settings;
+    struct Case {
+        const char* what;
+        std::string_view operatorAtApply;  // The one who lists the terminals may view them
+        std::vector<const char*> messages;
+        std::vector<const char*> rows;
+        QString apply;
+    };
+    const Case cases[] = {
+        {"write refused", "0002", {}, {"1 [x] Fail", "2 [x] Fail"}, "&Retry"},
+        {"read refused",
+         "0003",
+         {"you don't have the privilege about this function. \n\nPlease ask the system administrator."},
+         {"1 [x]", "2 [x]"},
+         "&Apply"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ShowTerminals({1, 2}, {}, "0002");
+        In<CNodeOptionDlg>("Terminal Options...", [&](CNodeOptionDlg& dialog) {
+            ASSERT_EQ(m_console->Context().session.Portiva().CheckAdmin(test.operatorAtApply, CSite::kManagerPassword,
+                                                                        CredentialKind::Password),
+                      kOk);
+            Click(dialog, "Apply");
+            EXPECT_THAT(Messages().Take(), testing::ElementsAreArray(test.messages));
+            EXPECT_THAT(Rows(dialog.Runner()), testing::ElementsAreArray(test.rows));
+            EXPECT_EQ(Button(dialog, test.apply.mid(1)).text(), test.apply);
+            dialog.reject();
+        });
+    }
+    EXPECT_EQ(Door(1).State().settings, first);
+    EXPECT_EQ(Door(2).State().settings, second);
 }
 
 }  // namespace

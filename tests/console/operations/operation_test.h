@@ -29,11 +29,12 @@ protected:
         }
     }
 
-    /// An operator "0002" whose privilege has these rights in the terminal area, over these terminals.
-    void AddScopedOperator(Right rights, const std::vector<NodeId>& nodes) {
+    /// An operator, "0002" unless named, whose privilege has these rights in the terminal area, over these terminals.
+    void AddScopedOperator(Right rights, const std::vector<NodeId>& nodes, std::string_view id = "0002") {
         CSiteClient manager(m_site);
         const std::int32_t privilege = manager.AddPrivilege({.terminal = static_cast<std::uint32_t>(rights)});
-        manager.AddUser({.id = "0002", .password = std::string(CSite::kManagerPassword), .privilege = privilege});
+        manager.AddUser(
+            {.id = std::string(id), .password = std::string(CSite::kManagerPassword), .privilege = privilege});
         for (const NodeId node : nodes) {
             ASSERT_EQ(manager->get_PrivInfo()->AddNodeToPrivNode(privilege, node), kOk);
         }
