@@ -20,7 +20,7 @@ constexpr float kMinJunctionDepth = 7.5F;
 constexpr float kMinCellDepth = 8.0F;
 
 /// Shorter branches are spurs, specks, pores and bridges.
-constexpr float kMinBranchLength = 8.8F;
+constexpr float kMinBranchLength = 6.0F;
 
 /// Noise makes junctions in crowds: each other one within this radius costs clarity.
 constexpr float kCrowdRadius = 15.0F;
