@@ -1,0 +1,75 @@
+#include "fingerprint/matching/likeness.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testkit/fingers/fingers.h"
+
+namespace gk::fingerprint {
+namespace {
+
+/// 60 degrees and the error of a direction, as the finder allows.
+constexpr int kMaxTurn = 46;
+
+Template Synthetic(testkit::FingerNumber finger, int impression) {
+    Template decoded;
+    EXPECT_EQ(DecodeTemplate(testkit::FingerTemplate(finger, impression), decoded), HXBIO_OK);
+    return decoded;
+}
+
+/// The probe's first minutiae only, so that windows of every size, down to none, occur.
+Template Cut(Template impression, std::size_t minutiae) {
+    impression.minutiae.resize(std::min(minutiae, impression.minutiae.size()));
+    return impression;
+}
+
+float Similarity(const Feature& probe, const Feature& stored) {
+    return static_cast<float>(stored.cylinder.CommonBits(probe.cylinder) * probe.scale) *
+           (stored.scale / Square(kScaleUnit));
+}
+
+/// What the finder promises, the slow way: each stored feature's best partner, the best of those first.
+std::vector<float> BestSimilarities(const PreparedTemplate& probe, const PreparedTemplate& stored, std::size_t limit) {
+    std::vector<float> best;
+    for (const Feature& feature : stored.features) {
+        float similarity = 0;
+        for (const Feature& candidate : probe.features) {
+            if (AngleBetween(candidate.minutia.direction, feature.minutia.direction) > kMaxTurn) continue;
+            similarity = std::max(similarity, Similarity(candidate, feature));
+        }
+        if (similarity > 0) best.push_back(similarity);
+    }
+    std::ranges::sort(best, std::greater{});
+    best.resize(std::min(best.size(), limit));
+    return best;
+}
+
+TEST(LikenessTest, TheFastSearchFindsTheBestPartnersForProbesOfEverySize) {
+    for (const testkit::FingerNumber finger : {3U, 8U}) {
+        const PreparedTemplate stored = Prepare(Synthetic(finger, 0));
+        for (const std::size_t minutiae : {0, 1, 5, 9, 17, 40, 68}) {
+            const PreparedTemplate probe = Prepare(Cut(Synthetic(finger, 1), minutiae));
+            for (const std::size_t limit : {std::size_t{20}, kMaxMinutiae}) {
+                std::vector<Likeness> found(limit);
+                found.resize(CLikenessFinder(probe).Find(stored, found));
+
+                std::vector<float> similarities;
+                for (const Likeness& likeness : found) {
+                    const Feature& from = probe.features.at(likeness.probe);
+                    const Feature& to = stored.features.at(likeness.stored);
+                    EXPECT_LE(AngleBetween(from.minutia.direction, to.minutia.direction), kMaxTurn);
+                    EXPECT_FLOAT_EQ(likeness.similarity, Similarity(from, to));
+                    similarities.push_back(likeness.similarity);
+                }
+                std::ranges::sort(similarities, std::greater{});
+                EXPECT_EQ(similarities, BestSimilarities(probe, stored, limit))
+                    << "finger " << finger << ", " << minutiae << " minutiae, at most " << limit;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gk::fingerprint
