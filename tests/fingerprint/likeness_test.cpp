@@ -1,6 +1,7 @@
 #include "fingerprint/matching/likeness.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,29 +47,51 @@ std::vector<float> BestSimilarities(const PreparedTemplate& probe, const Prepare
     return best;
 }
 
+std::vector<float> SortedSimilarities(std::span<const Likeness> likenesses) {
+    std::vector<float> similarities;
+    for (const Likeness& likeness : likenesses) {
+        similarities.push_back(likeness.similarity);
+    }
+    std::ranges::sort(similarities, std::greater{});
+    return similarities;
+}
+
 TEST(LikenessTest, TheFastSearchFindsTheBestPartnersForProbesOfEverySize) {
     for (const testkit::FingerNumber finger : {3U, 8U}) {
         const PreparedTemplate stored = Prepare(Synthetic(finger, 0));
         for (const std::size_t minutiae : {0, 1, 5, 9, 17, 40, 68}) {
             const PreparedTemplate probe = Prepare(Cut(Synthetic(finger, 1), minutiae));
             for (const std::size_t limit : {std::size_t{20}, kMaxMinutiae}) {
-                std::vector<Likeness> found(limit);
-                found.resize(CLikenessFinder(probe).Find(stored, found));
+                std::vector<Likeness> all(kMaxMinutiae);
+                all.resize(CLikenessFinder(probe).Collect(stored, {}, all));
 
-                std::vector<float> similarities;
-                for (const Likeness& likeness : found) {
+                const std::span<const Likeness> best = KeepBest(all, limit);
+                for (const Likeness& likeness : best) {
                     const Feature& from = probe.features.at(likeness.probe);
                     const Feature& to = stored.features.at(likeness.stored);
                     EXPECT_LE(AngleBetween(from.minutia.direction, to.minutia.direction), kMaxTurn);
                     EXPECT_FLOAT_EQ(likeness.similarity, Similarity(from, to));
-                    similarities.push_back(likeness.similarity);
                 }
-                std::ranges::sort(similarities, std::greater{});
-                EXPECT_EQ(similarities, BestSimilarities(probe, stored, limit))
+                EXPECT_EQ(SortedSimilarities(best), BestSimilarities(probe, stored, limit))
                     << "finger " << finger << ", " << minutiae << " minutiae, at most " << limit;
             }
         }
     }
+}
+
+TEST(LikenessTest, TheEvenAndTheOddStoredFeaturesTogetherFindWhatAllDo) {
+    const PreparedTemplate probe = Prepare(Synthetic(5, 0));
+    const PreparedTemplate stored = Prepare(Synthetic(5, 1));
+    const CLikenessFinder finder(probe);
+    std::vector<Likeness> all(kMaxMinutiae);
+    all.resize(finder.Collect(stored, {}, all));
+    std::vector<Likeness> halves(kMaxMinutiae);
+    const std::size_t even = finder.Collect(stored, {.first = 0, .step = 2}, halves);
+    halves.resize(even + finder.Collect(stored, {.first = 1, .step = 2}, std::span(halves).subspan(even)));
+
+    ASSERT_GT(even, 0U);
+    EXPECT_LT(even, halves.size());
+    EXPECT_EQ(SortedSimilarities(halves), SortedSimilarities(all));
 }
 
 }  // namespace

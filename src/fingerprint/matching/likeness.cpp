@@ -99,6 +99,8 @@ struct Columns {
 /// Where a stored template's features are written, with the probe's columns.
 struct Collection {
     const PreparedTemplate& stored;
+    std::size_t first;
+    std::size_t step;
     const std::uint64_t* words;
     std::size_t columnSize;
     const std::uint32_t* scales;
@@ -107,12 +109,12 @@ struct Collection {
     Likeness* found;
 };
 
-/// Finds the best partner of each stored feature; returns how many have one.
-/// Its callers flatten it, so that the kernel is inlined and compiled for their processor.
+/// Finds the best partner of each stored feature that it is given; returns how many have one. Its callers flatten it,
+/// so that the kernel is inlined and compiled for their processor.
 template <Rank (*bestRank)(const Cylinder&, const Columns&)>
 std::size_t Collect(const Collection& to) {
     std::size_t count = 0;
-    for (std::size_t index = 0; index < to.stored.features.size() && index < kMaxMinutiae; ++index) {
+    for (std::size_t index = to.first; index < to.stored.features.size() && index < kMaxMinutiae; index += to.step) {
         const Feature& feature = to.stored.features[index];
         const CLikenessFinder::Window window = to.windows[feature.minutia.direction];
         const Rank rank = bestRank(feature.cylinder, {.words = to.words,
@@ -176,21 +178,23 @@ CLikenessFinder::CLikenessFinder(const PreparedTemplate& probe)
     }
 }
 
-std::size_t CLikenessFinder::Find(const PreparedTemplate& stored, std::span<Likeness> found) const {
-    std::array<Likeness, kMaxMinutiae> all;
-    const std::size_t count = kCollect({.stored = stored,
-                                        .words = m_words.data(),
-                                        .columnSize = m_columnSize,
-                                        .scales = m_scales.data(),
-                                        .windows = m_windows,
-                                        .probeSize = m_probeSize,
-                                        .found = all.data()});
-    const auto end = all.begin() + count;
-    if (count > found.size()) {
-        const auto isBetter = [](const Likeness& a, const Likeness& b) { return a.similarity > b.similarity; };
-        std::nth_element(all.begin(), all.begin() + found.size(), end, isBetter);
-    }
-    return std::copy(all.begin(), std::min(end, all.begin() + found.size()), found.begin()) - found.begin();
+std::size_t CLikenessFinder::Collect(const PreparedTemplate& stored, Share share, std::span<Likeness> found) const {
+    return kCollect({.stored = stored,
+                     .first = share.first,
+                     .step = share.step,
+                     .words = m_words.data(),
+                     .columnSize = m_columnSize,
+                     .scales = m_scales.data(),
+                     .windows = m_windows,
+                     .probeSize = m_probeSize,
+                     .found = found.data()});
+}
+
+std::span<Likeness> KeepBest(std::span<Likeness> likenesses, std::size_t limit) {
+    if (likenesses.size() <= limit) return likenesses;
+    const auto isBetter = [](const Likeness& a, const Likeness& b) { return a.similarity > b.similarity; };
+    std::ranges::nth_element(likenesses, likenesses.begin() + static_cast<std::ptrdiff_t>(limit), isBetter);
+    return likenesses.first(limit);
 }
 
 }  // namespace gk::fingerprint

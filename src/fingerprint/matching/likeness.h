@@ -21,9 +21,16 @@ class CLikenessFinder {
 public:
     explicit CLikenessFinder(const PreparedTemplate& probe);
 
-    /// Pairs each stored feature with the most similar one of the probe that points within 60 degrees of it, and
-    /// writes at most `found.size()` pairs, the best ones, in no order. Returns how many it wrote.
-    std::size_t Find(const PreparedTemplate& stored, std::span<Likeness> found) const;
+    /// Stored features `first`, `first + step` and so on.
+    struct Share {
+        std::size_t first = 0;
+        std::size_t step = 1;
+    };
+
+    /// Pairs each stored feature of the share with the most similar one of the probe that points within 60 degrees
+    /// of it, if they have anything in common. Writes the pairs to `found`, which holds `kMaxMinutiae`, and returns
+    /// how many it wrote.
+    std::size_t Collect(const PreparedTemplate& stored, Share share, std::span<Likeness> found) const;
 
     /// Candidates are compared this many at a time, so the columns are padded to a multiple of it.
     static constexpr std::size_t kLanes = 8;
@@ -46,5 +53,8 @@ private:
     /// For each direction of a stored feature, the part of the ring that holds its possible partners.
     std::array<Window, kFullTurn> m_windows{};
 };
+
+/// Moves the `limit` most similar pairs to the front, in no order, and returns them.
+std::span<Likeness> KeepBest(std::span<Likeness> likenesses, std::size_t limit);
 
 }  // namespace gk::fingerprint

@@ -36,6 +36,12 @@ constexpr float kMinSearchShare = 0.38F;
 constexpr std::size_t kTurnLanes = 32;
 static_assert(kMaxVoters <= kTurnLanes);
 
+// A search first lets every other stored feature vote, so many of the most similar of them, and gives up when no
+// alignment has this share of their votes: most strangers end there, at half the cost of the likenesses and a quarter
+// of that of the vote. The others go on to the full vote as if the first had not been.
+constexpr std::size_t kFirstVoters = 10;
+constexpr float kMinFirstShare = 0.3F;
+
 /// A pair of alike features, and the alignment that it implies.
 struct Voter {
     float similarity;
@@ -137,15 +143,34 @@ std::vector<Pair> TakeSeeds(std::span<Voter> voters, const Voter& leader) {
     return seeds;
 }
 
+/// Whether one alignment has more than the share of the votes of these pairs.
+bool HasLeader(const PreparedTemplate& probe, const PreparedTemplate& stored, std::span<const Likeness> likenesses,
+               float share) {
+    std::array<Voter, kMaxVoters> storage;
+    const std::span<Voter> voters = MakeVoters(probe, stored, likenesses, storage);
+    if (voters.empty()) return false;
+    CountVotes(voters);
+    return std::ranges::max_element(voters, {}, &Voter::support)->support > share * TotalSimilarity(voters);
+}
+
 }  // namespace
 
 CMatcher::CMatcher(const Template& probe) : m_probe(Prepare(probe)), m_likenesses(m_probe) {}
 
 float CMatcher::Score(const PreparedTemplate& stored, Effort effort) const {
-    std::array<Likeness, kMaxVoters> likenesses;
+    std::array<Likeness, kMaxMinutiae> likenesses;
+    std::size_t count = 0;
+    if (effort == Effort::RejectEarly) {
+        count = m_likenesses.Collect(stored, {.first = 0, .step = 2}, likenesses);
+        const std::span<const Likeness> first = KeepBest(std::span(likenesses).first(count), kFirstVoters);
+        if (!HasLeader(m_probe, stored, first, kMinFirstShare)) return 0;
+        count += m_likenesses.Collect(stored, {.first = 1, .step = 2}, std::span(likenesses).subspan(count));
+    } else {
+        count = m_likenesses.Collect(stored, {}, likenesses);
+    }
     std::array<Voter, kMaxVoters> storage;
     const std::span<Voter> voters =
-        MakeVoters(m_probe, stored, std::span(likenesses).first(m_likenesses.Find(stored, likenesses)), storage);
+        MakeVoters(m_probe, stored, KeepBest(std::span(likenesses).first(count), kMaxVoters), storage);
     if (voters.empty()) return 0;
     CountVotes(voters);
 
