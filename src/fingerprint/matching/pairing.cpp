@@ -156,9 +156,18 @@ std::vector<Pair> PairAgain(const PreparedTemplate& probe, const PreparedTemplat
 Pairing GrowPairing(const PreparedTemplate& probe, const PreparedTemplate& stored, std::vector<Pair> seeds) {
     const CPartnerGrid targets(stored);
     Pairing pairing{.pairs = std::move(seeds)};
+    const auto samePartners = [](const std::vector<Pair>& before, const std::vector<Pair>& after) {
+        return std::ranges::equal(before, after, [](const Pair& first, const Pair& second) {
+            return first.probe == second.probe && first.stored == second.stored;
+        });
+    };
     for (int round = 0; round < kRounds && !pairing.pairs.empty(); ++round) {
         pairing.alignment = Fit(probe, stored, pairing.pairs);
-        pairing.pairs = PairAgain(probe, stored, targets, pairing);
+        std::vector<Pair> pairs = PairAgain(probe, stored, targets, pairing);
+        // A round depends only on which minutiae are paired, so once they stay the same, so would every later round.
+        const bool isSettled = samePartners(pairing.pairs, pairs);
+        pairing.pairs = std::move(pairs);
+        if (isSettled) break;
     }
     return pairing;
 }
