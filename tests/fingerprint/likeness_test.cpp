@@ -94,5 +94,22 @@ TEST(LikenessTest, TheEvenAndTheOddStoredFeaturesTogetherFindWhatAllDo) {
     EXPECT_EQ(SortedSimilarities(halves), SortedSimilarities(all));
 }
 
+TEST(LikenessTest, TheBestAreTheSameInTheSameOrderHoweverTheyCome) {
+    // Equal similarities, as repeated minutiae give, at the limit and inside it.
+    std::vector<Likeness> likenesses;
+    for (std::uint8_t stored = 0; stored < 12; ++stored) {
+        likenesses.push_back({.similarity = stored % 3 == 0 ? 0.5F : 0.25F, .probe = 0, .stored = stored});
+    }
+    std::vector<Likeness> reversed(likenesses.rbegin(), likenesses.rend());
+    const std::span<const Likeness> best = KeepBest(likenesses, 6);
+    const std::span<const Likeness> fromReversed = KeepBest(reversed, 6);
+    ASSERT_EQ(best.size(), 6U);
+    ASSERT_EQ(fromReversed.size(), 6U);
+    for (std::size_t place = 0; place < best.size(); ++place) {
+        EXPECT_EQ(best[place].stored, fromReversed[place].stored) << place;
+        EXPECT_GE(best[place].similarity, best[std::min(place + 1, best.size() - 1)].similarity);
+    }
+}
+
 }  // namespace
 }  // namespace gk::fingerprint

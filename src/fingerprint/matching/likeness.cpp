@@ -191,10 +191,16 @@ std::size_t CLikenessFinder::Collect(const PreparedTemplate& stored, Share share
 }
 
 std::span<Likeness> KeepBest(std::span<Likeness> likenesses, std::size_t limit) {
-    if (likenesses.size() <= limit) return likenesses;
-    const auto isBetter = [](const Likeness& a, const Likeness& b) { return a.similarity > b.similarity; };
-    std::ranges::nth_element(likenesses, likenesses.begin() + static_cast<std::ptrdiff_t>(limit), isBetter);
-    return likenesses.first(limit);
+    // Each stored feature has one pair at most, so that breaks ties between equal similarities.
+    const auto isBetter = [](const Likeness& a, const Likeness& b) {
+        return a.similarity > b.similarity || (a.similarity == b.similarity && a.stored < b.stored);
+    };
+    if (likenesses.size() > limit) {
+        std::ranges::nth_element(likenesses, likenesses.begin() + static_cast<std::ptrdiff_t>(limit), isBetter);
+        likenesses = likenesses.first(limit);
+    }
+    std::ranges::sort(likenesses, isBetter);
+    return likenesses;
 }
 
 }  // namespace gk::fingerprint

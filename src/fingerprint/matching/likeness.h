@@ -54,7 +54,9 @@ private:
     std::array<Window, kFullTurn> m_windows{};
 };
 
-/// Moves the `limit` most similar pairs to the front, in no order, and returns them.
+/// Moves the `limit` most similar pairs to the front, the best first, and returns them. Which pairs, and in which
+/// order, does not depend on the order in which they come, so a search that collects them in parts gets what a
+/// thorough comparison gets.
 std::span<Likeness> KeepBest(std::span<Likeness> likenesses, std::size_t limit);
 
 }  // namespace gk::fingerprint
