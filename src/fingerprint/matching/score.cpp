@@ -28,7 +28,7 @@ constexpr float kSmallOverlap = 11.0F;
 /// minutiae of each print in each cell of it, is taken from the support at this weight. Owners pair many of few.
 constexpr float kChancePairWeight = 0.1F;
 
-/// Puts all but one stranger in a hundred under 10, and good impressions of one finger at around 100.
+/// Puts all but one stranger in a hundred under about 10, and good impressions of one finger at around 100.
 constexpr float kScoreUnit = 8;
 
 using FeatureSet = std::bitset<kMaxMinutiae>;
