@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -58,6 +59,12 @@ TEST(RecognitionTest, AFingerIsKnownHoweverItLiesAndWhateverTheSensor) {
              return grey(at + Vector{at.y * at.y / 1200, at.y * 0.07F});
          }},
         {"faint and dark", [&](Vector at) { return 30 + grey(at) / 8; }},
+        {"scratched across its ridges",
+         [&](Vector at) {
+             constexpr float kScratchWidth = 3;
+             constexpr float kScratchSpacing = 25;
+             return std::fmod(std::abs(at.x * 0.6F + at.y * 0.8F), kScratchSpacing) < kScratchWidth ? 230 : grey(at);
+         }},
         {"unevenly lit", [&](Vector at) { return grey(at) * (0.6F + at.x / 500); }},
     };
     const Template owner = Decoded(EncodeTemplate(Extract(original).impression));

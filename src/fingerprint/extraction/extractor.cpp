@@ -14,21 +14,31 @@ namespace {
 constexpr int kMinImageSide = 32;
 
 /// Every ridge ends at the finger's outline, so junctions must lie this many pixels inside.
-constexpr float kMinJunctionDepth = 11.0F;
+constexpr float kMinJunctionDepth = 7.5F;
 
 /// A grid cell counts as skin when its centre lies this deep.
 constexpr float kMinCellDepth = 8.0F;
 
 /// Shorter branches are spurs, specks, pores and bridges.
-constexpr float kMinBranchLength = 8.8F;
+constexpr float kMinBranchLength = 6.0F;
 
 /// Noise makes junctions in crowds: each other one within this radius costs clarity.
 constexpr float kCrowdRadius = 15.0F;
 constexpr float kCrowdPenalty = 0.03F;
 
+/// Two ends in a crowd that face each other along one line are more often the sides of a break in a ridge than two
+/// true ends, so they cost more. The cosine of the largest angle between their directions and that line.
+constexpr float kMinBreakAlignment = 0.6F;
+constexpr float kBreakPenalty = 0.1F;
+
 /// The clarities that become the lowest and the highest quality. Below the first, a junction is dropped.
 constexpr float kMinClarity = 0.08F;
 constexpr float kFullClarity = 0.37F;
+
+/// Beyond this many, further minutiae give a stranger more chances to fall into place than they give the owner
+/// evidence, and each costs time in every comparison: only the clearest are kept.
+constexpr std::size_t kMaxKept = 48;
+static_assert(kMaxKept <= kMaxMinutiae);
 
 /// In blocks.
 constexpr float kStrengthSigma = 2.0F;
@@ -76,6 +86,14 @@ std::vector<Candidate> FindCandidates(const CRidgeField& field) {
     return candidates;
 }
 
+/// Whether two ends face each other across a gap, as the two sides of a break do. An end points along its ridge.
+bool IsBreak(const Candidate& first, const Candidate& second, float distance) {
+    if (first.junction.fork || second.junction.fork) return false;
+    const Vector gap = (second.junction.position - first.junction.position) * (1 / distance);
+    return first.direction.Dot(second.direction) < -kMinBreakAlignment &&
+           first.direction.Dot(gap) < -kMinBreakAlignment && second.direction.Dot(gap) > kMinBreakAlignment;
+}
+
 /// What is left of a candidate's clarity among its neighbours; 0 when it is a flaw of the image.
 float ClarityAmong(const std::vector<Candidate>& all, const Candidate& candidate) {
     if (candidate.junction.freeLength < kMinBranchLength) return 0;
@@ -84,12 +102,12 @@ float ClarityAmong(const std::vector<Candidate>& all, const Candidate& candidate
         const float distance = (other.junction.position - candidate.junction.position).Length();
         if (&other == &candidate || distance > kCrowdRadius) continue;
         if (distance < kMinMinutiaDistance) return 0;
-        clarity -= kCrowdPenalty;
+        clarity -= IsBreak(candidate, other, distance) ? kBreakPenalty : kCrowdPenalty;
     }
     return clarity;
 }
 
-/// The clearest of the true minutiae, as many as a template holds.
+/// The clearest of the true minutiae.
 std::vector<Candidate> Prune(const std::vector<Candidate>& all) {
     std::vector<Candidate> kept;
     for (const Candidate& candidate : all) {
@@ -97,7 +115,7 @@ std::vector<Candidate> Prune(const std::vector<Candidate>& all) {
         if (clarity >= kMinClarity) kept.push_back({candidate.junction, candidate.direction, clarity});
     }
     std::ranges::stable_sort(kept, std::greater(), &Candidate::clarity);
-    kept.resize(std::min(kept.size(), kMaxMinutiae));
+    kept.resize(std::min(kept.size(), kMaxKept));
     return kept;
 }
 

@@ -1,7 +1,10 @@
 #include "fingerprint/matching/likeness.h"
 
 #include <algorithm>
-#include <span>
+
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 
 namespace gk::fingerprint {
 namespace {
@@ -9,40 +12,163 @@ namespace {
 /// 60 degrees, and a little for the error of a direction.
 constexpr int kMaxTurn = 46;
 
-/// A candidate's common bits times its scale, and below those its index. As one number, the best is found without
-/// branches.
+constexpr std::size_t kWords = std::tuple_size_v<decltype(Cylinder::words)>;
+
+/// A candidate's common bits times its scale, and below those its place in the window. As one number, the best is
+/// found without branches, and the same one whichever order the candidates are looked at in.
 using Rank = std::uint32_t;
 constexpr int kIndexBits = 8;
 constexpr Rank kIndexMask = (1U << kIndexBits) - 1;
+static_assert(2 * kMaxMinutiae + CLikenessFinder::kLanes <= kIndexMask + 1);
 
-[[gnu::always_inline]] inline Rank BestRankPortably(const Cylinder& cylinder, std::span<const Feature> candidates) {
+/// Where one window's candidates lie in the columns.
+struct Columns {
+    const std::uint64_t* words;
+    std::size_t columnSize;
+    const std::uint32_t* scales;
+    std::size_t begin;
+    std::size_t size;
+};
+
+/// Always inlined, so that it is compiled for the processor that its caller is compiled for.
+[[gnu::always_inline]] inline Rank BestRankPortably(const Cylinder& cylinder, const Columns& columns) {
     Rank best = 0;
-    Rank index = 0;
-    for (const Feature& candidate : candidates) {
-        const Rank weight = cylinder.CommonBits(candidate.cylinder) * candidate.scale;
-        best = std::max(best, weight << kIndexBits | index++);
+    for (std::size_t index = 0; index < columns.size; ++index) {
+        const std::size_t at = columns.begin + index;
+        Rank common = 0;
+        for (std::size_t word = 0; word < kWords; ++word) {
+            common += __builtin_popcountll(cylinder.words[word] & columns.words[word * columns.columnSize + at]);
+        }
+        best = std::max(best, common * columns.scales[at] << kIndexBits | static_cast<Rank>(index));
     }
     return best;
 }
 
 #ifdef __x86_64__
-/// Not every processor has the instruction, so only this function is compiled to use it.
-[[gnu::target("popcnt")]] Rank BestRankWithPopcount(const Cylinder& cylinder, std::span<const Feature> candidates) {
-    return BestRankPortably(cylinder, candidates);
+
+/// The bits set in each byte.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i CountBitsOfBytes(__m256i bits) {
+    const __m256i inNibble = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1,
+                                              2, 2, 3, 2, 3, 3, 4);
+    const __m256i low = _mm256_set1_epi8(0x0f);
+    return _mm256_add_epi8(_mm256_shuffle_epi8(inNibble, _mm256_and_si256(bits, low)),
+                           _mm256_shuffle_epi8(inNibble, _mm256_and_si256(_mm256_srli_epi16(bits, 4), low)));
+}
+
+/// The common bits of the cylinder with four candidates, one in each 64-bit lane.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i CommonBitsOfFour(const __m256i* cylinder,
+                                                                            const Columns& columns, std::size_t at) {
+    static_assert(kWords * 8 * 8 <= 255 * 8, "the counts of a lane's bytes must fit in a byte");
+    __m256i counts = _mm256_setzero_si256();
+    for (std::size_t word = 0; word < kWords; ++word) {
+        const auto* column = reinterpret_cast<const __m256i*>(columns.words + word * columns.columnSize + at);
+        counts =
+            _mm256_add_epi8(counts, CountBitsOfBytes(_mm256_and_si256(cylinder[word], _mm256_loadu_si256(column))));
+    }
+    return _mm256_sad_epu8(counts, _mm256_setzero_si256());
+}
+
+/// Eight candidates at a time. The processor has no instruction that counts the bits of a vector, so each byte's are
+/// looked up by nibble.
+[[gnu::target("avx2")]] Rank BestRankWithAvx2(const Cylinder& cylinder, const Columns& columns) {
+    __m256i broadcast[kWords];
+    for (std::size_t word = 0; word < kWords; ++word) {
+        broadcast[word] = _mm256_set1_epi64x(static_cast<long long>(cylinder.words[word]));
+    }
+    // The two halves come out interleaved: candidates 0, 4, 1, 5, ... of each eight.
+    const __m256i interleaved = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i size = _mm256_set1_epi32(static_cast<int>(columns.size));
+    __m256i best = _mm256_setzero_si256();
+    for (std::size_t index = 0; index < columns.size; index += CLikenessFinder::kLanes) {
+        const std::size_t at = columns.begin + index;
+        const __m256i common = _mm256_or_si256(CommonBitsOfFour(broadcast, columns, at),
+                                               _mm256_slli_epi64(CommonBitsOfFour(broadcast, columns, at + 4), 32));
+        const auto* scales = reinterpret_cast<const __m256i*>(columns.scales + at);
+        const __m256i scale = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(scales), interleaved);
+        const __m256i places = _mm256_add_epi32(interleaved, _mm256_set1_epi32(static_cast<int>(index)));
+        const __m256i rank = _mm256_or_si256(_mm256_slli_epi32(_mm256_mullo_epi32(common, scale), kIndexBits), places);
+        // Candidates past the window's end are its neighbours', not its own.
+        best = _mm256_max_epu32(best, _mm256_and_si256(rank, _mm256_cmpgt_epi32(size, places)));
+    }
+    const __m128i half = _mm_max_epu32(_mm256_castsi256_si128(best), _mm256_extracti128_si256(best, 1));
+    const __m128i quarter = _mm_max_epu32(half, _mm_shuffle_epi32(half, _MM_SHUFFLE(1, 0, 3, 2)));
+    return static_cast<Rank>(_mm_cvtsi128_si32(_mm_max_epu32(quarter, _mm_shuffle_epi32(quarter, 1))));
 }
 #endif
 
-Rank BestRank(const Cylinder& cylinder, std::span<const Feature> candidates) {
-#ifdef __x86_64__
-    if (__builtin_cpu_supports("popcnt")) return BestRankWithPopcount(cylinder, candidates);
-#endif
-    return BestRankPortably(cylinder, candidates);
+/// Where a stored template's features are written, with the probe's columns.
+struct Collection {
+    const PreparedTemplate& stored;
+    std::size_t first;
+    std::size_t step;
+    const std::uint64_t* words;
+    std::size_t columnSize;
+    const std::uint32_t* scales;
+    const std::array<CLikenessFinder::Window, kFullTurn>& windows;
+    std::size_t probeSize;
+    Likeness* found;
+};
+
+/// Finds the best partner of each stored feature that it is given; returns how many have one. Its callers flatten it,
+/// so that the kernel is inlined and compiled for their processor.
+template <Rank (*bestRank)(const Cylinder&, const Columns&)>
+std::size_t Collect(const Collection& to) {
+    std::size_t count = 0;
+    for (std::size_t index = to.first; index < to.stored.features.size() && index < kMaxMinutiae; index += to.step) {
+        const Feature& feature = to.stored.features[index];
+        const CLikenessFinder::Window window = to.windows[feature.minutia.direction];
+        const Rank rank = bestRank(feature.cylinder, {.words = to.words,
+                                                      .columnSize = to.columnSize,
+                                                      .scales = to.scales,
+                                                      .begin = window.begin,
+                                                      .size = window.size});
+        const Rank weight = rank >> kIndexBits;
+        if (weight == 0) continue;
+        to.found[count++] = {.similarity = weight * (feature.scale / Square(kScaleUnit)),
+                             .probe = static_cast<std::uint8_t>((window.begin + (rank & kIndexMask)) % to.probeSize),
+                             .stored = static_cast<std::uint8_t>(index)};
+    }
+    return count;
 }
+
+[[gnu::flatten]] std::size_t CollectPortably(const Collection& to) {
+    return Collect<BestRankPortably>(to);
+}
+
+#ifdef __x86_64__
+[[gnu::target("popcnt"), gnu::flatten]] std::size_t CollectWithPopcount(const Collection& to) {
+    return Collect<BestRankPortably>(to);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] std::size_t CollectWithAvx2(const Collection& to) {
+    return Collect<BestRankWithAvx2>(to);
+}
+#endif
+
+/// Not every processor has the instructions, so only these functions are compiled to use them.
+auto* ChooseCollect() {
+#ifdef __x86_64__
+    if (__builtin_cpu_supports("avx2")) return CollectWithAvx2;
+    if (__builtin_cpu_supports("popcnt")) return CollectWithPopcount;
+#endif
+    return CollectPortably;
+}
+
+const auto kCollect = ChooseCollect();
 
 }  // namespace
 
-CLikenessFinder::CLikenessFinder(const PreparedTemplate& probe) : m_ring(probe.features) {
-    m_ring.insert(m_ring.end(), probe.features.begin(), probe.features.end());
+CLikenessFinder::CLikenessFinder(const PreparedTemplate& probe)
+    : m_probeSize(probe.features.size()), m_columnSize(2 * m_probeSize + kLanes) {
+    m_words.resize(kWords * m_columnSize);
+    m_scales.resize(m_columnSize);
+    for (std::size_t at = 0; at < 2 * m_probeSize; ++at) {
+        const Feature& feature = probe.features[at % m_probeSize];
+        for (std::size_t word = 0; word < kWords; ++word) {
+            m_words[word * m_columnSize + at] = feature.cylinder.words[word];
+        }
+        m_scales[at] = feature.scale;
+    }
     for (int direction = 0; direction < kFullTurn; ++direction) {
         const auto lowest = static_cast<Angle>(direction - kMaxTurn);
         for (const Feature& feature : probe.features) {
@@ -52,26 +178,29 @@ CLikenessFinder::CLikenessFinder(const PreparedTemplate& probe) : m_ring(probe.f
     }
 }
 
-std::vector<Likeness> CLikenessFinder::Find(const PreparedTemplate& stored, std::size_t limit) const {
-    const std::size_t probeSize = m_ring.size() / 2;
-    std::vector<Likeness> found;
-    found.reserve(stored.features.size());
-    for (std::size_t index = 0; index < stored.features.size(); ++index) {
-        const Feature& feature = stored.features[index];
-        const Window window = m_windows[feature.minutia.direction];
-        const Rank rank = BestRank(feature.cylinder, std::span(m_ring).subspan(window.begin, window.size));
-        const Rank weight = rank >> kIndexBits;
-        if (weight == 0) continue;
-        found.push_back({.similarity = weight * (feature.scale / Square(kScaleUnit)),
-                         .probe = static_cast<std::uint8_t>((window.begin + (rank & kIndexMask)) % probeSize),
-                         .stored = static_cast<std::uint8_t>(index)});
+std::size_t CLikenessFinder::Collect(const PreparedTemplate& stored, Share share, std::span<Likeness> found) const {
+    return kCollect({.stored = stored,
+                     .first = share.first,
+                     .step = share.step,
+                     .words = m_words.data(),
+                     .columnSize = m_columnSize,
+                     .scales = m_scales.data(),
+                     .windows = m_windows,
+                     .probeSize = m_probeSize,
+                     .found = found.data()});
+}
+
+std::span<Likeness> KeepBest(std::span<Likeness> likenesses, std::size_t limit) {
+    // Each stored feature has one pair at most, so that breaks ties between equal similarities.
+    const auto isBetter = [](const Likeness& a, const Likeness& b) {
+        return a.similarity > b.similarity || (a.similarity == b.similarity && a.stored < b.stored);
+    };
+    if (likenesses.size() > limit) {
+        std::ranges::nth_element(likenesses, likenesses.begin() + static_cast<std::ptrdiff_t>(limit), isBetter);
+        likenesses = likenesses.first(limit);
     }
-    if (found.size() > limit) {
-        const auto isBetter = [](const Likeness& a, const Likeness& b) { return a.similarity > b.similarity; };
-        std::nth_element(found.begin(), found.begin() + limit, found.end(), isBetter);
-        found.resize(limit);
-    }
-    return found;
+    std::ranges::sort(likenesses, isBetter);
+    return likenesses;
 }
 
 }  // namespace gk::fingerprint

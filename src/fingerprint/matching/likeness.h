@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "fingerprint/matching/cylinder.h"
@@ -20,21 +21,42 @@ class CLikenessFinder {
 public:
     explicit CLikenessFinder(const PreparedTemplate& probe);
 
-    /// Pairs each stored feature with the most similar one of the probe that points within 60 degrees of it, and
-    /// returns at most `limit` pairs, the best ones, in no order.
-    std::vector<Likeness> Find(const PreparedTemplate& stored, std::size_t limit) const;
+    /// Stored features `first`, `first + step` and so on.
+    struct Share {
+        std::size_t first = 0;
+        std::size_t step = 1;
+    };
 
-private:
+    /// Pairs each stored feature of the share with the most similar one of the probe that points within 60 degrees
+    /// of it, if they have anything in common. Writes the pairs to `found`, which holds `kMaxMinutiae`, and returns
+    /// how many it wrote.
+    std::size_t Collect(const PreparedTemplate& stored, Share share, std::span<Likeness> found) const;
+
+    /// Candidates are compared this many at a time, so the columns are padded to a multiple of it.
+    static constexpr std::size_t kLanes = 8;
+
+    /// The part of the ring that holds the possible partners of a stored feature.
     struct Window {
         std::uint8_t begin;
         std::uint8_t size;
     };
 
-    /// The features twice over, so that a window of directions never wraps.
-    std::vector<Feature> m_ring;
+private:
+    std::size_t m_probeSize = 0;
 
-    /// For each direction of a stored feature, the part of `m_ring` that holds its possible partners.
+    /// The features twice over, so that a window of directions never wraps, in columns: word k of every cylinder,
+    /// then word k + 1, so that a processor reads the same word of several candidates at once.
+    std::size_t m_columnSize = 0;
+    std::vector<std::uint64_t> m_words;
+    std::vector<std::uint32_t> m_scales;
+
+    /// For each direction of a stored feature, the part of the ring that holds its possible partners.
     std::array<Window, kFullTurn> m_windows{};
 };
+
+/// Moves the `limit` most similar pairs to the front, the best first, and returns them. Which pairs, and in which
+/// order, does not depend on the order in which they come, so a search that collects them in parts gets what a
+/// thorough comparison gets.
+std::span<Likeness> KeepBest(std::span<Likeness> likenesses, std::size_t limit);
 
 }  // namespace gk::fingerprint

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "fingerprint/matching/partner_grid.h"
+
 namespace gk::fingerprint {
 namespace {
 
@@ -111,21 +113,24 @@ Expectation Expect(std::size_t feature, Vector aligned, Vector direction, const 
             .tolerance = kBaseTolerance + kToleranceGrowth * std::sqrt(nearest)};
 }
 
-/// The misfit is 1 when there is no partner.
-Pair FindPartner(const PreparedTemplate& stored, const Expectation& expected) {
+/// The misfit is 1 when there is no partner. Of equal misfits, the lower index wins, in whichever order they come.
+Pair FindPartner(const CPartnerGrid& stored, const Expectation& expected) {
     Pair best{.misfit = 1};
-    for (std::size_t index = 0; index < stored.features.size(); ++index) {
-        const Minutia& minutia = stored.features[index].minutia;
-        const float apart = (minutia.Position() - expected.position).SquaredLength();
-        if (apart >= Square(expected.tolerance)) continue;
-        const float askew = (UnitVector(minutia.direction) - expected.direction).SquaredLength();
-        const float misfit = apart / Square(expected.tolerance) + askew / Square(kDirectionTolerance);
-        if (misfit < best.misfit) best = {.stored = static_cast<std::uint8_t>(index), .misfit = misfit};
-    }
+    stored.ForEachNear(
+        expected.position, expected.tolerance, [&](std::size_t index, const CPartnerGrid::Target& target) {
+            const float apart = (target.position - expected.position).SquaredLength();
+            if (apart >= Square(expected.tolerance)) return;
+            const float askew = (target.direction - expected.direction).SquaredLength();
+            const float misfit = apart / Square(expected.tolerance) + askew / Square(kDirectionTolerance);
+            if (misfit < best.misfit || (misfit == best.misfit && misfit < 1 && index < best.stored)) {
+                best = {.stored = static_cast<std::uint8_t>(index), .misfit = misfit};
+            }
+        });
     return best;
 }
 
-std::vector<Pair> PairAgain(const PreparedTemplate& probe, const PreparedTemplate& stored, const Pairing& pairing) {
+std::vector<Pair> PairAgain(const PreparedTemplate& probe, const PreparedTemplate& stored, const CPartnerGrid& targets,
+                            const Pairing& pairing) {
     std::vector<Anchor> anchors;
     anchors.reserve(pairing.pairs.size());
     for (const Pair& pair : pairing.pairs) {
@@ -138,7 +143,7 @@ std::vector<Pair> PairAgain(const PreparedTemplate& probe, const PreparedTemplat
         const Minutia& minutia = probe.features[index].minutia;
         const Vector direction = UnitVector(minutia.direction + pairing.alignment.turn);
         Pair pair =
-            FindPartner(stored, Expect(index, pairing.alignment.ToStored(minutia.Position()), direction, anchors));
+            FindPartner(targets, Expect(index, pairing.alignment.ToStored(minutia.Position()), direction, anchors));
         pair.probe = static_cast<std::uint8_t>(index);
         if (pair.misfit < byStored[pair.stored].misfit) byStored[pair.stored] = pair;
     }
@@ -149,10 +154,20 @@ std::vector<Pair> PairAgain(const PreparedTemplate& probe, const PreparedTemplat
 }  // namespace
 
 Pairing GrowPairing(const PreparedTemplate& probe, const PreparedTemplate& stored, std::vector<Pair> seeds) {
+    const CPartnerGrid targets(stored);
     Pairing pairing{.pairs = std::move(seeds)};
+    const auto samePartners = [](const std::vector<Pair>& before, const std::vector<Pair>& after) {
+        return std::ranges::equal(before, after, [](const Pair& first, const Pair& second) {
+            return first.probe == second.probe && first.stored == second.stored;
+        });
+    };
     for (int round = 0; round < kRounds && !pairing.pairs.empty(); ++round) {
         pairing.alignment = Fit(probe, stored, pairing.pairs);
-        pairing.pairs = PairAgain(probe, stored, pairing);
+        std::vector<Pair> pairs = PairAgain(probe, stored, targets, pairing);
+        // A round depends only on which minutiae are paired, so once they stay the same, so would every later round.
+        const bool isSettled = samePartners(pairing.pairs, pairs);
+        pairing.pairs = std::move(pairs);
+        if (isSettled) break;
     }
     return pairing;
 }

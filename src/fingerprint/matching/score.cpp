@@ -24,13 +24,23 @@ constexpr float kOrientationScale = 55.0F;
 /// So does an overlap of only this many cells, in which anything agrees.
 constexpr float kSmallOverlap = 11.0F;
 
-/// Puts all but one stranger in a hundred under 10, and good impressions of one finger at around 100.
+/// Strangers' minutiae pair by chance the more, the more of them crowd the overlap: their expected number, for so many
+/// minutiae of each print in each cell of it, is taken from the support at this weight. Owners pair many of few.
+constexpr float kChancePairWeight = 0.1F;
+
+/// Puts all but one stranger in a hundred under about 10, and good impressions of one finger at around 100.
 constexpr float kScoreUnit = 8;
 
 using FeatureSet = std::bitset<kMaxMinutiae>;
 
+/// The minutiae of one print that lie where the other has skin but have no partner.
+struct Lone {
+    float doubt = 0;
+    int count = 0;
+};
+
 template <class Move>
-float LoneDoubt(const PreparedTemplate& own, const FeatureSet& paired, const COrientationGrid& other, Move toOther) {
+Lone LoneMinutiae(const PreparedTemplate& own, const FeatureSet& paired, const COrientationGrid& other, Move toOther) {
     float doubt = 0;
     int count = 0;
     for (std::size_t index = 0; index < own.features.size(); ++index) {
@@ -39,11 +49,15 @@ float LoneDoubt(const PreparedTemplate& own, const FeatureSet& paired, const COr
         doubt += static_cast<float>(minutia.quality) / kMaxMinutiaQuality;
         ++count;
     }
-    return std::max(doubt, kMinLoneDoubt * count);
+    return {.doubt = std::max(doubt, kMinLoneDoubt * count), .count = count};
 }
 
-/// From 0 to 1.
-float OrientationAgreement(const COrientationGrid& probe, const COrientationGrid& stored, const Alignment& alignment) {
+struct Overlap {
+    int cells = 0;        ///< Of the probe, where both prints have skin.
+    float agreement = 0;  ///< Of the ridges there, from 0 to 1.
+};
+
+Overlap FindOverlap(const COrientationGrid& probe, const COrientationGrid& stored, const Alignment& alignment) {
     float disagreement = kSmallOverlap;
     int cells = 1;
     for (int cell = 0; cell < probe.CellCount(); ++cell) {
@@ -54,7 +68,7 @@ float OrientationAgreement(const COrientationGrid& probe, const COrientationGrid
         disagreement += Square(AngleBetweenLines(*own + alignment.turn, *other) / kOrientationScale);
         ++cells;
     }
-    return std::exp(-disagreement / cells);
+    return {.cells = cells - 1, .agreement = std::exp(-disagreement / cells)};
 }
 
 }  // namespace
@@ -72,10 +86,17 @@ float ScorePairing(const PreparedTemplate& probe, const PreparedTemplate& stored
     if (support <= 0) return 0;
 
     const Alignment& alignment = pairing.alignment;
-    const float doubt =
-        kBaseDoubt + LoneDoubt(probe, pairedInProbe, stored.grid, [&](Vector at) { return alignment.ToStored(at); }) +
-        LoneDoubt(stored, pairedInStored, probe.grid, [&](Vector at) { return alignment.ToProbe(at); });
-    return kScoreUnit * support / std::sqrt(doubt) * OrientationAgreement(probe.grid, stored.grid, alignment);
+    const Lone inProbe =
+        LoneMinutiae(probe, pairedInProbe, stored.grid, [&](Vector at) { return alignment.ToStored(at); });
+    const Lone inStored =
+        LoneMinutiae(stored, pairedInStored, probe.grid, [&](Vector at) { return alignment.ToProbe(at); });
+    const Overlap overlap = FindOverlap(probe.grid, stored.grid, alignment);
+    const auto pairs = static_cast<float>(pairing.pairs.size());
+    const float chancePairs =
+        (pairs + inProbe.count) * (pairs + inStored.count) / static_cast<float>(std::max(overlap.cells, 1));
+    support -= kChancePairWeight * chancePairs;
+    if (support <= 0) return 0;
+    return kScoreUnit * support / std::sqrt(kBaseDoubt + inProbe.doubt + inStored.doubt) * overlap.agreement;
 }
 
 }  // namespace gk::fingerprint
