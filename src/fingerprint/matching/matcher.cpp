@@ -32,7 +32,7 @@ constexpr float kShiftToleranceGrowth = 0.15F;
 /// with few minutiae and with many.
 constexpr float kMinSearchShare = 0.38F;
 
-/// The voters' turns are compared sixteen at a time.
+/// Room for every voter's turn; they are compared sixteen to an instruction.
 constexpr std::size_t kTurnLanes = 32;
 static_assert(kMaxVoters <= kTurnLanes);
 
