@@ -67,7 +67,10 @@ void CReportListCtrl::SortColumn(int column, Qt::SortOrder order) {
 
     setSortingEnabled(true);
     for (int each = 0; each + 1 < header.count(); ++each) {
-        setColumnWidth(each, std::max(columnWidth(each), header.sectionSizeHint(each)));  // Room for the arrow.
+        // Room for the arrow, which the list's preferred width makes too.
+        const int width = std::max(columnWidth(each), header.sectionSizeHint(each));
+        m_preferredWidth += width - columnWidth(each);
+        setColumnWidth(each, width);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -130,6 +131,9 @@ CPropPage* CTreeSheet::CurrentPage() const {
 
 int CTreeSheet::exec() {
     if (!m_pages.empty() && !LoadPage(*CurrentPage())) return Rejected;
+    // Qt would open it at no more than part of the screen; the widest page, with every column of its lists, is to
+    // fit where the screen has the room.
+    if (!testAttribute(Qt::WA_Resized)) resize(sizeHint().boundedTo(screen()->availableSize()));
     return QDialog::exec();
 }
 

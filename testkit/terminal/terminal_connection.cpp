@@ -266,7 +266,7 @@ void CTerminalConnection::Serve(const CNetMessage& command) {
 }
 
 bool CTerminalConnection::Transmit(const CNetMessage& message) {
-    const bool enciphered = m_device.State().settings.basic.encType == 1;
+    const bool enciphered = m_device.State().settings.basic.encType == kEncTypeDes;
     const msg::NetMode mode = enciphered ? msg::NET_MODE_ENCRYPTED : msg::NET_MODE_PACKED;
     return m_socket && m_socket->SendMessage(message, mode, kPatience);
 }

@@ -20,11 +20,16 @@ CTerminalDevice::CTerminalDevice(const TerminalSetup& setup) : m_setup(setup) {
                       .identifySecurityLevel = 8,
                       .captureTimeout = 5,
                       .identifyTimeout = 3};
-    m_state.settings = {.basic = {.useVoice = 1,
+    // As a terminal comes from the factory, with a card reader: each option holds a value that its list knows.
+    m_state.settings = {.basic = {.language = kLanguageEnglish,
+                                  .useVoice = 1,
                                   .useBeep = 1,
                                   .doorOpenTime = 5,
                                   .doorOpenWarningTime = 10,
+                                  .encType = kEncTypeNone,
                                   .useLog = 1,
+                                  .useRF = kCardReader125kHz,
+                                  .terminalMode = kTerminalModeNl,
                                   .daysAllowed = 0x7F,
                                   .timeAllowedTo = 24,
                                   .networkTimeout = setup.networkTimeout},

@@ -18,6 +18,13 @@ struct StoredUser {
     bool operator==(const StoredUser&) const = default;
 };
 
+/// Values of a terminal's own options, in the numbers of its settings record.
+inline constexpr std::uint8_t kLanguageEnglish = 1;
+inline constexpr std::uint8_t kEncTypeNone = 1;
+inline constexpr std::uint8_t kEncTypeDes = 2;  ///< It enciphers what it sends.
+inline constexpr std::uint8_t kCardReader125kHz = 1;
+inline constexpr std::uint8_t kTerminalModeNl = 2;
+
 /// Everything that a virtual terminal remembers. It outlasts the connection.
 struct TerminalState {
     std::map<std::string, StoredUser, std::less<>> users;

@@ -13,13 +13,14 @@ constexpr QSize kUsualSize{560, 520};
 CMembershipPickerBase::CMembershipPickerBase(const QString& title, QWidget* chooser, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(title);
-    resize(kUsualSize);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chooser, 1);
     layout->addWidget(buttons);
+    // Wider where the lists' columns need it, so that none of them is cut.
+    resize(kUsualSize.expandedTo(sizeHint()));
 }
 
 void CMembershipPickerBase::accept() {

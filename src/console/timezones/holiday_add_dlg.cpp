@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "console/shared/timezone_binding.h"
+#include "ui/edits.h"
 #include "ui/forms.h"
 #include "ui/text.h"
 
@@ -14,7 +15,7 @@ CHolidayAddDlg::CHolidayAddDlg(const Context& context, GKHolidayList& holidays, 
     : QDialog(parent),
       m_context(context),
       m_holidays(holidays),
-      m_name(new QLineEdit(ui::ToQString(holidays.name.View()))),
+      m_name(new ui::CFilteredEdit(ui::Characters::Any, kNameLength)),
       m_calendar(new QCalendarWidget),
       m_dates(MakeDateList(tr("Holiday "), 100)) {
     setWindowTitle(tr("Holiday list Modification"));
@@ -23,7 +24,7 @@ CHolidayAddDlg::CHolidayAddDlg(const Context& context, GKHolidayList& holidays, 
     auto* code = new QLineEdit(QString::number(holidays.code));
     code->setEnabled(false);
     form->addRow(tr("Code:"), code);
-    m_name->setMaxLength(kNameLength);
+    m_name->setText(ui::ToQString(holidays.name.View()));
     form->addRow(tr("Name:"), m_name);
     layout->addLayout(form, 0, 0, 1, 2);
 

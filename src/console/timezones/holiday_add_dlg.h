@@ -6,6 +6,7 @@
 
 #include "console/shell/context.h"
 #include "console/timezones/holiday_dates.h"
+#include "protocol/timezone_records.h"
 
 namespace gk::console {
 
@@ -15,7 +16,8 @@ class CHolidayAddDlg final : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int kNameLength = 19;
+    /// In bytes, as the record holds it.
+    static constexpr int kNameLength = decltype(GKHolidayList::name)::kMaxLength;
 
     CHolidayAddDlg(const Context& context, GKHolidayList& holidays, QWidget* parent);
 

@@ -8,6 +8,7 @@
 
 #include "console/shell/session/timezone_cache.h"
 #include "console/timezones/minute_setting_dlg.h"
+#include "ui/edits.h"
 #include "ui/forms.h"
 #include "ui/text.h"
 
@@ -17,7 +18,7 @@ CTimezoneModifyDlg::CTimezoneModifyDlg(const Context& context, std::size_t index
     : QDialog(parent),
       m_context(context),
       m_index(index),
-      m_name(new QLineEdit),
+      m_name(new ui::CFilteredEdit(ui::Characters::Any, kNameLength)),
       m_holidays(new QComboBox),
       m_dates(MakeDateList(tr("Holiday list"), 80)),
       m_grid(new ui::CTimezoneGrid) {
@@ -32,7 +33,6 @@ CTimezoneModifyDlg::CTimezoneModifyDlg(const Context& context, std::size_t index
     auto* code = new QLineEdit(QString::number(timezone.code));
     code->setEnabled(false);
     form->addRow(tr("Timezone code:"), code);
-    m_name->setMaxLength(kNameLength);
     m_name->setText(ui::ToQString(timezone.name.View()));
     form->addRow(tr("Timezone name:"), m_name);
     form->addRow(tr("Holiday list:"), m_holidays);

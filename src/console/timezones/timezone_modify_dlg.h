@@ -7,6 +7,7 @@
 #include "console/shared/timezone_binding.h"
 #include "console/shell/context.h"
 #include "console/timezones/holiday_dates.h"
+#include "protocol/timezone_records.h"
 
 namespace gk::console {
 
@@ -16,7 +17,8 @@ class CTimezoneModifyDlg final : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int kNameLength = 19;
+    /// In bytes, as the record holds it.
+    static constexpr int kNameLength = decltype(GKTimezone2::name)::kMaxLength;
 
     /// `index` is the timezone's place in the cache's set, 0 to 15.
     CTimezoneModifyDlg(const Context& context, std::size_t index, QWidget* parent);

@@ -9,7 +9,7 @@ namespace gk::console {
 
 CZoneEdits::CZoneEdits(QFormLayout& form, int idLength)
     : m_id(new ui::CFilteredEdit(ui::Characters::Digits, idLength > 0 ? idLength : ui::CTextFilter::kNoLimit)),
-      m_name(new QLineEdit) {
+      m_name(new ui::CFilteredEdit(ui::Characters::Any, kNameBytes)) {
     m_name->setMaxLength(kNameLength);
     form.addRow(QObject::tr("Zone ID:"), m_id);
     form.addRow(QObject::tr("Zone Name:"), m_name);

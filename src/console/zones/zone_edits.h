@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "console/shell/context.h"
+#include "protocol/zone_records.h"
 
 namespace gk::console {
 
@@ -11,6 +12,8 @@ namespace gk::console {
 class CZoneEdits {
 public:
     static constexpr int kNameLength = 20;
+    /// What the zone's record holds of the name, which may be less than its letters.
+    static constexpr int kNameBytes = decltype(GKDB_ZONEINFO::zonename)::kMaxLength;
 
     /// Adds both boxes to the form. `idLength` 0 leaves the ID box unlimited.
     CZoneEdits(QFormLayout& form, int idLength);

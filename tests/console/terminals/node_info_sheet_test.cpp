@@ -67,6 +67,18 @@ TEST_F(NodeProperties, AnOptionChangesOnlyItsOwnFieldOfTheRecord) {
     EXPECT_THAT(door.Commands(TerminalCommand::SetSensor), IsEmpty());
 }
 
+// A terminal as it comes, as the test kit connects one to try the system: each list names its setting.
+TEST_F(NodeProperties, AFreshTerminalShowsAChoiceInEveryOptionList) {
+    AddDoor();
+    InSheet([&](CNodeInfoSheet& sheet) {
+        ShowPage(sheet, "Terminal Options");
+        EXPECT_EQ(Field<QComboBox>(sheet, "RF card type:").currentText(), "125KHz(26bit)");
+        EXPECT_EQ(Field<QComboBox>(sheet, "Language:").currentText(), "English");
+        EXPECT_EQ(Field<QComboBox>(sheet, "Encryption:").currentText(), "None");
+        Click(sheet, "Cancel");
+    });
+}
+
 TEST_F(NodeProperties, RenamingSendsTheTerminalNothing) {
     CVirtualTerminal& door = AddDoor();
     InSheet([&](CNodeInfoSheet& sheet) {

@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -70,6 +72,24 @@ TEST_F(NodeUsers, StoredUsersPassedThroughThePickerUnchangedSendNothing) {
         /*edition=*/2);
     EXPECT_THAT(m_door->Commands(), IsEmpty());
     EXPECT_TRUE(m_door->User("0003"));
+}
+
+TEST_F(NodeUsers, TheSheetAndItsPickerOpenWideEnoughForTheirColumns) {
+    InSheet([&](CNodeInfoSheet& sheet) {
+        CMembershipPageBase& stored = ShowUserPage(sheet, "Stored users");
+        // The sheet opens as wide as its widest page asks, where the screen has the room.
+        EXPECT_GE(sheet.width(), std::min(sheet.sizeHint().width(), sheet.screen()->availableSize().width()));
+        const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+            const auto lists = dialog.findChildren<ui::CReportListCtrl*>();
+            ASSERT_EQ(lists.size(), 2);
+            for (const ui::CReportListCtrl* list : lists) {
+                EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << list->width();
+            }
+            Click(dialog, "Cancel");
+        });
+        Click(stored, "Change...");
+        Click(sheet, "Cancel");
+    });
 }
 
 TEST_F(NodeUsers, AUserMovedFromStoredToRegisteredKeepsHisAssignment) {

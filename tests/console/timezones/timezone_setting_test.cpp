@@ -157,6 +157,38 @@ TEST_F(Timezones, ATimezoneWithoutACodeShowsAndKeepsNoMinutes) {
     Trigger(Frame(), "Timezone Setting");
 }
 
+// A name of letters of two bytes each stops where its record ends, so the operator sees what is kept.
+TEST_F(Timezones, TheNameBoxesTakeNoMoreThanTheirRecordsHold) {
+    const QString typed(19, QChar(0xFC));
+    const QString held(9, QChar(0xFC));
+    const auto setting = WhenShown<CTimezoneSettingDlg>([&](CTimezoneSettingDlg& dialog) {
+        const auto holidays = WhenShown<CHolidaySettingDlg>([&](CHolidaySettingDlg& lists) {
+            const auto add = WhenShown<CHolidayAddDlg>([&](CHolidayAddDlg& list) {
+                Fill(list, "Name:", typed);
+                EXPECT_EQ(FieldText(list, "Name:"), held);
+                Find<QCalendarWidget>(list).setSelectedDate(QDate(2026, 12, 25));
+                testkit::Click(list, "Select");
+                testkit::Click(list, "Add");
+            });
+            testkit::Click(lists, "Modify...");
+            EXPECT_EQ(FieldText(lists, "List name:"), held);
+            testkit::Click(lists, "Cancel");
+        });
+        testkit::Click(dialog, "Setting holiday list...");
+
+        ClickCell(Find<ui::CReportListCtrl>(dialog), 1);
+        const auto modify = WhenShown<CTimezoneModifyDlg>([&](CTimezoneModifyDlg& timezone) {
+            Fill(timezone, "Timezone name:", typed);
+            EXPECT_EQ(FieldText(timezone, "Timezone name:"), held);
+            testkit::Click(timezone, "OK");
+        });
+        testkit::Click(dialog, "Modify timezone...");
+        EXPECT_EQ(FieldText(dialog, "Timezone name:"), held);
+        testkit::Click(dialog, "Cancel");
+    });
+    Trigger(Frame(), "Timezone Setting");
+}
+
 TEST_F(Timezones, AnOperatorOtherThanTheSuperManagerIsTurnedAway) {
     {
         CSiteClient manager(m_site);

@@ -173,5 +173,20 @@ TEST_F(Zones, AddZoneKeepsTheTypedIdAndStaysOpenWhenRefused) {
     EXPECT_THAT(list.SelectedIds(), ElementsAre(7));
 }
 
+// Twenty letters of three bytes each are more than the zone's record holds: the box stops where the record ends.
+TEST_F(Zones, AZoneNameStopsWhereItsRecordEnds) {
+    CApbZoneDlg dialog(m_console->Context(), &Frame());
+    ShowWindow(dialog);
+    const QString held(16, QChar(0x6771));
+    const auto add = WhenShown<CApbZoneAddDlg>([&](CApbZoneAddDlg& adding) {
+        Fill(adding, "Zone ID:", "5");
+        Fill(adding, "Zone Name:", QString(20, QChar(0x6771)));
+        EXPECT_EQ(FieldText(adding, "Zone Name:"), held);
+        Click(adding, "OK");
+    });
+    Click(dialog, "Register");
+    EXPECT_EQ(ServerName(5), held.toStdString());
+}
+
 }  // namespace
 }  // namespace gk::console
