@@ -5,7 +5,7 @@
 #include <span>
 #include <utility>
 
-#include "fingerprint/matching/partner_grid.h"
+#include "fingerprint/matching/partner_table.h"
 #include "fingerprint/matching/stretch.h"
 
 namespace gk::fingerprint {
@@ -15,9 +15,6 @@ constexpr int kRounds = 4;
 
 /// In the fit, a pair's directions count like two more points this many pixels apart.
 constexpr float kDirectionLever = 26.0F;
-
-/// In radians.
-constexpr float kDirectionTolerance = 1.0F;
 
 /// Least squares.
 Alignment Fit(const PreparedTemplate& probe, const PreparedTemplate& stored, const std::vector<Pair>& pairs) {
@@ -39,23 +36,7 @@ Alignment Fit(const PreparedTemplate& probe, const PreparedTemplate& stored, con
     return {.turn = turn, .rotation = rotation, .shift = storedCentre - probeCentre.Turned(rotation)};
 }
 
-/// The misfit is 1 when there is no partner. Of equal misfits, the lower index wins, in whichever order they come.
-Pair FindPartner(const CPartnerGrid& stored, const Expectation& expected) {
-    Pair best{.misfit = 1};
-    stored.ForEachNear(
-        expected.position, expected.tolerance, [&](std::size_t index, const CPartnerGrid::Target& target) {
-            const float apart = (target.position - expected.position).SquaredLength();
-            if (apart >= Square(expected.tolerance)) return;
-            const float askew = (target.direction - expected.direction).SquaredLength();
-            const float misfit = apart / Square(expected.tolerance) + askew / Square(kDirectionTolerance);
-            if (misfit < best.misfit || (misfit == best.misfit && misfit < 1 && index < best.stored)) {
-                best = {.stored = static_cast<std::uint8_t>(index), .misfit = misfit};
-            }
-        });
-    return best;
-}
-
-std::vector<Pair> PairAgain(const PreparedTemplate& probe, const PreparedTemplate& stored, const CPartnerGrid& targets,
+std::vector<Pair> PairAgain(const PreparedTemplate& probe, const PreparedTemplate& stored, const CPartnerTable& targets,
                             const Pairing& pairing) {
     const std::size_t size = probe.features.size();
     std::array<Vector, kMaxMinutiae> aligned;
@@ -76,9 +57,12 @@ std::vector<Pair> PairAgain(const PreparedTemplate& probe, const PreparedTemplat
     ExpectPartners(std::span(aligned).first(size), std::span(directions).first(size),
                    std::span(anchors).first(pairing.pairs.size()), expected);
 
+    std::array<Pair, kMaxMinutiae> partners;
+    targets.FindPartners(std::span(expected).first(size), partners);
+
     std::vector<Pair> byStored(stored.features.size(), {.misfit = 1});
     for (std::size_t index = 0; index < size; ++index) {
-        Pair pair = FindPartner(targets, expected[index]);
+        Pair pair = partners[index];
         pair.probe = static_cast<std::uint8_t>(index);
         if (pair.misfit < byStored[pair.stored].misfit) byStored[pair.stored] = pair;
     }
@@ -89,7 +73,7 @@ std::vector<Pair> PairAgain(const PreparedTemplate& probe, const PreparedTemplat
 }  // namespace
 
 Pairing GrowPairing(const PreparedTemplate& probe, const PreparedTemplate& stored, std::vector<Pair> seeds) {
-    const CPartnerGrid targets(stored);
+    const CPartnerTable targets(stored);
     Pairing pairing{.pairs = std::move(seeds)};
     const auto samePartners = [](const std::vector<Pair>& before, const std::vector<Pair>& after) {
         return std::ranges::equal(before, after, [](const Pair& first, const Pair& second) {

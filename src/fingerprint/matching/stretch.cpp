@@ -1,8 +1,9 @@
 #include "fingerprint/matching/stretch.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
+
+#include "fingerprint/matching/lanes.h"
 
 namespace gk::fingerprint {
 namespace {
@@ -21,41 +22,10 @@ constexpr float kToleranceGrowth = 0.052F;
 /// The tolerance stops growing at this distance.
 constexpr float kMaxReach = 200.0F;
 
-/// Minutiae expected at a time: as many as one AVX register holds.
-constexpr std::size_t kLanes = 8;
+using namespace lanes;
 
-// One number of each of the minutiae at hand. The compiler applies the operators lane by lane, with the widest
-// instructions of the function that it compiles them in; each lane sees the operations of one minutia in the same
-// order, so no lane depends on which. A comparison gives a lane of ones where it holds and of zeros elsewhere.
-// Every function that takes or returns them is inlined into a kernel below, so no call passes them and the ABI of
-// passing them, which differs with AVX, does not matter.
+// Every function that takes or returns lanes is inlined into a kernel below.
 #pragma GCC diagnostic ignored "-Wpsabi"
-using Numbers = float __attribute__((vector_size(kLanes * sizeof(float))));
-using Masks = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
-
-[[gnu::always_inline]] inline Numbers Same(float number) {
-    Numbers numbers;
-    for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        numbers[lane] = number;
-    }
-    return numbers;
-}
-
-[[gnu::always_inline]] inline Numbers Select(Masks where, Numbers then, Numbers otherwise) {
-    return std::bit_cast<Numbers>((std::bit_cast<Masks>(then) & where) | (std::bit_cast<Masks>(otherwise) & ~where));
-}
-
-/// As `std::min`: the first unless the second is smaller.
-[[gnu::always_inline]] inline Numbers Min(Numbers first, Numbers second) {
-    return Select(second < first, second, first);
-}
-
-[[gnu::always_inline]] inline Numbers Root(Numbers numbers) {
-    for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        numbers[lane] = __builtin_sqrtf(numbers[lane]);
-    }
-    return numbers;
-}
 
 /// A `Vector` of each minutia at hand.
 struct Vectors {
@@ -101,7 +71,7 @@ struct Expectations {
 };
 
 /// Fits the stretch around each minutia at hand; `features` are their indices, which their own anchors carry.
-[[gnu::always_inline]] inline Expectations Expect(Masks features, const Vectors& aligned, const Vectors& direction,
+[[gnu::always_inline]] inline Expectations Expect(Integers features, const Vectors& aligned, const Vectors& direction,
                                                   std::span<const Anchor> anchors) {
     Numbers total = Same(kStiffness);
     Vectors offsets = Vectors::Of({});
@@ -110,7 +80,7 @@ struct Expectations {
     Matrix pull{Vectors::Of({}), Vectors::Of({})};
     Numbers nearest = Same(Square(kMaxReach));
     for (const Anchor& anchor : anchors) {
-        const Masks isOther = features != anchor.probe;
+        const Integers isOther = features != SameInteger(anchor.probe);
         const Vectors offset = Vectors::Of(anchor.position) - aligned;
         const Numbers distance = offset.SquaredLength();
         const Numbers closeness = Same(Square(kPullRadius)) / (Same(Square(kPullRadius)) + distance);
@@ -145,7 +115,7 @@ struct Inputs {
 [[gnu::always_inline]] inline void ExpectInLanes(const Inputs& inputs) {
     for (std::size_t first = 0; first < inputs.aligned.size(); first += kLanes) {
         // Lanes past the last minutia are filled with a harmless one, whose result is dropped.
-        Masks features{};
+        Integers features{};
         Vectors aligned = Vectors::Of({});
         Vectors directions = Vectors::Of({1, 0});
         const std::size_t count = std::min(kLanes, inputs.aligned.size() - first);
