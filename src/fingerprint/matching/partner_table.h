@@ -22,8 +22,9 @@ public:
     /// no minutia fits, or the tolerance is negative or not a number, the misfit is 1. `probe` is left as it is.
     void FindPartners(std::span<const Expectation> expected, std::span<Pair> partners) const;
 
-    /// The minutiae, padded to whole lanes with some that fit nothing.
-    static constexpr std::size_t kRoom = (kMaxMinutiae + lanes::kLanes - 1) / lanes::kLanes * lanes::kLanes;
+    /// The minutiae, padded to whole lanes of any width with some that fit nothing.
+    static constexpr std::size_t kPadding = lanes::Wide::kSize;
+    static constexpr std::size_t kRoom = (kMaxMinutiae + kPadding - 1) / kPadding * kPadding;
 
     /// Each coordinate of every minutia in a row of its own.
     struct Columns {
