@@ -31,18 +31,24 @@ Pair PlainPartner(const PreparedTemplate& stored, const Expectation& expected) {
     return best;
 }
 
+/// With the fastest instructions of the processor, and with those that every processor has.
 std::vector<Pair> FindAll(const PreparedTemplate& stored, const std::vector<Expectation>& expected) {
+    const CPartnerTable table(stored);
     std::vector<Pair> partners(expected.size(), {.probe = 7});
-    CPartnerTable(stored).FindPartners(expected, partners);
+    table.FindPartners(expected, partners);
+    std::vector<Pair> portably(expected.size(), {.probe = 7});
+    table.FindPartnersPortably(expected, portably);
+    partners.insert(partners.end(), portably.begin(), portably.end());
     return partners;
 }
 
+/// `found` holds the partners found both ways.
 void ExpectSame(const std::vector<Pair>& found, const PreparedTemplate& stored,
                 const std::vector<Expectation>& expected) {
-    ASSERT_EQ(found.size(), expected.size());
-    for (std::size_t index = 0; index < expected.size(); ++index) {
-        const Pair plain = PlainPartner(stored, expected[index]);
-        const Expectation& at = expected[index];
+    ASSERT_EQ(found.size(), 2 * expected.size());
+    for (std::size_t index = 0; index < found.size(); ++index) {
+        const Expectation& at = expected[index % expected.size()];
+        const Pair plain = PlainPartner(stored, at);
         EXPECT_EQ(found[index].probe, 7) << "the probe's index is the caller's";
         EXPECT_EQ(found[index].misfit, plain.misfit)
             << at.position.x << ", " << at.position.y << " within " << at.tolerance;
@@ -101,6 +107,9 @@ TEST(PartnerTableTest, OfEqualFitsTheLowerIndexWinsAndNoneFitsAtATolerancePastRe
     for (std::size_t index = 3; index < expected.size(); ++index) {
         EXPECT_EQ(found[index].misfit, 1) << index;
     }
+    // And the same with the instructions that every processor has.
+    EXPECT_EQ(found[expected.size()].stored, 1);
+    EXPECT_EQ(found[expected.size() + 1].stored, 11);
 }
 
 }  // namespace

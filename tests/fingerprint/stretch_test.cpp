@@ -59,7 +59,7 @@ std::uint32_t Bits(float number) {
     return std::bit_cast<std::uint32_t>(number);
 }
 
-TEST(StretchTest, EveryMinutiaGetsThePlainFitToTheBitWhateverTheCountsOfMinutiaeAndAnchors) {
+TEST(StretchTest, EveryMinutiaGetsThePlainFitToTheBitWithAnyInstructionsAndCountsOfMinutiaeAndAnchors) {
     std::mt19937 random(29);
     std::uniform_real_distribution<float> coordinate(0, 400);
     std::uniform_real_distribution<float> drift(-12, 12);
@@ -81,18 +81,21 @@ TEST(StretchTest, EveryMinutiaGetsThePlainFitToTheBitWhateverTheCountsOfMinutiae
                                    .position = aligned[index],
                                    .residual = {drift(random), drift(random)}});
             }
-            std::vector<Expectation> expected(minutiae);
-            ExpectPartners(aligned, directions, anchors, expected);
+            std::vector<Expectation> fast(minutiae);
+            ExpectPartners(aligned, directions, anchors, fast);
+            std::vector<Expectation> portable(minutiae);
+            ExpectPartnersPortably(aligned, directions, anchors, portable);
             for (std::size_t index = 0; index < minutiae; ++index) {
                 const Expectation plain = ExpectOne(index, aligned[index], directions[index], anchors);
-                const Expectation& fast = expected[index];
-                const auto context = ::testing::Message()
-                                     << minutiae << " minutiae, " << anchorCount << " anchors, minutia " << index;
-                EXPECT_EQ(Bits(fast.position.x), Bits(plain.position.x)) << context;
-                EXPECT_EQ(Bits(fast.position.y), Bits(plain.position.y)) << context;
-                EXPECT_EQ(Bits(fast.direction.x), Bits(plain.direction.x)) << context;
-                EXPECT_EQ(Bits(fast.direction.y), Bits(plain.direction.y)) << context;
-                EXPECT_EQ(Bits(fast.tolerance), Bits(plain.tolerance)) << context;
+                for (const Expectation& found : {fast[index], portable[index]}) {
+                    const auto context = ::testing::Message()
+                                         << minutiae << " minutiae, " << anchorCount << " anchors, minutia " << index;
+                    EXPECT_EQ(Bits(found.position.x), Bits(plain.position.x)) << context;
+                    EXPECT_EQ(Bits(found.position.y), Bits(plain.position.y)) << context;
+                    EXPECT_EQ(Bits(found.direction.x), Bits(plain.direction.x)) << context;
+                    EXPECT_EQ(Bits(found.direction.y), Bits(plain.direction.y)) << context;
+                    EXPECT_EQ(Bits(found.tolerance), Bits(plain.tolerance)) << context;
+                }
             }
         }
     }

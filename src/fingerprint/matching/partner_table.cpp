@@ -123,4 +123,8 @@ void CPartnerTable::FindPartners(std::span<const Expectation> expected, std::spa
     kFind({.columns = m_columns, .size = m_size, .expected = expected, .partners = partners});
 }
 
+void CPartnerTable::FindPartnersPortably(std::span<const Expectation> expected, std::span<Pair> partners) const {
+    FindPortably({.columns = m_columns, .size = m_size, .expected = expected, .partners = partners});
+}
+
 }  // namespace gk::fingerprint

@@ -22,6 +22,10 @@ public:
     /// no minutia fits, or the tolerance is negative or not a number, the misfit is 1. `probe` is left as it is.
     void FindPartners(std::span<const Expectation> expected, std::span<Pair> partners) const;
 
+    /// The same with only the instructions that every processor has, which `FindPartners` uses where it has no
+    /// better.
+    void FindPartnersPortably(std::span<const Expectation> expected, std::span<Pair> partners) const;
+
     /// The minutiae, padded to whole lanes of any width with some that fit nothing.
     static constexpr std::size_t kPadding = lanes::Wide::kSize;
     static constexpr std::size_t kRoom = (kMaxMinutiae + kPadding - 1) / kPadding * kPadding;

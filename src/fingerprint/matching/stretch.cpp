@@ -171,4 +171,9 @@ void ExpectPartners(std::span<const Vector> aligned, std::span<const Vector> dir
     kExpect({.aligned = aligned, .directions = directions, .anchors = anchors, .expected = expected});
 }
 
+void ExpectPartnersPortably(std::span<const Vector> aligned, std::span<const Vector> directions,
+                            std::span<const Anchor> anchors, std::span<Expectation> expected) {
+    ExpectPortably({.aligned = aligned, .directions = directions, .anchors = anchors, .expected = expected});
+}
+
 }  // namespace gk::fingerprint

@@ -32,4 +32,8 @@ struct Expectation {
 void ExpectPartners(std::span<const Vector> aligned, std::span<const Vector> directions,
                     std::span<const Anchor> anchors, std::span<Expectation> expected);
 
+/// The same with only the instructions that every processor has, which `ExpectPartners` uses where it has no better.
+void ExpectPartnersPortably(std::span<const Vector> aligned, std::span<const Vector> directions,
+                            std::span<const Anchor> anchors, std::span<Expectation> expected);
+
 }  // namespace gk::fingerprint
