@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace gk::fingerprint::lanes {
+namespace gk::fingerprint {
 
 // One number of each of several minutiae, for the loops that treat them alike. The compiler applies the operators
 // lane by lane, so a kernel is written once and compiled for several processors: four lanes, which every processor
@@ -82,7 +82,7 @@ struct Lanes {
 
 #pragma GCC diagnostic pop
 
-using Narrow = Lanes<4>;
-using Wide = Lanes<8>;
+using NarrowLanes = Lanes<4>;
+using WideLanes = Lanes<8>;
 
-}  // namespace gk::fingerprint::lanes
+}  // namespace gk::fingerprint

@@ -80,12 +80,12 @@ template <class Lanes>
 }
 
 [[gnu::flatten]] void FindPortably(const Search& search) {
-    FindInLanes<lanes::Narrow>(search);
+    FindInLanes<NarrowLanes>(search);
 }
 
 #ifdef __x86_64__
 [[gnu::target("avx2"), gnu::flatten]] void FindWithAvx2(const Search& search) {
-    FindInLanes<lanes::Wide>(search);
+    FindInLanes<WideLanes>(search);
 }
 #endif
 

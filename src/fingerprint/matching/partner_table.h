@@ -27,7 +27,7 @@ public:
     void FindPartnersPortably(std::span<const Expectation> expected, std::span<Pair> partners) const;
 
     /// The minutiae, padded to whole lanes of any width with some that fit nothing.
-    static constexpr std::size_t kPadding = lanes::Wide::kSize;
+    static constexpr std::size_t kPadding = WideLanes::kSize;
     static constexpr std::size_t kRoom = (kMaxMinutiae + kPadding - 1) / kPadding * kPadding;
 
     /// Each coordinate of every minutia in a row of its own.

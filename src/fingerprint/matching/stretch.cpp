@@ -145,12 +145,12 @@ template <class Lanes>
 }
 
 [[gnu::flatten]] void ExpectPortably(const Inputs& inputs) {
-    ExpectInLanes<lanes::Narrow>(inputs);
+    ExpectInLanes<NarrowLanes>(inputs);
 }
 
 #ifdef __x86_64__
 [[gnu::target("avx2"), gnu::flatten]] void ExpectWithAvx2(const Inputs& inputs) {
-    ExpectInLanes<lanes::Wide>(inputs);
+    ExpectInLanes<WideLanes>(inputs);
 }
 #endif
 
