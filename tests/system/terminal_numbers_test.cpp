@@ -1,6 +1,9 @@
+#include <deque>
+
 #include <gmock/gmock.h>
 
 #include "testkit/base/wait.h"
+#include "testkit/peer/message_client.h"
 #include "testkit/site/site.h"
 
 namespace gk::testkit {
@@ -40,6 +43,28 @@ TEST(TerminalNumbers, TheRegisteredDoorTakesItsNumberBackFromAStranger) {
     EXPECT_EQ(door.PresentCard(4711).value, "0002");
     EXPECT_EQ(stranger.LogIn(site.TerminalPort()), NodeStatus::NumberInUse);
     EXPECT_EQ(door.PresentCard(4711).value, "0002");
+}
+
+// Connections that never log in fill every place of the port, from one address and then from another, and keep
+// coming: a door that connects still gets a place, and the doors that are logged in keep theirs.
+TEST(TerminalNumbers, StrangersWhoSayNothingKeepNoDoorOut) {
+    constexpr std::size_t kPlaces = 256;
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddUser({.id = "0002", .card = 4711, .links = {{1, kLinked}, {2, kLinked}}});
+    site.RegisterTerminal({.node = 1});
+    site.Start();
+    CVirtualTerminal& present = site.AddTerminal({.node = 2});
+
+    std::deque<CMessageClient> strangers;
+    for (std::size_t opened = 0; opened < kPlaces + 8; ++opened) {
+        strangers.emplace_back(ConnectFrom(opened < kPlaces / 2 ? "127.0.0.2" : "127.0.0.3", site.TerminalPort()));
+    }
+    strangers.back().Sync();  // The port has taken every one by then.
+
+    CVirtualTerminal door({.node = 1});
+    EXPECT_EQ(door.LogIn(site.TerminalPort()), NodeStatus::Normal);
+    EXPECT_EQ(door.PresentCard(4711).value, "0002");
+    EXPECT_EQ(present.PresentCard(4711).value, "0002");
 }
 
 }  // namespace
