@@ -1,12 +1,11 @@
 #include "termlink/terminal_server.h"
 
-#include <algorithm>
 #include <chrono>
-#include <map>
 #include <thread>
 #include <vector>
 
 #include "msg/net_socket_thread.h"
+#include "msg/waiting_connections.h"
 #include "protocol/terminal_messages.h"
 #include "termlink/terminal_requests.h"
 
@@ -28,20 +27,6 @@ constexpr msg::NetLimits kLimits{
 /// How long a log-in waits for a connection that is ending by itself to give its number up, and how often it looks.
 constexpr auto kReleasePatience = std::chrono::seconds(2);
 constexpr auto kReleasePoll = std::chrono::milliseconds(5);
-
-/// A terminal logs in as soon as it has connected, so connections that wait for their log-in are mostly strangers'. The
-/// address that has the most of them is the likeliest to be one that floods the port.
-msg::CNetUser OldestWaitingOfTheBusiestAddress(const std::vector<msg::CNetUser>& users) {
-    std::map<std::string, std::pair<std::size_t, const msg::CNetUser*>> waiting;
-    for (const msg::CNetUser& user : users) {
-        if (user.id < msg::kFirstTemporaryId) continue;
-        auto& [count, oldest] = waiting[user.thread->PeerAddress()];
-        ++count;
-        if (!oldest || user.connectedAt < oldest->connectedAt) oldest = &user;
-    }
-    const auto busiest = std::ranges::max_element(waiting, {}, [](const auto& entry) { return entry.second.first; });
-    return busiest == waiting.end() ? msg::CNetUser{} : *busiest->second.second;
-}
 
 }  // namespace
 
@@ -69,7 +54,17 @@ void CTerminalServer::DisconnectTerminals() {
 bool CTerminalServer::OnIsConnectionAccepted(const std::string&) {
     if (GetNbUsers() < kMaxConnections) return true;
     PurgeStaleConnections(false);
-    return GetNbUsers() < kMaxConnections || PurgeConnection(OldestWaitingOfTheBusiestAddress(Users().GetUsers()));
+    if (GetNbUsers() < kMaxConnections) return true;
+
+    // A terminal logs in as soon as it has connected, so those that wait for their log-in are mostly strangers'.
+    const std::vector<msg::CNetUser> users = Users().GetUsers();
+    std::vector<msg::WaitingConnection> waiting;
+    for (const msg::CNetUser& user : users) {
+        if (user.id >= msg::kFirstTemporaryId)
+            waiting.push_back({user.id, user.thread->PeerAddress(), user.connectedAt});
+    }
+    const std::optional<ConnectionId> yielding = msg::ChooseYieldingConnection(waiting);
+    return yielding && PurgeConnection(Users().GetUser(*yielding));
 }
 
 void CTerminalServer::OnMessage(ConnectionId id, CNetMessage& message) {
