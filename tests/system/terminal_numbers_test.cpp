@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <deque>
 
 #include <gmock/gmock.h>
@@ -43,6 +44,39 @@ TEST(TerminalNumbers, TheRegisteredDoorTakesItsNumberBackFromAStranger) {
     EXPECT_EQ(door.PresentCard(4711).value, "0002");
     EXPECT_EQ(stranger.LogIn(site.TerminalPort()), NodeStatus::NumberInUse);
     EXPECT_EQ(door.PresentCard(4711).value, "0002");
+}
+
+// A peer that is not the registered terminal logs in and out as fast as it can; the system log takes its comings and
+// goings once a minute under each number, and every one of the registered door's.
+TEST(TerminalNumbers, AStrangerWhoComesAndGoesFillsNoLog) {
+    constexpr NodeId kDoor = 1;
+    constexpr NodeId kUnregistered = 100;
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.RegisterTerminal({.node = kDoor});
+    site.Start();
+    const auto entries = [&](NodeId node, SystemAction action) {
+        return std::ranges::count_if(site.SystemLog(), [&](const GKDB_SYSLOGLISTROW& row) {
+            return row.source == node && row.logaction == action;
+        });
+    };
+    const auto comeAndGo = [&](CVirtualTerminal& terminal, long times) {
+        for (long time = 1; time <= times; ++time) {
+            ASSERT_TRUE(terminal.LogIn(site.TerminalPort()));
+            terminal.Disconnect();
+        }
+    };
+
+    CVirtualTerminal stranger({.node = kUnregistered});
+    CVirtualTerminal impostor({.node = kDoor, .hardwareAddress = kStrangerAddress});
+    comeAndGo(stranger, 20);
+    comeAndGo(impostor, 20);
+    CVirtualTerminal door({.node = kDoor});
+    comeAndGo(door, 2);
+
+    EXPECT_TRUE(Eventually([&] { return entries(kDoor, SystemAction::TerminalDisconnected) == 3; }));
+    EXPECT_EQ(entries(kDoor, SystemAction::TerminalConnected), 3);
+    EXPECT_EQ(entries(kUnregistered, SystemAction::TerminalConnected), 1);
+    EXPECT_EQ(entries(kUnregistered, SystemAction::TerminalDisconnected), 1);
 }
 
 // Connections that never log in fill every place of the port, from one address and then from another, and keep

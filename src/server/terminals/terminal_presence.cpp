@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kFirmwareGeneration = 1000;
 constexpr int kFirstFirmwareWithStatusBits = 2000;
+constexpr Duration kStrangersLogPace = std::chrono::minutes(1);
 
 /// Whether a status report may compare the numbers of users. A terminal without a sensor has no finger count to differ.
 bool ComparesUsers(NodeState& state) {
@@ -125,7 +126,7 @@ ResultCode CTerminalPresence::LogIn(const GKTerminalLogin2& record, LoginForm fo
     if (isNews) {
         m_services.events.SendNodeStatusEvent(node, status, m_services.terminals.Get(node).flags,
                                               record.login.firmwareVersion);
-        Log(node, SystemAction::TerminalConnected, result);
+        Log(node, SystemAction::TerminalConnected, result, m_services.terminals.Get(node).IsTrusted());
     }
     return result;
 }
@@ -200,7 +201,8 @@ void CTerminalPresence::EndGracePeriod(NodeId node) {
 ResultCode CTerminalPresence::MarkOffline(NodeId node) {
     NodeStatus status = NodeStatus::NotConnected;
     ResultCode result = kOk;
-    if (!m_services.terminals.Get(node).registered) {
+    const NodeState former = m_services.terminals.Get(node);
+    if (!former.registered) {
         result = db::GKDB_UpdateNodeStatus(m_database.Handle(), node, NodeStatus::None, nullptr, db::kCommit);
         status = result == kOk ? NodeStatus::None : NodeStatus::DatabaseError;
     }
@@ -212,11 +214,18 @@ ResultCode CTerminalPresence::MarkOffline(NodeId node) {
         return std::optional(std::exchange(state.flags, 0));
     });
     if (lastFlags) m_services.events.SendNodeStatusEvent(node, status, *lastFlags);
-    Log(node, SystemAction::TerminalDisconnected, result);
+    Log(node, SystemAction::TerminalDisconnected, result, former.IsTrusted());
     return result;
 }
 
-void CTerminalPresence::Log(NodeId node, SystemAction action, ResultCode result) {
+void CTerminalPresence::Log(NodeId node, SystemAction action, ResultCode result, bool trusted) {
+    if (!trusted) {
+        const TimePoint now = m_services.clock.Now();
+        const std::lock_guard lock(m_strangersMutex);
+        const auto [last, first] = m_strangersLogged.try_emplace({node, action}, now);
+        if (!first && now - last->second < kStrangersLogPace) return;
+        last->second = now;
+    }
     m_services.events.WriteSystemLog(m_database, {.kind = LogKind::TerminalConnection,
                                                   .category = SystemCategory::Terminal,
                                                   .action = action,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "protocol/terminal_records.h"
 #include "server/services.h"
@@ -30,11 +33,17 @@ private:
     bool Remember(const GKTerminalLogin2& record, NodeStatus status);
     void EndGracePeriod(NodeId node);
     ResultCode MarkOffline(NodeId node);
-    void Log(NodeId node, SystemAction action, ResultCode result);
+
+    /// A peer that is not the registered terminal can come and go as fast as it likes, so the log takes its comings and
+    /// its goings under each number at most once a minute.
+    void Log(NodeId node, SystemAction action, ResultCode result, bool trusted);
 
     const Services& m_services;
     CDatabase& m_database;
     std::deque<CTimer> m_graceTimers;  // By node id.
+
+    std::mutex m_strangersMutex;
+    std::map<std::pair<NodeId, SystemAction>, TimePoint> m_strangersLogged;  // Guarded by `m_strangersMutex`.
 };
 
 }  // namespace gk::server
