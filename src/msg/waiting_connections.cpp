@@ -13,9 +13,16 @@ std::optional<ConnectionId> ChooseYieldingConnection(std::span<const WaitingConn
         ++count;
         if (!oldest || connection.connectedAt < oldest->connectedAt) oldest = &connection;
     }
-    const auto busiest = std::ranges::max_element(byAddress, {}, [](const auto& entry) { return entry.second.first; });
-    if (busiest == byAddress.end()) return std::nullopt;
-    return busiest->second.second->id;
+    // Among addresses with as many, the one that has waited longest: a terminal that has just connected is the last to
+    // go.
+    const auto yieldsBefore = [](const auto& a, const auto& b) {
+        const auto& [countA, oldestA] = a.second;
+        const auto& [countB, oldestB] = b.second;
+        return countA != countB ? countA > countB : oldestA->connectedAt < oldestB->connectedAt;
+    };
+    const auto chosen = std::ranges::min_element(byAddress, yieldsBefore);
+    if (chosen == byAddress.end()) return std::nullopt;
+    return chosen->second.second->id;
 }
 
 }  // namespace gk::msg
