@@ -1,5 +1,6 @@
 // Strangers and operators of few rights against the console port of a real server on loopback.
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 
@@ -109,6 +110,25 @@ TEST_F(ConsoleIntruders, TheBulkDeletionOfAConsoleThatGoesEndsWithIt) {
     }
     // The lock would lift by itself only after half a minute.
     EXPECT_TRUE(Eventually([&] { return door.PresentCard(kCard).value == "0002"; }, 10s));
+}
+
+// Anybody may connect and leave as fast as he can: the log takes the departures of those who never tried to log in once
+// a minute, and every operator's.
+TEST_F(ConsoleIntruders, StrangersWhoComeAndGoFillNoLog) {
+    const auto departures = [&](std::string_view userId) {
+        return std::ranges::count_if(m_site.SystemLog(), [&](const GKDB_SYSLOGLISTROW& row) {
+            return row.logaction == SystemAction::ConsoleDisconnected && row.userid == userId;
+        });
+    };
+    for (int visit = 0; visit < 30; ++visit) {
+        CRawConsole stranger(m_site.ConsolePort());
+        ASSERT_EQ(stranger.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, kOk);
+    }
+    for (int visit = 0; visit < 2; ++visit) {
+        Manager();
+    }
+    EXPECT_TRUE(Eventually([&] { return departures(CSite::kManagerId) == 3; }));
+    EXPECT_EQ(departures(""), 1);
 }
 
 // Squatters from two addresses hold every place, silent or without a log-in: the manager gets in at once, in the place

@@ -92,6 +92,9 @@ public:
 
     FirstRun FirstRunState() const { return m_firstRun; }
 
+    /// Whether it has named an operator who exists, whatever his credential.
+    bool HasTriedToLogIn() const { return m_session.has_value(); }
+
     /// A first run admits the connection: setting a server up takes as long as its operator needs.
     void SetFirstRun(FirstRun state);
 

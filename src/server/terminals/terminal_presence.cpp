@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kFirmwareGeneration = 1000;
 constexpr int kFirstFirmwareWithStatusBits = 2000;
-constexpr Duration kStrangersLogPace = std::chrono::minutes(1);
 
 /// Whether a status report may compare the numbers of users. A terminal without a sensor has no finger count to differ.
 bool ComparesUsers(NodeState& state) {
@@ -219,13 +218,7 @@ ResultCode CTerminalPresence::MarkOffline(NodeId node) {
 }
 
 void CTerminalPresence::Log(NodeId node, SystemAction action, ResultCode result, bool trusted) {
-    if (!trusted) {
-        const TimePoint now = m_services.clock.Now();
-        const std::lock_guard lock(m_strangersMutex);
-        const auto [last, first] = m_strangersLogged.try_emplace({node, action}, now);
-        if (!first && now - last->second < kStrangersLogPace) return;
-        last->second = now;
-    }
+    if (!trusted && !m_strangersPace.Admits({node, action}, m_services.clock.Now())) return;
     m_services.events.WriteSystemLog(m_database, {.kind = LogKind::TerminalConnection,
                                                   .category = SystemCategory::Terminal,
                                                   .action = action,

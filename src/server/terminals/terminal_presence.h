@@ -1,11 +1,10 @@
 #pragma once
 
 #include <deque>
-#include <map>
-#include <mutex>
 #include <utility>
 
 #include "protocol/terminal_records.h"
+#include "server/core/log_pace.h"
 #include "server/services.h"
 
 namespace gk::server {
@@ -42,8 +41,7 @@ private:
     CDatabase& m_database;
     std::deque<CTimer> m_graceTimers;  // By node id.
 
-    std::mutex m_strangersMutex;
-    std::map<std::pair<NodeId, SystemAction>, TimePoint> m_strangersLogged;  // Guarded by `m_strangersMutex`.
+    CLogPace<std::pair<NodeId, SystemAction>> m_strangersPace{std::chrono::minutes(1)};
 };
 
 }  // namespace gk::server
