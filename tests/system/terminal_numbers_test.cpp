@@ -46,9 +46,9 @@ TEST(TerminalNumbers, TheRegisteredDoorTakesItsNumberBackFromAStranger) {
     EXPECT_EQ(door.PresentCard(4711).value, "0002");
 }
 
-// A peer that is not the registered terminal logs in and out as fast as it can; the system log takes its comings and
-// goings once a minute under each number, and every one of the registered door's.
-TEST(TerminalNumbers, AStrangerWhoComesAndGoesFillsNoLog) {
+// Peers that are not the registered terminal log in and out as fast as they can; the system log takes their comings and
+// goings once a minute under the registered door's number and under all others together, and every one of the door's.
+TEST(TerminalNumbers, StrangersWhoComeAndGoFillNoLog) {
     constexpr NodeId kDoor = 1;
     constexpr NodeId kUnregistered = 100;
     CSite site({.server = SiteServer::Program, .start = false});
@@ -67,8 +67,10 @@ TEST(TerminalNumbers, AStrangerWhoComesAndGoesFillsNoLog) {
     };
 
     CVirtualTerminal stranger({.node = kUnregistered});
+    CVirtualTerminal another({.node = kUnregistered + 1});
     CVirtualTerminal impostor({.node = kDoor, .hardwareAddress = kStrangerAddress});
     comeAndGo(stranger, 20);
+    comeAndGo(another, 20);
     comeAndGo(impostor, 20);
     CVirtualTerminal door({.node = kDoor});
     comeAndGo(door, 2);
@@ -77,6 +79,7 @@ TEST(TerminalNumbers, AStrangerWhoComesAndGoesFillsNoLog) {
     EXPECT_EQ(entries(kDoor, SystemAction::TerminalConnected), 3);
     EXPECT_EQ(entries(kUnregistered, SystemAction::TerminalConnected), 1);
     EXPECT_EQ(entries(kUnregistered, SystemAction::TerminalDisconnected), 1);
+    EXPECT_EQ(entries(kUnregistered + 1, SystemAction::TerminalConnected), 0);
 }
 
 // Connections that never log in fill every place of the port, from one address and then from another, and keep

@@ -34,8 +34,8 @@ private:
     ResultCode MarkOffline(NodeId node);
 
     /// A peer that is not the registered terminal can come and go as fast as it likes, so the log takes its comings and
-    /// its goings under each number at most once a minute.
-    void Log(NodeId node, SystemAction action, ResultCode result, bool trusted);
+    /// its goings at most once a minute: under each registered number, and under all the others together.
+    void Log(NodeId node, SystemAction action, ResultCode result, const NodeState& terminal);
 
     const Services& m_services;
     CDatabase& m_database;
