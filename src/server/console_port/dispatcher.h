@@ -38,8 +38,8 @@ private:
     CLoginThrottle m_logins;
     std::mutex m_firstRunMutex;
 
-    /// Anybody can connect and go as fast as he likes; the log takes the departures of those who never tried to log in
-    /// once a minute.
+    /// Anybody can connect and go as fast as he likes, so the log takes the departure of one who never tried to log in
+    /// at most once a minute.
     CLogPace<bool> m_strangersPace{std::chrono::minutes(1)};
 };
 
