@@ -176,6 +176,12 @@ void CNetServer::PurgeStaleConnections(bool closing) {
     Remove(users, {}, SendDeadline());
 }
 
+bool CNetServer::PurgeConnection(const CNetUser& user) {
+    if (!user || !user.thread->IsOpen()) return false;
+    Remove({&user, 1}, {}, SendDeadline());
+    return true;
+}
+
 void CNetServer::OnPing(ConnectionId, Duration) {}
 
 void CNetServer::OnClosing(ConnectionId) {}

@@ -125,6 +125,9 @@ public:
     /// when the server is `closing`, however young they are.
     void PurgeStaleConnections(bool closing);
 
+    /// Closes one connection as the purge does. False when it is ending already.
+    bool PurgeConnection(const CNetUser& user);
+
 protected:
     /// On the listening thread, one connection at a time. An accepted one is registered before the next is asked for.
     virtual bool OnIsConnectionAccepted(const std::string& peerAddress) = 0;

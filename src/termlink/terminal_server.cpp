@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
+#include "msg/net_socket_thread.h"
+#include "msg/waiting_connections.h"
 #include "protocol/terminal_messages.h"
 #include "termlink/terminal_requests.h"
 
@@ -51,7 +54,17 @@ void CTerminalServer::DisconnectTerminals() {
 bool CTerminalServer::OnIsConnectionAccepted(const std::string&) {
     if (GetNbUsers() < kMaxConnections) return true;
     PurgeStaleConnections(false);
-    return false;
+    if (GetNbUsers() < kMaxConnections) return true;
+
+    // A terminal logs in as soon as it has connected, so those that wait for their log-in are mostly strangers'.
+    const std::vector<msg::CNetUser> users = Users().GetUsers();
+    std::vector<msg::WaitingConnection> waiting;
+    for (const msg::CNetUser& user : users) {
+        if (user.id >= msg::kFirstTemporaryId)
+            waiting.push_back({user.id, user.thread->PeerAddress(), user.connectedAt});
+    }
+    const std::optional<ConnectionId> yielding = msg::ChooseYieldingConnection(waiting);
+    return yielding && PurgeConnection(Users().GetUser(*yielding));
 }
 
 void CTerminalServer::OnMessage(ConnectionId id, CNetMessage& message) {

@@ -67,5 +67,30 @@ TEST(AntiPassback, FollowsAnAccessThatIsUploadedLate) {
     EXPECT_EQ(zoneAfter(TerminalEventType::ExitAccess, 4s), kHall);
 }
 
+/// A terminal, or whoever states its address, moves only the users who may pass it, also by the accesses that it
+/// reports late.
+TEST(AntiPassback, ATerminalMovesOnlyItsOwnUsers) {
+    CManualClock clock;
+    CSite site({.clock = &clock});
+    BuildVault(site);
+    site.AddUser({.id = "0002", .links = {{2, kSaved}}});
+    ASSERT_EQ(db::GKDB_UpdateNodeApb(site.Handle(), 3, kVault, kHall, nullptr, db::kCommit), kOk);
+    CVirtualTerminal& door = site.AddTerminal({.node = 3});
+    const auto zoneOf = [&](const char* userId) {
+        std::int32_t zone = -1;
+        EXPECT_EQ(db::GKDB_GetUserAPBStatus(site.Handle(), userId, &zone, nullptr), kOk);
+        return zone;
+    };
+
+    for (const char* other : {"0001", "0002"}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(door.CheckApb(other), kTurnedBack);
+        EXPECT_EQ(door.CheckApb(other, 2), kTurnedBack);
+        const auto time = GKTerminalTime::From(clock.LocalNow() - 4s);
+        EXPECT_EQ(door.UploadEvent({.type = TerminalEventType::Access, .userId = GKUserID(other), .time = time}), kOk);
+        EXPECT_EQ(zoneOf(other), 0);
+    }
+}
+
 }  // namespace
 }  // namespace gk::server

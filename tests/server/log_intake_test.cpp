@@ -1,6 +1,9 @@
 #include <filesystem>
 #include <thread>
 
+#include <fmt/format.h>
+
+#include "platform/file.h"
 #include "protocol/local_messages.h"
 #include "protocol/node_flags.h"
 #include "tests/server/support.h"
@@ -220,6 +223,23 @@ TEST(ImageDumps, StayInTheirFolder) {
     EXPECT_THAT(names,
                 testing::UnorderedElementsAre("Auth_0001.raw", "Auth_0001.min", "0001.000", "0001.001",
                                               "Auth_IdentifyData.raw", "Auth_IdentifyData.min", "IdentifyData.000"));
+}
+
+TEST(ImageDumps, StopWhenTheirFolderIsFull) {
+    CSite site;
+    CVirtualTerminal& door = site.AddTerminal();
+    const Path folder = site.Home().File("actest/isp_debug");
+    std::filesystem::create_directories(folder);
+    for (int dumped = 0; dumped < 1000; ++dumped) {
+        ReplaceFile(folder / fmt::format("{:04}.000", dumped), "");
+    }
+
+    const auto dump = std::make_unique<GKAuthImageDump>();
+    dump->userId = "0001";
+    ASSERT_TRUE(door.Send(msg::CNetMessage(TerminalRequest::AuthImageDump).AddRecord(*dump)));
+    ASSERT_TRUE(door.Sync());
+    EXPECT_FALSE(std::filesystem::exists(folder / "Auth_0001.raw"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "0001.001"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Strangers and operators of few rights against the console port of a real server on loopback.
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 
@@ -111,23 +112,57 @@ TEST_F(ConsoleIntruders, TheBulkDeletionOfAConsoleThatGoesEndsWithIt) {
     EXPECT_TRUE(Eventually([&] { return door.PresentCard(kCard).value == "0002"; }, 10s));
 }
 
-TEST_F(ConsoleIntruders, ConnectionsThatHoldThePlacesForNothingAreClosed) {
+// Anybody may connect and leave as fast as he can: the log takes the departures of those who never tried to log in once
+// a minute, and every operator's.
+TEST_F(ConsoleIntruders, StrangersWhoComeAndGoFillNoLog) {
+    const auto departures = [&](std::string_view userId) {
+        return std::ranges::count_if(m_site.SystemLog(), [&](const GKDB_SYSLOGLISTROW& row) {
+            return row.logaction == SystemAction::ConsoleDisconnected && row.userid == userId;
+        });
+    };
+    for (int visit = 0; visit < 30; ++visit) {
+        CRawConsole stranger(m_site.ConsolePort());
+        ASSERT_EQ(stranger.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, kOk);
+    }
+    for (int visit = 0; visit < 2; ++visit) {
+        Manager();
+    }
+    EXPECT_TRUE(Eventually([&] { return departures(CSite::kManagerId) == 3; }));
+    EXPECT_EQ(departures(""), 1);
+}
+
+// Squatters from two addresses hold every place, silent or without a log-in: the manager gets in at once, in the place
+// of the oldest squatter of the busier address, and the deadlines close the rest. Consoles that have logged in keep
+// their places.
+TEST_F(ConsoleIntruders, ConnectionsThatHoldThePlacesForNothingKeepNobodyOut) {
+    constexpr int kPlaces = 8;
     const ConsoleRequestId connect = PVREQ_CONNECT_TO_SERVER;
     for (const bool speaks : {false, true}) {
         SCOPED_TRACE(speaks ? "without a log-in" : "silent");
         std::deque<CRawConsole> squatters;
-        for (int place = 0; place < 8; ++place) {
-            CRawConsole& squatter = squatters.emplace_back(m_site.ConsolePort());
+        for (int place = 0; place < kPlaces; ++place) {
+            const char* address = place == 0 ? "127.0.0.3" : "127.0.0.2";
+            CRawConsole& squatter = squatters.emplace_back(ConnectFrom(address, m_site.ConsolePort()));
             ASSERT_TRUE(squatter.Sync());
             if (speaks) {
                 ASSERT_EQ(squatter.Ask(connect, kVersionNumber).result, kOk);
             }
         }
-        EXPECT_TRUE(CRawConsole(m_site.ConsolePort()).WaitUntilClosed());
+        CRawConsole manager = Manager();
+        EXPECT_TRUE(squatters[1].WaitUntilClosed(1s));
+        EXPECT_TRUE(squatters[0].Sync());
         for (CRawConsole& squatter : squatters) {
             EXPECT_TRUE(squatter.WaitUntilClosed(10s));
         }
-        Manager();
+    }
+
+    std::deque<CRawConsole> consoles;
+    for (int place = 0; place < kPlaces; ++place) {
+        consoles.push_back(Manager());
+    }
+    EXPECT_TRUE(CRawConsole(m_site.ConsolePort()).WaitUntilClosed());
+    for (CRawConsole& console : consoles) {
+        EXPECT_TRUE(console.Sync());
     }
 }
 

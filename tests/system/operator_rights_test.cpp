@@ -41,6 +41,26 @@ TEST(OperatorRights, TheLastManagerStaysAManager) {
     EXPECT_EQ(CRawConsole(site.ConsolePort()).Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, kOk);
 }
 
+/// Deleting an operator shuts him out as demoting him does: a clerk who may delete users deletes none of his peers or
+/// of those of another privilege, but ordinary users and himself.
+TEST(OperatorRights, AnOperatorIsDeletedOnlyByAManagerOrByHimself) {
+    COperatorSite site;
+    const std::int32_t clerks = site.AddOperator(kClerk, {.user_function = kAllFunctions});
+    site.AddOperator("0006", {.user_function = kAllFunctions, .node_function = kAllFunctions});
+    site.AddUser({.id = "0007", .password = "7777", .privilege = clerks});
+    site.AddUser({.id = "0002", .password = "2222"});
+    site.Start();
+    CRawConsole clerk = site.LogIn(kClerk);
+
+    for (const std::string_view other : {std::string_view("0006"), std::string_view("0007"), CSite::kManagerId}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(clerk.Ask(PVREQ_DELETE_USER_INFO, other, true).result, GKSERVER_ERROR_USERNOTADMIN);
+        EXPECT_EQ(clerk.Ask(PVREQ_CHECK_USER_EXIST, other).Numbers(), (std::vector<std::uint32_t>{kOk, 1}));
+    }
+    EXPECT_EQ(clerk.Ask(PVREQ_DELETE_USER_INFO, "0002", true).result, kOk);
+    EXPECT_EQ(clerk.Ask(PVREQ_DELETE_USER_INFO, kClerk, true).result, kOk);
+}
+
 /// Whatever a log-in stood on ends it at the operator's next request, as a deletion does.
 TEST(OperatorRights, AChangedStandingEndsTheSession) {
     using Change = std::function<ResultCode(CRawConsole & manager)>;

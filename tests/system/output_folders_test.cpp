@@ -65,12 +65,34 @@ TEST(OutputFolders, AConsoleHasTheServerWriteOnlyIntoTheOutputFolders) {
         EXPECT_EQ(backups.Ask(PVREQ_MANUAL_BACKUP, target.string()).result,
                   allowed ? kOk : GKSERVER_ERROR_INVALIDBACKUPPATH);
         EXPECT_EQ(fs::exists(target), allowed);
+        Path exported = target;  // Beside the backup, which no export may replace.
+        if (allowed) exported.replace_extension(".txt");
         for (const bool perDay : {false, true}) {
-            EXPECT_EQ(exports.Ask(PVREQ_SAVE_TEXT_LOG, target.string(), EveryLoginEvent(), perDay).result,
+            EXPECT_EQ(exports.Ask(PVREQ_SAVE_TEXT_LOG, exported.string(), EveryLoginEvent(), perDay).result,
                       allowed ? kOk : GKSERVER_ERROR_INVALIDLOGTEXT);
         }
     }
     EXPECT_FALSE(fs::exists(outside.Root() / "file"));
+}
+
+/// An operator who may only read the access log must not destroy the backups with an export; exports he may replace.
+TEST(OutputFolders, AnExportReplacesNoBackup) {
+    COperatorSite site;
+    site.AddOperator("0005", {.system_function = static_cast<std::uint32_t>(Right::Administer)});
+    site.AddOperator("0006", {.log_function = static_cast<std::uint32_t>(Right::LoginLog)});
+    site.Start();
+    const Path backup = site.Home().Folder("backups") / "monday.db";
+    ASSERT_EQ(site.LogIn("0005").Ask(PVREQ_MANUAL_BACKUP, backup.string()).result, kOk);
+    const std::optional<std::string> before = ReadFile(backup);
+    CRawConsole exports = site.LogIn("0006");
+
+    EXPECT_EQ(exports.Ask(PVREQ_SAVE_TEXT_LOG, backup.string(), EveryLoginEvent(), false).result,
+              GKSERVER_ERROR_INVALIDLOGTEXT);
+    EXPECT_EQ(ReadFile(backup), before);
+
+    const Path text = site.Home().Folder("textlogs") / "access.txt";
+    EXPECT_EQ(exports.Ask(PVREQ_SAVE_TEXT_LOG, text.string(), EveryLoginEvent(), false).result, kOk);
+    EXPECT_EQ(exports.Ask(PVREQ_SAVE_TEXT_LOG, text.string(), EveryLoginEvent(), false).result, kOk);
 }
 
 }  // namespace

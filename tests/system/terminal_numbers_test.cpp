@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <deque>
+
 #include <gmock/gmock.h>
 
 #include "testkit/base/wait.h"
+#include "testkit/peer/message_client.h"
 #include "testkit/site/site.h"
 
 namespace gk::testkit {
@@ -40,6 +44,64 @@ TEST(TerminalNumbers, TheRegisteredDoorTakesItsNumberBackFromAStranger) {
     EXPECT_EQ(door.PresentCard(4711).value, "0002");
     EXPECT_EQ(stranger.LogIn(site.TerminalPort()), NodeStatus::NumberInUse);
     EXPECT_EQ(door.PresentCard(4711).value, "0002");
+}
+
+// Peers that are not the registered terminal log in and out as fast as they can; the system log takes their comings and
+// goings once a minute under the registered door's number and under all others together, and every one of the door's.
+TEST(TerminalNumbers, StrangersWhoComeAndGoFillNoLog) {
+    constexpr NodeId kDoor = 1;
+    constexpr NodeId kUnregistered = 100;
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.RegisterTerminal({.node = kDoor});
+    site.Start();
+    const auto entries = [&](NodeId node, SystemAction action) {
+        return std::ranges::count_if(site.SystemLog(), [&](const GKDB_SYSLOGLISTROW& row) {
+            return row.source == node && row.logaction == action;
+        });
+    };
+    const auto comeAndGo = [&](CVirtualTerminal& terminal, long times) {
+        for (long time = 1; time <= times; ++time) {
+            ASSERT_TRUE(terminal.LogIn(site.TerminalPort()));
+            terminal.Disconnect();
+        }
+    };
+
+    CVirtualTerminal stranger({.node = kUnregistered});
+    CVirtualTerminal another({.node = kUnregistered + 1});
+    CVirtualTerminal impostor({.node = kDoor, .hardwareAddress = kStrangerAddress});
+    comeAndGo(stranger, 20);
+    comeAndGo(another, 20);
+    comeAndGo(impostor, 20);
+    CVirtualTerminal door({.node = kDoor});
+    comeAndGo(door, 2);
+
+    EXPECT_TRUE(Eventually([&] { return entries(kDoor, SystemAction::TerminalDisconnected) == 3; }));
+    EXPECT_EQ(entries(kDoor, SystemAction::TerminalConnected), 3);
+    EXPECT_EQ(entries(kUnregistered, SystemAction::TerminalConnected), 1);
+    EXPECT_EQ(entries(kUnregistered, SystemAction::TerminalDisconnected), 1);
+    EXPECT_EQ(entries(kUnregistered + 1, SystemAction::TerminalConnected), 0);
+}
+
+// Connections that never log in fill every place of the port, from one address and then from another, and keep
+// coming: a door that connects still gets a place, and the doors that are logged in keep theirs.
+TEST(TerminalNumbers, StrangersWhoSayNothingKeepNoDoorOut) {
+    constexpr std::size_t kPlaces = 256;
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddUser({.id = "0002", .card = 4711, .links = {{1, kLinked}, {2, kLinked}}});
+    site.RegisterTerminal({.node = 1});
+    site.Start();
+    CVirtualTerminal& present = site.AddTerminal({.node = 2});
+
+    std::deque<CMessageClient> strangers;
+    for (std::size_t opened = 0; opened < kPlaces + 8; ++opened) {
+        strangers.emplace_back(ConnectFrom(opened < kPlaces / 2 ? "127.0.0.2" : "127.0.0.3", site.TerminalPort()));
+    }
+    strangers.back().Sync();  // The port has taken every one by then.
+
+    CVirtualTerminal door({.node = 1});
+    EXPECT_EQ(door.LogIn(site.TerminalPort()), NodeStatus::Normal);
+    EXPECT_EQ(door.PresentCard(4711).value, "0002");
+    EXPECT_EQ(present.PresentCard(4711).value, "0002");
 }
 
 }  // namespace

@@ -170,16 +170,24 @@ TEST_F(Connection, ATerminalThatTakesAnotherNumberHasLeftItsOldOne) {
     EXPECT_EQ(command.get(), GKCOMSVR_ERR_CONNECTION_FAIL) << "it is not sent again to the other number";
 }
 
-TEST_F(Connection, AFullPortMakesRoomOfThoseThatNeverLoggedIn) {
+// Strangers who connect and say nothing must keep no terminal out, and the flood of one address must not cost the
+// others their places.
+TEST_F(Connection, ANewcomerToAFullPortTakesThePlaceOfTheOldestThatHasNotLoggedInFromTheBusiestAddress) {
     CMessageClient& terminal = LogInClient();
-    while (m_clients.size() < 256) {
+    CMessageClient elsewhere(testkit::ConnectFrom("127.0.0.2", m_port.Number()));
+    while (m_clients.size() < 255) {
         Connect();
     }
-    EXPECT_FALSE(CMessageClient(m_port.Number()).Sync());
+    for (std::size_t newcomer = 1; newcomer <= 2; ++newcomer) {
+        EXPECT_TRUE(Connect().Sync());
+        EXPECT_TRUE(m_clients[newcomer].WaitUntilClosed());
+    }
+    EXPECT_TRUE(elsewhere.Sync());
+    EXPECT_TRUE(terminal.Sync());
+
     m_clock.Advance(61s);
-    EXPECT_FALSE(CMessageClient(m_port.Number()).Sync()) << "the room serves the next attempt";
-    Connect();
-    EXPECT_TRUE(m_clients[1].WaitUntilClosed());
+    EXPECT_TRUE(CMessageClient(m_port.Number()).Sync()) << "those that have waited a minute go first, all at once";
+    EXPECT_FALSE(elsewhere.Sync());
     EXPECT_TRUE(terminal.Sync());
 }
 

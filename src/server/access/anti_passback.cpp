@@ -21,6 +21,10 @@ ResultCode CAntiPassback::OnCheckApb(NodeId node, const GKUserID& userId, std::u
 ResultCode CAntiPassback::OnCheckApb2(NodeId node, const GKUserID& userId, std::uint32_t& refused,
                                       std::uint32_t direction) {
     const std::string id = userId.String();
+    if (const std::optional<UserCacheEntry> user = m_services.users.Find(id); user && !user->links.Find(node)) {
+        refused = 1;
+        return kOk;
+    }
     const std::lock_guard lock(m_mutex);
     std::int32_t zone = kNoZone;
     Passage passage;
@@ -36,8 +40,11 @@ ResultCode CAntiPassback::OnCheckApb2(NodeId node, const GKUserID& userId, std::
                    : kOk;
 }
 
-void CAntiPassback::CorrectZone(CDatabase& database, const GKTerminalEvent& event) {
+void CAntiPassback::CorrectZone(const Services& services, CDatabase& database, NodeId uploader,
+                                const GKTerminalEvent& event) {
     const std::string id = event.userId.String();
+    const std::optional<UserCacheEntry> user = services.users.Find(id);
+    if (!user || !user->links.Find(uploader)) return;
     NodeId node = 0;
     Passage passage;
     if (db::GKDB_GetLatestLogUserInTerminal(database.Handle(), id.c_str(), &node, nullptr) != kOk ||

@@ -14,13 +14,16 @@ class CAntiPassback {
 public:
     CAntiPassback(const Services& services, CDatabase& database) : m_services(services), m_database(database) {}
 
-    /// `refused` becomes 1 or 0. A user who is let through moves into the zone behind the door.
+    /// `refused` becomes 1 or 0. A user who is let through moves into the zone behind the door. One who may not pass
+    /// that door is refused, and stays where he is: a terminal moves only its own users.
     ResultCode OnCheckApb(NodeId node, const GKUserID& userId, std::uint32_t& refused);
     ResultCode OnCheckApb2(NodeId node, const GKUserID& userId, std::uint32_t& refused, std::uint32_t direction);
 
-    /// For an access that a terminal decided alone and reports late: puts the user where his latest access led.
-    /// It works on the uploads' connection, since a backlog of them must not hold up the questions from the doors.
-    static void CorrectZone(CDatabase& database, const GKTerminalEvent& event);
+    /// For an access that a terminal decided alone and reports late: puts the user where his latest access led, if he
+    /// may pass that terminal. It works on the uploads' connection, since a backlog of them must not hold up the
+    /// questions from the doors.
+    static void CorrectZone(const Services& services, CDatabase& database, NodeId uploader,
+                            const GKTerminalEvent& event);
 
 private:
     struct Passage {

@@ -75,6 +75,10 @@ public:
     /// Whether the connection has stayed too long without a request or a log-in. Any thread may ask.
     bool HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) const;
 
+    /// Whether it has logged in once, or sets up a server. Any thread may ask.
+    bool IsAdmitted() const { return m_standing == Standing::Admitted; }
+    TimePoint ConnectedAt() const { return m_connectedAt; }
+
     /// Counts the bulk deletions that this console has begun and not ended, so that they end with it.
     void NoteBulkDeletions(bool begins, int ended);
     int OpenBulkDeletions() const { return m_bulkDeletions; }
@@ -87,6 +91,9 @@ public:
     void KeepLogInThroughOwnChange();
 
     FirstRun FirstRunState() const { return m_firstRun; }
+
+    /// Whether it has named an operator who exists, whatever his credential.
+    bool HasTriedToLogIn() const { return m_session.has_value(); }
 
     /// A first run admits the connection: setting a server up takes as long as its operator needs.
     void SetFirstRun(FirstRun state);

@@ -115,6 +115,8 @@ void CDispatcher::Forget(CConsole& console) {
     if (console.OpenBulkDeletions() > 0 && m_services.batchLock.End(console.OpenBulkDeletions()) == 0) {
         m_services.gates.EndDeletionRun();
     }
+    const bool stranger = !console.IsAdmitted() && !console.HasTriedToLogIn();
+    if (stranger && !m_strangersPace.Admits(true, m_services.clock.Now())) return;
     console.WriteActionLog({LogKind::Operator, SystemCategory::System, SystemAction::ConsoleDisconnected}, kOk);
 }
 

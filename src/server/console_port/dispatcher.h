@@ -6,6 +6,7 @@
 #include "server/console_port/firmware_staging.h"
 #include "server/console_port/login_throttle.h"
 #include "server/console_port/monitor_list.h"
+#include "server/core/log_pace.h"
 
 namespace gk::server::console_port {
 
@@ -36,6 +37,10 @@ private:
     CFirmwareStaging m_firmware;
     CLoginThrottle m_logins;
     std::mutex m_firstRunMutex;
+
+    /// Anybody can connect and go as fast as he likes, so the log takes the departure of one who never tried to log in
+    /// at most once a minute.
+    CLogPace<bool> m_strangersPace{std::chrono::minutes(1)};
 };
 
 }  // namespace gk::server::console_port

@@ -1,6 +1,9 @@
 #include "server/console_port/output_files.h"
 
 #include <algorithm>
+#include <array>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "platform/process.h"
@@ -43,6 +46,15 @@ std::vector<Path> OwnFiles(const CHome& home, const CSettings& settings) {
         }
     }
     return files;
+}
+
+/// A database of the file kind, whose copies are the backups, begins with this.
+constexpr std::string_view kDatabaseHeader{"SQLite format 3\0", 16};
+
+bool HoldsDatabase(const Path& path) {
+    std::array<char, kDatabaseHeader.size()> header{};
+    std::ifstream file(path, std::ios::binary);
+    return file.read(header.data(), header.size()) && std::string_view(header.data(), header.size()) == kDatabaseHeader;
 }
 
 /// Whether the file lies in the folder or below it; both are resolved.
@@ -101,6 +113,10 @@ bool COutputFiles::AllowsOutput(const Path& path) const {
     if (!Allows(path)) return false;
     const Path target = Resolved(path);
     return std::ranges::any_of(m_outputFolders, [&](const Path& folder) { return Contains(folder, target); });
+}
+
+bool COutputFiles::AllowsExport(const Path& path) const {
+    return AllowsOutput(path) && !HoldsDatabase(path);
 }
 
 bool COutputFiles::IsOwn(const Path& target) const {

@@ -23,6 +23,10 @@ public:
     /// that may not change the options names.
     bool AllowsOutput(const Path& path) const;
 
+    /// The same, and the file is no copy of a database: an export may replace an export, but a backup that it
+    /// replaced would be missed only when it is needed.
+    bool AllowsExport(const Path& path) const;
+
 private:
     bool IsOwn(const Path& target) const;
 

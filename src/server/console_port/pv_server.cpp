@@ -1,8 +1,10 @@
 #include "server/console_port/pv_server.h"
 
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "msg/waiting_connections.h"
 #include "protocol/console_requests.h"
 
 namespace gk::server {
@@ -23,6 +25,11 @@ constexpr msg::NetLimits kLimits{.maxFrameSizeBeforeLogIn = 8 * 1024};
 
 constexpr Duration kDoorkeeperPeriod = std::chrono::seconds(1);
 
+/// How long a newcomer to a full port waits for a connection that has not logged in to give its place up, and how
+/// often it looks.
+constexpr Duration kYieldPatience = std::chrono::seconds(2);
+constexpr Duration kYieldPoll = std::chrono::milliseconds(5);
+
 }  // namespace
 
 CPvServer::CPvServer(const Services& services)
@@ -41,7 +48,27 @@ void CPvServer::PushEvent(LiveEventKind kind, const LiveEventRecord& event) {
 }
 
 bool CPvServer::OnIsConnectionAccepted(const std::string& /*peerAddress*/) {
-    return std::cmp_less(GetNbUsers(), m_services.settings.edition.MaxConsoles());
+    const auto hasRoom = [this] { return std::cmp_less(GetNbUsers(), m_services.settings.edition.MaxConsoles()); };
+    if (hasRoom()) return true;
+    const std::optional<ConsoleId> yielding = ChooseYieldingConsole();
+    if (!yielding || !HangUpUser(*yielding)) return false;
+
+    // The place is free once the connection has ended on its own thread, which takes a moment.
+    const TimePoint deadline = SystemClock().Now() + kYieldPatience;
+    while (!hasRoom()) {
+        if (SystemClock().Now() > deadline) return false;
+        std::this_thread::sleep_for(kYieldPoll);
+    }
+    return true;
+}
+
+std::optional<ConsoleId> CPvServer::ChooseYieldingConsole() {
+    const std::lock_guard lock(m_mutex);
+    std::vector<msg::WaitingConnection> waiting;
+    for (const auto& [id, console] : m_consoles) {
+        if (!console->IsAdmitted()) waiting.push_back({id, console->PeerAddress(), console->ConnectedAt()});
+    }
+    return msg::ChooseYieldingConnection(waiting);
 }
 
 void CPvServer::OnConnect(msg::ConnectionId id, const std::string& peerAddress) {

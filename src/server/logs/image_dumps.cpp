@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -15,6 +16,15 @@ namespace gk::server {
 namespace {
 
 constexpr int kMaxDumpsPerUser = 1000;
+
+/// A terminal may send dumps as fast as the link carries them, under as many names as it likes, so the folder takes
+/// this many files and then nothing until somebody empties it.
+constexpr std::ptrdiff_t kMaxDumpFiles = 1000;
+
+bool IsFull(const Path& folder) {
+    const std::filesystem::directory_iterator files(folder);
+    return std::distance(begin(files), end(files)) >= kMaxDumpFiles;
+}
 
 std::string SafeName(std::string_view userId) {
     const bool safe = std::ranges::all_of(userId, [](unsigned char byte) { return byte < 0x80 && std::isalnum(byte); });
@@ -44,6 +54,7 @@ ResultCode CImageDumps::OnAuthImageDump(NodeId /*node*/, const GKAuthImageDump& 
     try {
         const Path folder = m_services.home.Folder("actest") / "isp_debug";
         std::filesystem::create_directories(folder);
+        if (IsFull(folder)) return kOk;
         ReplaceFile(folder / fmt::format("Auth_{}.raw", name), BytesAsText(dump.pixels));
         ReplaceFile(folder / fmt::format("Auth_{}.min", name), BytesAsText(dump.captured.data));
         SaveUnderFreeNumber(folder, name, record);

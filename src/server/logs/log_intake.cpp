@@ -130,7 +130,8 @@ ResultCode CLogIntake::TakeAccess(const Upload& upload) {
 
     // Also for a repeat, which a failed copy may have caused.
     if (inDatabase) result = FirstFailure(result, WriteCopies(row));
-    if (now - upload.time > kLateAfter) CAntiPassback::CorrectZone(m_databases.main, upload.event);
+    if (now - upload.time > kLateAfter)
+        CAntiPassback::CorrectZone(m_services, m_databases.main, upload.node, upload.event);
     return result;
 }
 

@@ -125,7 +125,7 @@ ResultCode CTerminalPresence::LogIn(const GKTerminalLogin2& record, LoginForm fo
     if (isNews) {
         m_services.events.SendNodeStatusEvent(node, status, m_services.terminals.Get(node).flags,
                                               record.login.firmwareVersion);
-        Log(node, SystemAction::TerminalConnected, result);
+        Log(node, SystemAction::TerminalConnected, result, m_services.terminals.Get(node));
     }
     return result;
 }
@@ -200,7 +200,8 @@ void CTerminalPresence::EndGracePeriod(NodeId node) {
 ResultCode CTerminalPresence::MarkOffline(NodeId node) {
     NodeStatus status = NodeStatus::NotConnected;
     ResultCode result = kOk;
-    if (!m_services.terminals.Get(node).registered) {
+    const NodeState former = m_services.terminals.Get(node);
+    if (!former.registered) {
         result = db::GKDB_UpdateNodeStatus(m_database.Handle(), node, NodeStatus::None, nullptr, db::kCommit);
         status = result == kOk ? NodeStatus::None : NodeStatus::DatabaseError;
     }
@@ -212,11 +213,15 @@ ResultCode CTerminalPresence::MarkOffline(NodeId node) {
         return std::optional(std::exchange(state.flags, 0));
     });
     if (lastFlags) m_services.events.SendNodeStatusEvent(node, status, *lastFlags);
-    Log(node, SystemAction::TerminalDisconnected, result);
+    Log(node, SystemAction::TerminalDisconnected, result, former);
     return result;
 }
 
-void CTerminalPresence::Log(NodeId node, SystemAction action, ResultCode result) {
+void CTerminalPresence::Log(NodeId node, SystemAction action, ResultCode result, const NodeState& terminal) {
+    // The numbers that are not registered are many, and share one pace.
+    constexpr NodeId kAnyUnregistered = 0;
+    const std::pair pace{terminal.registered ? node : kAnyUnregistered, action};
+    if (!terminal.IsTrusted() && !m_strangersPace.Admits(pace, m_services.clock.Now())) return;
     m_services.events.WriteSystemLog(m_database, {.kind = LogKind::TerminalConnection,
                                                   .category = SystemCategory::Terminal,
                                                   .action = action,

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <deque>
+#include <utility>
 
 #include "protocol/terminal_records.h"
+#include "server/core/log_pace.h"
 #include "server/services.h"
 
 namespace gk::server {
@@ -30,11 +32,16 @@ private:
     bool Remember(const GKTerminalLogin2& record, NodeStatus status);
     void EndGracePeriod(NodeId node);
     ResultCode MarkOffline(NodeId node);
-    void Log(NodeId node, SystemAction action, ResultCode result);
+
+    /// A peer that is not the registered terminal can come and go as fast as it likes, so the log takes its comings and
+    /// its goings at most once a minute: under each registered number, and under all the others together.
+    void Log(NodeId node, SystemAction action, ResultCode result, const NodeState& terminal);
 
     const Services& m_services;
     CDatabase& m_database;
     std::deque<CTimer> m_graceTimers;  // By node id.
+
+    CLogPace<std::pair<NodeId, SystemAction>> m_strangersPace{std::chrono::minutes(1)};
 };
 
 }  // namespace gk::server

@@ -151,7 +151,10 @@ TEST(ConnectionTest, TheEditionLimitsTheConsolesAndTheOptionsChooseTheirFraming)
                           .options = [](GKDB_SERVEROPTION& options) { options.enctype = 1; }});
         std::deque<CRawConsole> consoles;
         for (int count = 0; count < limit; ++count) {
-            ASSERT_TRUE(consoles.emplace_back(site.ConsolePort()).Sync());
+            // Each sets the server up, and so keeps its place.
+            const ConsoleReply connected =
+                consoles.emplace_back(site.ConsolePort()).Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber);
+            ASSERT_EQ(connected.result, GKSERVER_ERROR_USERNOTFOUND);
         }
         EXPECT_TRUE(CRawConsole(site.ConsolePort()).WaitUntilClosed());
 

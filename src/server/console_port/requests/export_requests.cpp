@@ -24,7 +24,7 @@ public:
           m_target(std::move(target)),
           m_perDay(perDay) {}
 
-    bool HasValidTarget() const { return m_allowed.AllowsOutput(m_target); }
+    bool HasValidTarget() const { return m_allowed.AllowsExport(m_target); }
 
     /// Every line has been written when it returns.
     ResultCode Write(std::span<const LoginTerminalRow> rows) {
@@ -74,7 +74,7 @@ ResultCode CExportFiles::Open(const std::string& day) {
     if (m_perDay) m_path.replace_filename(m_target.stem().string() + "_" + day + m_target.extension().string());
 
     const bool begins = m_daysBegun.insert(day).second;
-    if (begins && !m_allowed.AllowsOutput(m_path)) return GKSERVER_ERROR_INVALIDLOGTEXT;
+    if (begins && !m_allowed.AllowsExport(m_path)) return GKSERVER_ERROR_INVALIDLOGTEXT;
     try {
         m_file = OpenFile(m_path, O_WRONLY | O_CREAT | (begins ? O_TRUNC : O_APPEND), kOrdinaryFile);
         return kOk;

@@ -74,16 +74,15 @@ ResultCode UpdateUser(Request& request) {
     return kOk;
 }
 
-/// The deletion itself checks again that he is not the last manager; this spares the console a deletion run for
-/// nothing.
+/// Deleting an operator shuts him out, as demoting him does, so it is for a manager or for himself. The deletion
+/// itself checks again that he is not the last manager; this spares the console a deletion run for nothing.
 ResultCode MayDelete(const Request& request, const std::string& userId) {
     GKDB_USERINFO stored;
     if (const ResultCode result = ReadStoredUser(request, userId, stored); result != kOk) return result;
+    if (IsShielded(request, stored)) return GKSERVER_ERROR_USERNOTADMIN;
     if (stored.privilege != kAdminPrivilege) return kOk;
-    if (request.services.userChanges.IsLastManager(request.services.users.Find(userId))) {
-        return GKSERVER_ERROR_USERNOTADMIN;
-    }
-    return request.console.Check(kManagerOnly);
+    return request.services.userChanges.IsLastManager(request.services.users.Find(userId)) ? GKSERVER_ERROR_USERNOTADMIN
+                                                                                           : kOk;
 }
 
 ResultCode DeleteUser(Request& request) {
