@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "fingerprint/matching/user_score.h"
 #include "thread_time.h"
 
 namespace gk::bench {
@@ -65,14 +66,17 @@ CScoreTable::CScoreTable(const SampleSet& set, Effort effort) : m_samples(set.sa
             singles.insert(singles.end(), scores.begin(), scores.end());
             for (std::size_t first = 0; first < scores.size(); ++first) {
                 for (std::size_t second = first + 1; second < scores.size(); ++second) {
-                    const float best = std::max(scores[first], scores[second]);
-                    (isOwn ? m_bestOfTwo : m_strangerBestOfTwo).push_back(best);
+                    CUserScore user;
+                    user.Add(scores[first]);
+                    user.Add(scores[second]);
+                    (isOwn ? m_userScores : m_strangerUserScores).push_back(user.Value());
+                    if (isOwn) m_bestOfTwo.push_back(std::max(scores[first], scores[second]));
                 }
             }
         }
     }
     if (m_strangers.empty() || m_bestOfTwo.empty()) throw std::runtime_error("Too few images in " + set.name);
-    for (std::vector<float>* scores : {&m_genuine, &m_strangers, &m_bestOfTwo, &m_strangerBestOfTwo}) {
+    for (std::vector<float>* scores : {&m_genuine, &m_strangers, &m_bestOfTwo, &m_userScores, &m_strangerUserScores}) {
         std::ranges::sort(*scores);
     }
     m_comparisonsPerSecond = (m_genuine.size() + m_strangers.size()) / seconds;
@@ -95,6 +99,10 @@ double CScoreTable::EqualErrorRate() const {
 
 double CScoreTable::TwoSampleRefusals(float threshold) const {
     return 1 - SharePassing(m_bestOfTwo, threshold);
+}
+
+double CScoreTable::UserRefusals(float threshold) const {
+    return 1 - SharePassing(m_userScores, threshold);
 }
 
 float ScoreAtShare(const std::vector<float>& scores, double share) {

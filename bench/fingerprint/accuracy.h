@@ -20,14 +20,18 @@ public:
     const std::vector<float>& GenuineScores() const { return m_genuine; }
     const std::vector<float>& StrangerScores() const { return m_strangers; }
 
-    /// The better of a probe's scores with two impressions of a stranger's finger, for every choice of two.
-    const std::vector<float>& StrangerBestOfTwo() const { return m_strangerBestOfTwo; }
+    /// A probe's score as a search gives it to a user of two impressions of a stranger's finger (user_score.h), for
+    /// every choice of two; in rising order.
+    const std::vector<float>& StrangerUserScores() const { return m_strangerUserScores; }
 
     /// The rate at which as many strangers pass as owners are refused.
     double EqualErrorRate() const;
 
-    /// The share of attempts that stay under the threshold, for every choice of two other impressions as enrolment.
+    /// The share of attempts that stay under the threshold, for every choice of two other impressions as enrolment:
+    /// with the better of the two scores, as a verification compares them, and with the score of the user that a
+    /// search gives them.
     double TwoSampleRefusals(float threshold) const;
+    double UserRefusals(float threshold) const;
 
     /// The lowest threshold that no stranger of the set reaches.
     float NoFalseMatchThreshold() const;
@@ -41,7 +45,8 @@ private:
     std::vector<float> m_genuine;
     std::vector<float> m_strangers;
     std::vector<float> m_bestOfTwo;
-    std::vector<float> m_strangerBestOfTwo;
+    std::vector<float> m_userScores;
+    std::vector<float> m_strangerUserScores;
     double m_comparisonsPerSecond = 0;
 };
 
