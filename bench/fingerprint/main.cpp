@@ -35,11 +35,19 @@ constexpr int kCheckedLevels = 3;
 
 struct Measurement {
     explicit Measurement(SampleSet loaded)
-        : set(std::move(loaded)), verify(set, Effort::Thorough), search(set, Effort::RejectEarly) {}
+        : set(std::move(loaded)),
+          verify(set, Effort::Thorough),
+          search(set, Effort::RejectEarly),
+          users(search, verify),
+          thoroughUsers(verify, verify) {}
 
     SampleSet set;
     CScoreTable verify;
     CScoreTable search;
+
+    /// As a search scores them, and by thorough comparisons alone, which the line of users is fitted to.
+    CUserScoreTable users;
+    CUserScoreTable thoroughUsers;
 };
 
 using Measurements = std::deque<Measurement>;
@@ -119,7 +127,7 @@ bool IsWithinRate(double seen, double expected) {
 /// samples, which a search uses.
 struct LineOfThresholds {
     std::string_view name;
-    const std::vector<float>& (CScoreTable::*strangers)() const;
+    const std::vector<float>& (*strangers)(const Measurement& measurement);
     float (*threshold)(int securityLevel, std::size_t tries);
 
     /// The owners' attempts refused at a level, with two enrolled samples.
@@ -127,14 +135,16 @@ struct LineOfThresholds {
 };
 
 const LineOfThresholds kLines[] = {
-    {"Comparisons", &CScoreTable::StrangerScores, Threshold,
+    {"Comparisons", [](const Measurement& m) -> const std::vector<float>& { return m.verify.StrangerScores(); },
+     Threshold,
      [](const Measurement& m, int level) { return m.verify.TwoSampleRefusals(Threshold(level, kSamplesPerFinger)); }},
-    {"Users of two samples of a finger", &CScoreTable::StrangerUserScores, SearchThreshold,
-     [](const Measurement& m, int level) { return m.search.UserRefusals(SearchThreshold(level, 1)); }},
+    {"Users of two samples of a finger",
+     [](const Measurement& m) -> const std::vector<float>& { return m.thoroughUsers.StrangerScores(); },
+     SearchThreshold, [](const Measurement& m, int level) { return m.users.Refusals(SearchThreshold(level, 1)); }},
 };
 
 const std::vector<float>& Strangers(const Measurement& measurement, const LineOfThresholds& line) {
-    return (measurement.verify.*line.strangers)();
+    return line.strangers(measurement);
 }
 
 /// Returns the number of levels whose false matches exceed their rate.
@@ -158,16 +168,15 @@ int ReportLine(const Measurements& measurements, const LineOfThresholds& line) {
 
 /// Searches among as many samples as large sites hold, as the engine scores and counts their users.
 int ReportSites(const Measurements& measurements) {
-    const double tried = Sum(measurements, [](const Measurement& m) { return m.search.StrangerUserScores().size(); });
+    const double tried = Sum(measurements, [](const Measurement& m) { return m.users.StrangerScores().size(); });
     fmt::print("In searches, among {} users of two samples of a stranger's finger\n", tried);
     int misses = 0;
     for (const std::size_t templates : {kSiteTemplates / 100, kSiteTemplates}) {
         const std::size_t users = templates / kSamplesPerFinger;
         const float threshold = SearchThreshold(kDefaultSearchLevel, users);
-        const double refusals =
-            Mean(measurements, [&](const Measurement& m) { return m.search.UserRefusals(threshold); });
-        const double seen = Sum(
-            measurements, [&](const Measurement& m) { return CountPassing(m.search.StrangerUserScores(), threshold); });
+        const double refusals = Mean(measurements, [&](const Measurement& m) { return m.users.Refusals(threshold); });
+        const double seen =
+            Sum(measurements, [&](const Measurement& m) { return CountPassing(m.users.StrangerScores(), threshold); });
         fmt::print("{:<24}{:>8.0e}{:>12.1f}{:>12.2g}{:>12}{:>12.2f}\n",
                    fmt::format("{} among {} samples", kDefaultSearchLevel, templates),
                    FalseMatchRate(kDefaultSearchLevel), threshold, tried * FalseMatchRate(kDefaultSearchLevel) / users,

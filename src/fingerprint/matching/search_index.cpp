@@ -63,15 +63,14 @@ private:
         }
     }
 
-    /// Each probe speaks for the user alone. A score only grows as samples are added, so the first that brings it to
-    /// the threshold decides.
+    /// Each probe speaks for the user alone.
     bool Matches(const User& user) const {
         return std::ranges::any_of(m_matchers, [&](const CMatcher& matcher) {
-            CUserScore score;
-            return std::ranges::any_of(user.templates, [&](const PreparedTemplate& stored) {
-                score.Add(matcher.Score(stored, Effort::RejectEarly));
-                return score.Value() >= m_threshold;
-            });
+            const auto comparing = [&](Effort effort) {
+                return [&, effort](std::size_t sample) { return matcher.Score(user.templates[sample], effort); };
+            };
+            return ScoreUser(user.templates.size(), m_threshold, comparing(Effort::RejectEarly),
+                             comparing(Effort::Thorough)) >= m_threshold;
         });
     }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "fingerprint/hxbio_api.h"
+#include "fingerprint/matching/thresholds.h"
+
 namespace gk::fingerprint {
 namespace {
 
@@ -23,6 +26,12 @@ void CUserScore::Add(float score) {
 
 float CUserScore::Value() const {
     return m_best + kSecondSampleWeight * std::max(m_second - kSecondSampleFloor, 0.0F);
+}
+
+bool IsCandidate(float bestQuickScore) {
+    // A stranger's single comparison reaches it at most at the rate of the lowest level, and quick scores are lower:
+    // on the sensors of the fit about one stranger in ten thousand is compared again.
+    return bestQuickScore >= Threshold(kLowestSecurityLevel, 1);
 }
 
 std::size_t SamplePairs(std::size_t samples) {
