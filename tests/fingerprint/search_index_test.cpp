@@ -1,8 +1,6 @@
 #include "fingerprint/matching/search_index.h"
 
-#include <algorithm>
 #include <atomic>
-#include <iterator>
 #include <latch>
 #include <map>
 #include <mutex>
