@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "fingerprint/matching/user_score.h"
 #include "thread_time.h"
 
 namespace gk::bench {
@@ -57,22 +59,22 @@ CScoreTable::CScoreTable(const SampleSet& set, Effort effort) : m_samples(set.sa
     for (std::size_t probe = 0; probe < m_samples.size(); ++probe) {
         for (const auto& [finger, impressions] : fingers) {
             const bool isOwn = finger == m_samples[probe].finger;
-            std::vector<float> scores;
-            for (const std::size_t stored : impressions) {
-                if (stored != probe) scores.push_back(m_scores[probe][stored]);
-            }
-            std::vector<float>& singles = isOwn ? m_genuine : m_strangers;
-            singles.insert(singles.end(), scores.begin(), scores.end());
-            for (std::size_t first = 0; first < scores.size(); ++first) {
-                for (std::size_t second = first + 1; second < scores.size(); ++second) {
-                    const float best = std::max(scores[first], scores[second]);
-                    (isOwn ? m_bestOfTwo : m_strangerBestOfTwo).push_back(best);
+            std::vector<std::size_t> others;
+            std::ranges::copy_if(impressions, std::back_inserter(others), [&](std::size_t at) { return at != probe; });
+            for (std::size_t first = 0; first < others.size(); ++first) {
+                (isOwn ? m_genuine : m_strangers).push_back(m_scores[probe][others[first]]);
+                for (std::size_t second = first + 1; second < others.size(); ++second) {
+                    m_enrolments.push_back({probe, others[first], others[second], isOwn});
+                    if (isOwn) {
+                        m_bestOfTwo.push_back(
+                            std::max(m_scores[probe][others[first]], m_scores[probe][others[second]]));
+                    }
                 }
             }
         }
     }
     if (m_strangers.empty() || m_bestOfTwo.empty()) throw std::runtime_error("Too few images in " + set.name);
-    for (std::vector<float>* scores : {&m_genuine, &m_strangers, &m_bestOfTwo, &m_strangerBestOfTwo}) {
+    for (std::vector<float>* scores : {&m_genuine, &m_strangers, &m_bestOfTwo}) {
         std::ranges::sort(*scores);
     }
     m_comparisonsPerSecond = (m_genuine.size() + m_strangers.size()) / seconds;
@@ -95,6 +97,24 @@ double CScoreTable::EqualErrorRate() const {
 
 double CScoreTable::TwoSampleRefusals(float threshold) const {
     return 1 - SharePassing(m_bestOfTwo, threshold);
+}
+
+CUserScoreTable::CUserScoreTable(const CScoreTable& quick, const CScoreTable& thorough) {
+    for (const CScoreTable::Enrolment& enrolment : quick.Enrolments()) {
+        const std::size_t samples[] = {enrolment.first, enrolment.second};
+        const auto scoreOf = [&](const CScoreTable& table) {
+            return [&](std::size_t sample) { return table.Score(enrolment.probe, samples[sample]); };
+        };
+        const float score =
+            ScoreUser(std::size(samples), std::numeric_limits<float>::infinity(), scoreOf(quick), scoreOf(thorough));
+        (enrolment.isOwn ? m_owners : m_strangers).push_back(score);
+    }
+    std::ranges::sort(m_owners);
+    std::ranges::sort(m_strangers);
+}
+
+double CUserScoreTable::Refusals(float threshold) const {
+    return 1 - SharePassing(m_owners, threshold);
 }
 
 float ScoreAtShare(const std::vector<float>& scores, double share) {

@@ -20,13 +20,24 @@ public:
     const std::vector<float>& GenuineScores() const { return m_genuine; }
     const std::vector<float>& StrangerScores() const { return m_strangers; }
 
-    /// The better of a probe's scores with two impressions of a stranger's finger, for every choice of two.
-    const std::vector<float>& StrangerBestOfTwo() const { return m_strangerBestOfTwo; }
+    /// A probe and two other impressions of one finger, as a user enrolled with them.
+    struct Enrolment {
+        std::size_t probe;
+        std::size_t first;
+        std::size_t second;
+        bool isOwn;
+    };
+
+    /// Every probe with every choice of two impressions of every finger.
+    const std::vector<Enrolment>& Enrolments() const { return m_enrolments; }
+
+    float Score(std::size_t probe, std::size_t stored) const { return m_scores[probe][stored]; }
 
     /// The rate at which as many strangers pass as owners are refused.
     double EqualErrorRate() const;
 
-    /// The share of attempts that stay under the threshold, for every choice of two other impressions as enrolment.
+    /// The share of attempts that stay under the threshold, for every choice of two other impressions as enrolment,
+    /// with the better of the two scores, as a verification compares them.
     double TwoSampleRefusals(float threshold) const;
 
     /// The lowest threshold that no stranger of the set reaches.
@@ -40,9 +51,26 @@ private:
     std::vector<std::vector<float>> m_scores;
     std::vector<float> m_genuine;
     std::vector<float> m_strangers;
+    std::vector<Enrolment> m_enrolments;
     std::vector<float> m_bestOfTwo;
-    std::vector<float> m_strangerBestOfTwo;
     double m_comparisonsPerSecond = 0;
+};
+
+/// The scores of every enrolment of a set as a search gives them to users of two samples (user_score.h), from the
+/// quick scores of a search and the thorough ones that it asks for.
+class CUserScoreTable {
+public:
+    CUserScoreTable(const CScoreTable& quick, const CScoreTable& thorough);
+
+    /// In rising order.
+    const std::vector<float>& OwnerScores() const { return m_owners; }
+    const std::vector<float>& StrangerScores() const { return m_strangers; }
+
+    double Refusals(float threshold) const;
+
+private:
+    std::vector<float> m_owners;
+    std::vector<float> m_strangers;
 };
 
 /// How many of the sorted scores reach the threshold.

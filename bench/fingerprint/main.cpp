@@ -35,11 +35,19 @@ constexpr int kCheckedLevels = 3;
 
 struct Measurement {
     explicit Measurement(SampleSet loaded)
-        : set(std::move(loaded)), verify(set, Effort::Thorough), search(set, Effort::RejectEarly) {}
+        : set(std::move(loaded)),
+          verify(set, Effort::Thorough),
+          search(set, Effort::RejectEarly),
+          users(search, verify),
+          thoroughUsers(verify, verify) {}
 
     SampleSet set;
     CScoreTable verify;
     CScoreTable search;
+
+    /// As a search scores them, and by thorough comparisons alone, which the line of users is fitted to.
+    CUserScoreTable users;
+    CUserScoreTable thoroughUsers;
 };
 
 using Measurements = std::deque<Measurement>;
@@ -115,53 +123,90 @@ bool IsWithinRate(double seen, double expected) {
     return seen <= expected + 2 * std::sqrt(expected);
 }
 
-int ReportLevels(const Measurements& measurements) {
-    const double strangers = Sum(measurements, [](const Measurement& m) { return m.verify.StrangerScores().size(); });
-    const double pairs = Sum(measurements, [](const Measurement& m) { return m.search.StrangerBestOfTwo().size(); });
-    const auto printLine = [&](std::string_view name, int level, float threshold, double expected, double seen,
-                               double refusals) {
-        fmt::print("{:<24}{:>8.0e}{:>12.1f}{:>12.2g}{:>12}{:>12.2f}\n", name, FalseMatchRate(level), threshold,
-                   expected, seen, 100 * refusals);
-    };
-    fmt::print(
-        "\nFalse matches among {} comparisons of strangers; in searches, among {} with two samples of a finger\n",
-        strangers, pairs);
+/// One of the two lines of thresholds: that of single comparisons, which a verification uses, and that of users of two
+/// samples, which a search uses.
+struct LineOfThresholds {
+    std::string_view name;
+    const std::vector<float>& (*strangers)(const Measurement& measurement);
+    float (*threshold)(int securityLevel, std::size_t tries);
+
+    /// The owners' attempts refused at a level, with two enrolled samples.
+    double (*refusals)(const Measurement& measurement, int securityLevel);
+};
+
+const LineOfThresholds kLines[] = {
+    {"Comparisons", [](const Measurement& m) -> const std::vector<float>& { return m.verify.StrangerScores(); },
+     Threshold,
+     [](const Measurement& m, int level) { return m.verify.TwoSampleRefusals(Threshold(level, kSamplesPerFinger)); }},
+    {"Users of two samples of a finger",
+     [](const Measurement& m) -> const std::vector<float>& { return m.thoroughUsers.StrangerScores(); },
+     SearchThreshold, [](const Measurement& m, int level) { return m.users.Refusals(SearchThreshold(level, 1)); }},
+};
+
+const std::vector<float>& Strangers(const Measurement& measurement, const LineOfThresholds& line) {
+    return line.strangers(measurement);
+}
+
+/// Returns the number of levels whose false matches exceed their rate.
+int ReportLine(const Measurements& measurements, const LineOfThresholds& line) {
+    const double strangers = Sum(measurements, [&](const Measurement& m) { return Strangers(m, line).size(); });
+    fmt::print("\n{}: false matches among {} of strangers\n", line.name, strangers);
     fmt::print("{:<24}{:>8}{:>12}{:>12}{:>12}{:>12}\n", "level", "rate", "threshold", "expected", "seen", "refusals %");
     int misses = 0;
     for (int level = kLowestSecurityLevel; level <= kHighestSecurityLevel; ++level) {
-        const float threshold = Threshold(level, 1);
-        const float thresholdOfTwo = Threshold(level, kSamplesPerFinger);
+        const float threshold = line.threshold(level, 1);
         const double seen =
-            Sum(measurements, [&](const Measurement& m) { return CountPassing(m.verify.StrangerScores(), threshold); });
+            Sum(measurements, [&](const Measurement& m) { return CountPassing(Strangers(m, line), threshold); });
         const double expected = strangers * FalseMatchRate(level);
         if (level < kLowestSecurityLevel + kCheckedLevels) misses += !IsWithinRate(seen, expected);
-        printLine(fmt::format("{}", level), level, threshold, expected, seen,
-                  Mean(measurements, [&](const Measurement& m) { return m.verify.TwoSampleRefusals(thresholdOfTwo); }));
+        fmt::print("{:<24}{:>8.0e}{:>12.1f}{:>12.2g}{:>12}{:>12.2f}\n", level, FalseMatchRate(level), threshold,
+                   expected, seen,
+                   100 * Mean(measurements, [&](const Measurement& m) { return line.refusals(m, level); }));
     }
+    return misses;
+}
+
+/// Searches among as many samples as large sites hold, as the engine scores and counts their users.
+int ReportSites(const Measurements& measurements) {
+    const double tried = Sum(measurements, [](const Measurement& m) { return m.users.StrangerScores().size(); });
+    fmt::print("In searches, among {} users of two samples of a stranger's finger\n", tried);
+    int misses = 0;
     for (const std::size_t templates : {kSiteTemplates / 100, kSiteTemplates}) {
-        const float threshold = Threshold(kDefaultSearchLevel, templates);
-        const double refusals =
-            Mean(measurements, [&](const Measurement& m) { return m.search.TwoSampleRefusals(threshold); });
-        const double seen = Sum(
-            measurements, [&](const Measurement& m) { return CountPassing(m.search.StrangerBestOfTwo(), threshold); });
-        printLine(fmt::format("{} among {} samples", kDefaultSearchLevel, templates), kDefaultSearchLevel, threshold,
-                  pairs * kSamplesPerFinger * FalseMatchRate(kDefaultSearchLevel) / templates, seen, refusals);
+        const std::size_t users = templates / kSamplesPerFinger;
+        const float threshold = SearchThreshold(kDefaultSearchLevel, users);
+        const double refusals = Mean(measurements, [&](const Measurement& m) { return m.users.Refusals(threshold); });
+        const double seen =
+            Sum(measurements, [&](const Measurement& m) { return CountPassing(m.users.StrangerScores(), threshold); });
+        fmt::print("{:<24}{:>8.0e}{:>12.1f}{:>12.2g}{:>12}{:>12.2f}\n",
+                   fmt::format("{} among {} samples", kDefaultSearchLevel, templates),
+                   FalseMatchRate(kDefaultSearchLevel), threshold, tried * FalseMatchRate(kDefaultSearchLevel) / users,
+                   seen, 100 * refusals);
         if (templates == kSiteTemplates) {
             fmt::print("  owners refused among {} samples: {:.2f} of the target {}%\n", templates,
                        refusals / kTargetSiteRefusals, 100 * kTargetSiteRefusals);
             misses += refusals > kTargetSiteRefusals;
         }
     }
+    return misses;
+}
+
+int ReportLevels(const Measurements& measurements) {
+    int misses = 0;
+    for (const LineOfThresholds& line : kLines) {
+        misses += ReportLine(measurements, line);
+    }
+    misses += ReportSites(measurements);
     fmt::print("Levels 1 to {} may show no more false matches than expected, give or take twice its root\n",
                kCheckedLevels);
     return misses;
 }
 
-/// What the line of thresholds is fitted to: the scores that shares of each sensor's strangers reach, and how many of
-/// them pass the first levels.
-void ReportTails(const Measurements& measurements) {
-    constexpr double kShares[] = {1e-2, 1e-3, 1e-4};
-    fmt::print("\nScores that a share of the strangers reaches, and the strangers passing each level\n{:<16}", "set");
+/// What the lines of thresholds are fitted to: the scores that shares of each sensor's strangers reach, and how many
+/// of them pass the first levels.
+void ReportTails(const Measurements& measurements, const LineOfThresholds& line) {
+    constexpr double kShares[] = {1e-2, 1e-3, 1e-4, 1e-5};
+    fmt::print("\n{}: scores that a share of the strangers reaches, and the strangers passing each level\n{:<16}",
+               line.name, "set");
     for (const double share : kShares) {
         fmt::print("{:>10.0e}", share);
     }
@@ -170,13 +215,13 @@ void ReportTails(const Measurements& measurements) {
     }
     fmt::print("\n");
     for (const Measurement& measurement : measurements) {
-        const std::vector<float>& scores = measurement.verify.StrangerScores();
+        const std::vector<float>& scores = Strangers(measurement, line);
         fmt::print("{:<16}", measurement.set.name);
         for (const double share : kShares) {
             fmt::print("{:>10.1f}", ScoreAtShare(scores, share));
         }
         for (int level = kLowestSecurityLevel; level < kLowestSecurityLevel + kCheckedLevels; ++level) {
-            fmt::print("{:>14}", fmt::format("{} of {:.1f}", CountPassing(scores, Threshold(level, 1)),
+            fmt::print("{:>14}", fmt::format("{} of {:.1f}", CountPassing(scores, line.threshold(level, 1)),
                                              scores.size() * FalseMatchRate(level)));
         }
         fmt::print("\n");
@@ -199,7 +244,9 @@ int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder
     }
     int misses = ReportSets(measurements);
     misses += ReportLevels(measurements);
-    ReportTails(measurements);
+    for (const LineOfThresholds& line : kLines) {
+        ReportTails(measurements, line);
+    }
     return misses;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -145,6 +146,44 @@ TEST_F(SearchIndexTest, AChangeWaitsForTheSearchesInsideAndTheNextOnesSeeIt) {
     EXPECT_EQ(Identify(kUsers, {}, user), HXBIO_ERROR_IDENTIFY_FAIL);
     EXPECT_EQ(m_index.Add(kUsers, {Synthetic(kUsers, 0)}), HXBIO_OK);
     EXPECT_EQ(Identify(kUsers, {}, user), HXBIO_OK);
+}
+
+/// An impression whose minutiae were found the worse, the higher the blur: some missed, the others out of place.
+Template Blurred(const Template& impression, int blur) {
+    std::mt19937 random(blur);
+    std::normal_distribution<float> offset(0, 0.6F * static_cast<float>(blur));
+    std::bernoulli_distribution isMissed(0.03 * blur);
+    Template blurred{.grid = impression.grid};
+    for (Minutia minutia : impression.minutiae) {
+        const Vector moved = minutia.Position() + Vector{offset(random), offset(random)};
+        if (isMissed(random) || !impression.grid.CellAt(moved)) continue;
+        minutia.x = static_cast<std::int16_t>(moved.x);
+        minutia.y = static_cast<std::int16_t>(moved.y);
+        minutia.direction = static_cast<Angle>(minutia.direction + static_cast<int>(offset(random)));
+        blurred.minutiae.push_back(minutia);
+    }
+    return blurred;
+}
+
+TEST(SearchIndexUserTest, AUserIsFoundByWhatHisSamplesSayTogether) {
+    const std::vector<Template> samples = {Synthetic(7, 0), Synthetic(7, 1)};
+    const auto isFound = [](const Template& probe, const std::vector<Template>& templates) {
+        CSearchIndex index(1);
+        EXPECT_EQ(index.Add(1, templates), HXBIO_OK);
+        std::uint32_t user = 0;
+        return index.Identify({probe}, kLevel, {}, user) == HXBIO_OK;
+    };
+    // The worse the probe, the less each sample scores with it, and somewhere only both reach the threshold.
+    int onlyTogether = 0;
+    for (int blur = 1; blur <= 20; ++blur) {
+        const Template probe = Blurred(Synthetic(7), blur);
+        if (probe.minutiae.size() < kMinMinutiae) continue;
+        const bool alone = isFound(probe, {samples[0]}) || isFound(probe, {samples[1]});
+        const bool together = isFound(probe, samples);
+        EXPECT_TRUE(together || !alone) << blur;
+        onlyTogether += together && !alone;
+    }
+    EXPECT_GT(onlyTogether, 0);
 }
 
 TEST(SearchPoolTest, OneThreadAndManyTakeEveryShareOnce) {

@@ -8,6 +8,7 @@
 
 #include "fingerprint/matching/matcher.h"
 #include "fingerprint/matching/thresholds.h"
+#include "fingerprint/matching/user_score.h"
 
 namespace gk::fingerprint {
 
@@ -18,7 +19,7 @@ public:
             const CandidateFilter& filter)
         : m_users(index.m_users),
           m_matchers(matchers),
-          m_threshold(Threshold(securityLevel, index.m_templateCount * matchers.size())),
+          m_threshold(SearchThreshold(securityLevel, index.m_samplePairs * matchers.size())),
           m_filter(filter) {}
 
     bool TakeShare() {
@@ -62,11 +63,14 @@ private:
         }
     }
 
+    /// Each probe speaks for the user alone.
     bool Matches(const User& user) const {
-        return std::ranges::any_of(user.templates, [&](const PreparedTemplate& stored) {
-            return std::ranges::any_of(m_matchers, [&](const CMatcher& matcher) {
-                return matcher.Score(stored, Effort::RejectEarly) >= m_threshold;
-            });
+        return std::ranges::any_of(m_matchers, [&](const CMatcher& matcher) {
+            const auto comparing = [&](Effort effort) {
+                return [&, effort](std::size_t sample) { return matcher.Score(user.templates[sample], effort); };
+            };
+            return ScoreUser(user.templates.size(), m_threshold, comparing(Effort::RejectEarly),
+                             comparing(Effort::Thorough)) >= m_threshold;
         });
     }
 
@@ -90,7 +94,7 @@ Result CSearchIndex::Add(std::uint32_t userNumber, const std::vector<Template>& 
     if (m_positions.contains(userNumber)) return HXBIO_ERROR_INDEX_USER_EXISTS;
     m_users.push_back(std::move(user));
     m_positions[userNumber] = m_users.size() - 1;
-    m_templateCount += templates.size();
+    m_samplePairs += SamplePairs(templates.size());
     return HXBIO_OK;
 }
 
@@ -100,7 +104,7 @@ Result CSearchIndex::Remove(std::uint32_t userNumber) {
     if (found == m_positions.end()) return HXBIO_ERROR_INDEX_NO_USER;
 
     const std::size_t position = found->second;
-    m_templateCount -= m_users[position].templates.size();
+    m_samplePairs -= SamplePairs(m_users[position].templates.size());
     std::swap(m_users[position], m_users.back());
     m_positions[m_users[position].number] = position;
     m_users.pop_back();
@@ -112,7 +116,7 @@ void CSearchIndex::Clear() {
     const auto lock = LockForChange();
     m_users.clear();
     m_positions.clear();
-    m_templateCount = 0;
+    m_samplePairs = 0;
 }
 
 std::size_t CSearchIndex::UserCount() const {

@@ -11,14 +11,28 @@ namespace {
 constexpr double kLowestLevelRate = 1e-3;
 constexpr double kDecadesPerLevel = 0.5;
 
+/// The score that a share of strangers reaches, as a line over the decades below `kLowestLevelRate`.
+struct Line {
+    double atLowestLevel;
+    double perDecade;
+};
+
 // The share of strangers that reach a score falls tenfold for every 2.0 to 2.8 points, from 1e-2 to about 1e-4 on
-// one sensor and 1e-5 on all together. The slope was fitted on three sensors of bench_fingerprint, each weighing the
+// one sensor and 1e-5 on all together. Each line was fitted on three sensors of bench_fingerprint, each weighing the
 // same, and drawn 0.13 points a decade steeper than the data, rounded up to a tenth, as smaller rates, which means
 // levels 6 to 9 and nearly every search, are extrapolated. Sensors differ most in how high their strangers reach, so
-// the line starts at the lowest tenth at which none of the three lets through more than 0.9 of the stated rate at
-// the first three levels; it was checked on four others that it had not seen.
-constexpr double kScoreAtLowestLevel = 12.9;
-constexpr double kScorePerDecade = 2.4;
+// a line starts at the lowest tenth at which none of the three lets through more than 0.9 of the stated rate at the
+// first three levels; both were checked on four others that they had not seen.
+constexpr Line kComparisonLine{.atLowestLevel = 12.9, .perDecade = 2.4};
+
+/// Fitted in the same way to the scores of a probe with users of two samples of one finger. Two samples of different
+/// fingers give strangers no more, so the line holds for them too.
+constexpr Line kUserLine{.atLowestLevel = 13.7, .perDecade = 2.5};
+
+float Along(const Line& line, int securityLevel, std::size_t tries) {
+    const double rateOfEach = FalseMatchRate(securityLevel) / std::max<std::size_t>(tries, 1);
+    return static_cast<float>(line.atLowestLevel + line.perDecade * std::log10(kLowestLevelRate / rateOfEach));
+}
 
 }  // namespace
 
@@ -31,8 +45,11 @@ double FalseMatchRate(int securityLevel) {
 }
 
 float Threshold(int securityLevel, std::size_t comparisons) {
-    const double rateOfEach = FalseMatchRate(securityLevel) / std::max<std::size_t>(comparisons, 1);
-    return static_cast<float>(kScoreAtLowestLevel + kScorePerDecade * std::log10(kLowestLevelRate / rateOfEach));
+    return Along(kComparisonLine, securityLevel, comparisons);
+}
+
+float SearchThreshold(int securityLevel, std::size_t samplePairs) {
+    return Along(kUserLine, securityLevel, samplePairs);
 }
 
 }  // namespace gk::fingerprint

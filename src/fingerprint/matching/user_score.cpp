@@ -1,0 +1,41 @@
+#include "fingerprint/matching/user_score.h"
+
+#include <algorithm>
+
+#include "fingerprint/hxbio_api.h"
+#include "fingerprint/matching/thresholds.h"
+
+namespace gk::fingerprint {
+namespace {
+
+// Strangers reach 7.6 to 10.2 at 1e-2 on the sensors that the thresholds were fitted on. Below this floor the
+// second score is what strangers have too; above it, it counts at this weight.
+constexpr float kSecondSampleFloor = 9;
+constexpr float kSecondSampleWeight = 0.75F;
+
+}  // namespace
+
+void CUserScore::Add(float score) {
+    if (score > m_best) {
+        m_second = m_best;
+        m_best = score;
+    } else {
+        m_second = std::max(m_second, score);
+    }
+}
+
+float CUserScore::Value() const {
+    return m_best + kSecondSampleWeight * std::max(m_second - kSecondSampleFloor, 0.0F);
+}
+
+bool IsCandidate(float bestQuickScore) {
+    // A stranger's single comparison reaches it at most at the rate of the lowest level, and quick scores are lower:
+    // on the sensors of the fit about one stranger in ten thousand is compared again.
+    return bestQuickScore >= Threshold(kLowestSecurityLevel, 1);
+}
+
+std::size_t SamplePairs(std::size_t samples) {
+    return std::max<std::size_t>(samples * (samples - 1) / 2, 1);
+}
+
+}  // namespace gk::fingerprint

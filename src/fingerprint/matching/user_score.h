@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+
+namespace gk::fingerprint {
+
+/// What one probe says for a user of several samples: its best score with any of them, and of its second best the
+/// part above what one stranger in a hundred reaches. An owner's probe usually scores well with both samples of his
+/// finger; a stranger's seldom does, but one who comes near a sample often comes part of the way to the other, and
+/// counted in full that part would add more for strangers than for owners.
+class CUserScore {
+public:
+    void Add(float score);
+    float Value() const;
+    float Best() const { return m_best; }
+
+private:
+    float m_best = 0;
+    float m_second = 0;
+};
+
+/// Whether a quick best score makes a user worth comparing thoroughly: few strangers reach it.
+bool IsCandidate(float bestQuickScore);
+
+/// The score of a user of so many samples as a search gives it, from quick scores, and from thorough ones once a
+/// quick one makes him a candidate: the quick comparison gives up on some of an owner's samples, which then add
+/// nothing to his score. `quick` and `thorough` score a sample by its place, and are not asked for more once the
+/// score reaches `enough`. Thorough scores are never lower, so the answer for any threshold up to `enough` is the one
+/// that all the scores would give.
+template <class Quick, class Thorough>
+float ScoreUser(std::size_t samples, float enough, Quick quick, Thorough thorough) {
+    CUserScore score;
+    for (std::size_t sample = 0; sample < samples && score.Value() < enough; ++sample) {
+        score.Add(quick(sample));
+    }
+    if (score.Value() >= enough || !IsCandidate(score.Best())) return score.Value();
+    CUserScore closer;
+    for (std::size_t sample = 0; sample < samples && closer.Value() < enough; ++sample) {
+        closer.Add(thorough(sample));
+    }
+    return closer.Value();
+}
+
+/// The pairs of samples that a user of so many gives a stranger to try, and at least one: a search's threshold counts
+/// them, as a user's score is that of his best pair.
+std::size_t SamplePairs(std::size_t samples);
+
+}  // namespace gk::fingerprint

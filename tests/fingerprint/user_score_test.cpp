@@ -1,0 +1,89 @@
+#include "fingerprint/matching/user_score.h"
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fingerprint/hxbio_api.h"
+#include "fingerprint/matching/thresholds.h"
+
+namespace gk::fingerprint {
+namespace {
+
+constexpr float kNever = std::numeric_limits<float>::infinity();
+
+/// Scores samples from a list, and counts what was asked.
+struct Scorer {
+    std::vector<float> scores;
+    int asked = 0;
+
+    float operator()(std::size_t sample) {
+        ++asked;
+        return scores.at(sample);
+    }
+};
+
+float ScoreOf(std::vector<float> scores) {
+    CUserScore user;
+    for (const float score : scores) {
+        user.Add(score);
+    }
+    return user.Value();
+}
+
+TEST(UserScoreTest, TheSecondSampleCountsOnlyAboveWhatStrangersOftenReach) {
+    EXPECT_EQ(ScoreOf({}), 0);
+    EXPECT_EQ(ScoreOf({20}), 20);
+    // In any order, whatever scores less than the second best.
+    EXPECT_EQ(ScoreOf({20, 5}), 20);
+    EXPECT_EQ(ScoreOf({20, 9}), 20);
+    EXPECT_GT(ScoreOf({20, 15}), 20);
+    EXPECT_EQ(ScoreOf({15, 20, 3}), ScoreOf({20, 15}));
+    EXPECT_LT(ScoreOf({20, 15}), ScoreOf({20, 20}));
+    EXPECT_LT(ScoreOf({20, 20}), 40);
+}
+
+TEST(UserScoreTest, OnlyACandidateIsComparedThoroughly) {
+    const float candidate = Threshold(kLowestSecurityLevel, 1);
+    struct Case {
+        const char* name;
+        std::vector<float> quick;
+        std::vector<float> thorough;
+        float enough;
+        float score;
+        int quickAsked;
+        int thoroughAsked;
+    };
+    const Case cases[] = {
+        {"a stranger", {3, 0}, {4, 2}, kNever, 3, 2, 0},
+        {"a candidate whose second sample the quick look gave up on",
+         {candidate, 0},
+         {candidate + 1, 19},
+         kNever,
+         ScoreOf({candidate + 1, 19}),
+         2,
+         2},
+        {"enough from the quick look alone", {40, 0}, {41, 30}, 30, 40, 1, 0},
+        {"enough from the first thorough score", {candidate, 0}, {35, 30}, 30, 35, 2, 1},
+    };
+    for (const Case& test : cases) {
+        Scorer quick{test.quick};
+        Scorer thorough{test.thorough};
+        EXPECT_EQ(ScoreUser(test.quick.size(), test.enough, std::ref(quick), std::ref(thorough)), test.score)
+            << test.name;
+        EXPECT_EQ(quick.asked, test.quickAsked) << test.name;
+        EXPECT_EQ(thorough.asked, test.thoroughAsked) << test.name;
+    }
+}
+
+TEST(UserScoreTest, AUserOffersAPairOfSamplesForEveryTwo) {
+    EXPECT_EQ(SamplePairs(0), 1U);
+    EXPECT_EQ(SamplePairs(1), 1U);
+    EXPECT_EQ(SamplePairs(2), 1U);
+    EXPECT_EQ(SamplePairs(4), 6U);
+}
+
+}  // namespace
+}  // namespace gk::fingerprint
