@@ -10,12 +10,31 @@
 namespace gk::server {
 namespace {
 
-/// The date goes before the extension, which is taken to have three letters.
+constexpr std::size_t kExtensionLength = 3;
+constexpr std::size_t kDateLength = 8;
+
+/// What a daily file's name begins with: the path without its extension, which is taken to have three letters.
+std::string_view DailyStem(std::string_view path) {
+    return path.substr(0, path.size() - std::min(path.size(), kExtensionLength + 1));
+}
+
+/// The date goes before the extension.
 std::string DailyName(std::string_view path, OleDate day, bool inDatabase) {
-    constexpr std::size_t kExtensionLength = 3;
-    const std::string_view stem = path.substr(0, path.size() - std::min(path.size(), kExtensionLength + 1));
     const std::string_view extension = path.substr(path.size() - std::min(path.size(), kExtensionLength));
-    return fmt::format("{}{}.{}", stem, CompactDate(day), inDatabase ? extension : "log");
+    return fmt::format("{}{}.{}", DailyStem(path), CompactDate(day), inDatabase ? extension : "log");
+}
+
+Path Resolved(const Path& path) {
+    std::error_code error;
+    return std::filesystem::weakly_canonical(path, error);
+}
+
+/// The stem, the eight digits of a day, and an extension of three letters.
+bool IsDailyName(const std::string& stem, const std::string& name) {
+    if (!name.starts_with(stem) || name.size() != stem.size() + kDateLength + 1 + kExtensionLength) return false;
+    const std::string_view date = std::string_view(name).substr(stem.size(), kDateLength);
+    return std::ranges::all_of(date, [](char c) { return c >= '0' && c <= '9'; }) &&
+           name[name.size() - kExtensionLength - 1] == '.';
 }
 
 }  // namespace
@@ -34,6 +53,17 @@ bool CAccessFiles::WriteTextLog(const GKDB_SERVEROPTION& options, const AccessLi
     const std::string_view path = options.logtext_path;
     return line.empty() ||
            AppendLine(m_home.File(daily ? DailyName(path, event.time, inDatabase) : std::string(path)), line);
+}
+
+bool CAccessFiles::IsTextLog(const CHome& home, const GKDB_SERVEROPTION& options, const Path& file) {
+    const std::string_view path = options.logtext_path;
+    if (path.empty()) return false;
+    const Path target = Resolved(file);
+    const Path oneFile = Resolved(home.File(std::string(path)));
+    if (target.empty() || target == oneFile) return true;
+    const Path stem = Resolved(home.File(std::string(DailyStem(path))));
+    return target.parent_path() == stem.parent_path() &&
+           IsDailyName(stem.filename().string(), target.filename().string());
 }
 
 void CAccessFiles::WriteOemAccessLine(const AccessLine& event) {

@@ -21,6 +21,10 @@ public:
     bool WriteTextLog(const GKDB_SERVEROPTION& options, const AccessLine& event, std::string_view userName,
                       bool inDatabase);
 
+    /// Whether the file is one that the text log of these options writes, or wrote under another day's name, so that no
+    /// export replaces it. Links and dots are followed.
+    static bool IsTextLog(const CHome& home, const GKDB_SERVEROPTION& options, const Path& file);
+
     /// In the edition that has them: the fixed-width daily files in the home's folder "DoorwiseLog".
     void WriteOemAccessLine(const AccessLine& event);
 

@@ -85,6 +85,33 @@ TEST_F(ConsolePortTest, NoOutputReplacesTheServersOwnFilesOrAnythingButAFile) {
     EXPECT_THAT(ReadFile(backup).value(), testing::HasSubstr("Manager"));
 }
 
+/// The server's own text log, in either of its forms, is no export's to cut short; a file beside it is.
+TEST_F(ConsolePortTest, NoExportReplacesTheServersTextLog) {
+    const Path folder = m_site.Home().Folder("textlogs");
+    CVirtualTerminal& door = m_site.AddTerminal();
+    ASSERT_EQ(door.UploadAccess(CSite::kManagerId, AuthRequestKind::Password), kOk);
+    GKDB_SERVEROPTION options = Options();
+    options.use_autologtext = LogTextMode::DailyFiles;
+    options.logtext_path = (folder / "access.txt").string();
+    ASSERT_EQ(m_console.Ask(PVREQ_SET_SYSTEM_OPTION, options).result, kOk);
+
+    const std::pair<Path, ResultCode> cases[] = {
+        {folder / "access.txt", GKSERVER_ERROR_INVALIDLOGTEXT},
+        {folder / "access20260113.txt", GKSERVER_ERROR_INVALIDLOGTEXT},
+        {folder / "access20260113.log", GKSERVER_ERROR_INVALIDLOGTEXT},
+        {folder / "../textlogs/access20260114.txt", GKSERVER_ERROR_INVALIDLOGTEXT},
+        {folder / "access_20260113.txt", kOk},
+        {folder / "access2026.txt", kOk},
+        {folder / "other.txt", kOk},
+    };
+    for (const auto& [target, result] : cases) {
+        SCOPED_TRACE(target.string());
+        ReplaceFile(target, "kept");
+        EXPECT_EQ(m_console.Ask(PVREQ_SAVE_TEXT_LOG, target.string(), EveryLoginEvent(), false).result, result);
+        EXPECT_EQ(ReadFile(target) == "kept", result != kOk);
+    }
+}
+
 msg::CNetMessage StoreTimezones(std::uint32_t count, std::size_t entriesSent, std::uint32_t hours) {
     msg::CNetMessage request = CRawConsole::Compose(PVREQ_SET_TIMEZONE, kServerNode, count);
     GKTimezone2 entry;

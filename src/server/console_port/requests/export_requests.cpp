@@ -7,6 +7,7 @@
 
 #include "server/console_port/output_files.h"
 #include "server/console_port/route.h"
+#include "server/logs/access_files.h"
 #include "server/logs/access_lines.h"
 
 namespace gk::server::console_port {
@@ -19,12 +20,14 @@ constexpr ResultCode kWriteFailed = 1;
 class CExportFiles {
 public:
     CExportFiles(const Services& services, Path target, bool perDay)
-        : m_allowed(services.home),
+        : m_home(services.home),
+          m_allowed(services.home),
+          m_options(services.options.Get()),
           m_edition(services.settings.edition),
           m_target(std::move(target)),
           m_perDay(perDay) {}
 
-    bool HasValidTarget() const { return m_allowed.AllowsExport(m_target); }
+    bool HasValidTarget() const { return Allows(m_target); }
 
     /// Every line has been written when it returns.
     ResultCode Write(std::span<const LoginTerminalRow> rows) {
@@ -35,11 +38,18 @@ public:
     }
 
 private:
+    /// Not the server's own text log either, which an export would cut short.
+    bool Allows(const Path& path) const {
+        return m_allowed.AllowsExport(path) && !CAccessFiles::IsTextLog(m_home, m_options, path);
+    }
+
     ResultCode WriteLoginLogLine(const LoginTerminalRow& row);
     ResultCode Open(const std::string& day);
     ResultCode Flush();
 
+    const CHome& m_home;
     const COutputFiles m_allowed;
+    const GKDB_SERVEROPTION m_options;
     const CEdition m_edition;
     const Path m_target;
     const bool m_perDay;
@@ -74,7 +84,7 @@ ResultCode CExportFiles::Open(const std::string& day) {
     if (m_perDay) m_path.replace_filename(m_target.stem().string() + "_" + day + m_target.extension().string());
 
     const bool begins = m_daysBegun.insert(day).second;
-    if (begins && !m_allowed.AllowsExport(m_path)) return GKSERVER_ERROR_INVALIDLOGTEXT;
+    if (begins && !Allows(m_path)) return GKSERVER_ERROR_INVALIDLOGTEXT;
     try {
         m_file = OpenFile(m_path, O_WRONLY | O_CREAT | (begins ? O_TRUNC : O_APPEND), kOrdinaryFile);
         return kOk;
