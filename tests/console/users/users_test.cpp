@@ -427,6 +427,39 @@ TEST_F(Users, AnOperatorChangesAnotherWithoutSeeingOrLosingHisPassword) {
     EXPECT_EQ(user->get_Password(), "4711");
 }
 
+// The server takes an operator's validity and factors from none but a manager, and would refuse them with a code.
+TEST_F(Users, AnOperatorIsNotOfferedWhatOnlyAManagerChangesOfOperators) {
+    CSiteClient manager(m_site);
+    const std::int32_t privilege = manager.AddPrivilege(
+        {.user = static_cast<std::uint32_t>(Right::View) | static_cast<std::uint32_t>(Right::Edit)});
+    manager.AddUser({.id = "0002", .password = std::string(CSite::kManagerPassword), .privilege = privilege});
+    manager.AddUser({.id = "0003", .password = "4711"});
+    for (const char* id : {"0001", "0002", "0003"}) {
+        ASSERT_EQ(manager->get_PrivInfo()->AddUserToPrivUser(privilege, id), kOk);
+    }
+    Open("User Management", {}, "0002");
+
+    struct Case {
+        QString id;
+        bool validity;
+        bool factors;
+    };
+    for (const auto& [id, validity, factors] :
+         {Case{"0001", false, false}, Case{"0002", false, true}, Case{"0003", true, true}}) {
+        SCOPED_TRACE(id.toStdString());
+        InProperties(id, [&](CUserInfoSheet& sheet) {
+            EXPECT_EQ(Button(sheet, "Expire").isEnabled(), validity);
+            EXPECT_EQ(Button(sheet, "PW").isEnabled(), factors);
+            EXPECT_EQ(Button(sheet, "FP").isEnabled(), factors);
+            Fill(sheet, "*User name", "Renamed");
+            Click(sheet, "OK");
+            EXPECT_FALSE(sheet.isVisible());
+        });
+        EXPECT_EQ(Stored(id.toStdString()).name, "Renamed");
+    }
+    EXPECT_THAT(Messages().Take(), IsEmpty());
+}
+
 TEST_F(Users, TheSearchDialogRemembersAndCannotUncoverMaskedIds) {
     m_site.AddUser({.id = "0002", .name = "Ann"});
     const auto& list = Open("User Management", {.edition = 2});

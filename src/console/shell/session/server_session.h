@@ -40,6 +40,8 @@ public:
     void Disconnect();
 
     std::int32_t LoginPrivilegeId() const { return m_loginPrivilege.privid; }
+    /// Whether the operator who has logged in is this user.
+    bool IsOperator(const QString& userId) const { return m_loggedIn && Connection().userId == userId.toStdString(); }
     bool IsSuperManager() const { return LoginPrivilegeId() == kAdminPrivilege; }
 
     /// What the operator's masks say. The super manager is no exception here; screens use `CheckPrivilege`.
