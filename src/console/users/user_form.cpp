@@ -184,7 +184,8 @@ void CUserForm::LockWhatIsKept() {
                       !m_context.session.IsSuperManager();
     m_expires->setEnabled(!kept);
     m_expiry->setEnabled(!kept && m_expires->isChecked());
-    m_credentials->setEnabled(!kept || m_context.session.IsOperator(m_shown.id));
+    m_credentials->setEnabled(m_purpose == Purpose::NewUser ||
+                              m_context.session.MayChangeFactorsOf(m_shown.id, m_shown.privilege));
 }
 
 void CUserForm::OnExpiryLeft() {

@@ -60,6 +60,11 @@ std::optional<std::vector<NodeRow>> LoadLinks(const LinksPtr& links, bool saved)
 /// The connected terminals that the operator may assign, less those on the other list: as it shows them when it was
 /// loaded, else as the server holds them. A user who has only fingerprints is never offered a card terminal.
 std::optional<std::vector<NodeRow>> LoadCandidates(const LinksPtr& links, const CUserNodePage* other, bool otherSaved) {
+    // The server lets no terminal store an operator for another operator; he may still take the user off terminals.
+    const UserRecord user = links->record();
+    if (!otherSaved && !links->context.session.MayChangeFactorsOf(links->userId, user.privilege)) {
+        return std::vector<NodeRow>{};
+    }
     NodeListRequest request;
     if (other->IsLoaded()) {
         const QSet<NodeId> ids = IdsOf(other->Rows());
@@ -67,7 +72,7 @@ std::optional<std::vector<NodeRow>> LoadCandidates(const LinksPtr& links, const 
     } else {
         request.excludedLinks = UserLinks{.userId = links->userId, .saved = otherSaved};
     }
-    const bool anyTerminal = HasOtherFactor(links->record().authType);
+    const bool anyTerminal = HasOtherFactor(user.authType);
     return LoadNodeList(links->context, anyTerminal ? NodeLayout::Candidates : NodeLayout::FingerprintCandidates,
                         request);
 }

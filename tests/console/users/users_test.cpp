@@ -1,5 +1,8 @@
 // The user view, its wizard and its properties, against the real server, virtual terminals and the virtual reader.
 
+#include <QTreeWidget>
+
+#include "console/shared/membership_picker.h"
 #include "console/shell/dates.h"
 #include "console/shell/frame/views.h"
 #include "console/shell/session/server_session.h"
@@ -427,16 +430,20 @@ TEST_F(Users, AnOperatorChangesAnotherWithoutSeeingOrLosingHisPassword) {
     EXPECT_EQ(user->get_Password(), "4711");
 }
 
-// The server takes an operator's validity and factors from none but a manager, and would refuse them with a code.
+// The server takes an operator's validity and factors, and storing him at a terminal, from none but a manager and
+// would refuse them with a code; his own factors and terminals are his own business.
 TEST_F(Users, AnOperatorIsNotOfferedWhatOnlyAManagerChangesOfOperators) {
+    m_site.AddTerminal({.node = 3});
     CSiteClient manager(m_site);
-    const std::int32_t privilege = manager.AddPrivilege(
-        {.user = static_cast<std::uint32_t>(Right::View) | static_cast<std::uint32_t>(Right::Edit)});
+    constexpr auto kRights = static_cast<std::uint32_t>(Right::View) | static_cast<std::uint32_t>(Right::Edit);
+    const std::int32_t privilege =
+        manager.AddPrivilege({.user = kRights, .terminal = kRights | static_cast<std::uint32_t>(Right::AssignUsers)});
     manager.AddUser({.id = "0002", .password = std::string(CSite::kManagerPassword), .privilege = privilege});
     manager.AddUser({.id = "0003", .password = "4711"});
     for (const char* id : {"0001", "0002", "0003"}) {
         ASSERT_EQ(manager->get_PrivInfo()->AddUserToPrivUser(privilege, id), kOk);
     }
+    ASSERT_EQ(manager->get_PrivInfo()->AddNodeToPrivNode(privilege, 3), kOk);
     Open("User Management", {}, "0002");
 
     struct Case {
@@ -451,6 +458,15 @@ TEST_F(Users, AnOperatorIsNotOfferedWhatOnlyAManagerChangesOfOperators) {
             EXPECT_EQ(Button(sheet, "Expire").isEnabled(), validity);
             EXPECT_EQ(Button(sheet, "PW").isEnabled(), factors);
             EXPECT_EQ(Button(sheet, "FP").isEnabled(), factors);
+            auto& tree = Find<QTreeWidget>(sheet);
+            tree.setCurrentItem(
+                tree.findItems("Stored user in  teminals", Qt::MatchFixedString | Qt::MatchRecursive)[0]);
+            const auto picker = WhenShown<CMembershipPickerBase>([&](CMembershipPickerBase& dialog) {
+                EXPECT_EQ(Candidates(dialog).model()->rowCount(), factors ? 1 : 0);
+                Click(dialog, "Cancel");
+            });
+            Click(*sheet.CurrentPage(), "Change...");
+            tree.setCurrentItem(tree.topLevelItem(0));
             Fill(sheet, "*User name", "Renamed");
             Click(sheet, "OK");
             EXPECT_FALSE(sheet.isVisible());
