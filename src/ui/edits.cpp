@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 
 #include "platform/text.h"
 #include "ui/text.h"
@@ -26,6 +27,14 @@ bool IsAllowed(QChar character, Characters allowed) {
 }
 
 }  // namespace
+
+void FitWidthTo(QLineEdit& edit, int characters) {
+    constexpr int kInnerMargin = 2;  // The edit's own space on either side of its text, inside its frame.
+    const int frame = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit) : 0;
+    const QMargins margins = edit.textMargins() + edit.contentsMargins();
+    const int text = edit.fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('W')));
+    edit.setMinimumWidth(text + 2 * (frame + kInnerMargin) + margins.left() + margins.right());
+}
 
 CTextFilter::CTextFilter(Characters allowed, int maxBytes, QObject* parent)
     : QValidator(parent), m_allowed(allowed), m_maxBytes(maxBytes) {}

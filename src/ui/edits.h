@@ -34,6 +34,9 @@ private:
     int m_maxBytes;
 };
 
+/// Makes the edit wide enough to show this many of the widest letters at once, such as the longest name of a record.
+void FitWidthTo(QLineEdit& edit, int characters);
+
 /// An edit with a `CTextFilter`.
 class CFilteredEdit : public QLineEdit {
 public:

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 
@@ -182,6 +183,14 @@ void ClickCell(QAbstractItemView& list, int row, int column, Qt::KeyboardModifie
 void DoubleClickCell(QAbstractItemView& list, int row, int column) {
     ClickCell(list, row, column);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, CellCenter(list, row, column));
+}
+
+bool ShowsAllOf(const QLineEdit& edit) {
+    constexpr int kInnerMargin = 2;  // The edit's own space on either side of its text, inside its frame.
+    const int frame = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit) : 0;
+    const QMargins text = edit.textMargins();
+    const int room = edit.contentsRect().width() - 2 * (frame + kInnerMargin) - text.left() - text.right();
+    return edit.fontMetrics().horizontalAdvance(edit.text()) <= room;
 }
 
 void SaveScreenshot(QWidget& window, const QString& name) {

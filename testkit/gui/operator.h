@@ -60,6 +60,9 @@ Widget& Field(const QWidget& parent, const QString& label) {
 /// The text of that field, be it an edit, a label, a combo or a spin box.
 QString FieldText(const QWidget& parent, const QString& label);
 
+/// Whether the edit is wide enough to show the whole of its text at once.
+bool ShowsAllOf(const QLineEdit& edit);
+
 /// The texts of the visible labels.
 QStringList Labels(const QWidget& parent);
 

@@ -25,6 +25,7 @@ CHolidayAddDlg::CHolidayAddDlg(const Context& context, GKHolidayList& holidays, 
     code->setEnabled(false);
     form->addRow(tr("Code:"), code);
     m_name->setText(ui::ToQString(holidays.name.View()));
+    ui::FitWidthTo(*m_name, kNameLength);
     form->addRow(tr("Name:"), m_name);
     layout->addLayout(form, 0, 0, 1, 2);
 

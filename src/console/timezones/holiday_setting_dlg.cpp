@@ -9,6 +9,7 @@
 #include "console/shared/timezone_binding.h"
 #include "console/shell/session/timezone_cache.h"
 #include "console/timezones/holiday_add_dlg.h"
+#include "ui/edits.h"
 #include "ui/forms.h"
 #include "ui/text.h"
 
@@ -33,6 +34,7 @@ CHolidaySettingDlg::CHolidaySettingDlg(const Context& context, QWidget* parent)
         edit->setReadOnly(true);
     }
     form->addRow(tr("List code:"), m_code);
+    ui::FitWidthTo(*m_name, CHolidayAddDlg::kNameLength);
     form->addRow(tr("List name:"), m_name);
     layout->addLayout(form, 0, 1);
     layout->addWidget(m_dates, 1, 1);

@@ -34,6 +34,7 @@ CTimezoneModifyDlg::CTimezoneModifyDlg(const Context& context, std::size_t index
     code->setEnabled(false);
     form->addRow(tr("Timezone code:"), code);
     m_name->setText(ui::ToQString(timezone.name.View()));
+    ui::FitWidthTo(*m_name, kNameLength);
     form->addRow(tr("Timezone name:"), m_name);
     form->addRow(tr("Holiday list:"), m_holidays);
     top->addLayout(form);

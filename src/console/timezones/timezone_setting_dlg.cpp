@@ -10,6 +10,7 @@
 #include "console/shell/session/timezone_cache.h"
 #include "console/timezones/holiday_setting_dlg.h"
 #include "console/timezones/timezone_modify_dlg.h"
+#include "ui/edits.h"
 #include "ui/forms.h"
 #include "ui/text.h"
 
@@ -48,6 +49,7 @@ CTimezoneSettingDlg::CTimezoneSettingDlg(const Context& context, QWidget* parent
     auto* form = new QFormLayout;
     form->addRow(tr("Version:"), m_version);
     form->addRow(tr("Timezone code:"), m_code);
+    ui::FitWidthTo(*m_name, CTimezoneModifyDlg::kNameLength);
     form->addRow(tr("Timezone name:"), m_name);
     form->addRow(tr("Holiday list code:"), m_holidayCode);
     layout->addLayout(form, 0, 1);

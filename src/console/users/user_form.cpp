@@ -72,6 +72,7 @@ void CUserForm::Show(const UserRecord& user) {
         m_credentials->Card().SetCard(user.card);
     }
     FollowPrivilege();
+    LockWhatIsKept();
 }
 
 UserRecord CUserForm::Record() const {
@@ -174,6 +175,17 @@ void CUserForm::FollowPrivilege() {
     m_credentials->Box(AuthType::Card).setEnabled(!passwordOnly);
     m_credentials->SetPasswordRequired(m_context.session.IsSuperManager() && Privilege() == kAdminPrivilege,
                                        tr("Managers must enroll passwords.(more than a number of four ciphers)"));
+}
+
+void CUserForm::LockWhatIsKept() {
+    // Whoever moves an operator's validity decides when he may log in, and whoever changes his factors may pass as
+    // him: the server takes either from none but the managers, and his validity not even from himself.
+    const bool kept = m_purpose == Purpose::StoredUser && IsOperatorPrivilege(m_shown.privilege) &&
+                      !m_context.session.IsSuperManager();
+    m_expires->setEnabled(!kept);
+    m_expiry->setEnabled(!kept && m_expires->isChecked());
+    m_credentials->setEnabled(m_purpose == Purpose::NewUser ||
+                              m_context.session.MayChangeFactorsOf(m_shown.id, m_shown.privilege));
 }
 
 void CUserForm::OnExpiryLeft() {

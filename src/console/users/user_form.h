@@ -54,6 +54,8 @@ private:
     void OnPrivilegeChanged();
     /// Enables the factors and the password as the privilege requires.
     void FollowPrivilege();
+    /// Disables what the server lets no one but a manager change of this user.
+    void LockWhatIsKept();
     void OnExpiryLeft();
     void OnEnrollFingerprint();
     /// The new fingerprints, or else the stored ones, which are none for a new user.

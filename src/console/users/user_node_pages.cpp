@@ -59,7 +59,15 @@ std::optional<std::vector<NodeRow>> LoadLinks(const LinksPtr& links, bool saved)
 
 /// The connected terminals that the operator may assign, less those on the other list: as it shows them when it was
 /// loaded, else as the server holds them. A user who has only fingerprints is never offered a card terminal.
+///
+/// A terminal learns the secrets of whom it serves, so the server links another operator to no new terminal and
+/// stores him on none, except for a manager. He may still be taken off terminals, and a terminal that stores him may
+/// serve him as a registered user instead.
 std::optional<std::vector<NodeRow>> LoadCandidates(const LinksPtr& links, const CUserNodePage* other, bool otherSaved) {
+    const UserRecord user = links->record();
+    const bool mayLinkAnew = links->context.session.MayChangeFactorsOf(links->userId, user.privilege);
+    if (!mayLinkAnew && !(otherSaved && other->IsLoaded())) return std::vector<NodeRow>{};
+
     NodeListRequest request;
     if (other->IsLoaded()) {
         const QSet<NodeId> ids = IdsOf(other->Rows());
@@ -67,9 +75,13 @@ std::optional<std::vector<NodeRow>> LoadCandidates(const LinksPtr& links, const 
     } else {
         request.excludedLinks = UserLinks{.userId = links->userId, .saved = otherSaved};
     }
-    const bool anyTerminal = HasOtherFactor(links->record().authType);
-    return LoadNodeList(links->context, anyTerminal ? NodeLayout::Candidates : NodeLayout::FingerprintCandidates,
-                        request);
+    const bool anyTerminal = HasOtherFactor(user.authType);
+    auto candidates =
+        LoadNodeList(links->context, anyTerminal ? NodeLayout::Candidates : NodeLayout::FingerprintCandidates, request);
+    if (candidates && !mayLinkAnew) {
+        std::erase_if(*candidates, [other](const NodeRow& row) { return !other->Snapshot().Contains(row.id); });
+    }
+    return candidates;
 }
 
 bool MayChange(const LinksPtr& links) {

@@ -25,6 +25,7 @@ public:
 
     /// Changes apply from the next `Connect`.
     ConnectionSettings& Connection() { return m_connection; }
+    const ConnectionSettings& Connection() const { return m_connection; }
 
     /// Ends any earlier connection, opens a new one and reads the server's options.
     ResultCode Connect();

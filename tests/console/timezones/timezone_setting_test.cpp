@@ -189,6 +189,39 @@ TEST_F(Timezones, TheNameBoxesTakeNoMoreThanTheirRecordsHold) {
     Trigger(Frame(), "Timezone Setting");
 }
 
+// The widest name that the record holds shows whole where it is typed and where it is shown.
+TEST_F(Timezones, TheNameBoxesShowTheLongestName) {
+    const QString longest(decltype(GKTimezone2::name)::kMaxLength, 'W');
+    const QString longestList(decltype(GKHolidayList::name)::kMaxLength, 'W');
+    const auto setting = WhenShown<CTimezoneSettingDlg>([&](CTimezoneSettingDlg& dialog) {
+        const auto holidays = WhenShown<CHolidaySettingDlg>([&](CHolidaySettingDlg& lists) {
+            const auto add = WhenShown<CHolidayAddDlg>([&](CHolidayAddDlg& list) {
+                Fill(list, "Name:", longestList);
+                EXPECT_TRUE(ShowsAllOf(Field(list, "Name:")));
+                Find<QCalendarWidget>(list).setSelectedDate(QDate(2026, 12, 25));
+                testkit::Click(list, "Select");
+                testkit::Click(list, "Add");
+            });
+            testkit::Click(lists, "Modify...");
+            EXPECT_TRUE(ShowsAllOf(Field(lists, "List name:")));
+            testkit::Click(lists, "Cancel");
+        });
+        testkit::Click(dialog, "Setting holiday list...");
+        ClickCell(Find<ui::CReportListCtrl>(dialog), 1);
+        const auto modify = WhenShown<CTimezoneModifyDlg>([&](CTimezoneModifyDlg& timezone) {
+            Fill(timezone, "Timezone name:", longest);
+            EXPECT_TRUE(ShowsAllOf(Field(timezone, "Timezone name:")));
+            testkit::Click(timezone, "OK");
+        });
+        testkit::Click(dialog, "Modify timezone...");
+        EXPECT_EQ(FieldText(dialog, "Timezone name:"), longest);
+        EXPECT_TRUE(ShowsAllOf(Field(dialog, "Timezone name:")));
+        SaveScreenshot(dialog, "timezone_setting");
+        testkit::Click(dialog, "Cancel");
+    });
+    Trigger(Frame(), "Timezone Setting");
+}
+
 TEST_F(Timezones, AnOperatorOtherThanTheSuperManagerIsTurnedAway) {
     {
         CSiteClient manager(m_site);

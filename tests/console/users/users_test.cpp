@@ -1,5 +1,8 @@
 // The user view, its wizard and its properties, against the real server, virtual terminals and the virtual reader.
 
+#include <QTreeWidget>
+
+#include "console/shared/membership_picker.h"
 #include "console/shell/dates.h"
 #include "console/shell/frame/views.h"
 #include "console/shell/session/server_session.h"
@@ -425,6 +428,100 @@ TEST_F(Users, AnOperatorChangesAnotherWithoutSeeingOrLosingHisPassword) {
     ASSERT_EQ(user->GetUserInfo("0003"), kOk);
     EXPECT_EQ(user->get_UserName(), "Cyd");
     EXPECT_EQ(user->get_Password(), "4711");
+}
+
+// The server takes an operator's validity and factors, and storing him at a terminal, from none but a manager and
+// would refuse them with a code; his own factors and terminals are his own business.
+TEST_F(Users, AnOperatorIsNotOfferedWhatOnlyAManagerChangesOfOperators) {
+    m_site.AddTerminal({.node = 3});
+    CSiteClient manager(m_site);
+    constexpr auto kRights = static_cast<std::uint32_t>(Right::View) | static_cast<std::uint32_t>(Right::Edit);
+    const std::int32_t privilege =
+        manager.AddPrivilege({.user = kRights, .terminal = kRights | static_cast<std::uint32_t>(Right::AssignUsers)});
+    manager.AddUser({.id = "0002", .password = std::string(CSite::kManagerPassword), .privilege = privilege});
+    manager.AddUser({.id = "0003", .password = "4711"});
+    for (const char* id : {"0001", "0002", "0003"}) {
+        ASSERT_EQ(manager->get_PrivInfo()->AddUserToPrivUser(privilege, id), kOk);
+    }
+    ASSERT_EQ(manager->get_PrivInfo()->AddNodeToPrivNode(privilege, 3), kOk);
+    Open("User Management", {}, "0002");
+
+    struct Case {
+        QString id;
+        bool validity;
+        bool factors;
+    };
+    for (const auto& [id, validity, factors] :
+         {Case{"0001", false, false}, Case{"0002", false, true}, Case{"0003", true, true}}) {
+        SCOPED_TRACE(id.toStdString());
+        InProperties(id, [&](CUserInfoSheet& sheet) {
+            EXPECT_EQ(Button(sheet, "Expire").isEnabled(), validity);
+            EXPECT_EQ(Button(sheet, "PW").isEnabled(), factors);
+            EXPECT_EQ(Button(sheet, "FP").isEnabled(), factors);
+            auto& tree = Find<QTreeWidget>(sheet);
+            for (const char* page : {"Registered user in terminals", "Stored user in  teminals"}) {
+                tree.setCurrentItem(tree.findItems(page, Qt::MatchFixedString | Qt::MatchRecursive)[0]);
+                const auto picker = WhenShown<CMembershipPickerBase>([&](CMembershipPickerBase& dialog) {
+                    EXPECT_EQ(Candidates(dialog).model()->rowCount(), factors ? 1 : 0) << page;
+                    Click(dialog, "Cancel");
+                });
+                Click(*sheet.CurrentPage(), "Change...");
+            }
+            tree.setCurrentItem(tree.topLevelItem(0));
+            Fill(sheet, "*User name", "Renamed");
+            Click(sheet, "OK");
+            EXPECT_FALSE(sheet.isVisible());
+        });
+        EXPECT_EQ(Stored(id.toStdString()).name, "Renamed");
+    }
+    EXPECT_THAT(Messages().Take(), IsEmpty());
+}
+
+TEST_F(Users, AnotherOperatorStoredAtATerminalMayBeRegisteredThereInstead) {
+    CSiteClient manager(m_site);
+    constexpr auto kRights = static_cast<std::uint32_t>(Right::View) | static_cast<std::uint32_t>(Right::Edit);
+    const std::int32_t privilege =
+        manager.AddPrivilege({.user = kRights, .terminal = kRights | static_cast<std::uint32_t>(Right::AssignUsers)});
+    manager.AddUser({.id = "0002", .password = std::string(CSite::kManagerPassword), .privilege = privilege});
+    m_site.AddUser({.id = "0004", .password = "4711", .privilege = privilege, .links = {{3, kSaved}}});
+    CVirtualTerminal& door = m_site.AddTerminal({.node = 3});
+    ASSERT_TRUE(door.User("0004"));
+    for (const char* id : {"0002", "0004"}) {
+        ASSERT_EQ(manager->get_PrivInfo()->AddUserToPrivUser(privilege, id), kOk);
+    }
+    ASSERT_EQ(manager->get_PrivInfo()->AddNodeToPrivNode(privilege, 3), kOk);
+    Open("User Management", {}, "0002");
+
+    InProperties("0004", [&](CUserInfoSheet& sheet) {
+        auto& tree = Find<QTreeWidget>(sheet);
+        const auto show = [&](const char* page) {
+            tree.setCurrentItem(tree.findItems(page, Qt::MatchFixedString | Qt::MatchRecursive)[0]);
+        };
+        show("Stored user in  teminals");
+        {
+            const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+                Chosen(dialog).setFocus();
+                ASSERT_TRUE(Chosen(dialog).SelectId(3));
+                Click(dialog, "Delete");
+                Click(dialog, "OK");
+            });
+            Click(*sheet.CurrentPage(), "Change...");
+        }
+        show("Registered user in terminals");
+        {
+            const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+                EXPECT_THAT(ColumnTexts(Candidates(dialog), 0), ElementsAre("3"));
+                Add(dialog, 3);
+                Click(dialog, "OK");
+            });
+            Click(*sheet.CurrentPage(), "Change...");
+        }
+        const auto registering = WillEndWith("1 / 1");
+        const auto storing = WillEndWith("1 / 1");
+        Click(sheet, "OK");
+    });
+    EXPECT_THAT(Messages().Take(), IsEmpty());
+    EXPECT_FALSE(door.User("0004"));
 }
 
 TEST_F(Users, TheSearchDialogRemembersAndCannotUncoverMaskedIds) {

@@ -6,6 +6,7 @@
 
 #include "console/shell/forms/card_number.h"
 #include "protocol/access_rights.h"
+#include "protocol/privilege_records.h"
 #include "ui/client/client_session.h"
 
 namespace gk::console {
@@ -40,6 +41,13 @@ public:
     void Disconnect();
 
     std::int32_t LoginPrivilegeId() const { return m_loginPrivilege.privid; }
+    /// Whether the operator who has logged in is this user.
+    bool IsOperator(const QString& userId) const { return m_loggedIn && Connection().userId == userId.toStdString(); }
+    /// Whether the server lets him change the factors of this user and have terminals store him. Whoever may can pass
+    /// as that user, so of an operator only a manager and the operator himself may.
+    bool MayChangeFactorsOf(const QString& userId, std::int32_t privilege) const {
+        return !IsOperatorPrivilege(privilege) || IsSuperManager() || IsOperator(userId);
+    }
     bool IsSuperManager() const { return LoginPrivilegeId() == kAdminPrivilege; }
 
     /// What the operator's masks say. The super manager is no exception here; screens use `CheckPrivilege`.
