@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gk::inline platform {
@@ -61,6 +62,16 @@ void ReplaceFile(const Path& path, std::string_view content, mode_t mode) {
     } catch (...) {
         unlink(draft.c_str());
         throw;
+    }
+}
+
+void ThrowUnlessPrivate(const Path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) ThrowFileError("read", path);
+    const bool isOwn = status.st_uid == geteuid() || status.st_uid == 0;
+    if (!isOwn || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        throw std::system_error(EACCES, std::generic_category(),
+                                fmt::format("Cannot use {}: another user may write to it", path.string()));
     }
 }
 

@@ -34,6 +34,10 @@ GK_EXPORT void AppendToFile(const Path& path, std::string_view content, mode_t m
 /// Puts the content in place durably: readers, and the next boot, find either the old file or the whole new one.
 GK_EXPORT void ReplaceFile(const Path& path, std::string_view content, mode_t mode = kPrivateFile);
 
+/// Throws unless the file or folder belongs to the effective user, or to root, and nobody else may write to it. Whoever
+/// may replace what an installation reads could choose its settings, keys and the folders that it writes into.
+GK_EXPORT void ThrowUnlessPrivate(const Path& path);
+
 /// Moves a finished file over `path` with the same guarantee. Both must lie in one file system.
 GK_EXPORT void CommitFile(const Path& finished, const Path& path);
 
