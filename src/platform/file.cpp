@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gk::inline platform {
@@ -65,11 +64,16 @@ void ReplaceFile(const Path& path, std::string_view content, mode_t mode) {
     }
 }
 
-void ThrowUnlessPrivate(const Path& path) {
+bool IsGuarded(const Path& path, mode_t forbidden) {
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) ThrowFileError("read", path);
+    if (stat(path.c_str(), &status) != 0) return false;
     const bool isOwn = status.st_uid == geteuid() || status.st_uid == 0;
-    if (!isOwn || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    return isOwn && (status.st_mode & forbidden) == 0;
+}
+
+void ThrowUnlessPrivate(const Path& path) {
+    if (access(path.c_str(), F_OK) != 0) ThrowFileError("read", path);
+    if (!IsGuarded(path, kOthersWrite)) {
         throw std::system_error(EACCES, std::generic_category(),
                                 fmt::format("Cannot use {}: another user may write to it", path.string()));
     }
