@@ -1,6 +1,7 @@
 #include "monitor/event_sink.h"
 
 #include "monitor/main_frame.h"
+#include "protocol/terminal_model.h"
 #include "ui/text.h"
 
 namespace gk::monitor {
@@ -8,6 +9,8 @@ namespace gk::monitor {
 void CVigiloEventSink::OnReceiveSystemEvent(const sdk::SystemEvent& event) {
     if (event.category != SystemCategory::Terminal) return;
     if (event.action == SystemAction::TerminalStatusChanged) {
+        // Each would be a row of its own, and a server that sent them without end would fill the memory.
+        if (event.source < 1 || event.source > kMaxNodeId) return;
         const ui::NodeState state{static_cast<NodeStatus>(event.result), static_cast<std::uint32_t>(event.index)};
         m_frame.UpdateNode({.id = event.source, .state = state});
     } else if (const QString format = WarningFormat(event.action); !format.isEmpty()) {

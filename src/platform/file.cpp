@@ -64,6 +64,21 @@ void ReplaceFile(const Path& path, std::string_view content, mode_t mode) {
     }
 }
 
+bool IsGuarded(const Path& path, mode_t forbidden) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return false;
+    const bool isOwn = status.st_uid == geteuid() || status.st_uid == 0;
+    return isOwn && (status.st_mode & forbidden) == 0;
+}
+
+void ThrowUnlessPrivate(const Path& path) {
+    if (access(path.c_str(), F_OK) != 0) ThrowFileError("read", path);
+    if (!IsGuarded(path, kOthersWrite)) {
+        throw std::system_error(EACCES, std::generic_category(),
+                                fmt::format("Cannot use {}: another user may write to it", path.string()));
+    }
+}
+
 void CommitFile(const Path& finished, const Path& path) {
     Synchronise(finished);
     if (rename(finished.c_str(), path.c_str()) != 0) ThrowFileError("replace", path);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "platform/descriptor.h"
@@ -33,6 +34,17 @@ GK_EXPORT void AppendToFile(const Path& path, std::string_view content, mode_t m
 
 /// Puts the content in place durably: readers, and the next boot, find either the old file or the whole new one.
 GK_EXPORT void ReplaceFile(const Path& path, std::string_view content, mode_t mode = kPrivateFile);
+
+/// What other users may do with a file or folder that an installation trusts.
+inline constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+inline constexpr mode_t kOthersAnyAccess = S_IRWXG | S_IRWXO;
+
+/// Whether the file or folder exists, belongs to the effective user or to root, and grants nobody else `forbidden`.
+GK_EXPORT bool IsGuarded(const Path& path, mode_t forbidden);
+
+/// Throws unless the file or folder is guarded against others' writes. Whoever may replace what an installation reads
+/// could choose its settings, keys and the folders that it writes into.
+GK_EXPORT void ThrowUnlessPrivate(const Path& path);
 
 /// Moves a finished file over `path` with the same guarantee. Both must lie in one file system.
 GK_EXPORT void CommitFile(const Path& finished, const Path& path);

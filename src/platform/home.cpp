@@ -22,8 +22,11 @@ Path UserDataFolder() {
     return user / ".local/share";
 }
 
+/// A folder that was there already is used only when nobody else may change what lies in it.
 void CreatePrivateFolder(const Path& folder) {
-    if (mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) ThrowSystemError("Cannot create " + folder.string());
+    if (mkdir(folder.c_str(), S_IRWXU) == 0) return;
+    if (errno != EEXIST) ThrowSystemError("Cannot create " + folder.string());
+    ThrowUnlessPrivate(folder);
 }
 
 }  // namespace

@@ -21,10 +21,11 @@ public:
     /// A path inside the home; an absolute `name` stays as it is.
     Path File(const Path& name) const { return m_root / name; }
 
-    /// Creates the home, for its owner alone, when it is missing. Throws `std::system_error`.
+    /// Creates the home, for its owner alone, when it is missing. One that is there already must belong to the user,
+    /// and nobody else may write to it. Throws `std::system_error`.
     void Create() const;
 
-    /// A folder of the home, created like the home itself.
+    /// A folder of the home, created and checked like the home itself.
     Path Folder(std::string_view name) const;
 
     /// The folder of the locks and sockets.

@@ -47,8 +47,21 @@ void ThrowOnRepeatedKey(const Path& file, std::string_view text) {
     }
 }
 
+/// Settings that another user may write are not this installation's, and could move its keys and output folders.
+std::string ReadPrivateFile(const Path& file) {
+    try {
+        const std::optional<std::string> text = ReadFile(file);
+        if (!text) return "";
+        ThrowUnlessPrivate(file.parent_path());
+        ThrowUnlessPrivate(file);
+        return *text;
+    } catch (const std::system_error& error) {
+        throw CSettingsError(error.what());
+    }
+}
+
 toml::table Parse(const Path& file) {
-    const std::string text = ReadFile(file).value_or("");
+    const std::string text = ReadPrivateFile(file);
     try {
         toml::table table = toml::parse(text);
         for (const auto& [key, node] : table) {

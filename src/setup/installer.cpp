@@ -56,7 +56,8 @@ std::vector<Path> Install(const CHome& home) {
         created.push_back(path);
     };
 
-    provide(home.Root(), [&] { home.Create(); });
+    if (!fs::exists(home.Root())) created.push_back(home.Root());
+    home.Create();  // Also refuses one that was there already and that others may change.
     provide(CSettings::File(home), [&] { CreateSettings(home); });
     const db::Profile profile(home);
     provide(profile.keyFile, [&] { CreateKey(profile); });

@@ -1,5 +1,8 @@
 #include <memory>
 
+#include <sys/stat.h>
+
+#include "db/storage/password_seal.h"
 #include "tests/db/fixture.h"
 
 namespace gk::db {
@@ -131,6 +134,13 @@ TEST_F(FileDatabase, AMissingOrWrongKeyStopsTheConnection) {
     EXPECT_EQ(GKDB_ConnectToODBC(&handle, nullptr, nullptr, nullptr), GKDBSVR_ERR_SQLCONNECT);
     EXPECT_THAT(testkit::LastDatabaseError(), testing::HasSubstr(keyFile.string() + " does not open"));
     EXPECT_EQ(GKDB_ConnectToODBC(&handle, "zozizevori", nullptr, nullptr), GKDBSVR_ERR_SQLCONNECT);
+
+    for (const mode_t open : {0640, 0602}) {
+        CPasswordSeal::CreateKey(keyFile);
+        chmod(keyFile.c_str(), open);
+        EXPECT_EQ(GKDB_ConnectToODBC(&handle, nullptr, nullptr, nullptr), GKDBSVR_ERR_SQLCONNECT) << open;
+        EXPECT_THAT(testkit::LastDatabaseError(), testing::HasSubstr(keyFile.string() + " is open to other users"));
+    }
 
     std::filesystem::remove(keyFile);
     EXPECT_EQ(GKDB_ConnectToODBC(&handle, nullptr, nullptr, nullptr), GKDBSVR_ERR_SQLCONNECT);

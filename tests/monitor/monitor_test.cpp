@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QScreen>
 
+#include "monitor/event_sink.h"
 #include "monitor/login_event_detail_dlg.h"
 #include "monitor/node_detail_dlg.h"
 #include "monitor/vigilo_app.h"
@@ -182,6 +183,20 @@ TEST_F(Monitor, UnpluggedTerminalMovesToTheAbnormalList) {
     EXPECT_THAT(ColumnTexts(desk.Normal(), 0), ElementsAre("2", "10"));
     Trigger(desk.app.Frame(), "Abnormal Status Nodes");
     EXPECT_FALSE(desk.Abnormal().isVisible());
+}
+
+TEST_F(Monitor, StatusOfATerminalNumberThatCannotExistAddsNoRow) {
+    m_site.AddTerminal({.node = 2});
+    Desk desk(m_site);
+    ASSERT_TRUE(desk.Start());
+    CVigiloEventSink sink(desk.app.Frame());
+    for (const std::int32_t node : {0, -1, kMaxNodeId + 1, 70'000, 7}) {
+        sink.OnReceiveSystemEvent({.source = node,
+                                   .category = SystemCategory::Terminal,
+                                   .action = SystemAction::TerminalStatusChanged,
+                                   .result = static_cast<ResultCode>(NodeStatus::Normal)});
+    }
+    EXPECT_THAT(ColumnTexts(desk.Normal(), 0), ElementsAre("2", "7"));
 }
 
 TEST_F(Monitor, TamperSoundsUntilStopped) {

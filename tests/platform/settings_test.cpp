@@ -34,6 +34,24 @@ TEST(Settings, TheFirstSaveCreatesAPrivateHomeAndFile) {
     EXPECT_EQ(status(CSettings::File(home)).permissions(), perms::owner_read | perms::owner_write);
 }
 
+TEST(Settings, AHomeOrFileThatOthersMayWriteIsRefused) {
+    const testkit::CTempHome home;
+    CSettings().Set(kName, "planted?").MergeInto(home);
+    for (const Path& path : {home.Root(), CSettings::File(home)}) {
+        for (const perms othersWrite : {perms::group_write, perms::others_write}) {
+            permissions(path, othersWrite, std::filesystem::perm_options::add);
+            EXPECT_THROW(CSettings::Load(home), CSettingsError) << path << " " << static_cast<int>(othersWrite);
+            EXPECT_THROW(CSettings().Set(kCount, 1).MergeInto(home), CSettingsError);
+            if (path == home.Root()) {
+                EXPECT_THROW(home.Folder(CHome::kRuntimeFolder), std::system_error);
+            }
+            permissions(path, othersWrite, std::filesystem::perm_options::remove);
+        }
+    }
+    permissions(home.Root(), perms::group_read | perms::others_read, std::filesystem::perm_options::add);
+    EXPECT_EQ(CSettings::Load(home).Get(kName), "planted?");
+}
+
 TEST(Settings, NumbersMayBeTextsExceptWhereRefused) {
     const testkit::CTempHome home;
     ReplaceFile(CSettings::File(home), "COUNT = ' 25 doors'\nPORT = '81'\nNAME = 4294967295\n");

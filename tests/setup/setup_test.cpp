@@ -79,6 +79,14 @@ TEST_F(SetupProgram, ReplacesALostKeyOnlyWhileNothingIsSealedUnderIt) {
     EXPECT_FALSE(fs::exists(key));
 }
 
+TEST_F(SetupProgram, LeavesAHomeThatOthersMayChangeAlone) {
+    fs::create_directory(m_home.Root());
+    fs::permissions(m_home.Root(), fs::perms::all);
+    EXPECT_EQ(Run(), 1);
+    EXPECT_THAT(m_output, HasSubstr("another user may write"));
+    EXPECT_TRUE(fs::is_empty(m_home.Root()));
+}
+
 TEST_F(SetupProgram, CreatesASchemaOnADatabaseServerOnce) {
     testkit::CPostgresCluster cluster;
     cluster.Settings(DatabaseKind::MultiServer).MergeInto(m_home);

@@ -70,6 +70,8 @@ CFailure KeyFailure(const Path& keyFile, std::string_view problem) {
 CPasswordSeal::CPasswordSeal(const Path& keyFile) : m_keyFile(keyFile) {
     const std::optional<std::string> content = ReadFile(keyFile);
     if (!content) throw KeyFailure(keyFile, "is missing");
+    // Whoever reads it reads every sealed password; whoever writes it could have new ones sealed under his own key.
+    if (!IsGuarded(keyFile, kOthersAnyAccess)) throw KeyFailure(keyFile, "is open to other users (chmod 600 it)");
     m_key = FromHex(Trim(*content)).value_or(Bytes());
     if (m_key.size() != kKeySize) throw KeyFailure(keyFile, "is damaged");
 }
