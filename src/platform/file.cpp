@@ -1,9 +1,14 @@
 #include "platform/file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace gk::inline platform {
@@ -64,11 +69,37 @@ void ReplaceFile(const Path& path, std::string_view content, mode_t mode) {
     }
 }
 
+namespace {
+
+/// Whether the group is the owner's own, which nobody else is in: the group that many systems give each user, and
+/// whose rights his umask then grants, so that they let nobody else in.
+bool IsOwnGroup(gid_t groupId, uid_t owner) {
+    const long bufferSize = std::max(sysconf(_SC_GETPW_R_SIZE_MAX), sysconf(_SC_GETGR_R_SIZE_MAX));
+    std::vector<char> buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384);
+    passwd user{};
+    passwd* foundUser = nullptr;
+    if (getpwuid_r(owner, &user, buffer.data(), buffer.size(), &foundUser) != 0 || !foundUser) return false;
+    if (user.pw_gid != groupId) return false;
+    const std::string name = user.pw_name;
+    struct group groupRecord {};
+    struct group* foundGroup = nullptr;
+    if (getgrgid_r(groupId, &groupRecord, buffer.data(), buffer.size(), &foundGroup) != 0 || !foundGroup) return false;
+    if (name != groupRecord.gr_name) return false;
+    for (char** member = groupRecord.gr_mem; *member; ++member) {
+        if (name != *member) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool IsGuarded(const Path& path, mode_t forbidden) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return false;
     const bool isOwn = status.st_uid == geteuid() || status.st_uid == 0;
-    return isOwn && (status.st_mode & forbidden) == 0;
+    if (!isOwn) return false;
+    if ((status.st_mode & forbidden & S_IRWXG) != 0 && IsOwnGroup(status.st_gid, status.st_uid)) forbidden &= ~S_IRWXG;
+    return (status.st_mode & forbidden) == 0;
 }
 
 void ThrowUnlessPrivate(const Path& path) {

@@ -39,7 +39,8 @@ GK_EXPORT void ReplaceFile(const Path& path, std::string_view content, mode_t mo
 inline constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 inline constexpr mode_t kOthersAnyAccess = S_IRWXG | S_IRWXO;
 
-/// Whether the file or folder exists, belongs to the effective user or to root, and grants nobody else `forbidden`.
+/// Whether the file or folder exists, belongs to the effective user or to root, and grants nobody else `forbidden`. The
+/// rights of a group that is the owner's alone, as many systems give each user, grant nobody else anything.
 GK_EXPORT bool IsGuarded(const Path& path, mode_t forbidden);
 
 /// Throws unless the file or folder is guarded against others' writes. Whoever may replace what an installation reads

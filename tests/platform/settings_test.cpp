@@ -1,9 +1,16 @@
 #include "platform/settings.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "testkit/base/temp_home.h"
 
@@ -34,18 +41,55 @@ TEST(Settings, TheFirstSaveCreatesAPrivateHomeAndFile) {
     EXPECT_EQ(status(CSettings::File(home)).permissions(), perms::owner_read | perms::owner_write);
 }
 
+/// A group that is not the user's own, whose other members a group's rights would let in; none when he has no other.
+std::optional<gid_t> SharedGroup() {
+    if (geteuid() == 0) return 65534;  // "nogroup", which is nobody's own.
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    const auto other = std::ranges::find_if(groups, [](gid_t group) { return group != getegid(); });
+    return other == groups.end() ? std::nullopt : std::optional(*other);
+}
+
+/// Whether the user's group is his alone, as many systems make one for each user.
+bool HasOwnGroup() {
+    const passwd* user = getpwuid(geteuid());
+    const group* own = getgrgid(getegid());
+    return user && own && std::string_view(user->pw_name) == own->gr_name &&
+           (!own->gr_mem[0] || (std::string_view(own->gr_mem[0]) == user->pw_name && !own->gr_mem[1]));
+}
+
 TEST(Settings, AHomeOrFileThatOthersMayWriteIsRefused) {
     const testkit::CTempHome home;
     CSettings().Set(kName, "planted?").MergeInto(home);
+    const std::optional<gid_t> shared = SharedGroup();
+    const struct {
+        perms added;
+        std::optional<gid_t> group;
+        bool refused;
+    } cases[] = {
+        {perms::others_write, std::nullopt, true},
+        {perms::group_write, shared, true},
+        {perms::group_write, HasOwnGroup() ? std::optional(getegid()) : std::nullopt, false},
+    };
     for (const Path& path : {home.Root(), CSettings::File(home)}) {
-        for (const perms othersWrite : {perms::group_write, perms::others_write}) {
-            permissions(path, othersWrite, std::filesystem::perm_options::add);
-            EXPECT_THROW(CSettings::Load(home), CSettingsError) << path << " " << static_cast<int>(othersWrite);
-            EXPECT_THROW(CSettings().Set(kCount, 1).MergeInto(home), CSettingsError);
-            if (path == home.Root()) {
-                EXPECT_THROW(home.Folder(CHome::kRuntimeFolder), std::system_error);
+        for (const auto& [added, group, refused] : cases) {
+            if (added == perms::group_write && !group) continue;  // No such group to try here.
+            SCOPED_TRACE(fmt::format("{} {:o} group {}", path.string(), static_cast<int>(added), group.value_or(-1)));
+            if (group) {
+                ASSERT_EQ(chown(path.c_str(), static_cast<uid_t>(-1), *group), 0);
             }
-            permissions(path, othersWrite, std::filesystem::perm_options::remove);
+            permissions(path, added, std::filesystem::perm_options::add);
+            if (refused) {
+                EXPECT_THROW(CSettings::Load(home), CSettingsError);
+                EXPECT_THROW(CSettings().Set(kCount, 1).MergeInto(home), CSettingsError);
+                if (path == home.Root()) {
+                    EXPECT_THROW(home.Folder(CHome::kRuntimeFolder), std::system_error);
+                }
+            } else {
+                EXPECT_EQ(CSettings::Load(home).Get(kName), "planted?");
+            }
+            permissions(path, added, std::filesystem::perm_options::remove);
+            ASSERT_EQ(chown(path.c_str(), static_cast<uid_t>(-1), getegid()), 0);
         }
     }
     permissions(home.Root(), perms::group_read | perms::others_read, std::filesystem::perm_options::add);
