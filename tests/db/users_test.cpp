@@ -135,7 +135,7 @@ TEST_F(FileDatabase, AMissingOrWrongKeyStopsTheConnection) {
     EXPECT_THAT(testkit::LastDatabaseError(), testing::HasSubstr(keyFile.string() + " does not open"));
     EXPECT_EQ(GKDB_ConnectToODBC(&handle, "zozizevori", nullptr, nullptr), GKDBSVR_ERR_SQLCONNECT);
 
-    for (const mode_t open : {0640, 0602}) {
+    for (const mode_t open : {0604, 0602}) {
         CPasswordSeal::CreateKey(keyFile);
         chmod(keyFile.c_str(), open);
         EXPECT_EQ(GKDB_ConnectToODBC(&handle, nullptr, nullptr, nullptr), GKDBSVR_ERR_SQLCONNECT) << open;
