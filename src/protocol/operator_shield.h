@@ -6,7 +6,7 @@
 
 // No operator can raise himself. Whoever knows or sets an operator's password or fingerprints can log in as him, and
 // whoever knows or sets his card and auth type passes every door that he may pass, so they are for that operator and
-// for privilege 1 alone. His validity is for privilege 1 alone.
+// for privilege 1 alone. His validity is for privilege 1 alone, and deleting him for privilege 1 and himself.
 
 namespace gk::inline protocol {
 
@@ -46,6 +46,12 @@ struct UserEditor {
         wanted.password = stored.password;
         wanted.rfid = stored.rfid;
         return kOk;
+    }
+
+    /// Whether he may delete `stored`. Deleting an operator shuts him out as demoting him does, so it is for a manager
+    /// or for that operator himself. Whether he is the last manager is for whoever knows all the managers to check.
+    ResultCode ReviewDeletion(const GKDB_USERINFO& stored) const {
+        return IsShieldedFrom(stored) ? GKSERVER_ERROR_USERNOTADMIN : kOk;
     }
 
 private:

@@ -89,7 +89,7 @@ private:
     CUserLookups m_lookups{m_services, m_databases.doors};
     CEnrolment m_enrolment{m_services, m_databases.main, m_jobs};
     CLogIntake m_intake{m_services, m_databases, m_load};
-    CImageDumps m_imageDumps{m_services};
+    CImageDumps m_imageDumps{m_services, m_databases.main};
     TerminalHandlers m_handlers{m_terminals, m_presence,  m_authenticator, m_antiPassback,
                                 m_lookups,   m_enrolment, m_intake,        m_imageDumps};
 

@@ -7,6 +7,7 @@
 #include "msg/net_socket_thread.h"
 #include "msg/waiting_connections.h"
 #include "protocol/terminal_messages.h"
+#include "protocol/terminal_model.h"
 #include "termlink/terminal_requests.h"
 
 namespace gk::termlink {
@@ -16,6 +17,10 @@ using msg::CNetMessage;
 using msg::ConnectionId;
 
 constexpr std::size_t kMaxConnections = 256;
+
+// A full port always holds a connection that has not logged in, which gives its place to a newcomer, only because
+// there are fewer terminal numbers than places.
+static_assert(kMaxConnections > kMaxNodeId);
 
 /// A terminal is sent one command at a time and little else, so a backlog means that it has stopped reading.
 ///

@@ -276,6 +276,16 @@ TEST_F(MultiServerRouting, NoOperatorCanRaiseHimself) {
     EXPECT_NE(users->RegisterUserInfo(), kOk);
 }
 
+// A deletion that the central store took and every server refused would leave the operator on the servers alone.
+TEST_F(MultiServerRouting, AnOperatorIsDeletedOnlyByAManagerOrByHimself) {
+    AddUser("0008", kPowerUserPrivilege);
+    LogIn(kPowerUserPrivilege);
+    EXPECT_EQ(users->DeleteUserInfo("0008"), GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_THAT(agent.Received(kAgentDeleteUser), IsEmpty());
+    EXPECT_EQ(users->DeleteUserInfo("0003"), kOk);
+    EXPECT_THAT(agent.Received(kAgentDeleteUser), SizeIs(1));
+}
+
 TEST_F(MultiServerRouting, RowsAndLogsCarryTheirServer) {
     users->put_ListType(UserListType::Links);
     ASSERT_EQ(users->GetUserList(2, INT32_MAX), kOk);

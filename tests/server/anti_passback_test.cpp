@@ -92,5 +92,24 @@ TEST(AntiPassback, ATerminalMovesOnlyItsOwnUsers) {
     }
 }
 
+// The latest access that a late upload moves the user by may be another terminal's: one that the user may not pass
+// moves him no more than its own uploads do.
+TEST(AntiPassback, ALateAccessMovesTheUserOnlyByATerminalOfHis) {
+    CManualClock clock;
+    CSite site({.clock = &clock});
+    site.AddUser({.id = "0001", .links = {{1, kLinked}}});
+    ASSERT_EQ(db::GKDB_UpdateNodeApb(site.Handle(), 3, kVault, kHall, nullptr, db::kCommit), kOk);
+    CVirtualTerminal& own = site.AddTerminal({.node = 1});
+    CVirtualTerminal& other = site.AddTerminal({.node = 3});
+    const auto upload = [&](CVirtualTerminal& door, std::chrono::seconds age) {
+        const auto time = GKTerminalTime::From(clock.LocalNow() - age);
+        return door.UploadEvent({.type = TerminalEventType::Access, .userId = GKUserID("0001"), .time = time});
+    };
+
+    ASSERT_EQ(upload(other, 1s), kOk);
+    ASSERT_EQ(upload(own, 4s), kOk);
+    EXPECT_EQ(ZoneOfUser(site), 0);
+}
+
 }  // namespace
 }  // namespace gk::server

@@ -225,21 +225,47 @@ TEST(ImageDumps, StayInTheirFolder) {
                                               "Auth_IdentifyData.raw", "Auth_IdentifyData.min", "IdentifyData.000"));
 }
 
+// Each dump adds its record and, the first time for a user, his latest image and template: the folder stops at a
+// thousand files, and the system log says so, once an hour while it stays full.
 TEST(ImageDumps, StopWhenTheirFolderIsFull) {
-    CSite site;
-    CVirtualTerminal& door = site.AddTerminal();
+    CManualClock clock;
+    CSite site({.clock = &clock});
+    CVirtualTerminal& door = site.AddTerminal({.node = 4});
     const Path folder = site.Home().File("actest/isp_debug");
     std::filesystem::create_directories(folder);
-    for (int dumped = 0; dumped < 1000; ++dumped) {
-        ReplaceFile(folder / fmt::format("{:04}.000", dumped), "");
+    for (int dumped = 0; dumped < 997; ++dumped) {
+        ReplaceFile(folder / fmt::format("left{:03}", dumped), "");
     }
+    const auto notes = [&] {
+        std::vector<std::pair<std::int32_t, std::uint32_t>> found;
+        for (const GKDB_SYSLOGLISTROW& row : site.SystemLog()) {
+            if (row.logaction == SystemAction::TextLogFailed) found.emplace_back(row.source, row.result);
+        }
+        return found;
+    };
+    const auto dumpOf = [&](std::string_view userId) {
+        const auto dump = std::make_unique<GKAuthImageDump>();
+        dump->userId = userId;
+        ASSERT_TRUE(door.Send(msg::CNetMessage(TerminalRequest::AuthImageDump).AddRecord(*dump)));
+        ASSERT_TRUE(door.Sync());
+    };
+    const auto files = [&] {
+        const std::filesystem::directory_iterator all(folder);
+        return std::distance(begin(all), end(all));
+    };
 
-    const auto dump = std::make_unique<GKAuthImageDump>();
-    dump->userId = "0001";
-    ASSERT_TRUE(door.Send(msg::CNetMessage(TerminalRequest::AuthImageDump).AddRecord(*dump)));
-    ASSERT_TRUE(door.Sync());
-    EXPECT_FALSE(std::filesystem::exists(folder / "Auth_0001.raw"));
+    dumpOf("0001");
+    EXPECT_EQ(files(), 1000);
+    EXPECT_THAT(notes(), IsEmpty());
+    dumpOf("0001");
+    dumpOf("0002");
+    EXPECT_EQ(files(), 1000);
     EXPECT_FALSE(std::filesystem::exists(folder / "0001.001"));
+    EXPECT_THAT(notes(), ElementsAre(std::pair(4, 23u)));
+
+    clock.Advance(1h);
+    dumpOf("0001");
+    EXPECT_THAT(notes(), SizeIs(2));
 }
 
 }  // namespace

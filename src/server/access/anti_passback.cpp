@@ -47,8 +47,9 @@ void CAntiPassback::CorrectZone(const Services& services, CDatabase& database, N
     if (!user || !user->links.Find(uploader)) return;
     NodeId node = 0;
     Passage passage;
+    // His latest access can be another terminal's, which must be one that he may pass too.
     if (db::GKDB_GetLatestLogUserInTerminal(database.Handle(), id.c_str(), &node, nullptr) != kOk ||
-        ReadPassage(database, node, passage) != kOk || passage.into == kNoZone) {
+        !user->links.Find(node) || ReadPassage(database, node, passage) != kOk || passage.into == kNoZone) {
         return;
     }
     const std::int32_t zone = event.type == TerminalEventType::ExitAccess ? passage.from : passage.into;

@@ -20,8 +20,8 @@ public:
     ResultCode OnCheckApb2(NodeId node, const GKUserID& userId, std::uint32_t& refused, std::uint32_t direction);
 
     /// For an access that a terminal decided alone and reports late: puts the user where his latest access led, if he
-    /// may pass that terminal. It works on the uploads' connection, since a backlog of them must not hold up the
-    /// questions from the doors.
+    /// may pass both the terminal that reports and the one of that access. It works on the uploads' connection, since a
+    /// backlog of them must not hold up the questions from the doors.
     static void CorrectZone(const Services& services, CDatabase& database, NodeId uploader,
                             const GKTerminalEvent& event);
 

@@ -36,14 +36,15 @@ bool IsWithinValidity(const GKDB_USERINFO& user, OleDate now) {
     return now >= user.regdate && now <= user.expdate;
 }
 
-void CConsole::SetSession(PvSession session) {
+bool CConsole::SetSession(PvSession session) {
     m_session = std::move(session);
-    if (m_session->verified) Admit();
+    if (m_session->verified && !Admit()) m_session->verified = false;
+    return m_session->verified;
 }
 
 void CConsole::SetFirstRun(FirstRun state) {
+    if (state != FirstRun::No && !Admit()) return;
     m_firstRun = state;
-    if (state != FirstRun::No) Admit();
 }
 
 void CConsole::NoteRequest() {
@@ -57,6 +58,7 @@ bool CConsole::HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) co
         case Standing::Silent: return stayed >= std::chrono::seconds(deadlines.silence);
         case Standing::Heard: return stayed >= std::chrono::seconds(deadlines.logIn);
         case Standing::Admitted: return false;
+        case Standing::Yielding: return true;  // Hung up already; asking again costs nothing.
     }
     return false;
 }
@@ -65,9 +67,26 @@ void CConsole::NoteBulkDeletions(bool begins, int ended) {
     m_bulkDeletions = begins ? m_bulkDeletions + 1 : std::max(m_bulkDeletions - std::max(ended, 0), 0);
 }
 
-// Whoever has logged in may send the largest requests, such as a terminal's firmware.
-void CConsole::Admit() {
-    if (m_standing.exchange(Standing::Admitted) != Standing::Admitted) m_target.server->AdmitUser(m_id);
+// Whoever has logged in may send the largest requests, such as a terminal's firmware. The place is claimed either by
+// the log-in or by a newcomer, never by both.
+bool CConsole::Admit() {
+    Standing standing = m_standing.load();
+    while (standing != Standing::Admitted) {
+        if (standing == Standing::Yielding) return false;
+        if (m_standing.compare_exchange_weak(standing, Standing::Admitted)) {
+            m_target.server->AdmitUser(m_id);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool CConsole::Yield() {
+    Standing standing = m_standing.load();
+    while (standing == Standing::Silent || standing == Standing::Heard) {
+        if (m_standing.compare_exchange_weak(standing, Standing::Yielding)) return true;
+    }
+    return false;
 }
 
 bool CConsole::EndOutdatedLogIn() {

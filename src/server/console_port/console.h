@@ -54,6 +54,7 @@ enum class Standing {
     Silent,    ///< It has sent no request.
     Heard,     ///< It has, but has never logged in.
     Admitted,  ///< It has logged in once, or sets up a server that has no administrator.
+    Yielding,  ///< It has given its place to a newcomer, and is ending without a log-in.
 };
 
 /// The server's side of one connected console. Only that console's thread uses it, but for `HasOutstayed`.
@@ -66,8 +67,9 @@ public:
     const std::string& PeerAddress() const { return m_peerAddress; }
     CDatabase& Database() { return m_database; }
 
-    /// Only the latest attempt counts. One that succeeds admits the connection.
-    void SetSession(PvSession session);
+    /// Only the latest attempt counts. One that succeeds admits the connection, unless the connection yields its place:
+    /// then it fails. Returns whether the operator is logged in.
+    bool SetSession(PvSession session);
 
     /// A request has come.
     void NoteRequest();
@@ -78,6 +80,11 @@ public:
     /// Whether it has logged in once, or sets up a server. Any thread may ask.
     bool IsAdmitted() const { return m_standing == Standing::Admitted; }
     TimePoint ConnectedAt() const { return m_connectedAt; }
+
+    /// Claims the connection's place for a newcomer, and says whether it did: not once it has been admitted, and from
+    /// then on it never is. Any thread may ask, and the caller then ends the connection.
+    bool Yield();
+    bool IsYielding() const { return m_standing == Standing::Yielding; }
 
     /// Counts the bulk deletions that this console has begun and not ended, so that they end with it.
     void NoteBulkDeletions(bool begins, int ended);
@@ -95,7 +102,8 @@ public:
     /// Whether it has named an operator who exists, whatever his credential.
     bool HasTriedToLogIn() const { return m_session.has_value(); }
 
-    /// A first run admits the connection: setting a server up takes as long as its operator needs.
+    /// A first run admits the connection: setting a server up takes as long as its operator needs. A connection that
+    /// yields its place sets nothing up.
     void SetFirstRun(FirstRun state);
 
     /// `GKSERVER_ERROR_AUTHFAIL` without a log-in, `GKSERVER_ERROR_USERNOTADMIN` without the right.
@@ -121,7 +129,7 @@ public:
 private:
     bool IsVerified() const { return m_session && m_session->verified; }
     std::uint32_t SecondsToWait(NodeId node, Patience patience) const;
-    void Admit();
+    bool Admit();
 
     const ConsoleId m_id;
     const termlink::GKProgressTarget m_target;

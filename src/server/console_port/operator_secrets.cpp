@@ -36,6 +36,10 @@ ResultCode CheckNotShielded(const Request& request, const std::string& userId) {
     return IsShielded(request, user) ? GKSERVER_ERROR_USERNOTADMIN : kOk;
 }
 
+ResultCode ReviewUserDeletion(const Request& request, const GKDB_USERINFO& stored) {
+    return EditorOf(request, stored).ReviewDeletion(stored);
+}
+
 ResultCode ReviewUserChange(const Request& request, const GKDB_USERINFO& stored, GKDB_USERINFO& wanted) {
     return EditorOf(request, stored).ReviewChange(stored, wanted);
 }

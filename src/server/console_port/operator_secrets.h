@@ -24,6 +24,9 @@ ResultCode ReadStoredUser(const Request& request, const std::string& userId, GKD
 /// `GKSERVER_ERROR_USERNOTADMIN` when the user is shielded.
 ResultCode CheckNotShielded(const Request& request, const std::string& userId);
 
+/// See `UserEditor::ReviewDeletion`.
+ResultCode ReviewUserDeletion(const Request& request, const GKDB_USERINFO& stored);
+
 /// See `UserEditor::ReviewChange`.
 ResultCode ReviewUserChange(const Request& request, const GKDB_USERINFO& stored, GKDB_USERINFO& wanted);
 

@@ -1,6 +1,6 @@
 #include "server/console_port/pv_server.h"
 
-#include <thread>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -25,11 +25,6 @@ constexpr msg::NetLimits kLimits{.maxFrameSizeBeforeLogIn = 8 * 1024};
 
 constexpr Duration kDoorkeeperPeriod = std::chrono::seconds(1);
 
-/// How long a newcomer to a full port waits for a connection that has not logged in to give its place up, and how
-/// often it looks.
-constexpr Duration kYieldPatience = std::chrono::seconds(2);
-constexpr Duration kYieldPoll = std::chrono::milliseconds(5);
-
 }  // namespace
 
 CPvServer::CPvServer(const Services& services)
@@ -47,28 +42,35 @@ void CPvServer::PushEvent(LiveEventKind kind, const LiveEventRecord& event) {
     m_monitors.Broadcast(*this, push.Add(msg::NetDataType::Long, static_cast<std::uint32_t>(kind)).AddRecord(event));
 }
 
+// The listening thread must not wait for a connection to end, so a newcomer takes the place of a claimed connection at
+// once, and the connection leaves on its own thread soon after.
 bool CPvServer::OnIsConnectionAccepted(const std::string& /*peerAddress*/) {
-    const auto hasRoom = [this] { return std::cmp_less(GetNbUsers(), m_services.settings.edition.MaxConsoles()); };
-    if (hasRoom()) return true;
-    const std::optional<ConsoleId> yielding = ChooseYieldingConsole();
-    if (!yielding || !HangUpUser(*yielding)) return false;
-
-    // The place is free once the connection has ended on its own thread, which takes a moment.
-    const TimePoint deadline = SystemClock().Now() + kYieldPatience;
-    while (!hasRoom()) {
-        if (SystemClock().Now() > deadline) return false;
-        std::this_thread::sleep_for(kYieldPoll);
+    std::optional<ConsoleId> yielding;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto ending =
+            std::ranges::count_if(m_consoles, [](const auto& entry) { return entry.second->IsYielding(); });
+        if (std::cmp_less(GetNbUsers(), m_services.settings.edition.MaxConsoles() + ending)) return true;
+        yielding = ClaimYieldingConsole();
     }
+    if (!yielding) return false;
+    HangUpUser(*yielding);
     return true;
 }
 
-std::optional<ConsoleId> CPvServer::ChooseYieldingConsole() {
-    const std::lock_guard lock(m_mutex);
+std::optional<ConsoleId> CPvServer::ClaimYieldingConsole() {
     std::vector<msg::WaitingConnection> waiting;
     for (const auto& [id, console] : m_consoles) {
-        if (!console->IsAdmitted()) waiting.push_back({id, console->PeerAddress(), console->ConnectedAt()});
+        if (!console->IsAdmitted() && !console->IsYielding()) {
+            waiting.push_back({id, console->PeerAddress(), console->ConnectedAt()});
+        }
     }
-    return msg::ChooseYieldingConnection(waiting);
+    // One that logs in meanwhile keeps its place, and the next is chosen.
+    while (const std::optional<ConsoleId> chosen = msg::ChooseYieldingConnection(waiting)) {
+        if (m_consoles.at(*chosen)->Yield()) return chosen;
+        std::erase_if(waiting, [&](const msg::WaitingConnection& connection) { return connection.id == *chosen; });
+    }
+    return std::nullopt;
 }
 
 void CPvServer::OnConnect(msg::ConnectionId id, const std::string& peerAddress) {

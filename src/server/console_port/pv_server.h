@@ -18,7 +18,8 @@ namespace gk::server::console_port {
 /// The port that consoles and monitors connect to. Each has a thread and a database connection of its own.
 ///
 /// Its places are few, so it closes a connection that stays silent or does not log in in time, as no real console does,
-/// and when they are all taken a newcomer gets the place of one that has not logged in.
+/// and when they are all taken a newcomer gets the place of one that has not logged in. A claimed connection that is
+/// still ending holds no place.
 class CPvServer final : public CConsolePort, public msg::CNetServer {
 public:
     /// Does not listen yet.
@@ -42,9 +43,9 @@ private:
     /// On the timer thread, which must not meet the consoles' own: each connection ends on its thread.
     void EndOutstayingConsoles();
 
-    /// The connection that gives its place to a newcomer when every place is taken. Connections that have logged in, or
-    /// that set a server up, keep theirs.
-    std::optional<ConsoleId> ChooseYieldingConsole();
+    /// Under the lock: claims the connection that gives its place to a newcomer when every place is taken. Connections
+    /// that have logged in, or that set a server up, keep theirs; the claimed one can no longer log in.
+    std::optional<ConsoleId> ClaimYieldingConsole();
 
     const Services m_services;
     CMonitorList m_monitors;

@@ -22,6 +22,9 @@ public:
     virtual void PushEvent(LiveEventKind kind, const LiveEventRecord& event) = 0;
 };
 
+/// The result of a system log entry for a file that the server could not write.
+inline constexpr ResultCode kFileUnwritable = 23;
+
 struct SystemLogEntry {
     LogKind kind{};
     SystemCategory category{};

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -21,9 +22,11 @@ constexpr int kMaxDumpsPerUser = 1000;
 /// this many files and then nothing until somebody empties it.
 constexpr std::ptrdiff_t kMaxDumpFiles = 1000;
 
-bool IsFull(const Path& folder) {
+/// Whether the files that a dump adds still fit: its record, and the latest image and template unless they exist.
+bool HasRoom(const Path& folder, const Path& image, const Path& captured) {
     const std::filesystem::directory_iterator files(folder);
-    return std::distance(begin(files), end(files)) >= kMaxDumpFiles;
+    const std::ptrdiff_t added = 1 + !std::filesystem::exists(image) + !std::filesystem::exists(captured);
+    return std::distance(begin(files), end(files)) + added <= kMaxDumpFiles;
 }
 
 std::string SafeName(std::string_view userId) {
@@ -42,7 +45,7 @@ void SaveUnderFreeNumber(const Path& folder, std::string_view name, ByteSpan con
 
 }  // namespace
 
-ResultCode CImageDumps::OnAuthImageDump(NodeId /*node*/, const GKAuthImageDump& dump) const {
+ResultCode CImageDumps::OnAuthImageDump(NodeId node, const GKAuthImageDump& dump) {
     const std::string userId = SafeName(dump.userId);
     const std::string name = userId.empty() ? "IdentifyData" : userId;
     Bytes record;
@@ -51,17 +54,36 @@ ResultCode CImageDumps::OnAuthImageDump(NodeId /*node*/, const GKAuthImageDump& 
         Append(record, AsBytes(m_services.distribution.TemplatesOf(*user)));
     }
 
+    const std::lock_guard lock(m_folderMutex);
     try {
         const Path folder = m_services.home.Folder("actest") / "isp_debug";
+        const Path image = folder / fmt::format("Auth_{}.raw", name);
+        const Path captured = folder / fmt::format("Auth_{}.min", name);
         std::filesystem::create_directories(folder);
-        if (IsFull(folder)) return kOk;
-        ReplaceFile(folder / fmt::format("Auth_{}.raw", name), BytesAsText(dump.pixels));
-        ReplaceFile(folder / fmt::format("Auth_{}.min", name), BytesAsText(dump.captured.data));
+        if (!HasRoom(folder, image, captured)) {
+            NoteFullFolder(node);
+            return kFileUnwritable;
+        }
+        ReplaceFile(image, BytesAsText(dump.pixels));
+        ReplaceFile(captured, BytesAsText(dump.captured.data));
         SaveUnderFreeNumber(folder, name, record);
     } catch (const std::system_error& error) {
         WriteErrorLine(error.what());
+        return kFileUnwritable;
     }
     return kOk;
+}
+
+// As the failure of a text log line, whatever the options filter out.
+void CImageDumps::NoteFullFolder(NodeId node) {
+    if (!m_fullFolderPace.Admits(true, m_services.clock.Now())) return;
+    GKDB_SYSLOGINFO row{.logtime = m_services.clock.LocalNow(),
+                        .source = node,
+                        .category = SystemCategory::System,
+                        .logaction = SystemAction::TextLogFailed,
+                        .result = kFileUnwritable};
+    row.detail = "actest/isp_debug is full: image dumps are not kept";
+    db::GKDB_WriteSystemEventLog(m_database.Handle(), &row, nullptr, db::kCommit);
 }
 
 }  // namespace gk::server

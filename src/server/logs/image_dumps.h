@@ -1,6 +1,9 @@
 #pragma once
 
+#include <mutex>
+
 #include "protocol/terminal_records.h"
+#include "server/core/log_pace.h"
 #include "server/services.h"
 
 namespace gk::server {
@@ -9,14 +12,25 @@ namespace gk::server {
 ///
 /// "Auth_<id>.raw" and "Auth_<id>.min" hold the latest image and template. "<id>.000" and on hold each whole record,
 /// followed by the user's own templates. An id that is not made of letters and digits counts as none.
+///
+/// The folder holds at most a thousand files. A dump that does not fit is not kept, and its answer is
+/// `kFileUnwritable`, as is that of one that cannot be written.
 class CImageDumps {
 public:
-    explicit CImageDumps(const Services& services) : m_services(services) {}
+    CImageDumps(const Services& services, CDatabase& database) : m_services(services), m_database(database) {}
 
-    ResultCode OnAuthImageDump(NodeId node, const GKAuthImageDump& dump) const;
+    ResultCode OnAuthImageDump(NodeId node, const GKAuthImageDump& dump);
 
 private:
+    /// The folder stays full until somebody empties it, so the system log says so once an hour meanwhile.
+    static constexpr Duration kFullFolderNotePeriod = std::chrono::hours(1);
+
+    void NoteFullFolder(NodeId node);
+
     const Services& m_services;
+    CDatabase& m_database;
+    std::mutex m_folderMutex;  // Terminals dump at the same time, and the count holds only if they take turns.
+    CLogPace<bool> m_fullFolderPace{kFullFolderNotePeriod};
 };
 
 }  // namespace gk::server

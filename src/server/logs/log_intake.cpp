@@ -18,9 +18,6 @@ constexpr std::int32_t kExitResultOffset = 256;
 /// Stands in the log for every item of the custom menu.
 constexpr std::int32_t kMenuFunctionNumber = 2;
 
-/// The result in the log entry for a text line that could not be written.
-constexpr ResultCode kTextLogUnwritable = 23;
-
 ResultCode AllowingDuplicate(ResultCode result) {
     return result == GKDBSVR_ERR_DATA_DUPLICATED ? kOk : result;
 }
@@ -159,7 +156,7 @@ ResultCode CLogIntake::Announce(const Upload& upload, bool inDatabase) {
     GKDB_SYSLOGINFO failure = SystemRowOf(upload);
     failure.category = SystemCategory::System;
     failure.logaction = SystemAction::TextLogFailed;
-    failure.result = kTextLogUnwritable;
+    failure.result = kFileUnwritable;
     failure.detail = StandardText(line);
     return WriteSystemRow(failure);
 }

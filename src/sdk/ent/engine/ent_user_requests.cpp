@@ -136,7 +136,7 @@ ResultCode CEntRequestEngine::UpdateUserFPData(std::string_view userId, const GK
 ResultCode CEntRequestEngine::DeleteUserInfo(std::string_view userId, bool force, TerminalCounts& counts) {
     GKDB_USERINFO user;
     if (const ResultCode code = ReadStoredUser(userId, user)) return code;
-    if (user.privilege == kAdminPrivilege && !EditorOf(user).isManager) return GKSERVER_ERROR_USERNOTADMIN;
+    if (const ResultCode code = EditorOf(user).ReviewDeletion(user)) return code;
 
     // The assignments go with the user. Without force he has none.
     Assignments assignments;

@@ -84,11 +84,11 @@ ResultCode CheckAdmin(Request& request) {
         request.logins.NoteFailure(address);
     }
     if (result == kOk && expired) result = GKSERVER_ERROR_USEREXPIRED;
+    const GKDB_PRIVINFO privilege = session.privilege;
+    const bool loggedIn = request.console.SetSession(std::move(session));  // Not on a connection that is ending.
     if (result == kOk) {
-        const GKDB_PRIVINFO& shown = session.verified ? session.privilege : GKDB_PRIVINFO{};
-        request.payload.Add(msg::NetDataType::Flag, session.verified).AddRecord(shown);
+        request.payload.Add(msg::NetDataType::Flag, loggedIn).AddRecord(loggedIn ? privilege : GKDB_PRIVINFO{});
     }
-    request.console.SetSession(std::move(session));
     return result;
 }
 

@@ -74,12 +74,12 @@ ResultCode UpdateUser(Request& request) {
     return kOk;
 }
 
-/// Deleting an operator shuts him out, as demoting him does, so it is for a manager or for himself. The deletion
-/// itself checks again that he is not the last manager; this spares the console a deletion run for nothing.
+/// The deletion itself checks again that he is not the last manager; this spares the console a deletion run for
+/// nothing.
 ResultCode MayDelete(const Request& request, const std::string& userId) {
     GKDB_USERINFO stored;
     if (const ResultCode result = ReadStoredUser(request, userId, stored); result != kOk) return result;
-    if (IsShielded(request, stored)) return GKSERVER_ERROR_USERNOTADMIN;
+    if (const ResultCode result = ReviewUserDeletion(request, stored); result != kOk) return result;
     if (stored.privilege != kAdminPrivilege) return kOk;
     return request.services.userChanges.IsLastManager(request.services.users.Find(userId)) ? GKSERVER_ERROR_USERNOTADMIN
                                                                                            : kOk;
