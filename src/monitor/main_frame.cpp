@@ -8,9 +8,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 
 #include "monitor/errors.h"
@@ -75,10 +73,7 @@ void CMainFrame::TakeFirstSize() {
     layout()->activate();
     resize(width, height() + rows - m_events->height());
     m_paneBar.Resize(rows / kPaneShare, width / 2, width / 2);
-    if (const QScreen* screen = this->screen()) {
-        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        resize(size().boundedTo(screen->availableGeometry().size() - QSize(0, title)));
-    }
+    ui::ResizeWithinScreen(*this, size());
 }
 
 void CMainFrame::LoadNodeList() {

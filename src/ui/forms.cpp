@@ -1,6 +1,8 @@
 #include "ui/forms.h"
 
 #include <QFormLayout>
+#include <QScreen>
+#include <QStyle>
 
 namespace gk::ui {
 
@@ -39,6 +41,14 @@ QGroupBox* MakeValueGroup(const QString& title, const std::vector<std::pair<QStr
         form->addRow(label, value);
     }
     return group;
+}
+
+void ResizeWithinScreen(QWidget& window, QSize wanted) {
+    if (const QScreen* screen = window.screen()) {
+        const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(0, title));
+    }
+    window.resize(wanted);
 }
 
 void FocusAndSelect(QLineEdit& edit) {

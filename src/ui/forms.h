@@ -25,6 +25,9 @@ QDialogButtonBox* MakeButtonBox(QDialog& dialog, QDialogButtonBox::StandardButto
 /// A group of labels, each with a value that can be read and copied but not changed.
 QGroupBox* MakeValueGroup(const QString& title, const std::vector<std::pair<QString, QString>>& rows);
 
+/// Gives the window the size, or as much of it as the screen has room for beside the window's title bar.
+void ResizeWithinScreen(QWidget& window, QSize wanted);
+
 /// Sends the operator back to a field: it gets the keyboard, and typing replaces its text.
 void FocusAndSelect(QLineEdit& edit);
 

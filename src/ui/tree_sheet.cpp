@@ -5,7 +5,6 @@
 
 #include <QGridLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -133,7 +132,7 @@ int CTreeSheet::exec() {
     if (!m_pages.empty() && !LoadPage(*CurrentPage())) return Rejected;
     // Qt would open it at no more than part of the screen; the widest page, with every column of its lists, is to
     // fit where the screen has the room.
-    if (!testAttribute(Qt::WA_Resized)) resize(sizeHint().boundedTo(screen()->availableSize()));
+    if (!testAttribute(Qt::WA_Resized)) ResizeWithinScreen(*this, sizeHint());
     return QDialog::exec();
 }
 

@@ -3,6 +3,8 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
+#include "ui/forms.h"
+
 namespace gk::console {
 namespace {
 
@@ -19,8 +21,8 @@ CMembershipPickerBase::CMembershipPickerBase(const QString& title, QWidget* choo
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chooser, 1);
     layout->addWidget(buttons);
-    // Wider where the lists' columns need it, so that none of them is cut.
-    resize(kUsualSize.expandedTo(sizeHint()));
+    // Wider where the lists' columns need it, so that none of them is cut, where the screen has the room.
+    ui::ResizeWithinScreen(*this, kUsualSize.expandedTo(sizeHint()));
 }
 
 void CMembershipPickerBase::accept() {
