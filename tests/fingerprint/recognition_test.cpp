@@ -132,6 +132,49 @@ TEST(RecognitionTest, SyntheticOwnersPassTheStrictestSearchAndStrangersFailAnOrd
     }
 }
 
+/// Minutiae in rows of ten on a grid that is skin all over, all equally clear but one.
+Template Lattice(std::size_t count, std::size_t unclear) {
+    Template lattice{.grid = COrientationGrid::Covering(12 * 16, 12 * 15)};
+    for (int cell = 0; cell < lattice.grid.CellCount(); ++cell) {
+        lattice.grid.SetOrientation(cell, UnitVector(cell));
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        lattice.minutiae.push_back({.x = static_cast<std::int16_t>(index % 10 * 18),
+                                    .y = static_cast<std::int16_t>(index / 10 * 18),
+                                    .direction = static_cast<Angle>(index * 37),
+                                    .fork = index % 2 == 1,
+                                    .quality = static_cast<std::uint8_t>(index == unclear ? 2 : 5)});
+    }
+    return lattice;
+}
+
+// Decoding lets no template of more minutiae through, but a program may build one in code.
+TEST(RecognitionTest, OfATemplateOfTooManyMinutiaeTheClearestAreCompared) {
+    constexpr std::size_t kUnclear = 30;
+    const Template crowded = Lattice(kMaxMinutiae + 1, kUnclear);
+    Template clearest = crowded;
+    clearest.minutiae.erase(clearest.minutiae.begin() + kUnclear);
+
+    const auto kept = [](const PreparedTemplate& prepared) {
+        std::vector<Minutia> minutiae;
+        for (const Feature& feature : prepared.features) {
+            minutiae.push_back(feature.minutia);
+        }
+        return minutiae;
+    };
+    EXPECT_EQ(kept(Prepare(crowded)), kept(Prepare(clearest)));
+    for (const Effort effort : {Effort::Thorough, Effort::RejectEarly}) {
+        EXPECT_GT(Score(crowded, crowded, effort), Threshold(kHighestSecurityLevel, 1));
+        EXPECT_EQ(Score(crowded, crowded, effort), Score(clearest, clearest, effort));
+    }
+
+    CSearchIndex index(1);
+    std::uint32_t user = 0;
+    ASSERT_EQ(index.Add(1, {crowded, Lattice(2 * kMaxMinutiae, kUnclear)}), HXBIO_OK);
+    EXPECT_EQ(index.Identify({crowded}, kHighestSecurityLevel, {}, user), HXBIO_OK);
+    EXPECT_EQ(user, 1U);
+}
+
 TEST(RecognitionTest, AMatchThatSufficesInASmallIndexFailsInALargeOne) {
     constexpr std::uint32_t kCrowd = 1000;
     const Template owner = Synthetic(1, 0);

@@ -13,6 +13,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fingerprint/matching/matcher.h"
+#include "fingerprint/matching/thresholds.h"
+#include "fingerprint/matching/user_score.h"
 #include "testkit/fingers/fingers.h"
 
 namespace gk::fingerprint {
@@ -184,6 +187,51 @@ TEST(SearchIndexUserTest, AUserIsFoundByWhatHisSamplesSayTogether) {
         onlyTogether += together && !alone;
     }
     EXPECT_GT(onlyTogether, 0);
+}
+
+TEST(SearchIndexUserTest, EachUserIsHeldToTheLineOfWhatHisScoreIs) {
+    // The odd users have one sample and the even ones two, so each gives a stranger one try.
+    constexpr std::uint32_t kMixed = 8;
+    CSearchIndex index(1);
+    std::vector<std::vector<Template>> samples(kMixed + 1);
+    for (std::uint32_t user = 1; user <= kMixed; ++user) {
+        samples[user] = {Synthetic(user, 0)};
+        if (user % 2 == 0) samples[user].push_back(Synthetic(user, 1));
+        ASSERT_EQ(index.Add(user, samples[user]), HXBIO_OK);
+    }
+    const auto lineOf = [](std::size_t sampleCount, int level) {
+        return sampleCount == 1 ? Threshold(level, kMixed) : SearchThreshold(level, kMixed);
+    };
+
+    // Some owners of one sample score between the two lines, where the line of users would refuse them.
+    int betweenTheLines = 0;
+    for (std::uint32_t owner = 1; owner <= kMixed; ++owner) {
+        for (int blur = 1; blur <= 20; ++blur) {
+            const Template probe = Blurred(Synthetic(owner), blur);
+            const CMatcher matcher(probe);
+            CUserScore quick;
+            CUserScore thorough;
+            for (const Template& sample : samples[owner]) {
+                quick.Add(matcher.Score(Prepare(sample), Effort::RejectEarly));
+                thorough.Add(matcher.Score(Prepare(sample), Effort::Thorough));
+            }
+            // Whether a user who is no candidate is found depends on the quick comparison alone.
+            if (!IsCandidate(quick.Best())) continue;
+            for (int level = kLowestSecurityLevel; level <= kHighestSecurityLevel; ++level) {
+                const float threshold = lineOf(samples[owner].size(), level);
+                std::uint32_t user = 0;
+                const Result result = index.Identify({probe}, level, {}, user);
+                EXPECT_EQ(result == HXBIO_OK, thorough.Value() >= threshold)
+                    << "user " << owner << ", blur " << blur << ", level " << level << ": " << thorough.Value();
+                if (result == HXBIO_OK) {
+                    EXPECT_EQ(user, owner);
+                }
+                betweenTheLines += samples[owner].size() == 1 && thorough.Value() >= threshold &&
+                                   thorough.Value() < SearchThreshold(level, kMixed);
+            }
+        }
+    }
+    EXPECT_GT(betweenTheLines, 0);
 }
 
 TEST(SearchPoolTest, OneThreadAndManyTakeEveryShareOnce) {

@@ -1,6 +1,8 @@
 #include "fingerprint/matching/cylinder.h"
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 
 namespace gk::fingerprint {
 namespace {
@@ -66,9 +68,28 @@ Feature Describe(const Minutia& centre, const std::vector<Minutia>& all) {
     return feature;
 }
 
+/// The `kMaxMinutiae` clearest, in the order that they come; of equally clear ones, those that come first.
+std::vector<Minutia> Clearest(const std::vector<Minutia>& minutiae) {
+    std::vector<std::size_t> order(minutiae.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, std::greater{}, [&](std::size_t index) { return minutiae[index].quality; });
+    order.resize(kMaxMinutiae);
+    std::ranges::sort(order);
+    std::vector<Minutia> clearest;
+    clearest.reserve(kMaxMinutiae);
+    for (const std::size_t index : order) {
+        clearest.push_back(minutiae[index]);
+    }
+    return clearest;
+}
+
 }  // namespace
 
 PreparedTemplate Prepare(const Template& impression) {
+    // Decoding lets no more through, but a template built in code may hold any number.
+    if (impression.minutiae.size() > kMaxMinutiae) {
+        return Prepare({.minutiae = Clearest(impression.minutiae), .grid = impression.grid});
+    }
     PreparedTemplate prepared{.grid = impression.grid};
     prepared.features.reserve(impression.minutiae.size());
     for (const Minutia& minutia : impression.minutiae) {

@@ -33,10 +33,11 @@ inline constexpr float kScaleUnit = 4096;
 
 /// A template that is ready to be compared. It takes up to 2.9 kB.
 struct PreparedTemplate {
-    std::vector<Feature> features;  ///< By rising direction.
+    std::vector<Feature> features;  ///< By rising direction; at most `kMaxMinutiae`, which the matcher has room for.
     COrientationGrid grid;
 };
 
+/// Of a template of more than `kMaxMinutiae` minutiae, only the clearest are kept, as if it held no others.
 PreparedTemplate Prepare(const Template& impression);
 
 }  // namespace gk::fingerprint

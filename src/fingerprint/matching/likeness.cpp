@@ -6,6 +6,8 @@
 #include <immintrin.h>
 #endif
 
+#include "fingerprint/matching/lanes.h"
+
 namespace gk::fingerprint {
 namespace {
 
@@ -109,52 +111,45 @@ struct Collection {
     Likeness* found;
 };
 
-/// Finds the best partner of each stored feature that it is given; returns how many have one. Its callers flatten it,
-/// so that the kernel is inlined and compiled for their processor.
-template <Rank (*bestRank)(const Cylinder&, const Columns&)>
-std::size_t Collect(const Collection& to) {
-    std::size_t count = 0;
-    for (std::size_t index = to.first; index < to.stored.features.size() && index < kMaxMinutiae; index += to.step) {
-        const Feature& feature = to.stored.features[index];
-        const CLikenessFinder::Window window = to.windows[feature.minutia.direction];
-        const Rank rank = bestRank(feature.cylinder, {.words = to.words,
-                                                      .columnSize = to.columnSize,
-                                                      .scales = to.scales,
-                                                      .begin = window.begin,
-                                                      .size = window.size});
-        const Rank weight = rank >> kIndexBits;
-        if (weight == 0) continue;
-        to.found[count++] = {.similarity = weight * (feature.scale / Square(kScaleUnit)),
-                             .probe = static_cast<std::uint8_t>((window.begin + (rank & kIndexMask)) % to.probeSize),
-                             .stored = static_cast<std::uint8_t>(index)};
+/// The kernel that finds a stored feature's best candidate, for each of the instructions.
+template <Instructions>
+constexpr auto kBestRank = BestRankPortably;
+
+#ifdef __x86_64__
+template <>
+constexpr auto kBestRank<Instructions::Avx2> = BestRankWithAvx2;
+#endif
+
+/// Finds the best partner of each stored feature that it is given; returns how many have one.
+struct CollectBest {
+    using Arguments = Collection;
+    using Result = std::size_t;
+    static constexpr Instructions kCompiledFor[] = {Instructions::Avx2, Instructions::Popcount};
+
+    template <Instructions kInstructions>
+    [[gnu::always_inline]] static std::size_t Run(const Collection& to) {
+        std::size_t count = 0;
+        for (std::size_t index = to.first; index < to.stored.features.size() && index < kMaxMinutiae;
+             index += to.step) {
+            const Feature& feature = to.stored.features[index];
+            const CLikenessFinder::Window window = to.windows[feature.minutia.direction];
+            const Rank rank = kBestRank<kInstructions>(feature.cylinder, {.words = to.words,
+                                                                          .columnSize = to.columnSize,
+                                                                          .scales = to.scales,
+                                                                          .begin = window.begin,
+                                                                          .size = window.size});
+            const Rank weight = rank >> kIndexBits;
+            if (weight == 0) continue;
+            to.found[count++] = {
+                .similarity = weight * (feature.scale / Square(kScaleUnit)),
+                .probe = static_cast<std::uint8_t>((window.begin + (rank & kIndexMask)) % to.probeSize),
+                .stored = static_cast<std::uint8_t>(index)};
+        }
+        return count;
     }
-    return count;
-}
+};
 
-[[gnu::flatten]] std::size_t CollectPortably(const Collection& to) {
-    return Collect<BestRankPortably>(to);
-}
-
-#ifdef __x86_64__
-[[gnu::target("popcnt"), gnu::flatten]] std::size_t CollectWithPopcount(const Collection& to) {
-    return Collect<BestRankPortably>(to);
-}
-
-[[gnu::target("avx2"), gnu::flatten]] std::size_t CollectWithAvx2(const Collection& to) {
-    return Collect<BestRankWithAvx2>(to);
-}
-#endif
-
-/// Not every processor has the instructions, so only these functions are compiled to use them.
-auto* ChooseCollect() {
-#ifdef __x86_64__
-    if (__builtin_cpu_supports("avx2")) return CollectWithAvx2;
-    if (__builtin_cpu_supports("popcnt")) return CollectWithPopcount;
-#endif
-    return CollectPortably;
-}
-
-const auto kCollect = ChooseCollect();
+using CCollect = CKernel<CollectBest>;
 
 }  // namespace
 
@@ -179,15 +174,15 @@ CLikenessFinder::CLikenessFinder(const PreparedTemplate& probe)
 }
 
 std::size_t CLikenessFinder::Collect(const PreparedTemplate& stored, Share share, std::span<Likeness> found) const {
-    return kCollect({.stored = stored,
-                     .first = share.first,
-                     .step = share.step,
-                     .words = m_words.data(),
-                     .columnSize = m_columnSize,
-                     .scales = m_scales.data(),
-                     .windows = m_windows,
-                     .probeSize = m_probeSize,
-                     .found = found.data()});
+    return CCollect::Run({.stored = stored,
+                          .first = share.first,
+                          .step = share.step,
+                          .words = m_words.data(),
+                          .columnSize = m_columnSize,
+                          .scales = m_scales.data(),
+                          .windows = m_windows,
+                          .probeSize = m_probeSize,
+                          .found = found.data()});
 }
 
 std::span<Likeness> KeepBest(std::span<Likeness> likenesses, std::size_t limit) {

@@ -33,7 +33,7 @@ struct Pairing {
 
 /// Spreads a few pairs, at least one, over the whole overlap. Skin stretches, so each minutia is looked for where the
 /// pairs near it suggest, and with more tolerance the farther away those are. Each template holds at most
-/// `kMaxMinutiae` features, as decoding ensures.
+/// `kMaxMinutiae` features, as `Prepare` ensures.
 Pairing GrowPairing(const PreparedTemplate& probe, const PreparedTemplate& stored, std::vector<Pair> seeds);
 
 }  // namespace gk::fingerprint

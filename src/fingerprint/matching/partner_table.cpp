@@ -69,35 +69,24 @@ struct Search {
     std::span<Pair> partners;
 };
 
-/// Its callers flatten it, so that it is compiled for their processor.
-template <class Lanes>
-[[gnu::always_inline]] inline void FindInLanes(const Search& search) {
-    for (std::size_t index = 0; index < search.expected.size(); ++index) {
-        const Pair partner = FindPartner<Lanes>(search.columns, search.size, search.expected[index]);
-        search.partners[index].stored = partner.stored;
-        search.partners[index].misfit = partner.misfit;
+/// Finds the partners of every expectation, each among several stored minutiae at a time.
+struct FindInLanes {
+    using Arguments = Search;
+    using Result = void;
+    static constexpr Instructions kCompiledFor[] = {Instructions::Avx2};
+
+    template <Instructions kInstructions>
+    [[gnu::always_inline]] static void Run(const Search& search) {
+        for (std::size_t index = 0; index < search.expected.size(); ++index) {
+            const Pair partner =
+                FindPartner<LanesFor<kInstructions>>(search.columns, search.size, search.expected[index]);
+            search.partners[index].stored = partner.stored;
+            search.partners[index].misfit = partner.misfit;
+        }
     }
-}
+};
 
-[[gnu::flatten]] void FindPortably(const Search& search) {
-    FindInLanes<NarrowLanes>(search);
-}
-
-#ifdef __x86_64__
-[[gnu::target("avx2"), gnu::flatten]] void FindWithAvx2(const Search& search) {
-    FindInLanes<WideLanes>(search);
-}
-#endif
-
-/// Not every processor has the instructions, so only this function is compiled to use them.
-auto* ChooseFind() {
-#ifdef __x86_64__
-    if (__builtin_cpu_supports("avx2")) return FindWithAvx2;
-#endif
-    return FindPortably;
-}
-
-const auto kFind = ChooseFind();
+using CFind = CKernel<FindInLanes>;
 
 }  // namespace
 
@@ -120,11 +109,11 @@ CPartnerTable::CPartnerTable(const PreparedTemplate& stored) : m_size(stored.fea
 }
 
 void CPartnerTable::FindPartners(std::span<const Expectation> expected, std::span<Pair> partners) const {
-    kFind({.columns = m_columns, .size = m_size, .expected = expected, .partners = partners});
+    CFind::Run({.columns = m_columns, .size = m_size, .expected = expected, .partners = partners});
 }
 
 void CPartnerTable::FindPartnersPortably(std::span<const Expectation> expected, std::span<Pair> partners) const {
-    FindPortably({.columns = m_columns, .size = m_size, .expected = expected, .partners = partners});
+    CFind::RunPortably({.columns = m_columns, .size = m_size, .expected = expected, .partners = partners});
 }
 
 }  // namespace gk::fingerprint

@@ -19,7 +19,7 @@ public:
             const CandidateFilter& filter)
         : m_users(index.m_users),
           m_matchers(matchers),
-          m_threshold(SearchThreshold(securityLevel, index.m_samplePairs * matchers.size())),
+          m_thresholds(securityLevel, index.m_samplePairs * matchers.size()),
           m_filter(filter) {}
 
     bool TakeShare() {
@@ -65,18 +65,19 @@ private:
 
     /// Each probe speaks for the user alone.
     bool Matches(const User& user) const {
+        const float threshold = m_thresholds.Of(user.templates.size());
         return std::ranges::any_of(m_matchers, [&](const CMatcher& matcher) {
             const auto comparing = [&](Effort effort) {
                 return [&, effort](std::size_t sample) { return matcher.Score(user.templates[sample], effort); };
             };
-            return ScoreUser(user.templates.size(), m_threshold, comparing(Effort::RejectEarly),
-                             comparing(Effort::Thorough)) >= m_threshold;
+            return ScoreUser(user.templates.size(), threshold, comparing(Effort::RejectEarly),
+                             comparing(Effort::Thorough)) >= threshold;
         });
     }
 
     const std::vector<User>& m_users;
     const std::vector<CMatcher>& m_matchers;
-    const float m_threshold;
+    const CUserThresholds m_thresholds;
     const CandidateFilter& m_filter;
 
     std::mutex m_turn;  ///< Lets one thread at a time ask the filter.

@@ -28,9 +28,9 @@ public:
     std::size_t UserCount() const;
 
     /// The filter is asked about the users in the order of the index, by one thread at a time, each user before he is
-    /// compared. A user matches when one probe's score with all his templates together (user_score.h) reaches the
-    /// level's threshold for all users. The first user found to match ends the search, and so does
-    /// `CandidateAction::Stop`.
+    /// compared. A user matches when one probe's score with all his templates together reaches the threshold of a
+    /// user of as many (user_score.h), at the level's rate over the tries of all users. The first user found to match
+    /// ends the search, and so does `CandidateAction::Stop`.
     Result Identify(const std::vector<Template>& probes, int securityLevel, const CandidateFilter& filter,
                     std::uint32_t& userNumber) const;
 
@@ -50,7 +50,7 @@ private:
     mutable std::shared_mutex m_mutex;
     std::vector<User> m_users;
     std::unordered_map<std::uint32_t, std::size_t> m_positions;  ///< In `m_users`, by user number.
-    std::size_t m_samplePairs = 0;  ///< What the threshold of a search counts, for all users together.
+    std::size_t m_samplePairs = 0;  ///< The tries that a search counts, for all users together.
     mutable CSearchPool m_pool;
 };
 

@@ -118,62 +118,51 @@ struct Inputs {
     std::span<Expectation> expected;
 };
 
-/// Its callers flatten it, so that it is compiled for their processor.
-template <class Lanes>
-[[gnu::always_inline]] inline void ExpectInLanes(const Inputs& inputs) {
-    constexpr std::size_t kLanes = Lanes::kSize;
-    for (std::size_t first = 0; first < inputs.aligned.size(); first += kLanes) {
-        // Lanes past the last minutia are filled with a harmless one, whose result is dropped.
-        typename Lanes::Integers features = Lanes::SameInteger(-1);
-        Vectors<Lanes> aligned = Vectors<Lanes>::Of({});
-        Vectors<Lanes> directions = Vectors<Lanes>::Of({1, 0});
-        const std::size_t count = std::min(kLanes, inputs.aligned.size() - first);
-        for (std::size_t lane = 0; lane < count; ++lane) {
-            features[lane] = static_cast<std::int32_t>(first + lane);
-            aligned.x[lane] = inputs.aligned[first + lane].x;
-            aligned.y[lane] = inputs.aligned[first + lane].y;
-            directions.x[lane] = inputs.directions[first + lane].x;
-            directions.y[lane] = inputs.directions[first + lane].y;
-        }
-        const Expectations<Lanes> expected = Expect<Lanes>(features, aligned, directions, inputs.anchors);
-        for (std::size_t lane = 0; lane < count; ++lane) {
-            inputs.expected[first + lane] = {.position = {expected.position.x[lane], expected.position.y[lane]},
-                                             .direction = {expected.direction.x[lane], expected.direction.y[lane]},
-                                             .tolerance = expected.tolerance[lane]};
+/// Fits the stretch around every minutia, several at a time.
+struct ExpectInLanes {
+    using Arguments = Inputs;
+    using Result = void;
+    static constexpr Instructions kCompiledFor[] = {Instructions::Avx2};
+
+    template <Instructions kInstructions>
+    [[gnu::always_inline]] static void Run(const Inputs& inputs) {
+        using Lanes = LanesFor<kInstructions>;
+        constexpr std::size_t kLanes = Lanes::kSize;
+        for (std::size_t first = 0; first < inputs.aligned.size(); first += kLanes) {
+            // Lanes past the last minutia are filled with a harmless one, whose result is dropped.
+            typename Lanes::Integers features = Lanes::SameInteger(-1);
+            Vectors<Lanes> aligned = Vectors<Lanes>::Of({});
+            Vectors<Lanes> directions = Vectors<Lanes>::Of({1, 0});
+            const std::size_t count = std::min(kLanes, inputs.aligned.size() - first);
+            for (std::size_t lane = 0; lane < count; ++lane) {
+                features[lane] = static_cast<std::int32_t>(first + lane);
+                aligned.x[lane] = inputs.aligned[first + lane].x;
+                aligned.y[lane] = inputs.aligned[first + lane].y;
+                directions.x[lane] = inputs.directions[first + lane].x;
+                directions.y[lane] = inputs.directions[first + lane].y;
+            }
+            const Expectations<Lanes> expected = Expect<Lanes>(features, aligned, directions, inputs.anchors);
+            for (std::size_t lane = 0; lane < count; ++lane) {
+                inputs.expected[first + lane] = {.position = {expected.position.x[lane], expected.position.y[lane]},
+                                                 .direction = {expected.direction.x[lane], expected.direction.y[lane]},
+                                                 .tolerance = expected.tolerance[lane]};
+            }
         }
     }
-}
+};
 
-[[gnu::flatten]] void ExpectPortably(const Inputs& inputs) {
-    ExpectInLanes<NarrowLanes>(inputs);
-}
-
-#ifdef __x86_64__
-[[gnu::target("avx2"), gnu::flatten]] void ExpectWithAvx2(const Inputs& inputs) {
-    ExpectInLanes<WideLanes>(inputs);
-}
-#endif
-
-/// Not every processor has the instructions, so only this function is compiled to use them.
-auto* ChooseExpect() {
-#ifdef __x86_64__
-    if (__builtin_cpu_supports("avx2")) return ExpectWithAvx2;
-#endif
-    return ExpectPortably;
-}
-
-const auto kExpect = ChooseExpect();
+using CExpect = CKernel<ExpectInLanes>;
 
 }  // namespace
 
 void ExpectPartners(std::span<const Vector> aligned, std::span<const Vector> directions,
                     std::span<const Anchor> anchors, std::span<Expectation> expected) {
-    kExpect({.aligned = aligned, .directions = directions, .anchors = anchors, .expected = expected});
+    CExpect::Run({.aligned = aligned, .directions = directions, .anchors = anchors, .expected = expected});
 }
 
 void ExpectPartnersPortably(std::span<const Vector> aligned, std::span<const Vector> directions,
                             std::span<const Anchor> anchors, std::span<Expectation> expected) {
-    ExpectPortably({.aligned = aligned, .directions = directions, .anchors = anchors, .expected = expected});
+    CExpect::RunPortably({.aligned = aligned, .directions = directions, .anchors = anchors, .expected = expected});
 }
 
 }  // namespace gk::fingerprint

@@ -38,4 +38,7 @@ std::size_t SamplePairs(std::size_t samples) {
     return std::max<std::size_t>(samples * (samples - 1) / 2, 1);
 }
 
+CUserThresholds::CUserThresholds(int securityLevel, std::size_t tries)
+    : m_ofOne(Threshold(securityLevel, tries)), m_ofSeveral(SearchThreshold(securityLevel, tries)) {}
+
 }  // namespace gk::fingerprint

@@ -45,4 +45,18 @@ float ScoreUser(std::size_t samples, float enough, Quick quick, Thorough thoroug
 /// them, as a user's score is that of his best pair.
 std::size_t SamplePairs(std::size_t samples);
 
+/// What a search asks of each user's score, so that a stranger who is given so many tries passes any of them at the
+/// level's rate for one attempt. A user of one sample scores a single comparison, and is held to the threshold of
+/// comparisons; a user of more scores his samples together, whose threshold is higher at the same rate.
+class CUserThresholds {
+public:
+    CUserThresholds(int securityLevel, std::size_t tries);
+
+    float Of(std::size_t samples) const { return samples > 1 ? m_ofSeveral : m_ofOne; }
+
+private:
+    float m_ofOne;
+    float m_ofSeveral;
+};
+
 }  // namespace gk::fingerprint
