@@ -112,4 +112,19 @@ std::string CapturedText(FingerNumber finger, int impression) {
     return FingersToText({{.samples = {FingerTemplate(finger, impression)}}});
 }
 
+Template Lattice(std::size_t count, const std::function<std::uint8_t(std::size_t)>& quality) {
+    Template lattice{.grid = COrientationGrid::Covering(12 * 16, 12 * 15)};
+    for (int cell = 0; cell < lattice.grid.CellCount(); ++cell) {
+        lattice.grid.SetOrientation(cell, UnitVector(cell));
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        lattice.minutiae.push_back({.x = static_cast<std::int16_t>(index % 10 * 18),
+                                    .y = static_cast<std::int16_t>(index / 10 * 18),
+                                    .direction = static_cast<Angle>(index * 37),
+                                    .fork = index % 2 == 1,
+                                    .quality = quality(index)});
+    }
+    return lattice;
+}
+
 }  // namespace gk::testkit

@@ -5,10 +5,13 @@
 /// but are never the same bytes. The same numbers always give the same result, and an image, a template and a text of
 /// one finger all match each other.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "fingerprint/format/template.h"
 #include "fingerprint/hxbio_api.h"
 
 namespace gk::testkit {
@@ -32,5 +35,9 @@ std::string EnrolledText(const std::vector<FingerNumber>& fingers);
 
 /// One impression as the text that an operator logs in with.
 std::string CapturedText(FingerNumber finger, int impression = kFreshImpression);
+
+/// A template built in code, not drawn: minutiae in rows of ten, 18 pixels apart, on a grid of the most cells that is
+/// skin all over, each as clear as `quality` says of its index.
+fingerprint::Template Lattice(std::size_t count, const std::function<std::uint8_t(std::size_t)>& quality);
 
 }  // namespace gk::testkit

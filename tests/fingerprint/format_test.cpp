@@ -10,20 +10,8 @@
 namespace gk::fingerprint {
 namespace {
 
-/// Minutiae in rows of ten, on a grid of the most cells that is skin all over.
 Template Lattice(std::size_t count) {
-    Template lattice{.grid = COrientationGrid::Covering(12 * 16, 12 * 15)};
-    for (int cell = 0; cell < lattice.grid.CellCount(); ++cell) {
-        lattice.grid.SetOrientation(cell, UnitVector(cell));
-    }
-    for (std::size_t index = 0; index < count; ++index) {
-        lattice.minutiae.push_back({.x = static_cast<std::int16_t>(index % 10 * 18),
-                                    .y = static_cast<std::int16_t>(index / 10 * 18),
-                                    .direction = static_cast<Angle>(index * 37),
-                                    .fork = index % 2 == 1,
-                                    .quality = static_cast<std::uint8_t>(index % 8)});
-    }
-    return lattice;
+    return testkit::Lattice(count, [](std::size_t index) { return static_cast<std::uint8_t>(index % 8); });
 }
 
 Result Decode(ByteSpan bytes) {

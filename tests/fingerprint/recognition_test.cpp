@@ -132,20 +132,10 @@ TEST(RecognitionTest, SyntheticOwnersPassTheStrictestSearchAndStrangersFailAnOrd
     }
 }
 
-/// Minutiae in rows of ten on a grid that is skin all over, all equally clear but one.
+/// All equally clear but one.
 Template Lattice(std::size_t count, std::size_t unclear) {
-    Template lattice{.grid = COrientationGrid::Covering(12 * 16, 12 * 15)};
-    for (int cell = 0; cell < lattice.grid.CellCount(); ++cell) {
-        lattice.grid.SetOrientation(cell, UnitVector(cell));
-    }
-    for (std::size_t index = 0; index < count; ++index) {
-        lattice.minutiae.push_back({.x = static_cast<std::int16_t>(index % 10 * 18),
-                                    .y = static_cast<std::int16_t>(index / 10 * 18),
-                                    .direction = static_cast<Angle>(index * 37),
-                                    .fork = index % 2 == 1,
-                                    .quality = static_cast<std::uint8_t>(index == unclear ? 2 : 5)});
-    }
-    return lattice;
+    return testkit::Lattice(
+        count, [unclear](std::size_t index) { return static_cast<std::uint8_t>(index == unclear ? 2 : 5); });
 }
 
 // Decoding lets no template of more minutiae through, but a program may build one in code.
