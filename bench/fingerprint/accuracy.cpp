@@ -139,4 +139,24 @@ std::string CScoreTable::Listing() const {
     return listing;
 }
 
+std::string CScoreTable::SampleListing() const {
+    std::string listing;
+    for (const Sample& sample : m_samples) {
+        if (!sample.impression) continue;
+        const COrientationGrid& grid = sample.impression->grid;
+        int skin = 0;
+        for (int cell = 0; cell < grid.CellCount(); ++cell) {
+            skin += grid.Orientation(cell).has_value();
+        }
+        double quality = 0;
+        for (const Minutia& minutia : sample.impression->minutiae) {
+            quality += minutia.quality;
+        }
+        const std::size_t minutiae = sample.impression->minutiae.size();
+        listing += fmt::format("{} {} {} {} {} {:.3f}\n", sample.file, sample.finger, minutiae, skin, grid.CellSize(),
+                               quality / static_cast<double>(std::max<std::size_t>(minutiae, 1)));
+    }
+    return listing;
+}
+
 }  // namespace gk::bench

@@ -46,6 +46,10 @@ public:
     /// Lines of `probe-file gallery-file score`.
     std::string Listing() const;
 
+    /// Lines of `file finger minutiae skin-cells cell-size mean-quality`, one for each impression that the template
+    /// format took: what the strangers' scores may be told apart by.
+    std::string SampleListing() const;
+
 private:
     const std::vector<Sample>& m_samples;
     std::vector<std::vector<float>> m_scores;

@@ -1,7 +1,8 @@
 // bench_fingerprint [--scores DIR] [SET...]
 //
 // Measures the engine on folders of <finger>_<impression>.png, comparing all ordered pairs within each. With --scores
-// it writes the one-to-one scores to DIR/<set>.txt. Then it measures the search of large sites of synthetic fingers.
+// it writes the one-to-one scores to DIR/<set>.txt, those of a search to DIR/<set>.quick.txt and what describes each
+// impression to DIR/<set>.samples.txt. Then it measures the search of large sites of synthetic fingers.
 // Exits with 1 when a figure misses its target.
 
 #include <cmath>
@@ -240,7 +241,10 @@ int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder
         const Measurement& measurement = measurements.emplace_back(set.get());
         if (!scoreFolder) continue;
         std::filesystem::create_directories(*scoreFolder);
-        ReplaceFile(*scoreFolder / (measurement.set.name + ".txt"), measurement.verify.Listing(), kOrdinaryFile);
+        const Path stem = *scoreFolder / measurement.set.name;
+        ReplaceFile(Path(stem) += ".txt", measurement.verify.Listing(), kOrdinaryFile);
+        ReplaceFile(Path(stem) += ".quick.txt", measurement.search.Listing(), kOrdinaryFile);
+        ReplaceFile(Path(stem) += ".samples.txt", measurement.verify.SampleListing(), kOrdinaryFile);
     }
     int misses = ReportSets(measurements);
     misses += ReportLevels(measurements);
