@@ -38,6 +38,8 @@ struct GKDB_SERVEROPTION {
     std::int32_t check_fp = 0;          ///< Per cent of the users searched for a duplicate finger.
     std::int32_t max_auth_count = 0;    ///< Authentications that may run at once.
     std::int32_t apb_option = 0;
+
+    bool operator==(const GKDB_SERVEROPTION&) const = default;
 };
 static_assert(sizeof(GKDB_SERVEROPTION) == 588 && offsetof(GKDB_SERVEROPTION, backup_path) == 48 &&
               offsetof(GKDB_SERVEROPTION, logtext_path) == 308 && offsetof(GKDB_SERVEROPTION, slogfilter) == 564);

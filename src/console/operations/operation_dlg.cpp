@@ -1,5 +1,8 @@
 #include "console/operations/operation_dlg.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QStyle>
 
 namespace gk::console {
@@ -58,6 +61,29 @@ QPushButton* COperationDlg::AddButton(const QString& text) {
     button->setAutoDefault(false);
     m_buttons->insertWidget(m_buttons->indexOf(m_close), button);
     return button;
+}
+
+void COperationDlg::showEvent(QShowEvent* event) {
+    if (!m_buttonsLast) PutButtonsLast();
+    m_buttonsLast = true;
+    QDialog::showEvent(event);
+}
+
+void COperationDlg::PutButtonsLast() {
+    // The buttons exist before the fields that a dialog adds, so Tab would reach them first, and Close before the
+    // buttons that stand to its left.
+    std::vector<QWidget*> buttons;
+    for (int item = 0; item < m_buttons->count(); ++item) {
+        if (QWidget* button = m_buttons->itemAt(item)->widget()) buttons.push_back(button);
+    }
+    QWidget* previous = nullptr;
+    for (QWidget* at = nextInFocusChain(); at != this; at = at->nextInFocusChain()) {
+        if (isAncestorOf(at) && std::ranges::find(buttons, at) == buttons.end()) previous = at;
+    }
+    for (QWidget* button : buttons) {
+        if (previous) setTabOrder(previous, button);
+        previous = button;
+    }
 }
 
 std::uint32_t COperationDlg::ListedModel(NodeId node) const {

@@ -59,7 +59,12 @@ protected:
 
     const Context& m_context;
 
+    void showEvent(QShowEvent* event) override;
+
 private:
+    /// In the tab order, after the list and the fields, from left to right.
+    void PutButtonsLast();
+
     CNodeRunner* m_runner;
     QHBoxLayout* m_body;
     QVBoxLayout* m_main;
@@ -67,6 +72,7 @@ private:
     QPushButton* m_close;
     QPushButton* m_apply = nullptr;
     CNodeRunner::Operation m_operation;
+    bool m_buttonsLast = false;
 };
 
 }  // namespace gk::console

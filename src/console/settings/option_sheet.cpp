@@ -55,6 +55,9 @@ bool COptionSheet::SaveSystemOptions() {
     }
 
     CServerSession& session = m_context.session;
+    // Only a manager may change the server's options. Another operator saves his console's own settings here too,
+    // so his options go to the server only when he has changed them, and are refused then.
+    if (!session.IsSuperManager() && options == m_sysOption) return true;
     const int oldFingerCount = session.FingerCount();
     if (const ResultCode code = session.StoreSystemOptions(options); code != kOk) {
         ReportRefusal(code);

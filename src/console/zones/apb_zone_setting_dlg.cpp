@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "console/shell/display_texts.h"
+#include "console/shell/frame/views.h"
 #include "console/shell/session/server_session.h"
 #include "console/zones/apb_zone_dlg.h"
 #include "console/zones/zone_check.h"
@@ -108,10 +109,23 @@ void CApbZoneSettingDlg::OnApply() {
     for (int place = 0; place < m_list->Model().rowCount(); ++place) {
         Row row = m_list->Model().At(place);
         nodes->UpdateAPBValue(row.node.id, row.node.entryZone, row.node.exitZone);
-        row.result = nodes->get_ErrorCode() == kOk ? tr("Success") : tr("Fail");
+        const bool taken = nodes->get_ErrorCode() == kOk;
+        row.result = taken ? tr("Success") : tr("Fail");
+        if (taken) ShowInTerminalView(row.node);
         m_list->Model().Replace(place, std::move(row));
         m_list->viewport()->repaint();
     }
+}
+
+void CApbZoneSettingDlg::ShowInTerminalView(const NodeRow& node) const {
+    // The view keeps the zones that it loaded, as the terminals' status reports carry none.
+    ui::CTableModel<NodeRow>* const terminals = m_context.views.Terminals();
+    const int place = terminals ? terminals->FindRow(node.id) : -1;
+    if (place < 0) return;
+    NodeRow shown = terminals->At(place);
+    shown.entryZone = node.entryZone;
+    shown.exitZone = node.exitZone;
+    terminals->Replace(place, std::move(shown));
 }
 
 }  // namespace gk::console

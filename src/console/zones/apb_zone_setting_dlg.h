@@ -25,6 +25,8 @@ private:
     void OnSettingZone();
     void OnSetZone(CApbZoneSelectDlg::Side side);
     void OnApply();
+    /// Writes the zones that a terminal took into the terminal view's row.
+    void ShowInTerminalView(const NodeRow& node) const;
 
     const Context& m_context;
     ui::CReportList<Row>* m_list;

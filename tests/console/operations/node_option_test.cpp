@@ -256,5 +256,26 @@ TEST_F(NodeOption, AMissingRightEndsTheRunOnlyWhenTheReadIsRefused) {
     EXPECT_EQ(Door(2).State().settings, second);
 }
 
+// By keyboard alone: Tab goes from the list down its side, through the fields, and then along the buttons.
+TEST_F(NodeOption, TabWalksTheListTheFieldsAndThenTheButtonsInTheirOrder) {
+    InDialog({1}, [&](CNodeOptionDlg& dialog) {
+        Click(dialog, "Option setting");
+        Click(dialog, "Timezone code setting");
+        dialog.Runner().List().setFocus();
+        QStringList stops;
+        for (QWidget* at = QApplication::focusWidget(); stops.size() < 40;) {
+            Press(*at, Qt::Key_Tab);
+            at = QApplication::focusWidget();
+            if (at == &dialog.Runner().List()) break;
+            const auto* button = qobject_cast<QAbstractButton*>(at);
+            stops.append(button ? button->text().remove('&') : QString(at->metaObject()->className()));
+        }
+        ASSERT_GE(stops.size(), 5) << stops.join(", ").toStdString();
+        EXPECT_EQ(stops.mid(0, 2), (QStringList{"Select all", "Option setting"})) << stops.join(", ").toStdString();
+        EXPECT_EQ(stops.mid(stops.size() - 3), (QStringList{"Apply", "Initialize", "Close"}))
+            << stops.join(", ").toStdString();
+    });
+}
+
 }  // namespace
 }  // namespace gk::console

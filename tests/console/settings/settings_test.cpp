@@ -13,6 +13,7 @@
 #include "platform/process.h"
 #include "protocol/setting_names.h"
 #include "testkit/base/manual_clock.h"
+#include "testkit/client/site_client.h"
 #include "tests/console/shared/screen_test.h"
 
 namespace gk::console {
@@ -60,9 +61,9 @@ protected:
     explicit OptionSheet(const std::function<void(GKDB_SERVEROPTION&)>& options = {})
         : CScreenTest({.clock = &m_clock, .options = options}) {}
 
-    void Start(int edition = 0) {
+    void Start(int edition = 0, std::string_view operatorId = CSite::kManagerId) {
         m_console.emplace(m_site, ConsoleSetup{.edition = edition, .clock = &m_clock});
-        m_console->LogIn();
+        m_console->LogIn(operatorId);
     }
 
     /// Opens the sheet and plays the operator in it.
@@ -193,6 +194,34 @@ TEST_F(OptionSheet, TheConsolesOwnValuesAreCheckedBeforeAnythingIsSent) {
     EXPECT_EQ(stored(GK_GATE_CONTROL), 1);
     EXPECT_EQ(m_console->Context().session.Connection().timeoutSeconds, 60);
     EXPECT_TRUE(RunUntil([&] { return OptionUpdates() == 1; }));
+}
+
+// Only a manager changes the server's options; any operator keeps his console's own settings.
+TEST_F(OptionSheet, AnotherOperatorSavesTheConsolesOwnValuesAndIsRefusedTheServers) {
+    {
+        CSiteClient manager(m_site);
+        const std::int32_t clerk = manager.AddPrivilege({.user = kAllFunctions, .log = kAllFunctions});
+        manager.AddUser({.id = "0002", .password = std::string(CSite::kManagerPassword), .privilege = clerk});
+    }
+    const GKDB_SERVEROPTION before = ServerOptions();
+    Start(0, "0002");
+    InSheet([&](COptionSheet& sheet) {
+        ShowPage(sheet, "Backups");
+        ShowPage(sheet, "Portiva");
+        SetNumber(sheet, "Max log list count: (100~30000)", 2000);
+        Click(sheet, "Apply");
+        EXPECT_THAT(Messages().Take(), testing::IsEmpty());
+        EXPECT_EQ(CSettings::Load(m_site.Home()).Get(GK_LOG_MAXCOUNT), 2000);
+
+        ShowPage(sheet, "Options");
+        SetNumber(sheet, "1:1 Security level: (1~9)", before.sl_verify == 9 ? 8 : 9);
+        ExpectRefusal(sheet, "OK",
+                      "you don't have the privilege about this function. \n\nPlease ask the system administrator.");
+        EXPECT_TRUE(sheet.isVisible());
+        Click(sheet, "Cancel");
+    });
+    EXPECT_EQ(ServerOptions().sl_verify, before.sl_verify);
+    EXPECT_EQ(OptionUpdates(), 0);
 }
 
 TEST_F(OptionSheet, TheLogModeAloneIsAChangeToApply) {

@@ -15,6 +15,8 @@ using testing::ElementsAre;
 
 constexpr int kEntryColumn = 2;
 constexpr int kResultColumn = 4;
+/// After the terminal's ID, name, status, address and description.
+constexpr int kViewEntryColumn = 5;
 
 class Zones : public CScreenTest {
 protected:
@@ -84,6 +86,23 @@ TEST_F(Zones, ApplySendsEveryListedTerminalOnceTheSetIsConsistent) {
     });
     EXPECT_NE(m_a->State().apbValue, 0u);
     EXPECT_NE(m_b->State().apbValue, 0u);
+}
+
+// The terminal view's zone columns follow what the terminals took, and only that.
+TEST_F(Zones, TheTerminalViewShowsTheZonesThatWereApplied) {
+    In<CApbZoneSettingDlg>("Anti Pass Back Setting", [&](CApbZoneSettingDlg& dialog) {
+        SetZones(dialog, 0, 2, 1);
+        SetZones(dialog, 1, 1, 2);
+        m_b->Drop();
+        Click(dialog, "Apply");
+        EXPECT_THAT(ColumnTexts(Find<ui::CReportListCtrl>(dialog), kResultColumn), ElementsAre("Success", "Fail"));
+    });
+    const auto& view = m_console->Context().views.Current()->List();
+    const auto zonesShown = [&](NodeId node) {
+        return RowTexts(view, m_console->Context().views.Terminals()->FindRow(node)).mid(kViewEntryColumn, 2);
+    };
+    EXPECT_THAT(zonesShown(1), ElementsAre("    2Zone", "Out door Zone"));
+    EXPECT_THAT(zonesShown(2), ElementsAre("Init value", "Init value"));
 }
 
 TEST_F(Zones, ADroppedTerminalFailsAloneAndCancelInThePickerChangesNothing) {
