@@ -15,9 +15,10 @@ enum class Subject {
     Node,          ///< L node first. Node 0, the server itself, lies in no terminal's scope and is not fenced.
     NodeAndUser,   ///< L node, T user; an empty user stands for all those of the terminal.
     User,          ///< T user first.
-    ScopeAndNode,  ///< L privilege, L node.
+    ScopeAndNode,  ///< L privilege, L node; node 0 stands for all of them.
     ScopeAndUser,  ///< L privilege, T user.
     MessageOwner,  ///< The user of a GKDB_CUSTOMMESSAGE; an empty one is everybody's message.
+    Newcomer,      ///< L the scope that a new user or terminal enters: none, or the operator's own.
 };
 
 struct Fenced {
@@ -29,6 +30,7 @@ constexpr Fenced kFenced[] = {
     {PVREQ_SET_TIMEZONE, Subject::Node},
     {PVREQ_SET_TZ_MINUTE_SET, Subject::Node},
 
+    {PVREQ_REGISTER_USER_INFO, Subject::Newcomer},
     {PVREQ_GET_USER_FP_DATA, Subject::User},
     {PVREQ_UPDATE_USER_INFO, Subject::User},
     {PVREQ_UPDATE_USER_FP_DATA, Subject::User},
@@ -42,6 +44,7 @@ constexpr Fenced kFenced[] = {
 
     {PVREQ_ADD_USER_TO_NODE, Subject::NodeAndUser},
     {PVREQ_REMOVE_USER_FROM_NODE, Subject::NodeAndUser},
+    {PVREQ_REGISTER_NODE_INFO, Subject::Newcomer},
     {PVREQ_UPDATE_NODE_INFO, Subject::Node},
     {PVREQ_SET_NODE_SENSOR, Subject::Node},
     {PVREQ_SET_NODE_TERMINAL, Subject::Node},
@@ -77,6 +80,9 @@ constexpr Fenced kFenced[] = {
     {PVREQ_DELETE_MESSAGE_INFO, Subject::User},
 };
 
+/// What a scope's terminal 0 stands for.
+constexpr NodeId kEveryNode = 0;
+
 /// A number outside 1..255 is for the request's own gate to refuse.
 ResultCode CheckNode(const Request& request, std::int32_t privilege, NodeId node) {
     if (!IsValidNodeId(node)) return kOk;
@@ -108,6 +114,10 @@ ResultCode CheckScope(const Request& request) {
     switch (fenced->subject) {
         case Subject::Node: return CheckNode(request, privilege, arguments.ReadSigned());
         case Subject::User: return CheckUser(request, privilege, std::string(arguments.ReadText()));
+        case Subject::Newcomer: {
+            const std::int32_t entered = arguments.ReadSigned();
+            return HasScope(entered) && entered != privilege ? GKSERVER_ERROR_USERNOTADMIN : kOk;
+        }
         case Subject::MessageOwner:
             return CheckUser(request, privilege, arguments.ReadPadded<GKDB_CUSTOMMESSAGE>().userid.String());
         case Subject::NodeAndUser: {
@@ -115,9 +125,11 @@ ResultCode CheckScope(const Request& request) {
             const ResultCode result = CheckNode(request, privilege, node);
             return result != kOk ? result : CheckUser(request, privilege, std::string(arguments.ReadText()));
         }
-        case Subject::ScopeAndNode:
+        case Subject::ScopeAndNode: {
             arguments.ReadNumber();
-            return CheckNode(request, privilege, arguments.ReadSigned());
+            const NodeId node = arguments.ReadSigned();
+            return node == kEveryNode ? GKSERVER_ERROR_USERNOTADMIN : CheckNode(request, privilege, node);
+        }
         case Subject::ScopeAndUser:
             arguments.ReadNumber();
             return CheckUser(request, privilege, std::string(arguments.ReadText()));

@@ -6,7 +6,8 @@
 // their queries and are not fenced here, and neither are the reads of records that the monitor makes of every terminal
 // and user; what is fenced is every request that changes or commands a terminal or a user who exists, and every read
 // of a user's fingerprints or of what a terminal stores. The operator's own record and a user who does not exist yet
-// lie inside every scope.
+// lie inside every scope; a user or terminal that the operator
+// registers enters no scope but his.
 
 namespace gk::server::console_port {
 

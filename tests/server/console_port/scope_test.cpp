@@ -29,6 +29,7 @@ protected:
 };
 
 TEST_F(ScopeTest, NothingOutsideTheScopeIsChangedCommandedOrGivenAway) {
+    constexpr std::int32_t kOtherPrivilege = 6;
     GKDB_CUSTOMMESSAGE message{.targetdate = At(2026, 2, 1)};
     message.userid = "0004";
     const msg::CNetMessage refused[] = {
@@ -55,8 +56,13 @@ TEST_F(ScopeTest, NothingOutsideTheScopeIsChangedCommandedOrGivenAway) {
         CRawConsole::Compose(PVREQ_CAPTURE_FP_IMAGE, 2),
         CRawConsole::Compose(PVREQ_GET_NODE_USER_LIST, 2, 0, GKTerminalListQuery()),
         CRawConsole::Compose(PVREQ_ADD_NODE_TO_PRIV_NODE, kOperatorPrivilege, 2),
+        CRawConsole::Compose(PVREQ_REMOVE_NODE_FROM_PRIV_NODE, kOtherPrivilege, 0),
+        CRawConsole::Compose(PVREQ_REGISTER_USER_INFO, kOtherPrivilege, SampleUser("0007"), 0),
+        CRawConsole::Compose(PVREQ_REGISTER_NODE_INFO, kOtherPrivilege, GKDB_NODEINFO{.nodeid = 3}, GKSensorSettings(),
+                             GKTerminalSettings{.networkTimeout = 20}),
         CRawConsole::Compose(PVREQ_ADD_USER_TO_PRIV_USER, kOperatorPrivilege, "0004"),
     };
+    ASSERT_EQ(m_console.Ask(PVREQ_ADD_NODE_TO_PRIV_NODE, kOtherPrivilege, 2).result, kOk);
     const auto messages = [&] { return m_console.Ask(PVREQ_GET_MESSAGE_COUNT, GKDB_MESSAGEQUERY()).Numbers(); };
     const auto messagesBefore = messages();
     for (const msg::CNetMessage& request : refused) {
@@ -64,11 +70,15 @@ TEST_F(ScopeTest, NothingOutsideTheScopeIsChangedCommandedOrGivenAway) {
     }
 
     EXPECT_EQ(User("0004").username, "User 0004");
+    EXPECT_EQ(m_console.Ask(PVREQ_GET_USER_INFO, "0007").result, GKDBSVR_ERR_NODATA_QUERIED);
     EXPECT_EQ(Node(2).nodeid, 2);
     EXPECT_TRUE(m_outside.User("0003"));
     EXPECT_TRUE(m_outside.User("0004"));
     EXPECT_TRUE(m_inside.User("0004"));
     EXPECT_EQ(messages(), messagesBefore);
+    std::int32_t stillInScope = 0;
+    EXPECT_EQ(db::GKDB_CheckPrivNode(m_site.Handle(), kOtherPrivilege, 2, &stillInScope, nullptr), kOk);
+    EXPECT_EQ(stillInScope, 1);
     GKDB_NODEQUERY inScope{.privid = kOperatorPrivilege, .searchtype = NodeSearch::ByIdInScope};
     inScope.keyword = "2";
     EXPECT_EQ(m_console.Ask(PVREQ_GET_NODE_COUNT, inScope).Numbers(), std::vector<std::uint32_t>({kOk, 0}));
