@@ -104,6 +104,11 @@ ResultCode CheckUser(const Request& request, std::int32_t privilege, const std::
 
 }  // namespace
 
+bool IsWithinScope(const Request& request, std::string_view userId) {
+    const std::int32_t privilege = request.console.ScopePrivilege();
+    return privilege == 0 || CheckUser(request, privilege, std::string(userId)) == kOk;
+}
+
 ResultCode CheckScope(const Request& request) {
     const std::int32_t privilege = request.console.ScopePrivilege();
     if (privilege == 0) return kOk;

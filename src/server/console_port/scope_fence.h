@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "server/console_port/request.h"
 
 // An operator whose privilege has a scope works only on the terminals and users in it. Lists choose their scope in
@@ -10,6 +12,9 @@
 // registers enters no scope but his.
 
 namespace gk::server::console_port {
+
+/// Whether the console's operator may see that user's password, card and fingerprints, as far as scopes go.
+bool IsWithinScope(const Request& request, std::string_view userId);
 
 /// `GKSERVER_ERROR_USERNOTADMIN` when the request names a terminal or an existing user outside the operator's scope.
 ResultCode CheckScope(const Request& request);

@@ -96,8 +96,17 @@ TEST_F(ScopeTest, InsideTheScopeAndOnHimselfTheOperatorWorksAsBefore) {
     EXPECT_EQ(m_clerk.Ask(PVREQ_UPDATE_USER_INFO, "0006", Renamed("0006")).result, kOk);
     EXPECT_EQ(m_clerk.Ask(PVREQ_ADD_USER_TO_NODE2, 1, "0006", false, true).result, kOk);
 
-    // Lists and the records that the monitor reads stay open; a manager is bound by no scope.
-    EXPECT_EQ(m_clerk.Ask(PVREQ_GET_USER_INFO, "0004").result, kOk);
+    // Lists and the records that the monitor reads stay open, without the secrets of users outside the scope; a
+    // manager is bound by no scope.
+    const GKDB_USERINFO outsider = m_clerk.Ask(PVREQ_GET_USER_INFO, "0004").First<GKDB_USERINFO>();
+    EXPECT_EQ(outsider.username, "User 0004");
+    EXPECT_EQ(outsider.password, "");
+    std::vector<std::string> passwords;
+    const GKDB_USERQUERY everybody{.listtype = UserListType::FullRecords};
+    for (const UserRecordRow& row : m_clerk.Ask(PVREQ_GET_USER_LIST, everybody, 0, 10).Rows<UserRecordRow>()) {
+        passwords.push_back(row.user.userid.String() + ":" + row.user.password.String());
+    }
+    EXPECT_THAT(passwords, ElementsAre("0001:", "0003:3333", "0004:", "0006:2468", "0009:5555"));
     EXPECT_EQ(m_clerk.Ask(PVREQ_GET_NODE_INFO, 2).result, kOk);
     EXPECT_EQ(m_clerk.Ask(PVREQ_GET_NODE_LIST, GKDB_NODEQUERY(), 0, 10).Rows<GKDB_NODELISTROW>().size(), 2U);
     EXPECT_EQ(m_console.Ask(PVREQ_UPDATE_USER_INFO, "0004", Renamed("0004")).result, kOk);
