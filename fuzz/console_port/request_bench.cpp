@@ -59,6 +59,12 @@ CRequestBench::CRequestBench() {
     db::GKDB_RegisterPrivInfo(m_site.Handle(), &scope, nullptr, db::kCommit);
     m_site.AddUser({.id = std::string(kOperatorId), .password = "9999", .privilege = kOperatorPrivilege});
     m_site.AddUser({.id = "0003", .password = "3333", .fingers = {3}, .links = {{1, testkit::kSaved}}});
+    // What the samples act on, so that the operator's rights decide rather than his scope.
+    db::GKDB_AddPrivNode(m_site.Handle(), kOperatorPrivilege, 1, nullptr);
+    for (const char* user : {"0002", "0003"}) {
+        db::GKDB_AddPrivUser(m_site.Handle(), kOperatorPrivilege, user, nullptr);
+    }
+    db::GKDB_EndTransaction(m_site.Handle(), db::kCommit);
     m_door.UploadAccess("0003", AuthRequestKind::Password);
     m_samples = testkit::SampleRequests(m_services.options.Get(), m_site.Home().Folder(CHome::kBackupFolder));
 }

@@ -15,7 +15,8 @@
 
 namespace gk::server::console_port {
 
-/// The site has the manager, an operator of privilege `kOperatorPrivilege` and an ordinary user stored on terminal 1.
+/// The site has the manager, an operator of privilege `kOperatorPrivilege` whose scope holds terminal 1 and the
+/// samples' users, and an ordinary user stored on terminal 1.
 /// Its clock stands still, so the server never restarts and no deadline passes.
 class CRequestBench {
 public:

@@ -22,7 +22,11 @@ struct UserEditor {
 
     /// Blanks what he must not see of the user. The fingerprints travel apart, and their readers leave them out.
     void Conceal(GKDB_USERINFO& user) const {
-        if (!IsShieldedFrom(user)) return;
+        if (IsShieldedFrom(user)) Blank(user);
+    }
+
+    /// Blanks the user's password and card.
+    static void Blank(GKDB_USERINFO& user) {
         user.password = "";
         user.rfid = 0;
     }

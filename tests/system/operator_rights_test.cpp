@@ -49,6 +49,7 @@ TEST(OperatorRights, AnOperatorIsDeletedOnlyByAManagerOrByHimself) {
     site.AddOperator("0006", {.user_function = kAllFunctions, .node_function = kAllFunctions});
     site.AddUser({.id = "0007", .password = "7777", .privilege = clerks});
     site.AddUser({.id = "0002", .password = "2222"});
+    site.AddToScope(clerks, {"0002", "0006", "0007", CSite::kManagerId});
     site.Start();
     CRawConsole clerk = site.LogIn(kClerk);
 
@@ -167,10 +168,11 @@ TEST(OperatorRights, EachRequestNeedsItsRight) {
     COperatorSite site;
     site.AddUser({.id = "0002", .password = "2222"});
     site.AddOperator("0005", {});
-    for (std::size_t entitled = 0; entitled < std::size(cases); ++entitled) {
-        site.AddOperator(fmt::format("{:04}", 10 + entitled), cases[entitled].rights);
-    }
     site.RegisterTerminal({.node = kDoor});
+    for (std::size_t entitled = 0; entitled < std::size(cases); ++entitled) {
+        site.AddToScope(site.AddOperator(fmt::format("{:04}", 10 + entitled), cases[entitled].rights), {"0002"},
+                        {kDoor});
+    }
     site.Start();
     const CVirtualTerminal& door = site.AddTerminal({.node = kDoor});
     CRawConsole manager = site.LogInAsManager();

@@ -55,8 +55,8 @@ public:
                  .password = "3333",
                  .privilege = kAdminPrivilege,
                  .links = {{kDoor, kLinked}}});
-        AddOperator("0005", {.user_function = kAllFunctions});
-        AddOperator("0006", {.node_function = kAllFunctions});
+        AddToScope(AddOperator("0005", {.user_function = kAllFunctions}), {"0002", kShielded});
+        AddToScope(AddOperator("0006", {.node_function = kAllFunctions}), {"0002", kShielded}, {kDoor});
         Start();
     }
 };

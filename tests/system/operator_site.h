@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ public:
 
     /// Under a privilege of his own, which has these masks, and whose id it gives. The server must be stopped.
     std::int32_t AddOperator(std::string_view id, GKDB_PRIVINFO rights);
+
+    /// Lets the operators of that privilege work on these users and terminals. The server must be stopped.
+    void AddToScope(std::int32_t privilege, std::initializer_list<std::string_view> users,
+                    std::initializer_list<NodeId> nodes = {});
 
     /// Fails the test unless the log-in succeeds.
     CRawConsole LogIn(std::string_view id, std::string_view password = kOperatorPassword) const;

@@ -32,6 +32,12 @@ GK_EXPORT ResultCode GKDB_AddPrivNode(GKDB_HANDLE handle, std::int32_t privid, s
 GK_EXPORT ResultCode GKDB_AddPrivUser(GKDB_HANDLE handle, std::int32_t privid, const char* userid,
                                       GKDB_ERRORINFO* error);
 
+/// Whether the terminal or the user is in the privilege's scope: `inScope` becomes 1 or 0.
+GK_EXPORT ResultCode GKDB_CheckPrivNode(GKDB_HANDLE handle, std::int32_t privid, std::int32_t nodeid,
+                                        std::int32_t* inScope, GKDB_ERRORINFO* error);
+GK_EXPORT ResultCode GKDB_CheckPrivUser(GKDB_HANDLE handle, std::int32_t privid, const char* userid,
+                                        std::int32_t* inScope, GKDB_ERRORINFO* error);
+
 /// 0 matches every privilege or every terminal.
 GK_EXPORT ResultCode GKDB_DeletePrivNode(GKDB_HANDLE handle, std::int32_t privid, std::int32_t nodeid,
                                          GKDB_ERRORINFO* error, std::int32_t commit);

@@ -32,6 +32,21 @@ ResultCode GKDB_AddPrivNodeENT(GKDB_HANDLE handle, std::int32_t privid, std::int
     return AddNode(handle, privid, {nodeid, serverid}, error);
 }
 
+ResultCode GKDB_CheckPrivNode(GKDB_HANDLE handle, std::int32_t privid, std::int32_t nodeid, std::int32_t* inScope,
+                              GKDB_ERRORINFO* error) {
+    return Read(handle, error, [&](const CStore& store) {
+        Required(inScope) = store.Exists(HVGK_PRIVTERMINAL, IdKey("privid", privid) + IdKey("nodeid", nodeid)) ? 1 : 0;
+    });
+}
+
+ResultCode GKDB_CheckPrivUser(GKDB_HANDLE handle, std::int32_t privid, const char* userid, std::int32_t* inScope,
+                              GKDB_ERRORINFO* error) {
+    return Read(handle, error, [&](const CStore& store) {
+        const ColumnValues key = IdKey("privid", privid) + ColumnValues{{"userid", PadUserId(&Required(userid))}};
+        Required(inScope) = store.Exists(HVGK_PRIVUSER, key) ? 1 : 0;
+    });
+}
+
 ResultCode GKDB_DeletePrivNode(GKDB_HANDLE handle, std::int32_t privid, std::int32_t nodeid, GKDB_ERRORINFO* error,
                                std::int32_t commit) {
     return GKDB_DeletePrivNodeENT(handle, privid, 0, nodeid, error, commit);

@@ -122,6 +122,11 @@ ResultCode CConsole::Check(const CRequirement& needs) const {
     return needs.IsMetBy(m_session->privilege) ? kOk : GKSERVER_ERROR_USERNOTADMIN;
 }
 
+std::int32_t CConsole::ScopePrivilege() const {
+    if (m_firstRun != FirstRun::No || !IsVerified()) return 0;
+    return HasScope(m_session->privilege.privid) ? m_session->privilege.privid : 0;
+}
+
 bool CConsole::IsOperator(std::string_view userId) const {
     return IsVerified() && EqualsIgnoringCase(m_session->userid, userId);
 }

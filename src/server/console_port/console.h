@@ -109,6 +109,9 @@ public:
     /// `GKSERVER_ERROR_AUTHFAIL` without a log-in, `GKSERVER_ERROR_USERNOTADMIN` without the right.
     ResultCode Check(const CRequirement& needs) const;
 
+    /// The privilege whose scope bounds the operator who has logged in, or 0 when none does.
+    std::int32_t ScopePrivilege() const;
+
     /// Whether that user is the operator who has logged in.
     bool IsOperator(std::string_view userId) const;
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "server/console_port/route.h"
+#include "server/console_port/scope_fence.h"
 
 namespace gk::server::console_port {
 namespace {
@@ -98,6 +99,10 @@ void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
     const std::unique_lock turn = ReviewFirstRun(console);
     if (console.EndOutdatedLogIn()) m_monitors.RemoveMonitor(console.Id());
     if (const ResultCode refusal = console.Check(known->needs); refusal != kOk) return Reply(*known, request, refusal);
+    if (const ResultCode refusal = CheckScope(request); refusal != kOk) {
+        Reply(*known, request, refusal);
+        return m_services.host.AbortIfDatabaseLost(refusal);
+    }
 
     const Route& route = RouteOf(*known);
     const ResultCode result = Follow(route, request);

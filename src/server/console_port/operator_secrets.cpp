@@ -1,6 +1,7 @@
 #include "server/console_port/operator_secrets.h"
 
 #include "protocol/operator_shield.h"
+#include "server/console_port/scope_fence.h"
 
 namespace gk::server::console_port {
 namespace {
@@ -19,8 +20,12 @@ bool IsShielded(const Request& request, const GKDB_USERINFO& user) {
     return EditorOf(request, user).IsShieldedFrom(user);
 }
 
+bool IsConcealed(const Request& request, const GKDB_USERINFO& user) {
+    return IsShielded(request, user) || !IsWithinScope(request, user.userid.View());
+}
+
 void Conceal(const Request& request, GKDB_USERINFO& user) {
-    EditorOf(request, user).Conceal(user);
+    if (IsConcealed(request, user)) UserEditor::Blank(user);
 }
 
 ResultCode ReadStoredUser(const Request& request, const std::string& userId, GKDB_USERINFO& user) {

@@ -14,6 +14,10 @@ bool IsManager(const Request& request);
 /// Whether the console must neither see nor change this user's password, card and fingerprints.
 bool IsShielded(const Request& request, const GKDB_USERINFO& user);
 
+/// Whether the console must not see this user's password, card and fingerprints: he is shielded, or outside the
+/// operator's scope.
+bool IsConcealed(const Request& request, const GKDB_USERINFO& user);
+
 /// Blanks what the console must not see of the user.
 void Conceal(const Request& request, GKDB_USERINFO& user);
 

@@ -10,7 +10,11 @@ namespace {
 
 class CatalogueTest : public ConsolePortTest {
 protected:
-    CatalogueTest() { EXPECT_EQ(m_door.UploadAccess("0001", AuthRequestKind::Password), kOk); }
+    /// The operators' scope holds what the requests act on, so that only their rights decide.
+    CatalogueTest() {
+        EXPECT_EQ(m_door.UploadAccess("0001", AuthRequestKind::Password), kOk);
+        AddToScope({"0002", "0003"}, {1});
+    }
 
     /// The files of the home, which hold the databases and the settings.
     std::map<Path, std::optional<std::string>> Files() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,26 @@ protected:
         return console;
     }
 
+    static constexpr std::int32_t kOperatorPrivilege = 5;
+
     /// Registers an operator of privilege 5, which gets these masks, and logs him in.
     CRawConsole Operator(GKDB_PRIVINFO rights) {
-        rights.privid = 5;
+        rights.privid = kOperatorPrivilege;
         EXPECT_EQ(m_console.Ask(PVREQ_REGISTER_PRIV_INFO, rights).result, kOk);
         m_site.AddUser({.id = std::string(kOperatorId), .password = "5555", .privilege = rights.privid});
         CRawConsole console = Connect();
         EXPECT_TRUE(console.LogIn(kOperatorId, "5555"));
         return console;
+    }
+
+    /// Lets the operators of privilege 5 work on these users and terminals, whether they exist yet or not.
+    void AddToScope(std::initializer_list<std::string_view> users, std::initializer_list<NodeId> nodes = {}) {
+        for (const std::string_view user : users) {
+            EXPECT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_PRIV_USER, kOperatorPrivilege, user).result, kOk) << user;
+        }
+        for (const NodeId node : nodes) {
+            EXPECT_EQ(m_console.Ask(PVREQ_ADD_NODE_TO_PRIV_NODE, kOperatorPrivilege, node).result, kOk) << node;
+        }
     }
 
     GKDB_USERINFO User(std::string_view id) { return m_console.Ask(PVREQ_GET_USER_INFO, id).First<GKDB_USERINFO>(); }

@@ -3,12 +3,14 @@
 namespace gk::server::console_port {
 namespace {
 
-/// An operator with every right over users, beside a second manager who has fingerprints and an ordinary user.
+/// An operator with every right over users, beside a second manager who has fingerprints and an ordinary user, both in
+/// the operator's scope.
 class OperatorSecretsTest : public ConsolePortTest {
 protected:
     OperatorSecretsTest() {
         m_site.AddUser({.id = "0002", .password = "2222", .fingers = {21}, .privilege = kAdminPrivilege});
         m_site.AddUser({.id = "0003", .password = "3333", .fingers = {31}});
+        AddToScope({"0002", "0003"});
     }
 
     ResultCode Change(std::string_view id, const std::function<void(GKDB_USERINFO&)>& change) {
@@ -141,6 +143,7 @@ TEST_F(OperatorSecretsTest, AnUpdateUnderWayDoesNotUndoADemotion) {
 TEST_F(ConsolePortTest, ATerminalIsNoWayToAnotherOperatorsSecrets) {
     CVirtualTerminal& door = m_site.AddTerminal();
     CRawConsole fitter = Operator({.node_function = kAllFunctions});
+    AddToScope({CSite::kManagerId}, {1});
     EXPECT_EQ(fitter.Ask(PVREQ_ADD_USER_TO_NODE, 1, CSite::kManagerId, false).result, GKSERVER_ERROR_USERNOTADMIN);
     EXPECT_FALSE(door.User("0001"));
     EXPECT_EQ(fitter.Ask(PVREQ_ADD_USER_TO_NODE, 1, kOperatorId, true).result, kOk);

@@ -85,7 +85,7 @@ TEST_F(ConsolePortTest, NoOutputReplacesTheServersOwnFilesOrAnythingButAFile) {
     EXPECT_THAT(ReadFile(backup).value(), testing::HasSubstr("Manager"));
 }
 
-/// The server's own text log, in either of its forms, is no export's to cut short; a file beside it is.
+/// The server's own text log, in either of its forms, is no export's or backup's to replace; a file beside it is.
 TEST_F(ConsolePortTest, NoExportReplacesTheServersTextLog) {
     const Path folder = m_site.Home().Folder("textlogs");
     CVirtualTerminal& door = m_site.AddTerminal();
@@ -109,6 +109,11 @@ TEST_F(ConsolePortTest, NoExportReplacesTheServersTextLog) {
         ReplaceFile(target, "kept");
         EXPECT_EQ(m_console.Ask(PVREQ_SAVE_TEXT_LOG, target.string(), EveryLoginEvent(), false).result, result);
         EXPECT_EQ(ReadFile(target) == "kept", result != kOk);
+
+        ReplaceFile(target, "kept");
+        const ResultCode backup = result == kOk ? kOk : GKSERVER_ERROR_INVALIDBACKUPPATH;
+        EXPECT_EQ(m_console.Ask(PVREQ_MANUAL_BACKUP, target.string()).result, backup);
+        EXPECT_EQ(ReadFile(target) == "kept", backup != kOk);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "server/console_port/output_files.h"
 #include "server/console_port/route.h"
+#include "server/logs/access_files.h"
 
 namespace gk::server::console_port {
 namespace {
@@ -104,9 +105,14 @@ ResultCode SetOptions(Request& request) {
     return kOk;
 }
 
+/// A copy of the database in place of the server's own text log would take that record of accesses away.
 ResultCode BackUp(Request& request) {
+    const Services& services = request.services;
     const Path target = request.arguments.ReadText();
-    if (!COutputFiles(request.services.home).AllowsOutput(target)) return GKSERVER_ERROR_INVALIDBACKUPPATH;
+    if (!COutputFiles(services.home).AllowsOutput(target) ||
+        CAccessFiles::IsTextLog(services.home, services.options.Get(), target)) {
+        return GKSERVER_ERROR_INVALIDBACKUPPATH;
+    }
     return request.services.backup.CopyDatabaseFile(target);
 }
 

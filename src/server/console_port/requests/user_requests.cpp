@@ -164,7 +164,7 @@ ResultCode AnswerUserRows(Request& request, bool scoped) {
     if (query.listtype == UserListType::FullRecords) {
         source.amend = [&](MutableByteSpan bytes) {
             AmendRow<UserRecordRow>(bytes, [&](UserRecordRow& row) {
-                if (!IsShielded(request, row.user)) return;
+                if (!IsConcealed(request, row.user)) return;
                 Conceal(request, row.user);
                 row.fingerprint = {};
             });

@@ -1,0 +1,145 @@
+#include "server/console_port/scope_fence.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "protocol/console_requests.h"
+#include "protocol/message_records.h"
+
+namespace gk::server::console_port {
+namespace {
+
+/// Where a request names the terminal or the user that it acts on.
+enum class Subject {
+    Node,          ///< L node first. Node 0, the server itself, lies in no terminal's scope and is not fenced.
+    NodeAndUser,   ///< L node, T user; an empty user stands for all those of the terminal.
+    User,          ///< T user first.
+    ScopeAndNode,  ///< L privilege, L node; node 0 stands for all of them.
+    ScopeAndUser,  ///< L privilege, T user.
+    MessageOwner,  ///< The user of a GKDB_CUSTOMMESSAGE; an empty one is everybody's message.
+    Newcomer,      ///< L the scope that a new user or terminal enters: none, or the operator's own.
+};
+
+struct Fenced {
+    ConsoleRequestId id;
+    Subject subject;
+};
+
+constexpr Fenced kFenced[] = {
+    {PVREQ_SET_TIMEZONE, Subject::Node},
+    {PVREQ_SET_TZ_MINUTE_SET, Subject::Node},
+
+    {PVREQ_REGISTER_USER_INFO, Subject::Newcomer},
+    {PVREQ_GET_USER_FP_DATA, Subject::User},
+    {PVREQ_UPDATE_USER_INFO, Subject::User},
+    {PVREQ_UPDATE_USER_FP_DATA, Subject::User},
+    {PVREQ_DELETE_USER_INFO, Subject::User},
+    {PVREQ_SET_USER_FP_IMAGE, Subject::User},
+    {PVREQ_GET_USER_FP_IMAGE, Subject::User},
+    {PVREQ_SYNCHRONIZE_USER_INFO, Subject::NodeAndUser},
+    {PVREQ_DELETE_SYNC_INFO, Subject::NodeAndUser},
+    {PVREQ_UPDATE_APB_STATUS, Subject::User},
+    {PVREQ_UPDATE_USER_TIMEZONE_CODE, Subject::NodeAndUser},
+
+    {PVREQ_ADD_USER_TO_NODE, Subject::NodeAndUser},
+    {PVREQ_REMOVE_USER_FROM_NODE, Subject::NodeAndUser},
+    {PVREQ_REGISTER_NODE_INFO, Subject::Newcomer},
+    {PVREQ_UPDATE_NODE_INFO, Subject::Node},
+    {PVREQ_SET_NODE_SENSOR, Subject::Node},
+    {PVREQ_SET_NODE_TERMINAL, Subject::Node},
+    {PVREQ_DELETE_NODE_INFO, Subject::Node},
+    {PVREQ_SET_NODE_CURRENT_TIME, Subject::Node},
+    {PVREQ_FORMAT_NODE, Subject::Node},
+    {PVREQ_DELETE_ALL_USER_INFO, Subject::Node},
+    {PVREQ_SET_MASTER, Subject::NodeAndUser},
+    {PVREQ_SYNCHRONIZE_DATABASE, Subject::Node},
+    {PVREQ_UPDATE_FIRMWARE_TO_NODE, Subject::Node},
+    {PVREQ_SET_NODE_LOGO, Subject::Node},
+    {PVREQ_CAPTURE_FP_IMAGE, Subject::Node},
+    {PVREQ_GET_NODE_USER_LIST, Subject::Node},
+    {PVREQ_DISCONNECT_NODE, Subject::Node},
+    {PVREQ_GET_NODE_USER_COUNT, Subject::Node},
+    {PVREQ_CONTROL_GATE, Subject::Node},
+    {PVREQ_ADD_USER_TO_NODE2, Subject::NodeAndUser},
+    {PVREQ_UPDATE_NODE_USER, Subject::NodeAndUser},
+    {PVREQ_CONTROL_GATE2, Subject::Node},
+    {PVREQ_UPDATE_APB_VALUE, Subject::Node},
+    {PVREQ_SET_NODE_TERMINAL2, Subject::Node},
+    {PVREQ_UPDATE_FIRMWARE_TO_NODE_EX, Subject::Node},
+    {PVREQ_SET_CUSTOM_MENU2, Subject::Node},
+    {PVREQ_ENTRYMENU_ENROLL_USER, Subject::NodeAndUser},
+
+    {PVREQ_ADD_NODE_TO_PRIV_NODE, Subject::ScopeAndNode},
+    {PVREQ_REMOVE_NODE_FROM_PRIV_NODE, Subject::ScopeAndNode},
+    {PVREQ_ADD_USER_TO_PRIV_USER, Subject::ScopeAndUser},
+    {PVREQ_REMOVE_USER_FROM_PRIV_USER, Subject::ScopeAndUser},
+
+    {PVREQ_REGISTER_CUSTOM_MESSAGE, Subject::MessageOwner},
+    {PVREQ_UPDATE_CUSTOM_MESSAGE, Subject::MessageOwner},
+    {PVREQ_DELETE_MESSAGE_INFO, Subject::User},
+};
+
+/// What a scope's terminal 0 stands for.
+constexpr NodeId kEveryNode = 0;
+
+/// A number outside 1..255 is for the request's own gate to refuse.
+ResultCode CheckNode(const Request& request, std::int32_t privilege, NodeId node) {
+    if (!IsValidNodeId(node)) return kOk;
+    std::int32_t inScope = 0;
+    const ResultCode result = db::GKDB_CheckPrivNode(request.Db(), privilege, node, &inScope, nullptr);
+    if (result != kOk) return result;
+    return inScope ? kOk : GKSERVER_ERROR_USERNOTADMIN;
+}
+
+/// One who does not exist is for the request to register, or to report in its own way.
+ResultCode CheckUser(const Request& request, std::int32_t privilege, const std::string& userId) {
+    if (userId.empty() || request.console.IsOperator(userId)) return kOk;
+    if (!request.services.users.Find(userId)) return kOk;
+    std::int32_t inScope = 0;
+    const ResultCode result = db::GKDB_CheckPrivUser(request.Db(), privilege, userId.c_str(), &inScope, nullptr);
+    if (result != kOk) return result;
+    return inScope ? kOk : GKSERVER_ERROR_USERNOTADMIN;
+}
+
+}  // namespace
+
+bool IsWithinScope(const Request& request, std::string_view userId) {
+    const std::int32_t privilege = request.console.ScopePrivilege();
+    return privilege == 0 || CheckUser(request, privilege, std::string(userId)) == kOk;
+}
+
+ResultCode CheckScope(const Request& request) {
+    const std::int32_t privilege = request.console.ScopePrivilege();
+    if (privilege == 0) return kOk;
+    const auto* fenced = std::ranges::find(kFenced, static_cast<std::int32_t>(request.message.GetId()), &Fenced::id);
+    if (fenced == std::end(kFenced)) return kOk;
+
+    msg::CNetReader arguments = request.Peek();
+    switch (fenced->subject) {
+        case Subject::Node: return CheckNode(request, privilege, arguments.ReadSigned());
+        case Subject::User: return CheckUser(request, privilege, std::string(arguments.ReadText()));
+        case Subject::Newcomer: {
+            const std::int32_t entered = arguments.ReadSigned();
+            return HasScope(entered) && entered != privilege ? GKSERVER_ERROR_USERNOTADMIN : kOk;
+        }
+        case Subject::MessageOwner:
+            return CheckUser(request, privilege, arguments.ReadPadded<GKDB_CUSTOMMESSAGE>().userid.String());
+        case Subject::NodeAndUser: {
+            const NodeId node = arguments.ReadSigned();
+            const ResultCode result = CheckNode(request, privilege, node);
+            return result != kOk ? result : CheckUser(request, privilege, std::string(arguments.ReadText()));
+        }
+        case Subject::ScopeAndNode: {
+            arguments.ReadNumber();
+            const NodeId node = arguments.ReadSigned();
+            return node == kEveryNode ? GKSERVER_ERROR_USERNOTADMIN : CheckNode(request, privilege, node);
+        }
+        case Subject::ScopeAndUser:
+            arguments.ReadNumber();
+            return CheckUser(request, privilege, std::string(arguments.ReadText()));
+    }
+    return kOk;
+}
+
+}  // namespace gk::server::console_port

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "server/console_port/request.h"
+
+// An operator whose privilege has a scope works only on the terminals and users in it. Fenced is every request that
+// changes a terminal or a user who exists, or makes a terminal act (its door, sensor, connection, firmware, stored
+// users), and every read of a user's fingerprints or of the users that a terminal stores. Lists choose their scope in
+// their queries, and they, the records of users and terminals and a terminal's settings, clock and menus stay open to
+// reads, as the monitor reads them of every terminal and user; the passwords and cards of users outside the scope read
+// as empty. The operator's own record and a user who does not exist yet lie inside every scope; a user or terminal that
+// the operator registers enters no scope but his.
+
+namespace gk::server::console_port {
+
+/// Whether the console's operator may see that user's password, card and fingerprints, as far as scopes go.
+bool IsWithinScope(const Request& request, std::string_view userId);
+
+/// `GKSERVER_ERROR_USERNOTADMIN` when the request names a terminal or an existing user outside the operator's scope.
+ResultCode CheckScope(const Request& request);
+
+}  // namespace gk::server::console_port
