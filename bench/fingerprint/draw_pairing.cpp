@@ -1,22 +1,27 @@
 // draw_pairing PROBE.png STORED.png OUT.png [ZOOM]
+// draw_pairing --ridges IMAGE.png OUT.png [ZOOM]
 //
 // Draws what a thorough comparison of two impressions found, so that a person can judge it: the probe and the stored
 // impression with their minutiae, and the stored one with the probe's minutiae laid over it by the best alignment.
 // Paired minutiae are green, joined to their partners in the third picture; lone ones in the overlap red, those
 // outside it grey. Ends are circles and forks squares, each with a stroke along its direction and a size by its
-// quality. Skin outside the template's grid, or outside the overlap in the third picture, is tinted blue.
+// quality. Skin outside the template's grid, or outside the overlap in the third picture, is tinted blue. With
+// --ridges it draws one impression beside the ridges that the extraction's filter sees in it, dark where it sees ridges.
 
 #include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
 #include <png.h>
 
 #include "fingerprint/extraction/extractor.h"
+#include "fingerprint/extraction/ridge_field.h"
+#include "fingerprint/extraction/ridge_filter.h"
 #include "fingerprint/matching/matcher.h"
 #include "sample_set.h"
 
@@ -187,6 +192,27 @@ void Draw(const Impression& probe, const Impression& stored, const Pairing& pair
     }
 }
 
+/// The filter's ridges as an image of the same size: a ridge black, a valley white, no finger grey.
+Image RidgeImage(const Image& image) {
+    const CRidgeField field(CPlane<float>::Generate(
+        image.width, image.height, [&](int x, int y) { return -static_cast<float>(image.pixels[y * image.width + x]); }));
+    const CPlane<float> ridges = FilterRidges(field);
+    Image drawn{.width = image.width, .height = image.height, .pixels = Bytes(image.pixels.size(), 128)};
+    ridges.ForEach([&](int x, int y) {
+        drawn.pixels[y * image.width + x] = static_cast<std::uint8_t>(std::clamp(128 - 127 * ridges(x, y), 0.0F, 255.0F));
+    });
+    return drawn;
+}
+
+void DrawRidges(const Impression& impression, CCanvas& canvas) {
+    const Paired none;
+    const auto everywhere = [](Vector) { return true; };
+    DrawImpression(canvas, impression, 0, none, everywhere);
+    Impression ridges = impression;
+    ridges.image = RidgeImage(impression.image);
+    DrawImpression(canvas, ridges, impression.image.width + kGap, none, everywhere);
+}
+
 void Report(const Impression& probe, const Impression& stored, const Pairing& pairing, float score) {
     fmt::print("score {:.1f}, {} pairs, minutiae {} and {}, turn {} steps, shift {:.0f} {:.0f}\n", score,
                pairing.pairs.size(), probe.prepared.features.size(), stored.prepared.features.size(),
@@ -204,8 +230,18 @@ void Report(const Impression& probe, const Impression& stored, const Pairing& pa
 
 int main(int argc, char** argv) try {
     using namespace gk::bench;
+    const auto zoomAt = [&](int index) { return argc > index ? std::clamp(std::atoi(argv[index]), 1, 4) : 1; };
+    if (argc >= 4 && std::string_view(argv[1]) == "--ridges") {
+        const Impression impression = Load(argv[2]);
+        fmt::print("{} minutiae\n", impression.prepared.features.size());
+        CCanvas canvas(2 * impression.image.width + kGap, impression.image.height);
+        DrawRidges(impression, canvas);
+        canvas.Write(argv[3], zoomAt(4));
+        return 0;
+    }
     if (argc != 4 && argc != 5) {
-        fmt::print(stderr, "Usage: draw_pairing PROBE.png STORED.png OUT.png [ZOOM]\n");
+        fmt::print(stderr, "Usage: draw_pairing PROBE.png STORED.png OUT.png [ZOOM]\n"
+                           "       draw_pairing --ridges IMAGE.png OUT.png [ZOOM]\n");
         return 2;
     }
     const Impression probe = Load(argv[1]);
@@ -218,7 +254,7 @@ int main(int argc, char** argv) try {
     CCanvas canvas(probe.image.width + 2 * stored.image.width + 2 * kGap,
                    std::max(probe.image.height, stored.image.height));
     Draw(probe, stored, pairing, canvas);
-    canvas.Write(argv[3], argc == 5 ? std::clamp(std::atoi(argv[4]), 1, 4) : 1);
+    canvas.Write(argv[3], zoomAt(4));
     return 0;
 } catch (const std::exception& error) {
     fmt::print(stderr, "{}\n", error.what());
