@@ -6,7 +6,8 @@
 // Paired minutiae are green, joined to their partners in the third picture; lone ones in the overlap red, those
 // outside it grey. Ends are circles and forks squares, each with a stroke along its direction and a size by its
 // quality. Skin outside the template's grid, or outside the overlap in the third picture, is tinted blue. With
-// --ridges it draws one impression beside the ridges that the extraction's filter sees in it, dark where it sees ridges.
+// --ridges it draws one impression beside the ridges that the extraction's filter sees in it, dark where it sees
+// ridges.
 
 #include <algorithm>
 #include <bitset>
@@ -64,8 +65,9 @@ public:
             for (int x = 0; x < image.width; ++x) {
                 const auto grey = static_cast<std::uint8_t>(90 + image.pixels[y * image.width + x] * 165 / 255);
                 const bool shaded = isShaded(x, y);
-                Put(left + x, y, {static_cast<std::uint8_t>(shaded ? grey * 3 / 4 : grey),
-                                  static_cast<std::uint8_t>(shaded ? grey * 3 / 4 : grey), grey});
+                Put(left + x, y,
+                    {static_cast<std::uint8_t>(shaded ? grey * 3 / 4 : grey),
+                     static_cast<std::uint8_t>(shaded ? grey * 3 / 4 : grey), grey});
             }
         }
     }
@@ -187,19 +189,21 @@ void Draw(const Impression& probe, const Impression& stored, const Pairing& pair
                     minutia.quality, kProbeOverlaid);
     }
     for (const Pair& pair : pairing.pairs) {
-        canvas.Line(overlaid(pair.probe), stored.InImage(stored.prepared.features[pair.stored].minutia.Position()) + shift,
-                    kPaired);
+        canvas.Line(overlaid(pair.probe),
+                    stored.InImage(stored.prepared.features[pair.stored].minutia.Position()) + shift, kPaired);
     }
 }
 
 /// The filter's ridges as an image of the same size: a ridge black, a valley white, no finger grey.
 Image RidgeImage(const Image& image) {
-    const CRidgeField field(CPlane<float>::Generate(
-        image.width, image.height, [&](int x, int y) { return -static_cast<float>(image.pixels[y * image.width + x]); }));
+    const CRidgeField field(CPlane<float>::Generate(image.width, image.height, [&](int x, int y) {
+        return -static_cast<float>(image.pixels[y * image.width + x]);
+    }));
     const CPlane<float> ridges = FilterRidges(field);
     Image drawn{.width = image.width, .height = image.height, .pixels = Bytes(image.pixels.size(), 128)};
     ridges.ForEach([&](int x, int y) {
-        drawn.pixels[y * image.width + x] = static_cast<std::uint8_t>(std::clamp(128 - 127 * ridges(x, y), 0.0F, 255.0F));
+        drawn.pixels[y * image.width + x] =
+            static_cast<std::uint8_t>(std::clamp(128 - 127 * ridges(x, y), 0.0F, 255.0F));
     });
     return drawn;
 }
@@ -240,8 +244,9 @@ int main(int argc, char** argv) try {
         return 0;
     }
     if (argc != 4 && argc != 5) {
-        fmt::print(stderr, "Usage: draw_pairing PROBE.png STORED.png OUT.png [ZOOM]\n"
-                           "       draw_pairing --ridges IMAGE.png OUT.png [ZOOM]\n");
+        fmt::print(stderr,
+                   "Usage: draw_pairing PROBE.png STORED.png OUT.png [ZOOM]\n"
+                   "       draw_pairing --ridges IMAGE.png OUT.png [ZOOM]\n");
         return 2;
     }
     const Impression probe = Load(argv[1]);

@@ -105,6 +105,22 @@ TEST(RecognitionTest, TheFrameOfASensorIsNotSkin) {
     EXPECT_GE(Score(Extract(framed).impression, Synthetic(1, 0)), Threshold(kHighestSecurityLevel, 1));
 }
 
+// Ridges that run off the image end at its frame, as no ridge of the finger does.
+TEST(RecognitionTest, RidgesCutByTheImagesFrameHaveNoMinutiae) {
+    const Image finger = testkit::FingerImage(1);
+    for (const int cut : {60, 100, 140}) {
+        Image image = finger;
+        image.height -= cut;
+        image.pixels.erase(image.pixels.begin(), image.pixels.begin() + cut * finger.width);
+        const Extraction extraction = Extract(image);
+        int nearFrame = 0;
+        for (const Minutia& minutia : extraction.impression.minutiae) {
+            nearFrame += minutia.y + extraction.origin.y < 8;
+        }
+        EXPECT_EQ(nearFrame, 0) << cut;
+    }
+}
+
 // An operator's log-in takes a template from anybody on the network.
 TEST(RecognitionTest, ACrowdOfUnclearGuessesDoesNotPass) {
     std::mt19937 random(1);
