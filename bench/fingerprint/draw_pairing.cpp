@@ -5,7 +5,8 @@
 // impression with their minutiae, and the stored one with the probe's minutiae laid over it by the best alignment.
 // Paired minutiae are green, joined to their partners in the third picture; lone ones in the overlap red, those
 // outside it grey. Ends are circles and forks squares, each with a stroke along its direction and a size by its
-// quality. Skin outside the template's grid, or outside the overlap in the third picture, is tinted blue. With
+// quality. A magenta cross marks where a lone minutia of the probe was looked for. Skin outside the template's grid, or
+// outside the overlap in the third picture, is tinted blue. With
 // --ridges it draws one impression beside the ridges that the extraction's filter sees in it, dark where it sees
 // ridges.
 
@@ -24,6 +25,7 @@
 #include "fingerprint/extraction/ridge_field.h"
 #include "fingerprint/extraction/ridge_filter.h"
 #include "fingerprint/matching/matcher.h"
+#include "fingerprint/matching/stretch.h"
 #include "sample_set.h"
 
 namespace gk::bench {
@@ -42,6 +44,7 @@ constexpr Colour kLone{230, 40, 40};
 constexpr Colour kOutside{150, 150, 150};
 constexpr Colour kStoredOverlaid{40, 90, 255};
 constexpr Colour kProbeOverlaid{255, 150, 0};
+constexpr Colour kExpected{220, 0, 220};
 
 constexpr int kTickLength = 10;
 constexpr int kGap = 8;
@@ -153,6 +156,26 @@ void DrawImpression(CCanvas& canvas, const Impression& impression, int left, con
     }
 }
 
+/// Where the last round of growing looked for the partner of each of the probe's minutiae, as `GrowPairing` does.
+std::vector<Expectation> Expectations(const Impression& probe, const Impression& stored, const Pairing& pairing) {
+    const std::size_t size = probe.prepared.features.size();
+    std::vector<Vector> aligned;
+    std::vector<Vector> directions;
+    for (const Feature& feature : probe.prepared.features) {
+        aligned.push_back(pairing.alignment.ToStored(feature.minutia.Position()));
+        directions.push_back(UnitVector(feature.minutia.direction + pairing.alignment.turn));
+    }
+    std::vector<Anchor> anchors;
+    for (const Pair& pair : pairing.pairs) {
+        anchors.push_back({.probe = pair.probe,
+                           .position = aligned[pair.probe],
+                           .residual = stored.prepared.features[pair.stored].minutia.Position() - aligned[pair.probe]});
+    }
+    std::vector<Expectation> expected(size);
+    ExpectPartners(aligned, directions, anchors, expected);
+    return expected;
+}
+
 void Draw(const Impression& probe, const Impression& stored, const Pairing& pairing, CCanvas& canvas) {
     const Alignment& alignment = pairing.alignment;
     Paired inProbe;
@@ -187,6 +210,14 @@ void Draw(const Impression& probe, const Impression& stored, const Pairing& pair
         const Minutia& minutia = probe.prepared.features[index].minutia;
         canvas.Mark(overlaid(index), static_cast<Angle>(minutia.direction + alignment.turn), minutia.fork,
                     minutia.quality, kProbeOverlaid);
+    }
+    const std::vector<Expectation> expected = Expectations(probe, stored, pairing);
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        if (inProbe[index]) continue;
+        const Vector at = stored.InImage(expected[index].position) + shift;
+        canvas.Line(overlaid(index), at, kExpected);
+        canvas.Line(at - Vector{3, 3}, at + Vector{3, 3}, kExpected);
+        canvas.Line(at - Vector{3, -3}, at + Vector{3, -3}, kExpected);
     }
     for (const Pair& pair : pairing.pairs) {
         canvas.Line(overlaid(pair.probe),
@@ -226,6 +257,25 @@ void Report(const Impression& probe, const Impression& stored, const Pairing& pa
         const Vector to = stored.InImage(stored.prepared.features[pair.stored].minutia.Position());
         fmt::print("  {:>3.0f} {:>3.0f}  ->  {:>3.0f} {:>3.0f}   misfit {:.2f}\n", from.x, from.y, to.x, to.y,
                    pair.misfit);
+    }
+    // The lone minutiae of the probe, with the stored minutia nearest to where each was looked for.
+    Paired paired;
+    for (const Pair& pair : pairing.pairs) {
+        paired[pair.probe] = true;
+    }
+    const std::vector<Expectation> expected = Expectations(probe, stored, pairing);
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        const Expectation& expectation = expected[index];
+        if (paired[index] || !stored.extraction.impression.grid.OrientationAt(expectation.position)) continue;
+        const auto nearest = std::ranges::min_element(stored.prepared.features, {}, [&](const Feature& feature) {
+            return (feature.minutia.Position() - expectation.position).SquaredLength();
+        });
+        const Vector from = probe.InImage(probe.prepared.features[index].minutia.Position());
+        const float apart = (nearest->minutia.Position() - expectation.position).Length();
+        const float askew =
+            std::acos(std::clamp(UnitVector(nearest->minutia.direction).Dot(expectation.direction), -1.0F, 1.0F));
+        fmt::print("  {:>3.0f} {:>3.0f}  lone: nearest {:>4.1f} px of {:>4.1f} allowed, {:>3.0f} degrees askew\n",
+                   from.x, from.y, apart, expectation.tolerance, askew * 180 / kPi);
     }
 }
 
