@@ -8,6 +8,7 @@
 #include "fingerprint/extraction/extractor.h"
 #include "fingerprint/extraction/plane.h"
 #include "fingerprint/matching/matcher.h"
+#include "fingerprint/matching/score.h"
 #include "fingerprint/matching/search_index.h"
 #include "fingerprint/matching/thresholds.h"
 #include "testkit/fingers/fingers.h"
@@ -145,6 +146,19 @@ TEST(RecognitionTest, SyntheticOwnersPassTheStrictestSearchAndStrangersFailAnOrd
         EXPECT_GE(Score(probe, Synthetic(finger, 0), Effort::RejectEarly), Threshold(kHighestSecurityLevel, 40'000))
             << finger;
         EXPECT_LT(Score(probe, Synthetic(finger + 1, 0)), Threshold(5, 1)) << finger;
+    }
+}
+
+// What a person is shown of a comparison must be what it scored, whichever of its alignments won.
+TEST(RecognitionTest, TheBestPairingIsTheOneThatAThoroughComparisonScores) {
+    for (testkit::FingerNumber finger = 0; finger < 20; ++finger) {
+        const CMatcher matcher(Synthetic(finger, testkit::kFreshImpression));
+        for (const testkit::FingerNumber stored : {finger, finger + 1}) {
+            const PreparedTemplate prepared = Prepare(Synthetic(stored, 0));
+            const Pairing pairing = matcher.BestPairing(prepared);
+            EXPECT_EQ(ScorePairing(matcher.Probe(), prepared, pairing), matcher.Score(prepared, Effort::Thorough))
+                << finger << " with " << stored;
+        }
     }
 }
 
