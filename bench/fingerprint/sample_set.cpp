@@ -14,6 +14,8 @@ namespace {
 
 using namespace fingerprint;
 
+}  // namespace
+
 Image ReadPng(const Path& path) {
     png_image png{.version = PNG_IMAGE_VERSION};
     if (png_image_begin_read_from_file(&png, path.c_str())) {
@@ -25,6 +27,8 @@ Image ReadPng(const Path& path) {
     }
     throw std::runtime_error(fmt::format("Cannot read {}: {}", path.string(), png.message));
 }
+
+namespace {
 
 Sample LoadSample(const Path& path) {
     const std::string file = path.filename();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fingerprint/format/template.h"
+#include "fingerprint/hxbio_api.h"
 #include "platform/file.h"
 
 namespace gk::bench {
@@ -22,6 +23,9 @@ struct SampleSet {
     std::string name;
     std::vector<Sample> samples;
 };
+
+/// As grey levels. Throws when it cannot be read.
+fingerprint::Image ReadPng(const Path& path);
 
 /// Extracts every `<finger>_<impression>.png` of the folder. Throws when one cannot be read.
 SampleSet LoadSampleSet(const Path& folder);

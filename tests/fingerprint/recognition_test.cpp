@@ -8,6 +8,7 @@
 #include "fingerprint/extraction/extractor.h"
 #include "fingerprint/extraction/plane.h"
 #include "fingerprint/matching/matcher.h"
+#include "fingerprint/matching/score.h"
 #include "fingerprint/matching/search_index.h"
 #include "fingerprint/matching/thresholds.h"
 #include "testkit/fingers/fingers.h"
@@ -105,6 +106,22 @@ TEST(RecognitionTest, TheFrameOfASensorIsNotSkin) {
     EXPECT_GE(Score(Extract(framed).impression, Synthetic(1, 0)), Threshold(kHighestSecurityLevel, 1));
 }
 
+// Ridges that run off the image end at its frame, as no ridge of the finger does.
+TEST(RecognitionTest, RidgesCutByTheImagesFrameHaveNoMinutiae) {
+    const Image finger = testkit::FingerImage(1);
+    for (const int cut : {60, 100, 140}) {
+        Image image = finger;
+        image.height -= cut;
+        image.pixels.erase(image.pixels.begin(), image.pixels.begin() + cut * finger.width);
+        const Extraction extraction = Extract(image);
+        int nearFrame = 0;
+        for (const Minutia& minutia : extraction.impression.minutiae) {
+            nearFrame += minutia.y + extraction.origin.y < 8;
+        }
+        EXPECT_EQ(nearFrame, 0) << cut;
+    }
+}
+
 // An operator's log-in takes a template from anybody on the network.
 TEST(RecognitionTest, ACrowdOfUnclearGuessesDoesNotPass) {
     std::mt19937 random(1);
@@ -129,6 +146,19 @@ TEST(RecognitionTest, SyntheticOwnersPassTheStrictestSearchAndStrangersFailAnOrd
         EXPECT_GE(Score(probe, Synthetic(finger, 0), Effort::RejectEarly), Threshold(kHighestSecurityLevel, 40'000))
             << finger;
         EXPECT_LT(Score(probe, Synthetic(finger + 1, 0)), Threshold(5, 1)) << finger;
+    }
+}
+
+// What a person is shown of a comparison must be what it scored, whichever of its alignments won.
+TEST(RecognitionTest, TheBestPairingIsTheOneThatAThoroughComparisonScores) {
+    for (testkit::FingerNumber finger = 0; finger < 20; ++finger) {
+        const CMatcher matcher(Synthetic(finger, testkit::kFreshImpression));
+        for (const testkit::FingerNumber stored : {finger, finger + 1}) {
+            const PreparedTemplate prepared = Prepare(Synthetic(stored, 0));
+            const Pairing pairing = matcher.BestPairing(prepared);
+            EXPECT_EQ(ScorePairing(matcher.Probe(), prepared, pairing), matcher.Score(prepared, Effort::Thorough))
+                << finger << " with " << stored;
+        }
     }
 }
 

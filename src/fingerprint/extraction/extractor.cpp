@@ -58,17 +58,32 @@ struct Bounds {
     int height;
 };
 
-CPlane<float> Darkness(const Image& image) {
+/// The middle of an image that is larger than a template can hold.
+Bounds Middle(const Image& image) {
     const int width = std::min(image.width, kMaxCoordinate);
     const int height = std::min(image.height, kMaxCoordinate);
-    const int left = (image.width - width) / 2;
-    const int top = (image.height - height) / 2;
-    return CPlane<float>::Generate(width, height,
+    return {.origin = {static_cast<float>((image.width - width) / 2), static_cast<float>((image.height - height) / 2)},
+            .width = width,
+            .height = height};
+}
+
+CPlane<float> Darkness(const Image& image) {
+    const Bounds middle = Middle(image);
+    const auto left = static_cast<int>(middle.origin.x);
+    const auto top = static_cast<int>(middle.origin.y);
+    return CPlane<float>::Generate(middle.width, middle.height,
                                    [&](int x, int y) { return -image.pixels[(top + y) * image.width + left + x]; });
+}
+
+float DistanceToFrame(const CPlane<float>& plane, Vector at) {
+    return std::min({at.x, at.y, plane.Width() - 1 - at.x, plane.Height() - 1 - at.y});
 }
 
 std::vector<Candidate> FindCandidates(const CRidgeField& field) {
     const CPlane<float> ridges = FilterRidges(field);
+    // Where a finger runs off the image, every ridge seems to end at the frame, and such rows of alike ends would
+    // pair with each other between any two impressions that touch the frame.
+    const float minFrameDistance = AlongReach();
     const auto strength = BlockMeans(ridges.Width(), ridges.Height(), [&](int x, int y) {
                               return std::abs(ridges(x, y));
                           }).Blurred(kStrengthSigma);
@@ -76,7 +91,7 @@ std::vector<Candidate> FindCandidates(const CRidgeField& field) {
     std::vector<Candidate> candidates;
     for (const Junction& junction : FindJunctions(ridges)) {
         const Vector at = junction.position;
-        if (field.Depth(at) < kMinJunctionDepth) continue;
+        if (field.Depth(at) < kMinJunctionDepth || DistanceToFrame(ridges, at) < minFrameDistance) continue;
         // The field gives a steadier angle than the thinned lines, which only choose between its two senses.
         const Vector along = field.Along(at);
         candidates.push_back({.junction = junction,
@@ -177,7 +192,9 @@ Extraction Extract(const Image& image) {
     for (const Candidate& candidate : candidates) {
         impression.minutiae.push_back(ToMinutia(candidate, bounds.origin));
     }
-    return {.impression = impression, .quality = OverallQuality(impression.minutiae)};
+    return {.impression = impression,
+            .quality = OverallQuality(impression.minutiae),
+            .origin = Middle(image).origin + bounds.origin};
 }
 
 }  // namespace gk::fingerprint

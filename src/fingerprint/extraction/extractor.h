@@ -11,6 +11,9 @@ struct Extraction {
 
     /// 0 to 100.
     int quality = 0;
+
+    /// Where the template's origin lies in the image, in pixels.
+    Vector origin;
 };
 
 /// Finds the minutiae and the ridge orientations of an image. Of a very large image it takes the middle.

@@ -25,9 +25,13 @@ constexpr float kPeriodSigma = 5.0F;
 /// For each pixel, the step from one tap of a filter to the next; zero off the finger.
 using Steps = CPlane<Vector>;
 
+std::size_t KernelSize(float sigma) {
+    return static_cast<std::size_t>(2.2F * sigma) + 1;
+}
+
 /// One half of a symmetric kernel: a wave of so many radians a tap under a Gaussian. It passes that wave unchanged.
 std::vector<float> GaborKernel(float sigma, float frequency) {
-    std::vector<float> kernel(static_cast<std::size_t>(2.2F * sigma) + 1);
+    std::vector<float> kernel(KernelSize(sigma));
     float gain = -1;
     for (std::size_t tap = 0; tap < kernel.size(); ++tap) {
         const float wave = std::cos(frequency * tap);
@@ -70,6 +74,10 @@ CPlane<float> MeasurePeriods(const CPlane<float>& ridges) {
 }
 
 }  // namespace
+
+float AlongReach() {
+    return static_cast<float>(KernelSize(kAlongSigma / kAlongStep) - 1) * kAlongStep;
+}
 
 CPlane<float> FilterRidges(const CRidgeField& field) {
     const CPlane<float>& image = field.Normalised();

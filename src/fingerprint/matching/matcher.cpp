@@ -158,6 +158,16 @@ bool HasLeader(const PreparedTemplate& probe, const PreparedTemplate& stored, st
 CMatcher::CMatcher(const Template& probe) : m_probe(Prepare(probe)), m_likenesses(m_probe) {}
 
 float CMatcher::Score(const PreparedTemplate& stored, Effort effort) const {
+    return Compare(stored, effort, nullptr);
+}
+
+Pairing CMatcher::BestPairing(const PreparedTemplate& stored) const {
+    Pairing best;
+    Compare(stored, Effort::Thorough, &best);
+    return best;
+}
+
+float CMatcher::Compare(const PreparedTemplate& stored, Effort effort, Pairing* bestPairing) const {
     std::array<Likeness, kMaxMinutiae> likenesses;
     std::size_t count = 0;
     if (effort == Effort::RejectEarly) {
@@ -179,7 +189,10 @@ float CMatcher::Score(const PreparedTemplate& stored, Effort effort) const {
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         const Voter& leader = *std::ranges::max_element(voters, {}, &Voter::support);
         if (leader.support <= minSupport) break;
-        best = std::max(best, ScorePairing(m_probe, stored, GrowPairing(m_probe, stored, TakeSeeds(voters, leader))));
+        Pairing pairing = GrowPairing(m_probe, stored, TakeSeeds(voters, leader));
+        const float score = ScorePairing(m_probe, stored, pairing);
+        if (bestPairing != nullptr && (attempt == 0 || score > best)) *bestPairing = std::move(pairing);
+        best = std::max(best, score);
     }
     return best;
 }

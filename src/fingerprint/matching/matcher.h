@@ -2,6 +2,7 @@
 
 #include "fingerprint/matching/cylinder.h"
 #include "fingerprint/matching/likeness.h"
+#include "fingerprint/matching/pairing.h"
 
 namespace gk::fingerprint {
 
@@ -21,7 +22,14 @@ public:
     /// 0 or more; thresholds.h tells what a score means. The finger may be turned by up to 60 degrees.
     float Score(const PreparedTemplate& stored, Effort effort) const;
 
+    /// The pairing of the best alignment that a thorough comparison scores, so that a person can see what was paired.
+    Pairing BestPairing(const PreparedTemplate& stored) const;
+
+    const PreparedTemplate& Probe() const { return m_probe; }
+
 private:
+    float Compare(const PreparedTemplate& stored, Effort effort, Pairing* bestPairing) const;
+
     PreparedTemplate m_probe;
     CLikenessFinder m_likenesses;
 };
