@@ -2,6 +2,7 @@
 // hardware. Commands on standard input present a finger, a card or a password; a trickle does it by itself. Each
 // terminal keeps its identity and its users in a folder between runs. SIGINT or SIGTERM end it.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,9 @@ Commands:
   quit                 ends, as Ctrl+C does
 )";
 
+constexpr std::string_view kValueOptions[] = {"--server",  "--port",     "--state",  "--id-length",
+                                              "--fingers", "--link-key", "--trickle"};
+
 struct Options {
     BenchSetup bench;
     int trickleSeconds = 0;
@@ -99,6 +103,9 @@ Options ReadOptions(const std::vector<std::string_view>& arguments) {
             options.bench.nodes.push_back(static_cast<NodeId>(*node));
             continue;
         }
+        if (std::ranges::find(kValueOptions, argument) == std::end(kValueOptions)) {
+            fail(fmt::format("There is no option {}", argument));
+        }
         if (index + 1 == arguments.size()) fail(fmt::format("{} needs a value", argument));
         const std::string_view value = arguments[++index];
         if (argument == "--server") {
@@ -125,8 +132,6 @@ Options ReadOptions(const std::vector<std::string_view>& arguments) {
             const auto seconds = NumberIn<int>(value, 0, 86400);
             if (!seconds) fail(fmt::format("The trickle's pause is 0 to 86400 seconds, not {}", value));
             options.trickleSeconds = *seconds;
-        } else {
-            fail(fmt::format("There is no option {}", argument));
         }
     }
     if (!options.help && options.bench.nodes.empty()) fail("Name at least one terminal ID");

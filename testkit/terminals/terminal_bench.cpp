@@ -57,6 +57,7 @@ std::string DescribeStatus(NodeStatus status, NodeId node) {
 
 CTerminalBench::CTerminalBench(const BenchSetup& setup) : m_setup(setup), m_store(setup.folder) {
     for (const NodeId node : setup.nodes) {
+        m_claims.push_back(m_store.Claim(node));
         std::optional<SavedTerminal> saved = m_store.Load(node);
         Door door{.address = saved ? saved->address : CTerminalStore::NewAddress()};
         door.terminal = std::make_unique<CVirtualTerminal>(TerminalSetup{.node = node,

@@ -29,7 +29,7 @@ struct BenchSetup {
 /// lost the server.
 class CTerminalBench {
 public:
-    /// Throws when the folder cannot be used.
+    /// Throws when the folder cannot be used, or another program runs one of the terminals from it.
     explicit CTerminalBench(const BenchSetup& setup);
 
     /// Saves every terminal.
@@ -74,6 +74,7 @@ private:
 
     const BenchSetup m_setup;
     const CTerminalStore m_store;
+    std::vector<CInstanceLock> m_claims;  // Outlive the doors, which save into the folder until they end.
     std::vector<Door> m_doors;
     std::mt19937 m_random{std::random_device()()};
     int m_impression = kFreshImpression;
