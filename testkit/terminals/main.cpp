@@ -32,8 +32,9 @@ presents their fingers, cards and passwords there. Commands come from standard i
 
   --server ADDRESS   the server's address (127.0.0.1)
   --port PORT        its terminal port, GK_PORT_NODE (7332)
-  --state FOLDER     where the terminals keep their identity and their users between runs
-                     (default: gatehall-terminals under $XDG_STATE_HOME, else under ~/.local/state)
+  --state FOLDER     where the terminals keep their identity and their users between runs, each terminal in one
+                     GKTerminal at a time (default: gatehall-terminals under $XDG_STATE_HOME, else under
+                     ~/.local/state)
   --id-length N      the length of the server's user IDs, as its first start set it: 4 to 15 (4)
   --fingers N        the fingers of a user in the server's options (2)
   --link-key HEX     the server's GK_LINK_KEY, 16 hexadecimal digits (the factory key)
