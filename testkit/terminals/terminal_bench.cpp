@@ -216,7 +216,12 @@ std::vector<std::string> CTerminalBench::KeepUp() {
         const NodeStatus status = terminal.IsConnected() ? terminal.State().status : NodeStatus::Undecided;
         if (status != door.reported) {
             door.reported = status;
-            news.push_back(Line(terminal.Node(), DescribeStatus(status, terminal.Node())));
+            news.push_back(
+                Line(terminal.Node(),
+                     status == NodeStatus::Undecided
+                         ? fmt::format("cannot reach {}:{}; trying again every {} s", m_setup.host, m_setup.port,
+                                       std::chrono::duration_cast<std::chrono::seconds>(kRetryPeriod).count())
+                         : DescribeStatus(status, terminal.Node())));
         }
         Save(door);
     }
@@ -232,7 +237,7 @@ std::vector<std::string> CTerminalBench::Describe() const {
         for (const auto& [id, user] : state.users)
             ids.push_back(id);
         lines.push_back(fmt::format("Terminal {}  address {}  {}  users: {}", terminal.Node(), HexAddress(door.address),
-                                    DescribeStatus(door.reported, terminal.Node()),
+                                    DescribeStatus(door.reported.value_or(NodeStatus::Undecided), terminal.Node()),
                                     ids.empty() ? "none" : fmt::format("{}", fmt::join(ids, " "))));
     }
     return lines;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ private:
     struct Door {
         std::unique_ptr<CVirtualTerminal> terminal;
         HardwareAddress address{};
-        NodeStatus reported = NodeStatus::Undecided;
+        std::optional<NodeStatus> reported;  // Nothing until the first attempt has been told, so a miss is told too.
         TimePoint lastHeard;
         TimePoint lastTry;
     };

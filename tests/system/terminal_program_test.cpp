@@ -1,9 +1,11 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "platform/process.h"
+#include "testkit/base/reserved_port.h"
 #include "testkit/base/temp_home.h"
 #include "testkit/base/wait.h"
 #include "testkit/client/site_client.h"
@@ -56,6 +58,14 @@ TEST(TerminalProgram, RegistersEnrolsAndPresentsAndIsTheSameTerminalOnTheNextRun
     EXPECT_EQ(again.Describe().at(0), firstRun);
     EXPECT_THAT(again.Trickle(), HasSubstr("Terminal 4"));
     EXPECT_THAT(again.Present(kDoor, 2, Factor::Finger), HasSubstr("granted to 9002"));
+}
+
+TEST(TerminalProgram, SaysWhenItCannotReachTheServer) {
+    const CTempHome folder;
+    const CReservedPort nobody;
+    CTerminalBench bench({.port = nobody.Number(), .nodes = {kDoor}, .folder = folder.Root()});
+    EXPECT_TRUE(Announces(bench, fmt::format("Terminal 4  cannot reach 127.0.0.1:{}; trying again", nobody.Number())));
+    EXPECT_THAT(bench.Describe().at(0), HasSubstr("not connected"));
 }
 
 TEST(TerminalProgram, RefusesAFolderThatIsNotItsOwn) {
