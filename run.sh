@@ -4,9 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+usage="Usage: $0 [--demo]
+Installs what is missing, builds, sets up the home and runs the server and its watchdog until Ctrl+C, with the console
+where there is a display. --demo shows the system at work in a throw-away home instead."
+(($# <= 1)) || { echo "$usage" >&2 && exit 2; }
 case ${1-} in
     '' | --demo) ;;
-    *) echo "Usage: $0 [--demo]" >&2 && exit 2 ;;
+    --help) echo "$usage" && exit 0 ;;
+    *) echo "$usage" >&2 && exit 2 ;;
 esac
 
 # True once the server with this process id listens on both ports; false when it has ended.

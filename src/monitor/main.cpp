@@ -1,6 +1,7 @@
 // GKMonitor: shows accesses, terminal states and alarms as they happen.
 
 #include <cstdlib>
+#include <iostream>
 
 #include <unistd.h>
 
@@ -17,7 +18,12 @@ using namespace gk;
 
 int Run(const CHome& home, const CSettings& settings, ui::CMessageBoxes& messages) {
     const ui::CSingleInstance instance(home, kMonitorNames);
-    if (instance.IsAlreadyRunning()) return EXIT_SUCCESS;
+    if (instance.IsAlreadyRunning()) {
+        // Whoever started it from a shell learns why nothing opens, where the running one may be hidden or elsewhere.
+        std::cerr << "GKMonitor: Vigilo is running already in " << home.Root().string()
+                  << "; it has been asked to come to the front.\n";
+        return EXIT_SUCCESS;
+    }
 
     monitor::CDeviceSoundPlayer player;
     monitor::CVigiloApp app(home, settings, messages, player);

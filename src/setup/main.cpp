@@ -28,6 +28,7 @@ What exists is left alone.
   --schema   also create this schema on a database server, with the login that the settings have for it
   --source   the ODBC data source, in place of the one in the settings
   --servers  how many servers a multi-server database has room for (1)
+  --help     shows this and ends
 )";
 
 struct Request {
@@ -87,6 +88,10 @@ void Run(const Request& request) {
 }  // namespace gk::setup
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        fmt::print("{}", gk::setup::kUsage);
+        return EXIT_SUCCESS;
+    }
     const auto request = gk::setup::ParseArguments({argv + 1, argv + argc});
     if (!request) {
         fmt::print(stderr, "{}", gk::setup::kUsage);

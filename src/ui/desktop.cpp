@@ -12,20 +12,6 @@
 namespace gk::ui {
 namespace {
 
-/// Qt aborts the program when none of its platforms can be opened. This one always can, and shows nothing.
-constexpr const char* kLastResort = "minimal";
-
-QByteArray PlatformsToTry() {
-    QByteArrayList platforms = qgetenv("QT_QPA_PLATFORM").split(';');
-    platforms.removeAll(QByteArray());
-    if (platforms.isEmpty()) {
-        if (!qEnvironmentVariableIsEmpty("DISPLAY")) platforms.append("xcb");
-        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) platforms.append("wayland");
-    }
-    platforms.append(kLastResort);
-    return platforms.join(';');
-}
-
 CEdition EditionOf(const CHome& home) {
     try {
         return CEdition(CSettings::Load(home));
@@ -36,10 +22,21 @@ CEdition EditionOf(const CHome& home) {
 
 }  // namespace
 
+QByteArray PlatformsToTry() {
+    QByteArrayList platforms = qgetenv("QT_QPA_PLATFORM").split(';');
+    platforms.removeAll(QByteArray());
+    if (platforms.isEmpty()) {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY")) platforms.append("xcb");
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) platforms.append("wayland");
+    }
+    platforms.append(kLastResortPlatform);
+    return platforms.join(';');
+}
+
 std::unique_ptr<CDesktop> CDesktop::Open(Product product, const CHome& home) {
     if (!HasDisplay()) return nullptr;
     std::unique_ptr<CDesktop> desktop(new CDesktop(EditionOf(home), PlatformsToTry()));
-    if (QApplication::platformName() == kLastResort) return nullptr;
+    if (QApplication::platformName() == kLastResortPlatform) return nullptr;
     SetUpApplication(product, desktop->Edition());
     QApplication::setQuitOnLastWindowClosed(false);
     return desktop;

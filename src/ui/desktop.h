@@ -35,6 +35,13 @@ private:
     CScreenMessageBoxes m_messages;
 };
 
+/// Qt aborts the program when none of its platforms can be opened. This one always can, and shows nothing.
+inline constexpr const char* kLastResortPlatform = "minimal";
+
+/// The platforms for Qt's `-platform`: those that the environment asks for, else those of the displays that it names,
+/// and the last resort. A program that gets the last resort could open none of the others.
+QByteArray PlatformsToTry();
+
 /// Runs `work` on a thread of its own and the event loop on this one, and passes on what `work` returns or throws.
 /// Should the event loop end first, `askToEnd` must make `work` return; it is called in either case.
 int RunBesideWindows(const std::function<int()>& work, const std::function<void()>& askToEnd);

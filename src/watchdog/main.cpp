@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -22,6 +23,14 @@ namespace {
 using namespace gk;
 using watchdog::CGKSvrChkApp;
 using Ending = watchdog::CSupervisor::Ending;
+
+constexpr int kUsageError = 2;
+constexpr std::string_view kUsage = R"(Usage: GKSvrChk
+Watches the server of the home ($GK_HOME, else halvex under the XDG data folder): starts it again whenever it ends
+or hangs. The server starts its watchdog itself; a service starts the watchdog first. "GKServer /STOP" ends both.
+
+  --help   shows this and ends
+)";
 
 CGKSvrChkApp MakeApp(const CHome& home, watchdog::CWatchdogObserver& observer) {
     return CGKSvrChkApp({.home = home,
@@ -47,7 +56,13 @@ int RunWithWindow(const CHome& home, ui::CDesktop& desktop) {
 
 }  // namespace
 
-int main() try {
+int main(int argc, char** argv) try {
+    // It takes no arguments, so anything given is somebody asking how it is used rather than a watchdog to start.
+    if (argc > 1) {
+        const bool help = argc == 2 && std::string_view(argv[1]) == "--help";
+        fmt::print(help ? stdout : stderr, "{}", kUsage);
+        return help ? EXIT_SUCCESS : kUsageError;
+    }
     HoldStopSignals();
     const CHome home = CHome::FromEnvironment();
     std::vector<std::string> warnings;

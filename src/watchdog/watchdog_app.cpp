@@ -1,8 +1,11 @@
 #include "watchdog/watchdog_app.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "db/api/connections.h"
 #include "platform/instance_lock.h"
@@ -37,6 +40,8 @@ CGKSvrChkApp::CGKSvrChkApp(const Environment& environment)
 int CGKSvrChkApp::Run() {
     const auto instance = CInstanceLock::TryAcquire(m_home, kWatchdogNames.lock);
     if (!instance) {
+        // Whoever started it from a shell learns why it ends at once; the running one shows its window, if it has one.
+        fmt::print(stderr, "GKSvrChk: it runs already for the home {}.\n", m_home.Root().string());
         PostLocalMessage(m_home, kWatchdogNames.mailbox, {.id = UM_SHOW_INSTANCE});
         m_hasEnded = true;
         return EXIT_FAILURE;

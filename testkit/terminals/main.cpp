@@ -2,6 +2,7 @@
 // hardware. Commands on standard input present a finger, a card or a password; a trickle does it by itself. Each
 // terminal keeps its identity and its users in a folder between runs. SIGINT or SIGTERM end it.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +32,9 @@ presents their fingers, cards and passwords there. Commands come from standard i
 
   --server ADDRESS   the server's address (127.0.0.1)
   --port PORT        its terminal port, GK_PORT_NODE (7332)
-  --state FOLDER     where the terminals keep their identity and their users between runs
-                     (default: gatehall-terminals under $XDG_STATE_HOME, else under ~/.local/state)
+  --state FOLDER     where the terminals keep their identity and their users between runs, each terminal in one
+                     GKTerminal at a time (default: gatehall-terminals under $XDG_STATE_HOME, else under
+                     ~/.local/state)
   --id-length N      the length of the server's user IDs, as its first start set it: 4 to 15 (4)
   --fingers N        the fingers of a user in the server's options (2)
   --link-key HEX     the server's GK_LINK_KEY, 16 hexadecimal digits (the factory key)
@@ -54,6 +56,9 @@ Commands:
   help                 shows this
   quit                 ends, as Ctrl+C does
 )";
+
+constexpr std::string_view kValueOptions[] = {"--server",  "--port",     "--state",  "--id-length",
+                                              "--fingers", "--link-key", "--trickle"};
 
 struct Options {
     BenchSetup bench;
@@ -99,6 +104,9 @@ Options ReadOptions(const std::vector<std::string_view>& arguments) {
             options.bench.nodes.push_back(static_cast<NodeId>(*node));
             continue;
         }
+        if (std::ranges::find(kValueOptions, argument) == std::end(kValueOptions)) {
+            fail(fmt::format("There is no option {}", argument));
+        }
         if (index + 1 == arguments.size()) fail(fmt::format("{} needs a value", argument));
         const std::string_view value = arguments[++index];
         if (argument == "--server") {
@@ -125,8 +133,6 @@ Options ReadOptions(const std::vector<std::string_view>& arguments) {
             const auto seconds = NumberIn<int>(value, 0, 86400);
             if (!seconds) fail(fmt::format("The trickle's pause is 0 to 86400 seconds, not {}", value));
             options.trickleSeconds = *seconds;
-        } else {
-            fail(fmt::format("There is no option {}", argument));
         }
     }
     if (!options.help && options.bench.nodes.empty()) fail("Name at least one terminal ID");

@@ -57,6 +57,7 @@ std::string DescribeStatus(NodeStatus status, NodeId node) {
 
 CTerminalBench::CTerminalBench(const BenchSetup& setup) : m_setup(setup), m_store(setup.folder) {
     for (const NodeId node : setup.nodes) {
+        m_claims.push_back(m_store.Claim(node));
         std::optional<SavedTerminal> saved = m_store.Load(node);
         Door door{.address = saved ? saved->address : CTerminalStore::NewAddress()};
         door.terminal = std::make_unique<CVirtualTerminal>(TerminalSetup{.node = node,
@@ -215,7 +216,12 @@ std::vector<std::string> CTerminalBench::KeepUp() {
         const NodeStatus status = terminal.IsConnected() ? terminal.State().status : NodeStatus::Undecided;
         if (status != door.reported) {
             door.reported = status;
-            news.push_back(Line(terminal.Node(), DescribeStatus(status, terminal.Node())));
+            news.push_back(
+                Line(terminal.Node(),
+                     status == NodeStatus::Undecided
+                         ? fmt::format("cannot reach {}:{}; trying again every {} s", m_setup.host, m_setup.port,
+                                       std::chrono::duration_cast<std::chrono::seconds>(kRetryPeriod).count())
+                         : DescribeStatus(status, terminal.Node())));
         }
         Save(door);
     }
@@ -231,7 +237,7 @@ std::vector<std::string> CTerminalBench::Describe() const {
         for (const auto& [id, user] : state.users)
             ids.push_back(id);
         lines.push_back(fmt::format("Terminal {}  address {}  {}  users: {}", terminal.Node(), HexAddress(door.address),
-                                    DescribeStatus(door.reported, terminal.Node()),
+                                    DescribeStatus(door.reported.value_or(NodeStatus::Undecided), terminal.Node()),
                                     ids.empty() ? "none" : fmt::format("{}", fmt::join(ids, " "))));
     }
     return lines;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ struct BenchSetup {
 /// lost the server.
 class CTerminalBench {
 public:
-    /// Throws when the folder cannot be used.
+    /// Throws when the folder cannot be used, or another program runs one of the terminals from it.
     explicit CTerminalBench(const BenchSetup& setup);
 
     /// Saves every terminal.
@@ -62,7 +63,7 @@ private:
     struct Door {
         std::unique_ptr<CVirtualTerminal> terminal;
         HardwareAddress address{};
-        NodeStatus reported = NodeStatus::Undecided;
+        std::optional<NodeStatus> reported;  // Nothing until the first attempt has been told, so a miss is told too.
         TimePoint lastHeard;
         TimePoint lastTry;
     };
@@ -74,6 +75,7 @@ private:
 
     const BenchSetup m_setup;
     const CTerminalStore m_store;
+    std::vector<CInstanceLock> m_claims;  // Outlive the doors, which save into the folder until they end.
     std::vector<Door> m_doors;
     std::mt19937 m_random{std::random_device()()};
     int m_impression = kFreshImpression;

@@ -80,6 +80,16 @@ Path CTerminalStore::File(NodeId node) const {
     return m_folder / fmt::format("terminal-{}.state", node);
 }
 
+CInstanceLock CTerminalStore::Claim(NodeId node) const {
+    const CHome folder(m_folder);
+    const std::string name = fmt::format("terminal-{}", node);
+    if (std::optional<CInstanceLock> lock = CInstanceLock::TryAcquire(folder, name)) return std::move(*lock);
+    const std::optional<pid_t> holder = CInstanceLock::Holder(folder, name);
+    throw std::runtime_error(fmt::format("Terminal {} runs already from {}{}; give this one another --state folder",
+                                         node, m_folder.string(),
+                                         holder ? fmt::format(", in process {}", *holder) : std::string()));
+}
+
 std::optional<SavedTerminal> CTerminalStore::Load(NodeId node) const {
     const Path file = File(node);
     const std::optional<std::string> text = ReadFile(file);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/home.h"
+#include "platform/instance_lock.h"
 #include "protocol/terminal_model.h"
 #include "testkit/terminal/terminal_state.h"
 
@@ -27,6 +28,11 @@ public:
 
     /// Throws `std::system_error`.
     void Save(NodeId node, const SavedTerminal& terminal) const;
+
+    /// Makes this process the only one that runs the terminal from this folder, for as long as the lock lives: two
+    /// programs with one identity would keep taking the server's connection from each other. Throws
+    /// `std::runtime_error` that names the process that runs it already.
+    CInstanceLock Claim(NodeId node) const;
 
     /// A fresh address, locally administered, so that it clashes with no real device.
     static HardwareAddress NewAddress();

@@ -28,6 +28,7 @@ namespace {
 using namespace testkit;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr FingerNumber kFinger = 21;
 const char* const kLacksRights =
@@ -301,10 +302,14 @@ TEST_F(Monitor, ProgramTakesTheHandOverAndRunsOnlyOnce) {
 
     CProcess first = CProcess::Start(command);
     EXPECT_TRUE(Eventually([&] { return logged(SystemAction::OperatorPasswordChecked) == 1; }));
-    CProcess second = CProcess::Start(command);
+    Command again = command;
+    again.output = m_site.Home().File("second.txt");
+    CProcess second = CProcess::Start(again);
     EXPECT_TRUE(second.Wait(kPatience));
     EXPECT_EQ(second.ExitCode(), 0);
     EXPECT_EQ(logged(SystemAction::ConsoleConnected), 1);
+    EXPECT_THAT(ReadFile(again.output).value_or(""),
+                HasSubstr("Vigilo is running already in " + m_site.Home().Root().string()));
 
     first.Signal(SIGTERM);
     EXPECT_TRUE(first.Wait(kPatience));

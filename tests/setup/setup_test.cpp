@@ -79,6 +79,14 @@ TEST_F(SetupProgram, ReplacesALostKeyOnlyWhileNothingIsSealedUnderIt) {
     EXPECT_FALSE(fs::exists(key));
 }
 
+TEST_F(SetupProgram, ExplainsItselfWithoutTouchingTheHome) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_THAT(m_output, HasSubstr("Usage: GKSetup"));
+    EXPECT_EQ(Run({"--bogus"}), 2);
+    EXPECT_THAT(m_output, HasSubstr("Usage: GKSetup"));
+    EXPECT_FALSE(fs::exists(m_home.Root()));
+}
+
 TEST_F(SetupProgram, LeavesAHomeThatOthersMayChangeAlone) {
     fs::create_directory(m_home.Root());
     fs::permissions(m_home.Root(), fs::perms::all);

@@ -31,5 +31,22 @@ TEST(HeadlessWindows, TheConsoleAndTheMonitorSayThatTheyNeedADisplayAndEnd) {
     }
 }
 
+// One whose session names a display that has gone away is told so too, where Qt would abort.
+TEST(HeadlessWindows, TheConsoleAndTheMonitorSayThatTheirDisplayCannotBeOpened) {
+    for (const std::string_view program : {"GKAdmin", "GKMonitor"}) {
+        SCOPED_TRACE(program);
+        CSite site({.server = SiteServer::Program, .start = false});
+        const Path output = site.Home().File("output.txt");
+        CProcess process = CProcess::Start(
+            {.program = ProgramFolder() / program,
+             .environment = {site.Home().Variable(), "DISPLAY=:4711", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+             .output = output});
+        ASSERT_TRUE(process.Wait(kPatience));
+        EXPECT_EQ(process.ExitCode(), EXIT_FAILURE);
+        EXPECT_THAT(ReadFile(output).value_or(""),
+                    HasSubstr(std::string(program) + ": it cannot open the display of DISPLAY=:4711"));
+    }
+}
+
 }  // namespace
 }  // namespace gk::testkit

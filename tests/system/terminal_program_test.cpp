@@ -1,9 +1,11 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "platform/process.h"
+#include "testkit/base/reserved_port.h"
 #include "testkit/base/temp_home.h"
 #include "testkit/base/wait.h"
 #include "testkit/client/site_client.h"
@@ -58,16 +60,45 @@ TEST(TerminalProgram, RegistersEnrolsAndPresentsAndIsTheSameTerminalOnTheNextRun
     EXPECT_THAT(again.Present(kDoor, 2, Factor::Finger), HasSubstr("granted to 9002"));
 }
 
+TEST(TerminalProgram, SaysWhenItCannotReachTheServer) {
+    const CTempHome folder;
+    const CReservedPort nobody;
+    CTerminalBench bench({.port = nobody.Number(), .nodes = {kDoor}, .folder = folder.Root()});
+    EXPECT_TRUE(Announces(bench, fmt::format("Terminal 4  cannot reach 127.0.0.1:{}; trying again", nobody.Number())));
+    EXPECT_THAT(bench.Describe().at(0), HasSubstr("not connected"));
+}
+
 TEST(TerminalProgram, RefusesAFolderThatIsNotItsOwn) {
     const CTempHome folder;
     ReplaceFile(folder.File("terminal-1.state"), "something else");
     EXPECT_THROW(CTerminalBench({.nodes = {1}, .folder = folder.Root()}), std::runtime_error);
 }
 
+TEST(TerminalProgram, RunsEachTerminalOfAFolderOnlyOnce) {
+    const CTempHome folder;
+    const CTerminalBench first({.port = 1, .nodes = {1, 2}, .folder = folder.Root()});
+    try {
+        CTerminalBench second({.port = 1, .nodes = {3, 2}, .folder = folder.Root()});
+        ADD_FAILURE() << "a second program took terminal 2";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Terminal 2 runs already from " + folder.Root().string()));
+    }
+    // Another folder is another set of terminals, and a terminal is free again once its program has ended.
+    const CTempHome elsewhere;
+    EXPECT_NO_THROW(CTerminalBench({.port = 1, .nodes = {2}, .folder = elsewhere.Root()}));
+    EXPECT_NO_THROW(CTerminalBench({.port = 1, .nodes = {3}, .folder = folder.Root()}));
+}
+
 TEST(TerminalProgram, ExplainsItselfAndItsMistakes) {
     const CTempHome folder;
-    const std::vector<std::vector<std::string>> cases{
-        {"--help"}, {}, {"256"}, {"--port", "70000", "1"}, {"--id-length", "3", "1"}, {"--link-key", "xyz", "1"}};
+    const std::vector<std::vector<std::string>> cases{{"--help"},
+                                                      {},
+                                                      {"256"},
+                                                      {"--port", "70000", "1"},
+                                                      {"--id-length", "3", "1"},
+                                                      {"--link-key", "xyz", "1"},
+                                                      {"--bogus"},
+                                                      {"--port"}};
     for (const auto& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
         CProcess program = CProcess::Start(
@@ -77,6 +108,11 @@ TEST(TerminalProgram, ExplainsItselfAndItsMistakes) {
         const bool help = arguments == std::vector<std::string>{"--help"};
         EXPECT_EQ(program.ExitCode(), help ? EXIT_SUCCESS : EXIT_FAILURE);
         EXPECT_THAT(output, HasSubstr(help ? "enrol ID PERSON" : "Try GKTerminal --help."));
+        if (arguments == std::vector<std::string>{"--bogus"}) {
+            EXPECT_THAT(output, HasSubstr("There is no option --bogus"));
+        } else if (arguments == std::vector<std::string>{"--port"}) {
+            EXPECT_THAT(output, HasSubstr("--port needs a value"));
+        }
     }
 }
 

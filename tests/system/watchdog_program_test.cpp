@@ -1,5 +1,7 @@
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -110,9 +112,14 @@ TEST(WatchdogProgram, RunsOnceAndEndsOnAStopWhileTheServerIsDown) {
     CProcess watchdog = Running(site, kWatchdogNames);
     EXPECT_TRUE(Logs(site, "Restart GKServer"));
 
-    CProcess second = startWatchdog();
+    const Path output = site.Home().File("second.txt");
+    CProcess second = CProcess::Start({.program = ProgramFolder() / kWatchdogNames.file,
+                                       .environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+                                       .output = output});
     EXPECT_TRUE(second.Wait(kPatience));
     EXPECT_EQ(second.ExitCode(), EXIT_FAILURE);
+    EXPECT_THAT(ReadFile(output).value_or(""),
+                HasSubstr("it runs already for the home " + site.Home().Root().string()));
     EXPECT_TRUE(watchdog.IsRunning());
 
     EXPECT_EQ(CServerProcess(site.Home(), {"/STOP"}).WaitForExit(kPatience), EXIT_SUCCESS);
@@ -135,6 +142,22 @@ TEST(WatchdogProgram, TakesTheServerDownAndUpWithItsDatabase) {
     EXPECT_TRUE(Logs(site, "Restart GKServer"));
     EXPECT_TRUE(watchdog.IsRunning());
     ExpectStopToEndBoth(site);
+}
+
+TEST(WatchdogProgram, ExplainsItselfInsteadOfWatching) {
+    CSite site(kWatched);
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"--bogus"}, {"/STOP"}}) {
+        SCOPED_TRACE(arguments.front());
+        const Path output = site.Home().File("output.txt");
+        CProcess program = CProcess::Start({.program = ProgramFolder() / kWatchdogNames.file,
+                                            .arguments = arguments,
+                                            .environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+                                            .output = output});
+        ASSERT_TRUE(program.Wait(kPatience));
+        EXPECT_EQ(program.ExitCode(), arguments.front() == "--help" ? EXIT_SUCCESS : 2);
+        EXPECT_THAT(ReadFile(output).value_or(""), HasSubstr("Usage: GKSvrChk"));
+        EXPECT_FALSE(CInstanceLock::Holder(site.Home(), kServerNames.lock));
+    }
 }
 
 TEST(WatchdogProgram, AndTheServerRunWithWindowsOrWithADeadDisplay) {

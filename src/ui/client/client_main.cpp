@@ -13,6 +13,7 @@
 #include "platform/stop_signals.h"
 #include "protocol/setting_names.h"
 #include "ui/application.h"
+#include "ui/desktop.h"
 
 namespace gk::ui {
 
@@ -24,8 +25,23 @@ int ClientMain(int argc, char** argv, Product product, const ClientProgram& prog
                      "or on another machine that reaches the server; the server itself runs without one.\n";
         return EXIT_FAILURE;
     }
+    // A display that is named but cannot be reached, such as one that has closed, would make Qt abort as well.
+    QByteArray platforms = PlatformsToTry();
+    std::vector<char*> arguments{argv[0], const_cast<char*>("-platform"), platforms.data()};
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
     HoldStopSignals();
-    const QApplication application(argc, argv);
+    const QApplication application(count, arguments.data());
+    if (QApplication::platformName() == kLastResortPlatform) {
+        QByteArrayList named;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            if (!qEnvironmentVariableIsEmpty(name)) named.append(QByteArray(name) + '=' + qgetenv(name));
+        }
+        std::cerr << program_invocation_short_name << ": it cannot open the display of "
+                  << named.join(", ").toStdString() << ". Start it on a desktop that runs.\n";
+        return EXIT_FAILURE;
+    }
     const CStopSignals stopSignals(RequestExit);
     CScreenMessageBoxes messages;
     try {
