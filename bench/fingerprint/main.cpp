@@ -2,7 +2,8 @@
 //
 // Measures the engine on folders of <finger>_<impression>.png, comparing all ordered pairs within each. With --scores
 // it writes the one-to-one scores to DIR/<set>.txt, those of a search to DIR/<set>.quick.txt and what describes each
-// impression to DIR/<set>.samples.txt. Then it measures the search of large sites of synthetic fingers.
+// impression to DIR/<set>.samples.txt. It draws both lines of thresholds anew on the tuning sets (calibration.h) and
+// holds the engine's against them. Then it measures the search of large sites of synthetic fingers.
 // Exits with 1 when a figure misses its target.
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "accuracy.h"
+#include "calibration.h"
 #include "fingerprint/matching/thresholds.h"
 #include "search_scale.h"
 
@@ -30,9 +32,6 @@ constexpr double kTargetComparisonsPerSecond = 200'000;
 
 /// Owners refused by a search among all the samples of a large site, at its default level.
 constexpr double kTargetSiteRefusals = 0.025;
-
-/// The levels whose false matches are held against their rate: those with enough strangers to count.
-constexpr int kCheckedLevels = 3;
 
 struct Measurement {
     explicit Measurement(SampleSet loaded)
@@ -229,6 +228,15 @@ void ReportTails(const Measurements& measurements, const LineOfThresholds& line)
     }
 }
 
+/// Fits the line anew by the calibration on the tuning sets, and returns 1 when the engine's is looser.
+int ReportFit(const Measurements& measurements, const LineOfThresholds& line) {
+    std::vector<SetTail> sets;
+    for (const Measurement& measurement : measurements) {
+        sets.push_back({measurement.set.name, Strangers(measurement, line)});
+    }
+    return ReportCalibration(line.name, sets, line.threshold);
+}
+
 /// Returns the number of figures that miss their targets.
 int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder) {
     // Extracting is most of the work and is not what is measured, so the sets are read side by side.
@@ -250,6 +258,7 @@ int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder
     misses += ReportLevels(measurements);
     for (const LineOfThresholds& line : kLines) {
         ReportTails(measurements, line);
+        misses += ReportFit(measurements, line);
     }
     return misses;
 }

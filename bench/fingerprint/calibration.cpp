@@ -1,0 +1,211 @@
+#include "calibration.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "accuracy.h"
+#include "fingerprint/hxbio_api.h"
+#include "fingerprint/matching/thresholds.h"
+
+namespace gk::bench {
+namespace {
+
+using fingerprint::FalseMatchRate;
+using fingerprint::kLowestSecurityLevel;
+
+/// A tail's points lie at shares of 1e-2, 1e-2.25 and so on, while at least so many strangers reach them: fewer
+/// would make a point noise.
+constexpr double kFirstDecade = 2;
+constexpr double kDecadesPerPoint = 0.25;
+constexpr double kLeastStrangersAtAPoint = 5;
+
+/// The line is drawn this much steeper than the data before it is rounded up to a tenth: below the tails the rates
+/// are extrapolated, and a tail that bends upwards there must not let strangers through.
+constexpr double kSlopeMargin = 0.13;
+
+/// The start keeps every tuning sensor at or below this share of the rate, so that an unseen sensor whose strangers
+/// reach a little higher still stays within it.
+constexpr double kShareOfRate = 0.9;
+
+/// The lines are drawn in tenths of a point.
+constexpr double kTenths = 10;
+
+/// The engine's line is held against the fitted one up to a large site's level. Both are straight, so the two ends
+/// decide.
+constexpr int kHighestHeldLevel = 5;
+
+/// How far the engine's threshold may lie below the fitted one and still count as the same tenth: both are computed
+/// in single precision.
+constexpr float kSameThreshold = 1e-3F;
+
+struct Point {
+    double decades;
+    double score;
+};
+
+std::vector<Point> TailPoints(const std::vector<float>& strangers) {
+    std::vector<Point> points;
+    for (int point = 0;; ++point) {
+        const double decades = kFirstDecade + kDecadesPerPoint * point;
+        const double share = std::pow(10, -decades);
+        if (share * static_cast<double>(strangers.size()) < kLeastStrangersAtAPoint) return points;
+        points.push_back({decades, ScoreAtShare(strangers, share)});
+    }
+}
+
+/// One slope for all sensors, each tail about its own mean, its points weighing one over their number.
+std::optional<double> DataSlope(std::span<const std::vector<float>* const> sensors) {
+    double covariance = 0;
+    double variance = 0;
+    for (const std::vector<float>* strangers : sensors) {
+        const std::vector<Point> points = TailPoints(*strangers);
+        if (points.empty()) continue;
+        const double count = static_cast<double>(points.size());
+        double meanDecades = 0;
+        double meanScore = 0;
+        for (const Point& point : points) {
+            meanDecades += point.decades / count;
+            meanScore += point.score / count;
+        }
+        for (const Point& point : points) {
+            covariance += (point.decades - meanDecades) * (point.score - meanScore) / count;
+            variance += (point.decades - meanDecades) * (point.decades - meanDecades) / count;
+        }
+    }
+    if (variance == 0) return std::nullopt;
+    return covariance / variance;
+}
+
+double RoundUpToTenth(double value) {
+    // To a millionth first, so that a slope that is a tenth but for the last bits is not rounded up past it.
+    constexpr double kMillionths = 1e6;
+    return std::ceil(std::round(value * kTenths * kMillionths) / kMillionths) / kTenths;
+}
+
+bool KeepsUnderRate(const FittedLine& line, std::span<const std::vector<float>* const> sensors) {
+    for (const std::vector<float>* strangers : sensors) {
+        for (int level = kLowestSecurityLevel; level < kLowestSecurityLevel + kCheckedLevels; ++level) {
+            const double allowed = kShareOfRate * static_cast<double>(strangers->size()) * FalseMatchRate(level);
+            if (static_cast<double>(CountPassing(*strangers, line.Threshold(level))) > allowed) return false;
+        }
+    }
+    return true;
+}
+
+/// A row of the strangers of the sets together that pass the line at the checked levels, of how many are expected.
+void PrintPassing(std::string_view name, std::span<const SetTail* const> sets, const FittedLine& line) {
+    fmt::print("{:<24}", name);
+    for (int level = kLowestSecurityLevel; level < kLowestSecurityLevel + kCheckedLevels; ++level) {
+        std::size_t seen = 0;
+        double expected = 0;
+        for (const SetTail* set : sets) {
+            seen += CountPassing(set->strangers, line.Threshold(level));
+            expected += static_cast<double>(set->strangers.size()) * FalseMatchRate(level);
+        }
+        fmt::print("{:>14}", fmt::format("{} of {:.1f}", seen, expected));
+    }
+    fmt::print("\n");
+}
+
+/// A row for each of the sets, and one for all of them.
+void PrintPassingEach(std::span<const SetTail* const> sets, const FittedLine& line, std::string_view together) {
+    for (const SetTail* const& set : sets) {
+        PrintPassing(set->name, {&set, 1}, line);
+    }
+    PrintPassing(together, sets, line);
+}
+
+/// Prints both lines' thresholds up to the highest level held, and returns the levels where the engine's is lower.
+std::vector<int> PrintThresholds(const FittedLine& fitted, float (*threshold)(int securityLevel, std::size_t tries)) {
+    std::vector<int> below;
+    fmt::print("{:<24}", "level");
+    for (int level = kLowestSecurityLevel; level <= kHighestHeldLevel; ++level) {
+        fmt::print("{:>8}", level);
+    }
+    fmt::print("\n{:<24}", "the engine's threshold");
+    for (int level = kLowestSecurityLevel; level <= kHighestHeldLevel; ++level) {
+        const float engine = threshold(level, 1);
+        fmt::print("{:>8.2f}", engine);
+        if (engine < fitted.Threshold(level) - kSameThreshold) below.push_back(level);
+    }
+    fmt::print("\n{:<24}", "the fitted threshold");
+    for (int level = kLowestSecurityLevel; level <= kHighestHeldLevel; ++level) {
+        fmt::print("{:>8.2f}", fitted.Threshold(level));
+    }
+    fmt::print("\n");
+    return below;
+}
+
+}  // namespace
+
+bool IsTuningSet(std::string_view name) {
+    return std::ranges::find(kTuningSets, name) != std::end(kTuningSets);
+}
+
+float FittedLine::Threshold(int securityLevel) const {
+    const double decades = std::log10(FalseMatchRate(kLowestSecurityLevel) / FalseMatchRate(securityLevel));
+    return static_cast<float>(atLowestLevel + perDecade * decades);
+}
+
+std::optional<FittedLine> FitLine(std::span<const std::vector<float>* const> sensors) {
+    const std::optional<double> dataSlope = DataSlope(sensors);
+    if (!dataSlope) return std::nullopt;
+    FittedLine line{.dataSlope = *dataSlope, .perDecade = RoundUpToTenth(*dataSlope + kSlopeMargin)};
+    // Above the highest stranger nothing passes, however the line runs.
+    float highest = 0;
+    for (const std::vector<float>* strangers : sensors) {
+        if (!strangers->empty()) highest = std::max(highest, strangers->back());
+    }
+    for (int tenth = 0;; ++tenth) {
+        line.atLowestLevel = tenth / kTenths;
+        if (line.atLowestLevel > highest || KeepsUnderRate(line, sensors)) return line;
+    }
+}
+
+int ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
+                      float (*threshold)(int securityLevel, std::size_t tries)) {
+    fmt::print("\n{}: the line of thresholds fitted on {}\n", lineName, fmt::join(kTuningSets, ", "));
+    std::vector<const SetTail*> tuning;
+    std::vector<const SetTail*> unseen;
+    for (const std::string_view name : kTuningSets) {
+        const auto set = std::ranges::find(sets, name, &SetTail::name);
+        if (set != sets.end()) tuning.push_back(&*set);
+    }
+    for (const SetTail& set : sets) {
+        if (!IsTuningSet(set.name)) unseen.push_back(&set);
+    }
+    if (tuning.size() < std::size(kTuningSets)) {
+        fmt::print("Only {} of the {} tuning sets given: the line is not fitted, nor the engine's held against it\n",
+                   tuning.size(), std::size(kTuningSets));
+        return 0;
+    }
+    std::vector<const std::vector<float>*> tails;
+    for (const SetTail* set : tuning) {
+        tails.push_back(&set->strangers);
+    }
+    const std::optional<FittedLine> fitted = FitLine(tails);
+    if (!fitted) {
+        fmt::print("Too few strangers in the tuning sets to fit a line: the engine's is not held against one\n");
+        return 0;
+    }
+    fmt::print("Fitted: {:.1f} at level 1 and {:.1f} points a decade ({:.3f} in the data)\n", fitted->atLowestLevel,
+               fitted->perDecade, fitted->dataSlope);
+    const std::vector<int> below = PrintThresholds(*fitted, threshold);
+    fmt::print("{:<24}", "passing the fitted line");
+    for (int level = kLowestSecurityLevel; level < kLowestSecurityLevel + kCheckedLevels; ++level) {
+        fmt::print("{:>14}", fmt::format("level {}", level));
+    }
+    fmt::print("\n");
+    PrintPassingEach(tuning, *fitted, "  the tuning sets");
+    if (!unseen.empty()) PrintPassingEach(unseen, *fitted, "  the unseen sets");
+    if (below.empty()) {
+        fmt::print("The engine's line lies nowhere below the fitted one from level 1 to {}\n", kHighestHeldLevel);
+        return 0;
+    }
+    fmt::print("The engine's line lies below the fitted one at level {}: refit it\n", fmt::join(below, ", "));
+    return 1;
+}
+
+}  // namespace gk::bench

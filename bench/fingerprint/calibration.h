@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace gk::bench {
+
+/// The sensors that the lines of thresholds are fitted on. Every other set only checks them, as a sensor that the
+/// engine has never seen would.
+inline constexpr std::string_view kTuningSets[] = {"crossmatch", "fvc2000_db2", "fvc2002_db3"};
+
+bool IsTuningSet(std::string_view name);
+
+/// The levels whose false matches a line is held to: those with enough strangers to count.
+inline constexpr int kCheckedLevels = 3;
+
+/// A line of thresholds as the calibration draws it from the strangers' tails of the tuning sensors.
+struct FittedLine {
+    /// How many points the share of strangers that reach a score falls by for each tenfold, in the tails themselves.
+    double dataSlope;
+
+    /// The line itself: steeper than the data and rounded up to a tenth, because every rate below the tails is
+    /// extrapolated along it.
+    double perDecade;
+
+    /// The lowest tenth at which no tuning sensor lets through more than its share of the rate at the checked levels.
+    double atLowestLevel;
+
+    /// The threshold at a level, for one try, computed as the engine computes its own.
+    float Threshold(int securityLevel) const;
+};
+
+/// Fits a line to the strangers' scores of each tuning sensor, each in rising order and each sensor weighing the same.
+/// The slope is one least-squares slope of all the sensors' tails, each with a start of its own, from 1e-2 down by
+/// quarter decades to the last share that enough strangers reach. Nothing when no sensor's tail has two such points.
+std::optional<FittedLine> FitLine(std::span<const std::vector<float>* const> sensors);
+
+/// A set's strangers, in rising order, for one line of thresholds.
+struct SetTail {
+    std::string_view name;
+    const std::vector<float>& strangers;
+};
+
+/// Fits the line on the tuning sets among `sets`, prints it beside the engine's `threshold` with what it lets through
+/// at the checked levels on the tuning sets and on the others. Returns 1 when the engine's line lies below the fitted
+/// one at any level up to 5, since the engine may be stricter than the calibration but never looser; 0 otherwise, and
+/// also when not every tuning set is given, which it says.
+int ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
+                      float (*threshold)(int securityLevel, std::size_t tries));
+
+}  // namespace gk::bench
