@@ -98,7 +98,8 @@ TEST(TerminalProgram, ExplainsItselfAndItsMistakes) {
                                                       {"--id-length", "3", "1"},
                                                       {"--link-key", "xyz", "1"},
                                                       {"--bogus"},
-                                                      {"--port"}};
+                                                      {"--port"},
+                                                      {"3", "3"}};
     for (const auto& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
         CProcess program = CProcess::Start(
@@ -112,6 +113,8 @@ TEST(TerminalProgram, ExplainsItselfAndItsMistakes) {
             EXPECT_THAT(output, HasSubstr("There is no option --bogus"));
         } else if (arguments == std::vector<std::string>{"--port"}) {
             EXPECT_THAT(output, HasSubstr("--port needs a value"));
+        } else if (arguments.size() == 2 && arguments[0] == "3") {
+            EXPECT_THAT(output, HasSubstr("Terminal 3 is named twice"));
         }
     }
 }

@@ -46,18 +46,17 @@ bool COptionSheet::SaveAllPages(SaveReason /*reason*/) {
 }
 
 bool COptionSheet::SaveSystemOptions() {
-    GKDB_SERVEROPTION options = m_sysOption;
+    // What the sheet would send had the operator changed nothing.
+    GKDB_SERVEROPTION unchanged = m_sysOption;
+    if (!m_backupPage) SwitchOffFileOptions(unchanged);
+    GKDB_SERVEROPTION options = unchanged;
     m_basicPage->StoreIn(options);
-    if (!m_backupPage) {
-        SwitchOffFileOptions(options);
-    } else if (m_backupPage->IsLoaded()) {
-        m_backupPage->StoreIn(options);
-    }
+    if (m_backupPage && m_backupPage->IsLoaded()) m_backupPage->StoreIn(options);
 
     CServerSession& session = m_context.session;
     // Only a manager may change the server's options. Another operator saves his console's own settings here too,
     // so his options go to the server only when he has changed them, and are refused then.
-    if (!session.IsSuperManager() && options == m_sysOption) return true;
+    if (!session.IsSuperManager() && options == unchanged) return true;
     const int oldFingerCount = session.FingerCount();
     if (const ResultCode code = session.StoreSystemOptions(options); code != kOk) {
         ReportRefusal(code);

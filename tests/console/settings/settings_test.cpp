@@ -253,6 +253,25 @@ TEST_F(LogInDatabase, SqlServerInstallationsHaveNoBackupsAndSwitchThemOff) {
     EXPECT_EQ(ServerOptions().use_autobackup, 0);
 }
 
+// Without the backups' page the sheet switches the file options off, which is no change of the operator's.
+TEST_F(LogInDatabase, AnotherOperatorWithoutTheBackupsPageSavesTheConsolesOwnValues) {
+    {
+        CSiteClient manager(m_site);
+        const std::int32_t clerk = manager.AddPrivilege({.user = kAllFunctions, .log = kAllFunctions});
+        manager.AddUser({.id = "0002", .password = std::string(CSite::kManagerPassword), .privilege = clerk});
+    }
+    Start(4, "0002");
+    InSheet([&](COptionSheet& sheet) {
+        ShowPage(sheet, "Portiva");
+        SetNumber(sheet, "Max log list count: (100~30000)", 2000);
+        Click(sheet, "OK");
+        EXPECT_THAT(Messages().Take(), testing::IsEmpty());
+    });
+    EXPECT_EQ(CSettings::Load(m_site.Home()).Get(GK_LOG_MAXCOUNT), 2000);
+    EXPECT_EQ(ServerOptions().use_autologtext, LogTextMode::LogDatabase);
+    EXPECT_EQ(OptionUpdates(), 0);
+}
+
 TEST_F(OptionSheet, ADatabaseServerBesideTheConsoleKeepsTheTextLogOnly) {
     Start(35);
     m_console->Context().settings.database = DatabaseKind::SqlServer;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "protocol/operator_shield.h"
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/operator_secrets.h"
 #include "server/console_port/requests/fingerprint_requests.h"
@@ -165,7 +166,7 @@ ResultCode AnswerUserRows(Request& request, bool scoped) {
         source.amend = [&](MutableByteSpan bytes) {
             AmendRow<UserRecordRow>(bytes, [&](UserRecordRow& row) {
                 if (!IsConcealed(request, row.user)) return;
-                Conceal(request, row.user);
+                UserEditor::Blank(row.user);
                 row.fingerprint = {};
             });
         };
