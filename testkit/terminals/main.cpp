@@ -101,7 +101,7 @@ Options ReadOptions(const std::vector<std::string_view>& arguments) {
         if (!argument.starts_with("--")) {
             const auto node = NumberIn<int>(argument, 1, kMaxNodeId);
             if (!node) fail(fmt::format("A terminal ID is 1 to {}, not {}", kMaxNodeId, argument));
-            if (std::ranges::contains(options.bench.nodes, static_cast<NodeId>(*node))) {
+            if (std::ranges::find(options.bench.nodes, static_cast<NodeId>(*node)) != options.bench.nodes.end()) {
                 fail(fmt::format("Terminal {} is named twice", argument));
             }
             options.bench.nodes.push_back(static_cast<NodeId>(*node));
