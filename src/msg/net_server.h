@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -112,6 +113,11 @@ public:
     /// Each answer reaches `OnPing`.
     void PingAllUsers();
 
+    /// Pings the peer and waits, in real time, for its answer. False when none comes within the patience or the
+    /// connection ends first, as it does for a peer that has gone without a word: a ping makes its machine reset the
+    /// connection. Not for the connection's own thread, which answers.
+    bool IsUserAnswering(ConnectionId id, Duration patience);
+
     /// Calls `OnDisconnect` on this thread and closes the connection. False, and no hook, when there is no such
     /// connection or it is ending already. A notice that cannot be sent makes it a failed send, and false too.
     bool DisconnectUser(const NetConnection& connection, NetDisconnectReason reason, DropNotice notice);
@@ -156,6 +162,8 @@ private:
     void Process(const NetConnection& connection, CNetMessage& message);
     void Remove(std::span<const CNetUser> users, std::initializer_list<std::uint32_t> notices, TimePoint deadline);
     void Close(CNetSocketThread& connection);
+    void NotePingAnswer(CNetSocketThread& connection);
+    void WakePingWaiters();
     TimePoint SendDeadline() const;
 
     const CClock& m_clock;
@@ -165,6 +173,10 @@ private:
 
     mutable std::mutex m_listenerMutex;
     std::unique_ptr<CNetListeningSocket> m_listener;
+
+    /// Wakes whoever waits for a ping's answer: at each answer and at each end of a connection.
+    std::mutex m_pingMutex;
+    std::condition_variable m_pingAnswered;
 };
 
 }  // namespace gk::msg

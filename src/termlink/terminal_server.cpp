@@ -29,8 +29,12 @@ static_assert(kMaxConnections > kMaxNodeId);
 constexpr msg::NetLimits kLimits{
     .maxFrameSize = 1024 * 1024, .maxFrameSizeBeforeLogIn = 4 * 1024, .maxQueuedBytes = 1024 * 1024};
 
+/// How long a log-in waits for the connection that holds its number to answer a ping. One whose terminal has restarted
+/// is reset at the ping, and one whose terminal has lost its power stays silent.
+constexpr auto kAnswerPatience = std::chrono::seconds(1);
+
 /// How long a log-in waits for a connection that is ending by itself to give its number up, and how often it looks.
-constexpr auto kReleasePatience = std::chrono::seconds(2);
+constexpr auto kReleasePatience = kAnswerPatience + std::chrono::seconds(2);
 constexpr auto kReleasePoll = std::chrono::milliseconds(5);
 
 }  // namespace
@@ -108,13 +112,12 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
         // A terminal that logs in again on its own connection has nothing to displace.
         if (holder.id == id) break;
         const HardwareAddress holderAddress = m_commands.Profile(login.number).hardwareAddress;
-        if (!Displaces(login, holderAddress) || SystemClock().Now() > deadline) {
-            lock.unlock();
+        lock.unlock();
+        if (!Displaces(login, holder, holderAddress) || SystemClock().Now() > deadline) {
             return RefuseNumber(id, login, message.Tag());
         }
         // The host hears that the holder has gone before it hears of the log-in. A holder that is ending already gives
         // its number up by itself in a moment.
-        lock.unlock();
         if (!DisconnectUser(holder.thread, msg::NET_DISCONNECT_BY_SERVER, msg::DropNotice::Omit)) {
             std::this_thread::sleep_for(kReleasePoll);
         }
@@ -139,13 +142,15 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
     }
 }
 
-// The same device has lost its old connection without our noticing, or the registered device finds its number taken
-// by one that is not: either way the log-in replaces the holder at once. Any other device is refused.
-bool CTerminalServer::Displaces(const LoginRequest& login, const HardwareAddress& holderAddress) const {
+// The registered device finds its number taken by one that is not: the log-in replaces the holder at once. A device
+// that states the holder's own address is the same one back on a new connection only when the old connection no longer
+// answers, as any peer may state any address. Any other device is refused.
+bool CTerminalServer::Displaces(const LoginRequest& login, const msg::CNetUser& holder,
+                                const HardwareAddress& holderAddress) {
     const HardwareAddress& address = login.profile.hardwareAddress;
-    if (address == holderAddress) return true;
     const std::optional<HardwareAddress> registered = m_registered.Get(login.number);
-    return registered && address == *registered && holderAddress != *registered;
+    if (registered && address == *registered && holderAddress != *registered) return true;
+    return address == holderAddress && !IsUserAnswering(holder.id, kAnswerPatience);
 }
 
 void CTerminalServer::RefuseNumber(ConnectionId id, const LoginRequest& login, std::uint32_t tag) {

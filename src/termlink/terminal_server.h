@@ -36,7 +36,7 @@ private:
     void LogIn(msg::ConnectionId id, const LoginRequest& login, const msg::CNetMessage& message);
 
     /// Whether the log-in may take its number from the connection that holds it.
-    bool Displaces(const LoginRequest& login, const HardwareAddress& holderAddress) const;
+    bool Displaces(const LoginRequest& login, const msg::CNetUser& holder, const HardwareAddress& holderAddress);
     void RefuseNumber(msg::ConnectionId id, const LoginRequest& login, std::uint32_t tag);
     void TakeStatusReport(NodeId node, const msg::CNetMessage& message);
     void Drop(msg::ConnectionId id) { DisconnectUserWithNotice(id, msg::DropNotice::Omit); }

@@ -12,18 +12,37 @@ namespace {
 
 constexpr HardwareAddress kStrangerAddress = {0x02, 0xde, 0xad, 0xbe, 0xef, 0x01};
 
-// A terminal whose old connection is still open on the server logs in again at once: its new connection replaces the
-// old one at the first try and is served.
+// A terminal that lost its power while the server still holds its old connection logs in again: the old connection
+// no longer answers, so the new one replaces it at the first try and is served.
 TEST(TerminalNumbers, TheSameTerminalReplacesItsOldConnectionAtTheFirstTry) {
     CSite site({.server = SiteServer::Program, .start = false});
     site.AddUser({.id = "0002", .card = 4711, .links = {{1, kLinked}}});
     site.Start();
     CVirtualTerminal& door = site.AddTerminal({.node = 1});
+    door.Freeze();
 
     CVirtualTerminal again({.node = 1});
     ASSERT_EQ(again.LogIn(site.TerminalPort()), NodeStatus::Normal);
     EXPECT_TRUE(Eventually([&] { return !door.IsConnected(); }));
     EXPECT_EQ(again.PresentCard(4711).value, "0002");
+}
+
+// Anybody may state the door's address, also while the door is there: as long as the door answers, he is refused and
+// the door keeps its number. Otherwise he could hold the door off the server by logging in again and again.
+TEST(TerminalNumbers, NobodyTakesTheNumberOfADoorThatIsThereByStatingItsAddress) {
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddUser({.id = "0002", .card = 4711, .links = {{1, kLinked}}});
+    site.Start();
+    CVirtualTerminal& door = site.AddTerminal({.node = 1});
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        CVirtualTerminal impostor({.node = 1});
+        ASSERT_EQ(impostor.Address(), door.Address());
+        EXPECT_EQ(impostor.LogIn(site.TerminalPort()), NodeStatus::NumberInUse);
+        EXPECT_NE(impostor.PresentCard(4711).result, kOk);
+    }
+    EXPECT_TRUE(door.IsConnected());
+    EXPECT_EQ(door.PresentCard(4711).value, "0002");
 }
 
 // While the registered door is away a stranger may log in under its number, but the door takes it back, and the
