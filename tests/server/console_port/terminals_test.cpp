@@ -34,6 +34,23 @@ TEST_F(ConsolePortTest, RegisteringATerminalJudgesWhatItSaidAtItsLogIn) {
               GKSERVER_ERROR_INVALID_NODEID);
 }
 
+// Whoever logged in under a number and left is not who the operator registers later: only a device that is there.
+TEST_F(ConsolePortTest, RegisteringANumberTrustsNoDeviceThatHasLeftIt) {
+    constexpr HardwareAddress kPasserBy = {0x02, 0xde, 0xad, 0xbe, 0xef, 0x02};
+    CVirtualTerminal passerBy({.node = 1, .hardwareAddress = kPasserBy});
+    ASSERT_EQ(passerBy.LogIn(m_site.TerminalPort()), NodeStatus::NotRegistered);
+    passerBy.Disconnect();
+    ASSERT_EQ(m_console.Ask(PVREQ_REGISTER_NODE_INFO, 1, GKDB_NODEINFO{.nodeid = 1}).result, kOk);
+    EXPECT_EQ(Node(1).macaddr, HardwareAddress{});
+    EXPECT_EQ(passerBy.LogIn(m_site.TerminalPort()), NodeStatus::NotRegistered);
+    passerBy.Disconnect();
+
+    CVirtualTerminal door({.node = 1});
+    ASSERT_EQ(door.LogIn(m_site.TerminalPort()), NodeStatus::NotRegistered);
+    ASSERT_EQ(m_console.Ask(PVREQ_REGISTER_NODE_INFO, 1, GKDB_NODEINFO{.nodeid = 1}).result, kOk);
+    EXPECT_EQ(Node(1).macaddr, door.Address());
+}
+
 TEST_F(ConsolePortTest, ATerminalServesFromItsRegistrationToItsDeletion) {
     m_site.AddUser({.id = "0002", .card = 22});
     CVirtualTerminal door;
