@@ -32,9 +32,13 @@ CPvServer::CPvServer(const Services& services)
     m_doorkeeper.StartRepeating(kDoorkeeperPeriod, [this] { EndOutstayingConsoles(); });
 }
 
+// A stop closes the connections without their hooks, so the consoles leave here as they would on their own threads.
 CPvServer::~CPvServer() {
     m_doorkeeper.Stop();
     Stop();
+    for (const auto& [id, console] : m_consoles) {
+        m_dispatcher.Forget(*console);
+    }
 }
 
 void CPvServer::PushEvent(LiveEventKind kind, const LiveEventRecord& event) {
