@@ -84,9 +84,9 @@ bool CNetServer::RearmUser(ConnectionId id) {
     return static_cast<bool>(user);
 }
 
-bool CNetServer::AdmitUser(ConnectionId id) {
+bool CNetServer::AdmitUser(ConnectionId id, bool admitted) {
     const CNetUser user = m_users.GetUser(id);
-    if (user) user.thread->SetMaxFrameSize(m_limits.maxFrameSize);
+    if (user) user.thread->SetMaxFrameSize(admitted ? m_limits.maxFrameSize : m_limits.maxFrameSizeBeforeLogIn);
     return static_cast<bool>(user);
 }
 

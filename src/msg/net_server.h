@@ -92,9 +92,9 @@ public:
     /// Makes the connection's thread look at its socket afresh.
     bool RearmUser(ConnectionId id);
 
-    /// Lifts the connection's frame limit from the one before log-in to the largest. False when there is no such
-    /// connection.
-    bool AdmitUser(ConnectionId id);
+    /// Lifts the connection's frame limit from the one before log-in to the largest, or with `admitted` false sets it
+    /// back. False when there is no such connection.
+    bool AdmitUser(ConnectionId id, bool admitted = true);
 
     /// Ends the connection on its own thread, as if the peer had hung up: no hook runs on the caller's, and one that
     /// runs on the connection's finishes first. For a thread that must not meet the connection's hooks.

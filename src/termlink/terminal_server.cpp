@@ -24,8 +24,9 @@ static_assert(kMaxConnections > kMaxNodeId);
 
 /// A terminal is sent one command at a time and little else, so a backlog means that it has stopped reading.
 ///
-/// Before it has logged in a terminal sends only its log-in, of a few dozen bytes. The largest that it sends after
-/// that is the list of its users, 10,000 rows of 20 bytes at most; an image is 73 KB.
+/// Before it has logged in, and while it is not the registered terminal of its number, a terminal sends only its log-in
+/// and its status, of a few dozen bytes. The largest that the registered terminal sends is the list of its users,
+/// 10,000 rows of 20 bytes at most; an image is 73 KB.
 constexpr msg::NetLimits kLimits{
     .maxFrameSize = 1024 * 1024, .maxFrameSizeBeforeLogIn = 4 * 1024, .maxQueuedBytes = 1024 * 1024};
 
@@ -133,7 +134,7 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
     }
     lock.unlock();
     if (!renumbered) return Drop(id);
-    AdmitUser(login.number);
+    ReviewAdmission(login.number);
 
     if (const std::optional<CNetMessage> answer = AskHostAboutLogin(m_callbacks.Slots(), message)) {
         SendMessageToUser(login.number, *answer);
@@ -157,6 +158,11 @@ void CTerminalServer::RefuseNumber(ConnectionId id, const LoginRequest& login, s
     CNetMessage refusal(AnswerId(login.form));
     SendMessageToUserAndWait(id, refusal.AddNumber(static_cast<std::uint32_t>(NodeStatus::NumberInUse)).AddNumber(tag));
     Drop(id);
+}
+
+void CTerminalServer::ReviewAdmission(NodeId node) {
+    const std::optional<HardwareAddress> registered = m_registered.Get(node);
+    AdmitUser(node, registered && *registered == m_commands.Profile(node).hardwareAddress);
 }
 
 void CTerminalServer::TakeStatusReport(NodeId node, const CNetMessage& message) {

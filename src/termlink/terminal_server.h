@@ -26,6 +26,10 @@ public:
     /// As `DisconnectAll`, but the host hears of each connection.
     void DisconnectTerminals();
 
+    /// Gives the terminal that is logged in under the number the frames of a registered one exactly while the address
+    /// registered for the number is the one that it stated. Any other may only log in and report its status.
+    void ReviewAdmission(NodeId node);
+
 private:
     bool OnIsConnectionAccepted(const std::string& peerAddress) override;
     void OnConnect(msg::ConnectionId, const std::string&) override {}

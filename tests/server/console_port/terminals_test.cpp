@@ -45,10 +45,18 @@ TEST_F(ConsolePortTest, RegisteringANumberTrustsNoDeviceThatHasLeftIt) {
     EXPECT_EQ(passerBy.LogIn(m_site.TerminalPort()), NodeStatus::NotRegistered);
     passerBy.Disconnect();
 
+    // Until then the door could send no more than its status; from then on it sends the list of its users too.
     CVirtualTerminal door({.node = 1});
+    door.Edit([](TerminalState& state) {
+        for (int user = 1000; user < 1500; ++user)
+            state.users[std::to_string(user)] = {};
+    });
     ASSERT_EQ(door.LogIn(m_site.TerminalPort()), NodeStatus::NotRegistered);
     ASSERT_EQ(m_console.Ask(PVREQ_REGISTER_NODE_INFO, 1, GKDB_NODEINFO{.nodeid = 1}).result, kOk);
     EXPECT_EQ(Node(1).macaddr, door.Address());
+    EXPECT_EQ(m_console.Ask(PVREQ_GET_NODE_USER_LIST, 1, 0, GKTerminalListQuery()).Rows<GKTerminalUserRow>().size(),
+              500U);
+    EXPECT_TRUE(door.IsConnected());
 }
 
 TEST_F(ConsolePortTest, ATerminalServesFromItsRegistrationToItsDeletion) {
