@@ -200,6 +200,7 @@ void CNetServer::OnPing(ConnectionId, Duration) {}
 void CNetServer::OnClosing(ConnectionId) {}
 
 void CNetServer::Accept(CDescriptor socket) {
+    if (m_users.GetNbRunning() >= m_limits.maxRunningConnections) return;
     std::string address = PeerAddress(socket);
     if (!OnIsConnectionAccepted(address)) return;
 

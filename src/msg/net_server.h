@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,11 @@ struct NetLimits {
     /// The largest frame of a peer that has not been admitted. A larger one ends the connection as soon as its length
     /// is known.
     std::size_t maxFrameSizeBeforeLogIn = kDefaultMaxFrameSize;
+
+    /// The most connections whose threads may be at work at once, counting those that have been closed but whose
+    /// hooks still run. A newcomer beyond it is closed at once, so that a flood of connections that the host is slow to
+    /// finish cannot take every thread of the machine.
+    std::size_t maxRunningConnections = std::numeric_limits<std::size_t>::max();
 
     /// How long, in real time, a peer may take over a frame once its first bytes have come. A peer that stops in the
     /// middle of one is dropped then.

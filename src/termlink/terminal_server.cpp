@@ -27,8 +27,17 @@ static_assert(kMaxConnections > kMaxNodeId);
 /// Before it has logged in, and while it is not the registered terminal of its number, a terminal sends only its log-in
 /// and its status, of a few dozen bytes. The largest that the registered terminal sends is the list of its users,
 /// 10,000 rows of 20 bytes at most; an image is 73 KB.
-constexpr msg::NetLimits kLimits{
-    .maxFrameSize = 1024 * 1024, .maxFrameSizeBeforeLogIn = 4 * 1024, .maxQueuedBytes = 1024 * 1024};
+///
+/// A refusal of a log-in waits for the newcomer to take it, and a peer that reads takes it at once: one that does not
+/// must not hold its thread for long.
+///
+/// Connections that a newcomer has claimed end on their own threads, which may still be at work for the host; twice the
+/// places are enough for those.
+constexpr msg::NetLimits kLimits{.maxFrameSize = 1024 * 1024,
+                                 .maxFrameSizeBeforeLogIn = 4 * 1024,
+                                 .maxRunningConnections = 2 * kMaxConnections,
+                                 .maxQueuedBytes = 1024 * 1024,
+                                 .sendPatience = std::chrono::seconds(1)};
 
 /// How long a log-in waits for the connection that holds its number to answer a ping. One whose terminal has restarted
 /// is reset at the ping, and one whose terminal has lost its power stays silent.
@@ -143,15 +152,23 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
     }
 }
 
-// The registered device finds its number taken by one that is not: the log-in replaces the holder at once. A device
-// that states the holder's own address is the same one back on a new connection only when the old connection no longer
-// answers, as any peer may state any address. Any other device is refused.
+// A device that states the holder's own address is taken for the same one back on a new connection, and replaces it
+// at once; but any peer may state any address, so the registered device is replaced only once its old connection no
+// longer answers. The registered device finds its number taken by one that is not, and replaces it at once. Any other
+// device is refused.
 bool CTerminalServer::Displaces(const LoginRequest& login, const msg::CNetUser& holder,
                                 const HardwareAddress& holderAddress) {
     const HardwareAddress& address = login.profile.hardwareAddress;
     const std::optional<HardwareAddress> registered = m_registered.Get(login.number);
-    if (registered && address == *registered && holderAddress != *registered) return true;
-    return address == holderAddress && !IsUserAnswering(holder.id, kAnswerPatience);
+    if (address == holderAddress) {
+        if (registered != holderAddress) return true;
+        // Whoever comes while another log-in pings the holder is refused; a device that is truly back tries again.
+        if (m_probing[login.number].exchange(true)) return false;
+        const bool answering = IsUserAnswering(holder.id, kAnswerPatience);
+        m_probing[login.number] = false;
+        return !answering;
+    }
+    return registered == address;
 }
 
 void CTerminalServer::RefuseNumber(ConnectionId id, const LoginRequest& login, std::uint32_t tag) {

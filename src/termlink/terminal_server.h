@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -51,6 +53,10 @@ private:
 
     /// Makes one step of finding a number free and taking it.
     std::mutex m_loginMutex;
+
+    /// Whether a log-in is pinging the number's holder. One at a time, so that a crowd that states the same address
+    /// ties up no more than one connection's thread.
+    std::array<std::atomic<bool>, kMaxNodeId + 1> m_probing{};
 };
 
 }  // namespace gk::termlink
