@@ -12,7 +12,6 @@
 #include "protocol/template_packing.h"
 #include "protocol/terminal_images.h"
 #include "protocol/terminal_messages.h"
-#include "testkit/base/manual_clock.h"
 #include "testkit/fingers/fingers.h"
 #include "testkit/site/site.h"
 
@@ -111,15 +110,15 @@ void AddPart(FuzzedDataProvider& input, Part part, CNetMessage& message) {
     }
 }
 
-/// The site has the manager and a user of password, card and finger 3 stored on the registered door 1. Its clock
-/// stands still, so that no deadline passes.
+/// The site has the manager and a user of password, card and finger 3 stored on the registered door 1. The door's
+/// network time-out is short, so that a command that it leaves unanswered holds an input up for a second or two.
 class CDoorBench {
 public:
     CDoorBench() {
         m_site.AddManager();
         m_site.AddUser({.id = "0003", .password = "3333", .card = 33, .fingers = {3}, .links = {{1, kSaved}}});
         m_site.Start();
-        m_door = &m_site.AddTerminal({.node = 1});
+        m_door = &m_site.AddTerminal({.node = 1, .networkTimeout = 1});
     }
 
     /// Up to eight requests, each with a tag; then waits until the server has handled them.
@@ -137,14 +136,15 @@ public:
     }
 
 private:
-    CManualClock m_clock;
-    CSite m_site{{.clock = &m_clock, .start = false}};
+    CSite m_site{{.start = false}};
     CVirtualTerminal* m_door = nullptr;
 };
 
-/// Enrolments add users and deletions take them away: a fresh site comes every few hundred inputs.
+/// Enrolments add users, so a fresh site comes every few thousand inputs. The leak checker, which looks after an input
+/// that allocated more than it freed, may miss what the threads of a server that is just starting hold, so the first
+/// site is made before any input. It is made on first use, so that it goes before the libraries' own state at exit.
 CDoorBench& FreshEnoughBench() {
-    constexpr int kInputsPerSite = 300;
+    constexpr int kInputsPerSite = 5000;
     static int inputs = 0;
     static std::unique_ptr<CDoorBench> bench = std::make_unique<CDoorBench>();
     if (++inputs % kInputsPerSite == 0) {
@@ -156,6 +156,11 @@ CDoorBench& FreshEnoughBench() {
 
 }  // namespace
 }  // namespace gk::testkit
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    gk::testkit::FreshEnoughBench();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
