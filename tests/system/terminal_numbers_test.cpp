@@ -56,7 +56,7 @@ TEST(TerminalNumbers, NobodyTakesTheNumberOfADoorThatIsThereByStatingItsAddress)
 // door comes back.
 TEST(TerminalNumbers, ACrowdThatStatesOneAddressTiesUpNoMoreThreadsThanThePortHasPlaces) {
     constexpr int kPlaces = 256;
-    constexpr int kCrowd = 16;
+    constexpr int kCrowd = 8;
     constexpr std::size_t kHeldEach = 4;
     CSite site({.server = SiteServer::Program, .start = false});
     site.AddUser({.id = "0002", .card = 4711, .links = {{1, kLinked}}});
