@@ -84,9 +84,9 @@ bool CNetServer::RearmUser(ConnectionId id) {
     return static_cast<bool>(user);
 }
 
-bool CNetServer::AdmitUser(ConnectionId id) {
+bool CNetServer::AdmitUser(ConnectionId id, bool admitted) {
     const CNetUser user = m_users.GetUser(id);
-    if (user) user.thread->SetMaxFrameSize(m_limits.maxFrameSize);
+    if (user) user.thread->SetMaxFrameSize(admitted ? m_limits.maxFrameSize : m_limits.maxFrameSizeBeforeLogIn);
     return static_cast<bool>(user);
 }
 
@@ -144,6 +144,19 @@ void CNetServer::PingAllUsers() {
     SendMessageToAllUsers(CNetMessage(NETMSG_SERVER_PING).Add(NetDataType::Long, m_clock.TickCount()));
 }
 
+bool CNetServer::IsUserAnswering(ConnectionId id, Duration patience) {
+    const CNetUser user = m_users.GetUser(id);
+    if (!user) return false;
+    const std::uint64_t before = user.thread->m_pingsAnswered;
+    if (!user.thread->SendMessage(CNetMessage(NETMSG_SERVER_PING).Add(NetDataType::Long, m_clock.TickCount()))) {
+        return false;
+    }
+    std::unique_lock lock(m_pingMutex);
+    return m_pingAnswered.wait_for(lock, patience, [&] {
+        return user.thread->m_pingsAnswered != before || !user.thread->IsOpen();
+    }) && user.thread->IsOpen();
+}
+
 bool CNetServer::DisconnectUser(const NetConnection& connection, NetDisconnectReason reason, DropNotice notice) {
     // Claimed before the notice goes out: a peer that hangs up on it must not end the connection for another reason.
     if (!connection || !connection->BeginClosing()) return false;
@@ -187,6 +200,7 @@ void CNetServer::OnPing(ConnectionId, Duration) {}
 void CNetServer::OnClosing(ConnectionId) {}
 
 void CNetServer::Accept(CDescriptor socket) {
+    if (m_users.GetNbRunning() >= m_limits.maxRunningConnections) return;
     std::string address = PeerAddress(socket);
     if (!OnIsConnectionAccepted(address)) return;
 
@@ -221,6 +235,7 @@ void CNetServer::Process(const NetConnection& connection, CNetMessage& message) 
             std::uint32_t sentAt = 0;
             message.GetAt(0, sentAt);
             OnPing(connection->Id(), Duration(m_clock.TickCount() - sentAt));
+            NotePingAnswer(*connection);
             break;
         }
         default: OnMessage(connection->Id(), message);
@@ -251,6 +266,18 @@ void CNetServer::Remove(std::span<const CNetUser> users, std::initializer_list<s
 void CNetServer::Close(CNetSocketThread& connection) {
     m_users.RemoveUser(connection);
     connection.m_socket.Shutdown();
+    WakePingWaiters();
+}
+
+void CNetServer::NotePingAnswer(CNetSocketThread& connection) {
+    ++connection.m_pingsAnswered;
+    WakePingWaiters();
+}
+
+// Under the lock, so that a waiter cannot miss the change between its look and its sleep.
+void CNetServer::WakePingWaiters() {
+    const std::lock_guard lock(m_pingMutex);
+    m_pingAnswered.notify_all();
 }
 
 TimePoint CNetServer::SendDeadline() const {

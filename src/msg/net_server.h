@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,6 +38,11 @@ struct NetLimits {
     /// The largest frame of a peer that has not been admitted. A larger one ends the connection as soon as its length
     /// is known.
     std::size_t maxFrameSizeBeforeLogIn = kDefaultMaxFrameSize;
+
+    /// The most connections whose threads may be at work at once, counting those that have been closed but whose
+    /// hooks still run. A newcomer beyond it is closed at once, so that a flood of connections that the host is slow to
+    /// finish cannot take every thread of the machine.
+    std::size_t maxRunningConnections = std::numeric_limits<std::size_t>::max();
 
     /// How long, in real time, a peer may take over a frame once its first bytes have come. A peer that stops in the
     /// middle of one is dropped then.
@@ -91,9 +98,9 @@ public:
     /// Makes the connection's thread look at its socket afresh.
     bool RearmUser(ConnectionId id);
 
-    /// Lifts the connection's frame limit from the one before log-in to the largest. False when there is no such
-    /// connection.
-    bool AdmitUser(ConnectionId id);
+    /// Lifts the connection's frame limit from the one before log-in to the largest, or with `admitted` false sets it
+    /// back. False when there is no such connection.
+    bool AdmitUser(ConnectionId id, bool admitted = true);
 
     /// Ends the connection on its own thread, as if the peer had hung up: no hook runs on the caller's, and one that
     /// runs on the connection's finishes first. For a thread that must not meet the connection's hooks.
@@ -111,6 +118,11 @@ public:
 
     /// Each answer reaches `OnPing`.
     void PingAllUsers();
+
+    /// Pings the peer and waits, in real time, for its answer. False when none comes within the patience or the
+    /// connection ends first, as it does for a peer that has gone without a word: a ping makes its machine reset the
+    /// connection. Not for the connection's own thread, which answers.
+    bool IsUserAnswering(ConnectionId id, Duration patience);
 
     /// Calls `OnDisconnect` on this thread and closes the connection. False, and no hook, when there is no such
     /// connection or it is ending already. A notice that cannot be sent makes it a failed send, and false too.
@@ -156,6 +168,8 @@ private:
     void Process(const NetConnection& connection, CNetMessage& message);
     void Remove(std::span<const CNetUser> users, std::initializer_list<std::uint32_t> notices, TimePoint deadline);
     void Close(CNetSocketThread& connection);
+    void NotePingAnswer(CNetSocketThread& connection);
+    void WakePingWaiters();
     TimePoint SendDeadline() const;
 
     const CClock& m_clock;
@@ -165,6 +179,10 @@ private:
 
     mutable std::mutex m_listenerMutex;
     std::unique_ptr<CNetListeningSocket> m_listener;
+
+    /// Wakes whoever waits for a ping's answer: at each answer and at each end of a connection.
+    std::mutex m_pingMutex;
+    std::condition_variable m_pingAnswered;
 };
 
 }  // namespace gk::msg

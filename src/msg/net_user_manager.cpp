@@ -46,6 +46,11 @@ std::size_t CNetUserManager::GetNbUsers() const {
     return m_users.size();
 }
 
+std::size_t CNetUserManager::GetNbRunning() const {
+    const std::lock_guard lock(m_mutex);
+    return m_running.size();
+}
+
 std::vector<CNetUser> CNetUserManager::GetUsers() const {
     const std::lock_guard lock(m_mutex);
     return m_users;

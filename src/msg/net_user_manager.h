@@ -51,6 +51,9 @@ public:
     bool ChangeUserId(ConnectionId oldId, ConnectionId newId);
 
     std::size_t GetNbUsers() const;
+
+    /// How many connections' threads are still at work, also of connections that have been removed already.
+    std::size_t GetNbRunning() const;
     std::vector<CNetUser> GetUsers() const;
 
     /// An empty entry when no connection has the id. On a connection's own thread its id means that connection or

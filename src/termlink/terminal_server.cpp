@@ -24,13 +24,27 @@ static_assert(kMaxConnections > kMaxNodeId);
 
 /// A terminal is sent one command at a time and little else, so a backlog means that it has stopped reading.
 ///
-/// Before it has logged in a terminal sends only its log-in, of a few dozen bytes. The largest that it sends after
-/// that is the list of its users, 10,000 rows of 20 bytes at most; an image is 73 KB.
-constexpr msg::NetLimits kLimits{
-    .maxFrameSize = 1024 * 1024, .maxFrameSizeBeforeLogIn = 4 * 1024, .maxQueuedBytes = 1024 * 1024};
+/// Before it has logged in, and while it is not the registered terminal of its number, a terminal sends only its log-in
+/// and its status, of a few dozen bytes. The largest that the registered terminal sends is the list of its users,
+/// 10,000 rows of 20 bytes at most; an image is 73 KB.
+///
+/// A refusal of a log-in waits for the newcomer to take it, and a peer that reads takes it at once: one that does not
+/// must not hold its thread for long.
+///
+/// Connections that a newcomer has claimed end on their own threads, which may still be at work for the host; twice the
+/// places are enough for those.
+constexpr msg::NetLimits kLimits{.maxFrameSize = 1024 * 1024,
+                                 .maxFrameSizeBeforeLogIn = 4 * 1024,
+                                 .maxRunningConnections = 2 * kMaxConnections,
+                                 .maxQueuedBytes = 1024 * 1024,
+                                 .sendPatience = std::chrono::seconds(1)};
+
+/// How long a log-in waits for the connection that holds its number to answer a ping. One whose terminal has restarted
+/// is reset at the ping, and one whose terminal has lost its power stays silent.
+constexpr auto kAnswerPatience = std::chrono::seconds(1);
 
 /// How long a log-in waits for a connection that is ending by itself to give its number up, and how often it looks.
-constexpr auto kReleasePatience = std::chrono::seconds(2);
+constexpr auto kReleasePatience = kAnswerPatience + std::chrono::seconds(2);
 constexpr auto kReleasePoll = std::chrono::milliseconds(5);
 
 }  // namespace
@@ -108,13 +122,12 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
         // A terminal that logs in again on its own connection has nothing to displace.
         if (holder.id == id) break;
         const HardwareAddress holderAddress = m_commands.Profile(login.number).hardwareAddress;
-        if (!Displaces(login, holderAddress) || SystemClock().Now() > deadline) {
-            lock.unlock();
+        lock.unlock();
+        if (!Displaces(login, holder, holderAddress) || SystemClock().Now() > deadline) {
             return RefuseNumber(id, login, message.Tag());
         }
         // The host hears that the holder has gone before it hears of the log-in. A holder that is ending already gives
         // its number up by itself in a moment.
-        lock.unlock();
         if (!DisconnectUser(holder.thread, msg::NET_DISCONNECT_BY_SERVER, msg::DropNotice::Omit)) {
             std::this_thread::sleep_for(kReleasePoll);
         }
@@ -130,7 +143,7 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
     }
     lock.unlock();
     if (!renumbered) return Drop(id);
-    AdmitUser(login.number);
+    ReviewAdmission(login.number);
 
     if (const std::optional<CNetMessage> answer = AskHostAboutLogin(m_callbacks.Slots(), message)) {
         SendMessageToUser(login.number, *answer);
@@ -139,19 +152,34 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
     }
 }
 
-// The same device has lost its old connection without our noticing, or the registered device finds its number taken
-// by one that is not: either way the log-in replaces the holder at once. Any other device is refused.
-bool CTerminalServer::Displaces(const LoginRequest& login, const HardwareAddress& holderAddress) const {
+// A device that states the holder's own address is taken for the same one back on a new connection, and replaces it
+// at once; but any peer may state any address, so the registered device is replaced only once its old connection no
+// longer answers. The registered device finds its number taken by one that is not, and replaces it at once. Any other
+// device is refused.
+bool CTerminalServer::Displaces(const LoginRequest& login, const msg::CNetUser& holder,
+                                const HardwareAddress& holderAddress) {
     const HardwareAddress& address = login.profile.hardwareAddress;
-    if (address == holderAddress) return true;
     const std::optional<HardwareAddress> registered = m_registered.Get(login.number);
-    return registered && address == *registered && holderAddress != *registered;
+    if (address == holderAddress) {
+        if (registered != holderAddress) return true;
+        // Whoever comes while another log-in pings the holder is refused; a device that is truly back tries again.
+        if (m_probing[login.number].exchange(true)) return false;
+        const bool answering = IsUserAnswering(holder.id, kAnswerPatience);
+        m_probing[login.number] = false;
+        return !answering;
+    }
+    return registered == address;
 }
 
 void CTerminalServer::RefuseNumber(ConnectionId id, const LoginRequest& login, std::uint32_t tag) {
     CNetMessage refusal(AnswerId(login.form));
     SendMessageToUserAndWait(id, refusal.AddNumber(static_cast<std::uint32_t>(NodeStatus::NumberInUse)).AddNumber(tag));
     Drop(id);
+}
+
+void CTerminalServer::ReviewAdmission(NodeId node) {
+    const std::optional<HardwareAddress> registered = m_registered.Get(node);
+    AdmitUser(node, registered && *registered == m_commands.Profile(node).hardwareAddress);
 }
 
 void CTerminalServer::TakeStatusReport(NodeId node, const CNetMessage& message) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -26,6 +28,10 @@ public:
     /// As `DisconnectAll`, but the host hears of each connection.
     void DisconnectTerminals();
 
+    /// Gives the terminal that is logged in under the number the frames of a registered one exactly while the address
+    /// registered for the number is the one that it stated. Any other may only log in and report its status.
+    void ReviewAdmission(NodeId node);
+
 private:
     bool OnIsConnectionAccepted(const std::string& peerAddress) override;
     void OnConnect(msg::ConnectionId, const std::string&) override {}
@@ -36,7 +42,7 @@ private:
     void LogIn(msg::ConnectionId id, const LoginRequest& login, const msg::CNetMessage& message);
 
     /// Whether the log-in may take its number from the connection that holds it.
-    bool Displaces(const LoginRequest& login, const HardwareAddress& holderAddress) const;
+    bool Displaces(const LoginRequest& login, const msg::CNetUser& holder, const HardwareAddress& holderAddress);
     void RefuseNumber(msg::ConnectionId id, const LoginRequest& login, std::uint32_t tag);
     void TakeStatusReport(NodeId node, const msg::CNetMessage& message);
     void Drop(msg::ConnectionId id) { DisconnectUserWithNotice(id, msg::DropNotice::Omit); }
@@ -47,6 +53,10 @@ private:
 
     /// Makes one step of finding a number free and taking it.
     std::mutex m_loginMutex;
+
+    /// Whether a log-in is pinging the number's holder. One at a time, so that a crowd that states the same address
+    /// ties up no more than one connection's thread.
+    std::array<std::atomic<bool>, kMaxNodeId + 1> m_probing{};
 };
 
 }  // namespace gk::termlink

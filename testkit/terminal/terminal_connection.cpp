@@ -28,7 +28,7 @@ bool CTerminalConnection::Connect(const std::string& host, std::uint16_t port) {
     const std::lock_guard lock(m_mutex);
     m_socket = std::make_unique<msg::CNetSocket>(std::move(socket), m_key);
     m_receiving = true;
-    m_hungUp = m_gotDropNotice = false;
+    m_hungUp = m_gotDropNotice = m_frozen = false;
     m_held.clear();
     m_thread = std::jthread([this, &connected = *m_socket] { Run(connected); });
     return true;
@@ -152,6 +152,11 @@ void CTerminalConnection::StaySilent() {
     m_silent = true;
 }
 
+void CTerminalConnection::Freeze() {
+    const std::lock_guard lock(m_mutex);
+    m_frozen = true;
+}
+
 void CTerminalConnection::Recover() {
     const std::lock_guard lock(m_mutex);
     m_silent = false;
@@ -216,7 +221,7 @@ CTerminalConnection::Fault CTerminalConnection::TakeFault(TerminalCommand id) {
 void CTerminalConnection::Run(msg::CNetSocket& socket) {
     while (const std::optional<CNetMessage> message = socket.ReceiveMessage(kForever)) {
         const std::lock_guard lock(m_mutex);
-        if (!m_hungUp) Handle(*message);
+        if (!m_hungUp && !m_frozen) Handle(*message);
         m_changed.notify_all();
     }
     const std::lock_guard lock(m_mutex);

@@ -92,6 +92,10 @@ public:
     /// Ignores every command.
     void StaySilent();
 
+    /// Answers nothing at all, not even the server's pings, as a device that has lost its power while the server still
+    /// holds its connection.
+    void Freeze();
+
     /// Ends every fault and serves the commands that it has held.
     void Recover();
 
@@ -155,6 +159,7 @@ private:
     std::vector<msg::CNetMessage> m_held;
     std::map<TerminalCommand, Fault> m_faults;
     bool m_silent = false;
+    bool m_frozen = false;
 
     std::jthread m_thread;
 };

@@ -140,6 +140,26 @@ TEST_F(Server, SendsInItsOwnModes) {
     EXPECT_EQ(special.PeekMode(), NET_MODE_PACKED);
 }
 
+// A peer answers a ping while it reads; one that reads nothing is given up after the patience, and one that has gone
+// as soon as its end arrives.
+TEST_F(Server, TellsWhetherAPeerAnswers) {
+    EXPECT_FALSE(m_server.IsUserAnswering(1000, 1s));
+    CMessageClient& client = Connect();
+    std::jthread answering([&] {
+        const std::optional<CNetMessage> ping = client.Receive(NETMSG_SERVER_PING);
+        if (ping) client.Send(*ping);
+    });
+    EXPECT_TRUE(m_server.IsUserAnswering(1000, 10s));
+    answering.join();
+
+    EXPECT_FALSE(m_server.IsUserAnswering(1000, 100ms));
+    EXPECT_CALL(m_server, OnDisconnect(1000, _));
+    client.Drop();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_server.IsUserAnswering(1000, 10s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
 TEST_F(Server, ReportsEachEndOnceWithItsReason) {
     ON_CALL(m_server, OnMessage).WillByDefault(testing::Throw(std::runtime_error("a hook fails")));
     const std::pair<std::function<void(CMessageClient&)>, NetDisconnectReason> endings[] = {

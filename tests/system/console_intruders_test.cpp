@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <system_error>
+#include <thread>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "protocol/version.h"
@@ -164,6 +167,42 @@ TEST_F(ConsoleIntruders, ConnectionsThatHoldThePlacesForNothingKeepNobodyOut) {
     for (CRawConsole& console : consoles) {
         EXPECT_TRUE(console.Sync());
     }
+}
+
+// Strangers from thousands of addresses try to log in as fast as they can, each with its free guesses: the connections
+// that give their places to newcomers still work for a while, and the port takes no newcomer while a few times its
+// places are at work, so the flood ties up no more threads than that. The manager gets in once it is over.
+TEST_F(ConsoleIntruders, ALogInFloodFromManyAddressesTiesUpFewThreads) {
+    constexpr int kAtWorkPerPlace = 4;
+    constexpr int kPlaces = 8;
+    constexpr int kFlooders = 8;
+    const pid_t server = m_site.Process().Id();
+    const int before = FiguresOf(server).value().threads;
+    int most = before;
+    {
+        std::vector<std::jthread> flood;
+        for (int flooder = 0; flooder < kFlooders; ++flooder) {
+            flood.emplace_back([&, flooder](const std::stop_token& stop) {
+                for (int attempt = 0; !stop.stop_requested(); ++attempt) {
+                    const std::string from = fmt::format("127.0.{}.{}", 1 + flooder, 1 + attempt % 250);
+                    try {
+                        CRawConsole(ConnectFrom(from.c_str(), m_site.ConsolePort()))
+                            .Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, CSite::kManagerId, "0000", 2));
+                    } catch (const std::system_error&) {
+                        // Refused at once: the flood goes on.
+                    }
+                }
+            });
+        }
+        for (const auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < 2s;) {
+            most = std::max(most, FiguresOf(server).value().threads);
+        }
+    }
+    EXPECT_LT(most, before + kAtWorkPerPlace * kPlaces + kFlooders) << "threads before: " << before;
+    EXPECT_TRUE(Eventually([&] {
+        CRawConsole manager(ConnectFrom("127.0.200.1", m_site.ConsolePort()));
+        return manager.LogIn(CSite::kManagerId, CSite::kManagerPassword);
+    }));
 }
 
 TEST(ConsoleFirstRun, TheWizardIsNotCutOff) {

@@ -9,6 +9,7 @@
 
 #include "msg/net_codec.h"
 #include "platform/tcp.h"
+#include "protocol/terminal_messages.h"
 #include "testkit/console/raw_console.h"
 #include "testkit/site/running_server.h"
 
@@ -109,6 +110,36 @@ TEST(FrameFlood, UnfinishedHugeFramesBeforeALogInAreRefusedAtOnceAndCostNoMemory
         EXPECT_LE(after.residentKiB, before.residentKiB + kAllowanceKiB);
     }
     EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
+}
+
+// Strangers log in under numbers that are not registered, which lets them report their status and nothing more, and
+// then begin frames of almost a mebibyte: each is refused as soon as its length is known.
+TEST(FrameFlood, StrangersWhoLoggedInSendNoLargerFramesThanBefore) {
+    constexpr std::size_t kStrangers = 200;
+    CSite site({.server = SiteServer::Program});
+    const pid_t server = site.Process().Id();
+    const ProcessFigures before = FiguresOf(server).value();
+    Print("before", before);
+
+    std::vector<CMessageClient> strangers;
+    for (std::size_t stranger = 0; stranger < kStrangers; ++stranger) {
+        const CTerminalDevice device({.node = static_cast<NodeId>(2 + stranger)});
+        CMessageClient& client = strangers.emplace_back(site.TerminalPort());
+        ASSERT_TRUE(client.Call(device.LoginMessage(), AnswerId(TerminalRequest::Login2)));
+        Bytes frame;
+        Append(frame, AsBytes(static_cast<std::uint32_t>(msg::NET_MODE_PACKED)));
+        Append(frame, AsBytes(static_cast<std::uint32_t>(kMebibyte - 64)));
+        frame.resize(kMebibyte - 64 - 4 * 1024, 0x5A);
+        client.SendRaw(frame);
+    }
+    const ProcessFigures during = FiguresOf(server).value();
+    Print("during", during);
+    for (CMessageClient& stranger : strangers) {
+        EXPECT_TRUE(stranger.WaitUntilClosed(1s));
+    }
+    if (kMemoryTells) {
+        EXPECT_LE(during.residentKiB, before.residentKiB + kAllowanceKiB);
+    }
 }
 
 // A console that has logged in may send large frames; what its unfinished one took goes when it goes.

@@ -1,29 +1,93 @@
 #include <algorithm>
 #include <deque>
+#include <thread>
 
 #include <gmock/gmock.h>
 
 #include "testkit/base/wait.h"
 #include "testkit/peer/message_client.h"
+#include "testkit/site/running_server.h"
 #include "testkit/site/site.h"
 
 namespace gk::testkit {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr HardwareAddress kStrangerAddress = {0x02, 0xde, 0xad, 0xbe, 0xef, 0x01};
 
-// A terminal whose old connection is still open on the server logs in again at once: its new connection replaces the
-// old one at the first try and is served.
+// A terminal that lost its power while the server still holds its old connection logs in again: the old connection
+// no longer answers, so the new one replaces it at the first try and is served.
 TEST(TerminalNumbers, TheSameTerminalReplacesItsOldConnectionAtTheFirstTry) {
     CSite site({.server = SiteServer::Program, .start = false});
     site.AddUser({.id = "0002", .card = 4711, .links = {{1, kLinked}}});
     site.Start();
     CVirtualTerminal& door = site.AddTerminal({.node = 1});
+    door.Freeze();
 
     CVirtualTerminal again({.node = 1});
     ASSERT_EQ(again.LogIn(site.TerminalPort()), NodeStatus::Normal);
     EXPECT_TRUE(Eventually([&] { return !door.IsConnected(); }));
     EXPECT_EQ(again.PresentCard(4711).value, "0002");
+}
+
+// Anybody may state the door's address, also while the door is there: as long as the door answers, he is refused and
+// the door keeps its number. Otherwise he could hold the door off the server by logging in again and again.
+TEST(TerminalNumbers, NobodyTakesTheNumberOfADoorThatIsThereByStatingItsAddress) {
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddUser({.id = "0002", .card = 4711, .links = {{1, kLinked}}});
+    site.Start();
+    CVirtualTerminal& door = site.AddTerminal({.node = 1});
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        CVirtualTerminal impostor({.node = 1});
+        ASSERT_EQ(impostor.Address(), door.Address());
+        EXPECT_EQ(impostor.LogIn(site.TerminalPort()), NodeStatus::NumberInUse);
+        EXPECT_NE(impostor.PresentCard(4711).result, kOk);
+    }
+    EXPECT_TRUE(door.IsConnected());
+    EXPECT_EQ(door.PresentCard(4711).value, "0002");
+}
+
+// A crowd logs in under one number with one address, each member keeping a few silent connections: under the number
+// of the door that is away, with its address, and under a number that nobody registered. The log-ins ping the door's
+// holder one at a time and refusals wait little, and the port takes no more connections while the threads of those
+// that it closed still work: the crowd ties up no more threads than twice the port's places besides its own, and the
+// door comes back.
+TEST(TerminalNumbers, ACrowdThatStatesOneAddressTiesUpNoMoreThreadsThanThePortHasPlaces) {
+    constexpr int kPlaces = 256;
+    constexpr int kCrowd = 8;
+    constexpr std::size_t kHeldEach = 4;
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddUser({.id = "0002", .card = 4711, .links = {{1, kLinked}}});
+    site.Start();
+    CVirtualTerminal& door = site.AddTerminal({.node = 1});
+    door.Disconnect();
+    const pid_t server = site.Process().Id();
+
+    for (const NodeId node : {NodeId{1}, NodeId{9}}) {
+        SCOPED_TRACE(node);
+        const int before = FiguresOf(server).value().threads;
+        int most = before;
+        {
+            std::vector<std::jthread> crowd;
+            for (int member = 0; member < kCrowd; ++member) {
+                crowd.emplace_back([&](const std::stop_token& stop) {
+                    std::deque<CMessageClient> held;
+                    while (!stop.stop_requested()) {
+                        held.emplace_back(site.TerminalPort()).Send(CTerminalDevice({.node = node}).LoginMessage());
+                        if (held.size() > kHeldEach) held.pop_front();
+                    }
+                });
+            }
+            for (const auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < 2s;) {
+                most = std::max(most, FiguresOf(server).value().threads);
+            }
+        }
+        EXPECT_LT(most, before + 2 * kPlaces + kCrowd * static_cast<int>(kHeldEach)) << "threads before: " << before;
+    }
+    EXPECT_TRUE(Eventually([&] { return door.LogIn(site.TerminalPort()) == NodeStatus::Normal; }));
+    EXPECT_EQ(door.PresentCard(4711).value, "0002");
 }
 
 // While the registered door is away a stranger may log in under its number, but the door takes it back, and the

@@ -31,6 +31,9 @@ void CLinkTest::SetUp() {
 
 void CLinkTest::TearDown() {
     GKCOM_CloseConnection();
+    for (NodeId node = 1; node <= kMaxNodeId; ++node) {
+        GKCOM_SetRegisteredAddress(node, nullptr);
+    }
 }
 
 CMessageClient& CLinkTest::Connect() {
@@ -44,6 +47,7 @@ CMessageClient& CLinkTest::LogInClient(NodeId node, std::uint16_t firmwareVersio
     const GKTerminalLogin login{.nodeId = static_cast<std::uint8_t>(node),
                                 .networkTimeout = kTimeout.count(),
                                 .firmwareVersion = firmwareVersion};
+    GKCOM_SetRegisteredAddress(node, &login.hardwareAddress);
     EXPECT_TRUE(client.Call(CNetMessage(0x10010071).AddRecord(login), 0x10000071));
     return client;
 }

@@ -78,7 +78,7 @@ protected:
     /// Connected, but not logged in.
     CMessageClient& Connect();
 
-    /// Both name `kTimeout` in their log-in.
+    /// Both name `kTimeout` in their log-in. The client logs in as the registered terminal of its number.
     CMessageClient& LogInClient(NodeId node = kNode, std::uint16_t firmwareVersion = 2576);
     CVirtualTerminal& LogInTerminal(testkit::TerminalSetup setup = {.node = kNode});
 

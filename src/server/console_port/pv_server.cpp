@@ -21,20 +21,32 @@ namespace {
 
 /// Before its log-in a console sends the version and the operator's credential: a password, or one finger's template
 /// as text. After it the largest requests carry a terminal's firmware.
-constexpr msg::NetLimits kLimits{.maxFrameSizeBeforeLogIn = 8 * 1024};
+///
+/// A connection that gives its place to a newcomer ends once its request is answered. Beyond a few times the places,
+/// connections still at work are a flood, which must not take every thread of the machine.
+msg::NetLimits Limits(const CEdition& edition) {
+    constexpr int kRunningPerPlace = 4;
+    return {.maxFrameSizeBeforeLogIn = 8 * 1024,
+            .maxRunningConnections = static_cast<std::size_t>(kRunningPerPlace * edition.MaxConsoles())};
+}
 
 constexpr Duration kDoorkeeperPeriod = std::chrono::seconds(1);
 
 }  // namespace
 
 CPvServer::CPvServer(const Services& services)
-    : CNetServer(services.clock, services.settings.linkKey.value(), kLimits), m_services(services) {
+    : CNetServer(services.clock, services.settings.linkKey.value(), Limits(services.settings.edition)),
+      m_services(services) {
     m_doorkeeper.StartRepeating(kDoorkeeperPeriod, [this] { EndOutstayingConsoles(); });
 }
 
+// A stop closes the connections without their hooks, so the consoles leave here as they would on their own threads.
 CPvServer::~CPvServer() {
     m_doorkeeper.Stop();
     Stop();
+    for (const auto& [id, console] : m_consoles) {
+        m_dispatcher.Forget(*console);
+    }
 }
 
 void CPvServer::PushEvent(LiveEventKind kind, const LiveEventRecord& event) {

@@ -52,7 +52,9 @@ void GKCOM_CloseConnection() {
 
 void GKCOM_SetRegisteredAddress(NodeId node, const HardwareAddress* address) {
     Guarded([&] {
-        CGKComSvrApp::Instance().RegisteredAddresses().Set(node, address ? std::optional(*address) : std::nullopt);
+        CGKComSvrApp& library = CGKComSvrApp::Instance();
+        library.RegisteredAddresses().Set(node, address ? std::optional(*address) : std::nullopt);
+        if (IsValidNodeId(node)) library.Server()->ReviewAdmission(node);
         return kOk;
     });
 }

@@ -122,5 +122,18 @@ TEST_F(EventsTest, TheFilterKeepsAKindOutUnlessAllItsBitsAreSet) {
     EXPECT_EQ(log.back().category, SystemCategory::User);
 }
 
+// The consoles that are there when the server stops leave as any other does: in the log, and with what they held.
+TEST_F(ConsolePortTest, TheConsolesThatTheServerStopsForLeaveAsAnyOther) {
+    const auto departures = [&] {
+        return std::ranges::count_if(m_site.SystemLog(), [](const GKDB_SYSLOGLISTROW& row) {
+            return row.logaction == SystemAction::ConsoleDisconnected && row.userid == CSite::kManagerId;
+        });
+    };
+    CRawConsole second = SecondManager();
+    ASSERT_EQ(departures(), 0);
+    ASSERT_EQ(m_site.Stop(), EXIT_SUCCESS);
+    EXPECT_EQ(departures(), 2);
+}
+
 }  // namespace
 }  // namespace gk::server::console_port

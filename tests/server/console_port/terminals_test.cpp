@@ -34,6 +34,31 @@ TEST_F(ConsolePortTest, RegisteringATerminalJudgesWhatItSaidAtItsLogIn) {
               GKSERVER_ERROR_INVALID_NODEID);
 }
 
+// Whoever logged in under a number and left is not who the operator registers later: only a device that is there.
+TEST_F(ConsolePortTest, RegisteringANumberTrustsNoDeviceThatHasLeftIt) {
+    constexpr HardwareAddress kPasserBy = {0x02, 0xde, 0xad, 0xbe, 0xef, 0x02};
+    CVirtualTerminal passerBy({.node = 1, .hardwareAddress = kPasserBy});
+    ASSERT_EQ(passerBy.LogIn(m_site.TerminalPort()), NodeStatus::NotRegistered);
+    passerBy.Disconnect();
+    ASSERT_EQ(m_console.Ask(PVREQ_REGISTER_NODE_INFO, 1, GKDB_NODEINFO{.nodeid = 1}).result, kOk);
+    EXPECT_EQ(Node(1).macaddr, HardwareAddress{});
+    EXPECT_EQ(passerBy.LogIn(m_site.TerminalPort()), NodeStatus::NotRegistered);
+    passerBy.Disconnect();
+
+    // Until then the door could send no more than its status; from then on it sends the list of its users too.
+    CVirtualTerminal door({.node = 1});
+    door.Edit([](TerminalState& state) {
+        for (int user = 1000; user < 1500; ++user)
+            state.users[std::to_string(user)] = {};
+    });
+    ASSERT_EQ(door.LogIn(m_site.TerminalPort()), NodeStatus::NotRegistered);
+    ASSERT_EQ(m_console.Ask(PVREQ_REGISTER_NODE_INFO, 1, GKDB_NODEINFO{.nodeid = 1}).result, kOk);
+    EXPECT_EQ(Node(1).macaddr, door.Address());
+    EXPECT_EQ(m_console.Ask(PVREQ_GET_NODE_USER_LIST, 1, 0, GKTerminalListQuery()).Rows<GKTerminalUserRow>().size(),
+              500U);
+    EXPECT_TRUE(door.IsConnected());
+}
+
 TEST_F(ConsolePortTest, ATerminalServesFromItsRegistrationToItsDeletion) {
     m_site.AddUser({.id = "0002", .card = 22});
     CVirtualTerminal door;

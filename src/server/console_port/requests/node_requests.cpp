@@ -135,14 +135,15 @@ NodeStatus CompareUserCount(const Request& request, NodeId node) {
     return count == request.services.users.GetNodeUserCount(node) ? NodeStatus::Normal : NodeStatus::UserCountDiffers;
 }
 
-/// Registers the device that last logged in under the number.
+/// Registers the device that is logged in under the number. One that has left may have been anybody's, and its address
+/// would keep the number's own device out, so a number without a device is registered without an address.
 ResultCode RegisterNode(Request& request) {
     const Services& services = request.services;
     GKDB_NODEINFO record = PeekNewNode(request);
     const NodeId node = record.nodeid;
     const NodeState before = services.terminals.Get(node);
     record.regdate = services.clock.LocalNow();
-    record.macaddr = before.login.address;
+    record.macaddr = before.connected ? before.login.address : HardwareAddress{};
     record.status = NodeStatus::Normal;
 
     const ResultCode result = StoreNewNode(request, record);
