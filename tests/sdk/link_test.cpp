@@ -235,6 +235,37 @@ TEST_F(Link, ASinkMayReleaseTheTopObjectAndItsChildrenBecomeOrphans) {
     EXPECT_TRUE(Eventually([&] { return peer.GetNbUsers() == 0; }));
 }
 
+TEST_F(Link, AnObjectThatASinkReleasesInsideItsOwnCallLivesUntilTheCallReturns) {
+    LogIn();
+    const auto busyThen = [](CNetMessage reply) {
+        return CPeerScript().Push(CNetMessage(PVMSG_BUSY_NOTICE)).Reply(std::move(reply));
+    };
+    const GKDB_GROUPLISTROW row{.group = {.groupname = FixedText<51>("Night shift")}};
+    peer.Expect(PVREQ_GET_GROUP_LIST, busyThen(ReplyTo(PVREQ_GET_GROUP_LIST).AddNumber(1).AddRecord(row)));
+    peer.Expect(PVREQ_GET_SYSTEM_OPTION, busyThen(ReplyTo(PVREQ_GET_SYSTEM_OPTION).AddRecord(GKDB_SERVEROPTION())));
+
+    // The sink drops the only reference to the child whose call is waiting, and then to the top object.
+    std::shared_ptr<CGroupInfo> groups = client->get_GroupInfo();
+    const std::weak_ptr<CGroupInfo> watchedGroups = groups;
+    const std::weak_ptr<CPortiva> watchedTop = client.Watch();
+    std::vector<bool> aliveInSink;
+    client.Events().then = [&] {
+        if (groups) {
+            groups.reset();
+            aliveInSink.push_back(!watchedGroups.expired());
+        } else {
+            client.Release();
+            aliveInSink.push_back(!watchedTop.expired());
+        }
+    };
+    EXPECT_EQ(groups->GetGroupList(0, 1), kOk);
+    EXPECT_TRUE(watchedGroups.expired());
+    CPortiva& top = *client;
+    EXPECT_EQ(CallByName(top, "GetSystemOption").status, HResult::Ok);
+    EXPECT_TRUE(watchedTop.expired());
+    EXPECT_THAT(aliveInSink, ElementsAre(true, true));
+}
+
 TEST_F(Link, ReadsEveryModeAndStartsEachConnectionUnenciphered) {
     for (const msg::NetMode mode : {msg::NET_MODE_PLAIN, msg::NET_MODE_ENCRYPTED}) {
         peer.SetMode(mode);

@@ -7,6 +7,7 @@ namespace gk::sdk {
 CPortiva::CPortiva(const Environment& environment) : CBasicPortiva(std::make_shared<CSdkRequestEngine>(environment)) {}
 
 ResultCode CPortiva::ConnectToServer(TextArgument address, std::int32_t port) {
+    const auto self = KeepAlive();
     m_address = std::string(address.View());
     m_port = port;
     const ResultCode code = m_engine->Connect(m_address, port);

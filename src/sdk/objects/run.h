@@ -21,6 +21,7 @@ CCallRule RuleToAsk() {
 template <class Engine, class Operation, class... Arguments>
 ResultCode CClientObject::Run(const std::weak_ptr<Engine>& engine, const CCallRule& rule, Operation operation,
                               Arguments&&... arguments) {
+    const auto self = KeepAlive();
     const std::shared_ptr<Engine> held = engine.lock();
     if (!held) return Refuse(GKPVAPI_ERROR_INVALIDHANDLE);
     if (const ResultCode refusal = rule.Judge(held->Login())) return Refuse(refusal);
