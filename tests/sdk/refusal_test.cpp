@@ -184,6 +184,12 @@ TEST_F(Refusal, SomeMistakesHaveACodeOfTheirOwn) {
         {{"", "StartGetNodeStatusEx", {1.0, 0}}, GKPVAPI_ERROR_INVALIDPOLL},
         {{"UserInfo", "RegisterUserInfo", {}, {{"UserID", "12a"}, {"Password", "x"}}}, GKPVAPI_ERROR_INVALIDUSERID},
         {{"UserInfo", "UpdateUserInfo", {"1"}, {{"Password", "1 2"}}}, GKPVAPI_ERROR_INVALIDPASSWORD},
+        // Cut to its field, an id would name another user and a password would be shorter than the one chosen.
+        {{"UserInfo", "RegisterUserInfo", {}, {{"UserID", "1234567890123456"}}}, GKPVAPI_ERROR_INVALIDUSERID},
+        {{"UserInfo", "UpdateUserInfo", {"1"}, {{"UserID", "1234567890123456"}}}, GKPVAPI_ERROR_INVALIDUSERID},
+        {{"UserInfo", "RegisterUserInfo", {}, {{"Password", "1234567890"}}}, GKPVAPI_ERROR_INVALIDPASSWORD},
+        {{"UserInfo", "UpdateUserInfo", {"1"}, {{"Password", "1234567890"}, {"Password", kNull}}},
+         GKPVAPI_ERROR_INVALIDPASSWORD},
         {{"UserInfo", "RegisterUserInfo", {}, {{"RegistDate", 2.0}, {"ExpireDate", 1.0}}},
          GKPVAPI_ERROR_INVALIDEXPIREDATE},
         {{"NodeInfo", "GetNodeUserList", {1, 1, kNull, 1}}, GKPVAPI_ERROR_INVALIDHANDLE},
@@ -197,6 +203,14 @@ TEST_F(Refusal, SomeMistakesHaveACodeOfTheirOwn) {
     }
     EXPECT_EQ(Make({"MessageInfo", "RegisterCustomMessage", {}, {{"MessageLine1", "AT_9:30!"}}}), kReached);
     EXPECT_EQ(Make({"NodeInfo", "RemoveUserFromNode", {1, ""}}), kReached);
+    EXPECT_EQ(
+        Make({"UserInfo", "RegisterUserInfo", {}, {{"UserID", "1234567890123456"}, {"UserID", "123456789012345"}}}),
+        kReached);
+    const auto users = client->get_UserInfo();
+    users->put_Password("1234567890");
+    EXPECT_EQ(users->get_Password(), "123456789");
+    users->put_Password("123456789");
+    EXPECT_EQ(users->RegisterUserInfo(), kReached);
 }
 
 TEST_F(Refusal, ATimezoneSetThatWasNeverReadOrFilledIsNotStored) {
