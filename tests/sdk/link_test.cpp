@@ -1,3 +1,6 @@
+#include <semaphore>
+#include <thread>
+
 #include "protocol/setting_names.h"
 #include "protocol/version.h"
 #include "scripted_server.h"
@@ -264,6 +267,29 @@ TEST_F(Link, AnObjectThatASinkReleasesInsideItsOwnCallLivesUntilTheCallReturns) 
     EXPECT_EQ(CallByName(top, "GetSystemOption").status, HResult::Ok);
     EXPECT_TRUE(watchedTop.expired());
     EXPECT_THAT(aliveInSink, ElementsAre(true, true));
+}
+
+TEST_F(Link, ACallFromAnotherThreadWhileOneWaitsIsRefusedWithoutBeingSent) {
+    LogIn();
+    std::binary_semaphore refused(0);
+    peer.Expect(PVREQ_GET_USER_COUNT,
+                CPeerScript()
+                    .Do([&](const CNetMessage&) { ASSERT_TRUE(refused.try_acquire_for(testkit::kPatience)); })
+                    .Reply(Count(3)));
+    const auto users = client->get_UserInfo();
+    const auto groups = client->get_GroupInfo();
+    std::int32_t count = 0;
+    std::jthread waiting([&] { count = users->get_UserCount(); });
+    ASSERT_TRUE(Eventually([&] { return peer.Received(PVREQ_GET_USER_COUNT).size() == 1; }));
+
+    EXPECT_EQ(groups->GetGroupList(0, 1), GKPVAPI_ERROR_SENDMSGFAIL);
+    EXPECT_EQ(client->Disconnect(), GKPVAPI_ERROR_SENDMSGFAIL);
+    refused.release();
+    waiting.join();
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(users->get_ErrorCode(), kOk);
+    RoundTrip();
+    EXPECT_THAT(peer.Received(PVREQ_GET_GROUP_LIST), SizeIs(0));
 }
 
 TEST_F(Link, ReadsEveryModeAndStartsEachConnectionUnenciphered) {

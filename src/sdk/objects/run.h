@@ -24,6 +24,8 @@ ResultCode CClientObject::Run(const std::weak_ptr<Engine>& engine, const CCallRu
     const auto self = KeepAlive();
     const std::shared_ptr<Engine> held = engine.lock();
     if (!held) return Refuse(GKPVAPI_ERROR_INVALIDHANDLE);
+    const CCallerGate::CEntry entry = held->Admit();
+    if (!entry) return Refuse(GKPVAPI_ERROR_SENDMSGFAIL);
     if (const ResultCode refusal = rule.Judge(held->Login())) return Refuse(refusal);
     try {
         return Report(std::invoke(operation, *held, std::forward<Arguments>(arguments)...));
