@@ -101,7 +101,8 @@ public:
     /// Fills `FIR`.
     ResultCode GetUserFPData(TextArgument userId);
 
-    /// Id and password must be digits, and the validity must not end before it begins. Needs no log-in on a first run.
+    /// Id and password must be digits, and the validity must not end before it begins, both in the calendar. Needs no
+    /// log-in on a first run.
     ResultCode RegisterUserInfo();
 
     /// Stores the current record without `FIR`, with the same checks.

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "scripted_server.h"
 
 namespace gk::sdk {
@@ -192,6 +194,9 @@ TEST_F(Refusal, SomeMistakesHaveACodeOfTheirOwn) {
          GKPVAPI_ERROR_INVALIDPASSWORD},
         {{"UserInfo", "RegisterUserInfo", {}, {{"RegistDate", 2.0}, {"ExpireDate", 1.0}}},
          GKPVAPI_ERROR_INVALIDEXPIREDATE},
+        // Dates that no calendar holds would be stored as they are.
+        {{"UserInfo", "RegisterUserInfo", {}, {{"RegistDate", std::nan("")}}}, GKPVAPI_ERROR_INVALIDEXPIREDATE},
+        {{"UserInfo", "UpdateUserInfo", {"1"}, {{"ExpireDate", 1e300}}}, GKPVAPI_ERROR_INVALIDEXPIREDATE},
         {{"NodeInfo", "GetNodeUserList", {1, 1, kNull, 1}}, GKPVAPI_ERROR_INVALIDHANDLE},
         {{"MessageInfo", "RegisterCustomMessage", {}, {{"MessageLine5", "a b"}}}, GKPVAPI_ERROR_INVALIDMESSAGETEXT},
         {{"MessageInfo", "UpdateCustomMessage", {}, {{"MessageLine1", "AT_9:30!"}}}, GKPVAPI_ERROR_INVALIDMESSAGETEXT},

@@ -100,7 +100,10 @@ CCallRule CBasicUserInfo<Engine>::CheckDigits(CCallRule rule) const {
 
 template <class Engine>
 CCallRule CBasicUserInfo<Engine>::CheckValidity(CCallRule rule) const {
-    return rule.Check(!Engine::kChecksValidity || m_user.regdate <= m_user.expdate, GKPVAPI_ERROR_INVALIDEXPIREDATE);
+    // A date outside the calendar, such as NaN, would be stored as it is and then compare false with every moment.
+    const bool inCalendar = m_user.regdate.IsValid() && m_user.expdate.IsValid();
+    return rule.Check(inCalendar && (!Engine::kChecksValidity || m_user.regdate <= m_user.expdate),
+                      GKPVAPI_ERROR_INVALIDEXPIREDATE);
 }
 
 template <class Engine>
