@@ -172,6 +172,8 @@ TEST_F(Refusal, BadArgumentsAreNotSent) {
         {"PrivInfo", "RemoveNodeFromPrivNode", {4, 0}},
         {"ApbZoneInfo", "GetApbZoneList", {0, 1}, {{"ListType", 1}}},
         {"MessageInfo", "GetMessageList", {0, 1}, {{"ListType", 1}}},
+        {"MessageInfo", "RegisterCustomMessage", {}, {{"TargetDate", std::nan("")}}},
+        {"MessageInfo", "UpdateCustomMessage", {}, {{"TargetDate", -1e300}}},
     };
     LogIn();
     AnswerEverything();
