@@ -47,7 +47,8 @@ public:
     void put_MessageLine5(TextArgument text) { text.StoreIn(m_message.lines[4].text); }
 
     /// The lines may hold ASCII letters, digits and `.*-/_:!`, else `GKPVAPI_ERROR_INVALIDMESSAGETEXT`. A second
-    /// message for one user and day gives `GKPVAPI_ERROR_MESSAGEDATEEXIST`.
+    /// message for one user and day gives `GKPVAPI_ERROR_MESSAGEDATEEXIST`, a date outside the calendar
+    /// `GKPVAPI_ERROR_INVALIDPARAMETER`.
     ResultCode RegisterCustomMessage();
 
     /// Likewise, but it takes neither `:` nor `!`.

@@ -64,7 +64,7 @@ public:
     std::int32_t get_TimeAllowedTo() const { return m_options.basic.timeAllowedTo; }
     void put_TimeAllowedTo(std::int32_t hour) { PutHour(m_options.basic.timeAllowedTo, hour); }
 
-    /// A code above 16 is ignored.
+    /// A code outside 0..16 is ignored.
     std::int32_t get_TimezoneCode() const { return m_options.basic.timezoneCode; }
     void put_TimezoneCode(std::int32_t code);
 

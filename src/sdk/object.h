@@ -13,7 +13,10 @@ class CCallRule;
 
 /// What every object of the library is: its typed members can also be reached by name or number. The library counts
 /// as in use while one exists.
-class GK_EXPORT CObject : public CDispatch {
+///
+/// An object that a `shared_ptr` holds lives until its running member returns, even when an event sink drops the last
+/// reference to it meanwhile.
+class GK_EXPORT CObject : public CDispatch, public std::enable_shared_from_this<CObject> {
 public:
     ~CObject() override;
 
@@ -36,6 +39,9 @@ protected:
     ResultCode Refuse(ResultCode code);
 
     ResultCode LastOutcome() const { return m_errorCode; }
+
+    /// Held by a member that may wait, so that a sink which releases this object does not pull it away under the call.
+    std::shared_ptr<const CObject> KeepAlive() const { return weak_from_this().lock(); }
 
 private:
     ResultCode m_errorCode = kOk;

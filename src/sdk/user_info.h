@@ -59,9 +59,10 @@ public:
     /// makes necessary.
     ResultCode GetUserList(std::int32_t index, std::int32_t count);
 
-    // The current record, which `GetUserInfo` fills and `RegisterUserInfo` and `UpdateUserInfo` send.
+    // The current record, which `GetUserInfo` fills and `RegisterUserInfo` and `UpdateUserInfo` send. Longer texts
+    // are cut, but an id or a password that did not fit makes them refuse the record until one that fits is put.
     std::string get_UserID() const { return m_user.userid.String(); }
-    void put_UserID(TextArgument id) { id.StoreIn(m_user.userid); }
+    void put_UserID(TextArgument id);
     std::string get_UserName() const { return m_user.username.String(); }
     void put_UserName(TextArgument name) { name.StoreIn(m_user.username); }
     std::int32_t get_GroupID() const { return m_user.groupid; }
@@ -77,7 +78,7 @@ public:
     AuthType get_AuthType() const { return static_cast<AuthType>(m_user.authtype); }
     void put_AuthType(AuthType type) { m_user.authtype = static_cast<std::int32_t>(type); }
     std::string get_Password() const { return m_user.password.String(); }
-    void put_Password(TextArgument password) { password.StoreIn(m_user.password); }
+    void put_Password(TextArgument password);
     std::int32_t get_RFCardID() const { return m_user.rfid; }
     void put_RFCardID(std::int32_t card) { m_user.rfid = card; }
     OleDate get_RegistDate() const { return m_user.regdate; }
@@ -85,7 +86,7 @@ public:
     OleDate get_ExpireDate() const { return m_user.expdate; }
     void put_ExpireDate(OleDate date) { m_user.expdate = date; }
 
-    /// A code above 16 is ignored.
+    /// A code outside 0..16 is ignored.
     std::int32_t get_TimezoneCode() const { return m_user.tzcode; }
     void put_TimezoneCode(std::int32_t code);
 
@@ -100,7 +101,8 @@ public:
     /// Fills `FIR`.
     ResultCode GetUserFPData(TextArgument userId);
 
-    /// Id and password must be digits, and the validity must not end before it begins. Needs no log-in on a first run.
+    /// Id and password must be digits, and the validity must not end before it begins, both in the calendar. Needs no
+    /// log-in on a first run.
     ResultCode RegisterUserInfo();
 
     /// Stores the current record without `FIR`, with the same checks.
@@ -136,6 +138,8 @@ private:
     CCallRule CheckValidity(CCallRule rule) const;
 
     GKDB_USERINFO m_user;
+    bool m_idFits = true;
+    bool m_passwordFits = true;
     GKDB_USERFPINFO m_fingerprint;
     ImageSize m_imageSize;
 };

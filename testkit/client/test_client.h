@@ -45,6 +45,9 @@ public:
     /// Runs what is due now.
     void RunOnce() { m_host.RunOnce(); }
 
+    /// Sees whether the top object still lives.
+    std::weak_ptr<sdk::CPortiva> Watch() const { return m_portiva; }
+
     /// Destroys the top object.
     void Release() { m_portiva.reset(); }
 

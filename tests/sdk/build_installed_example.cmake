@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and builds docs/sdk.md's example from there, once through find_package and
-# once through pkg-config, into OUTPUT. Also compiles each installed header on its own.
-#   cmake -DBUILD=... -DOUTPUT=... -DEXAMPLE=example.cpp -DCLIENT=client-project -DCOMPILER=c++ -DHEADERS=a.h|b.h -DFLAGS=... -P this
+# once through pkg-config, into OUTPUT. Also compiles each installed header on its own, and the late-binding example.
+#   cmake -DBUILD=... -DOUTPUT=... -DEXAMPLE=example.cpp -DLATE_BINDING=late_binding.cpp -DCLIENT=client-project -DCOMPILER=c++ -DHEADERS=a.h|b.h -DFLAGS=... -P this
 set(prefix ${OUTPUT}/prefix)
 string(REPLACE | ";" HEADERS "${HEADERS}")
 file(REMOVE_RECURSE ${OUTPUT})
@@ -22,7 +22,8 @@ foreach(header IN LISTS HEADERS)
     list(APPEND sources ${OUTPUT}/headers/${name}.cpp)
 endforeach()
 run(${CMAKE_COMMAND} -S ${CLIENT} -B ${OUTPUT}/client -G Ninja -DCMAKE_PREFIX_PATH=${prefix}
-    -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}" -DEXAMPLE=${EXAMPLE} "-DHEADER_SOURCES=${sources}")
+    -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}" -DEXAMPLE=${EXAMPLE} -DLATE_BINDING=${LATE_BINDING}
+    "-DHEADER_SOURCES=${sources}")
 run(${CMAKE_COMMAND} --build ${OUTPUT}/client)
 file(COPY ${OUTPUT}/client/example_cmake DESTINATION ${OUTPUT})
 

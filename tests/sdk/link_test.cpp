@@ -1,3 +1,6 @@
+#include <semaphore>
+#include <thread>
+
 #include "protocol/setting_names.h"
 #include "protocol/version.h"
 #include "scripted_server.h"
@@ -233,6 +236,60 @@ TEST_F(Link, ASinkMayReleaseTheTopObjectAndItsChildrenBecomeOrphans) {
     EXPECT_EQ(groups->GetGroupList(0, 1), GKPVAPI_ERROR_INVALIDHANDLE);
     EXPECT_EQ(groups->get_Item(1)->get_GroupName(), "Night shift");
     EXPECT_TRUE(Eventually([&] { return peer.GetNbUsers() == 0; }));
+}
+
+TEST_F(Link, AnObjectThatASinkReleasesInsideItsOwnCallLivesUntilTheCallReturns) {
+    LogIn();
+    const auto busyThen = [](CNetMessage reply) {
+        return CPeerScript().Push(CNetMessage(PVMSG_BUSY_NOTICE)).Reply(std::move(reply));
+    };
+    const GKDB_GROUPLISTROW row{.group = {.groupname = FixedText<51>("Night shift")}};
+    peer.Expect(PVREQ_GET_GROUP_LIST, busyThen(ReplyTo(PVREQ_GET_GROUP_LIST).AddNumber(1).AddRecord(row)));
+    peer.Expect(PVREQ_GET_SYSTEM_OPTION, busyThen(ReplyTo(PVREQ_GET_SYSTEM_OPTION).AddRecord(GKDB_SERVEROPTION())));
+
+    // The sink drops the only reference to the child whose call is waiting, and then to the top object.
+    std::shared_ptr<CGroupInfo> groups = client->get_GroupInfo();
+    const std::weak_ptr<CGroupInfo> watchedGroups = groups;
+    const std::weak_ptr<CPortiva> watchedTop = client.Watch();
+    std::vector<bool> aliveInSink;
+    client.Events().then = [&] {
+        if (groups) {
+            groups.reset();
+            aliveInSink.push_back(!watchedGroups.expired());
+        } else {
+            client.Release();
+            aliveInSink.push_back(!watchedTop.expired());
+        }
+    };
+    EXPECT_EQ(groups->GetGroupList(0, 1), kOk);
+    EXPECT_TRUE(watchedGroups.expired());
+    CPortiva& top = *client;
+    EXPECT_EQ(CallByName(top, "GetSystemOption").status, HResult::Ok);
+    EXPECT_TRUE(watchedTop.expired());
+    EXPECT_THAT(aliveInSink, ElementsAre(true, true));
+}
+
+TEST_F(Link, ACallFromAnotherThreadWhileOneWaitsIsRefusedWithoutBeingSent) {
+    LogIn();
+    std::binary_semaphore refused(0);
+    peer.Expect(PVREQ_GET_USER_COUNT,
+                CPeerScript()
+                    .Do([&](const CNetMessage&) { ASSERT_TRUE(refused.try_acquire_for(testkit::kPatience)); })
+                    .Reply(Count(3)));
+    const auto users = client->get_UserInfo();
+    const auto groups = client->get_GroupInfo();
+    std::int32_t count = 0;
+    std::jthread waiting([&] { count = users->get_UserCount(); });
+    ASSERT_TRUE(Eventually([&] { return peer.Received(PVREQ_GET_USER_COUNT).size() == 1; }));
+
+    EXPECT_EQ(groups->GetGroupList(0, 1), GKPVAPI_ERROR_SENDMSGFAIL);
+    EXPECT_EQ(client->Disconnect(), GKPVAPI_ERROR_SENDMSGFAIL);
+    refused.release();
+    waiting.join();
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(users->get_ErrorCode(), kOk);
+    RoundTrip();
+    EXPECT_THAT(peer.Received(PVREQ_GET_GROUP_LIST), SizeIs(0));
 }
 
 TEST_F(Link, ReadsEveryModeAndStartsEachConnectionUnenciphered) {

@@ -23,11 +23,20 @@ TEST_F(Properties, ATextIsCutAtACharacterAndNullLeavesItAlone) {
     EXPECT_EQ(users->get_FIR(), "");
 }
 
+TEST_F(Properties, AUserKeepsATimezoneCodeOfZeroToSixteen) {
+    const auto users = client->get_UserInfo();
+    for (const std::int32_t code : {0, 16, 17, -1, std::numeric_limits<std::int32_t>::min()}) {
+        users->put_TimezoneCode(code);
+    }
+    EXPECT_EQ(users->get_TimezoneCode(), 16);
+}
+
 TEST_F(Properties, TerminalSettingsKeepToTheirRanges) {
     const auto nodes = client->get_NodeInfo();
     nodes->put_Gain(300);
     nodes->put_TimezoneCode(16);
     nodes->put_TimezoneCode(17);
+    nodes->put_TimezoneCode(-1);
     nodes->put_TimeAllowedTo(24);
     for (const auto& [day, allowed] : {std::pair(3, true), {3, true}, {7, true}, {1, true}, {1, false}}) {
         nodes->put_DaysAllowed(day, allowed);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "scripted_server.h"
 
 namespace gk::sdk {
@@ -170,6 +172,8 @@ TEST_F(Refusal, BadArgumentsAreNotSent) {
         {"PrivInfo", "RemoveNodeFromPrivNode", {4, 0}},
         {"ApbZoneInfo", "GetApbZoneList", {0, 1}, {{"ListType", 1}}},
         {"MessageInfo", "GetMessageList", {0, 1}, {{"ListType", 1}}},
+        {"MessageInfo", "RegisterCustomMessage", {}, {{"TargetDate", std::nan("")}}},
+        {"MessageInfo", "UpdateCustomMessage", {}, {{"TargetDate", -1e300}}},
     };
     LogIn();
     AnswerEverything();
@@ -184,8 +188,17 @@ TEST_F(Refusal, SomeMistakesHaveACodeOfTheirOwn) {
         {{"", "StartGetNodeStatusEx", {1.0, 0}}, GKPVAPI_ERROR_INVALIDPOLL},
         {{"UserInfo", "RegisterUserInfo", {}, {{"UserID", "12a"}, {"Password", "x"}}}, GKPVAPI_ERROR_INVALIDUSERID},
         {{"UserInfo", "UpdateUserInfo", {"1"}, {{"Password", "1 2"}}}, GKPVAPI_ERROR_INVALIDPASSWORD},
+        // Cut to its field, an id would name another user and a password would be shorter than the one chosen.
+        {{"UserInfo", "RegisterUserInfo", {}, {{"UserID", "1234567890123456"}}}, GKPVAPI_ERROR_INVALIDUSERID},
+        {{"UserInfo", "UpdateUserInfo", {"1"}, {{"UserID", "1234567890123456"}}}, GKPVAPI_ERROR_INVALIDUSERID},
+        {{"UserInfo", "RegisterUserInfo", {}, {{"Password", "1234567890"}}}, GKPVAPI_ERROR_INVALIDPASSWORD},
+        {{"UserInfo", "UpdateUserInfo", {"1"}, {{"Password", "1234567890"}, {"Password", kNull}}},
+         GKPVAPI_ERROR_INVALIDPASSWORD},
         {{"UserInfo", "RegisterUserInfo", {}, {{"RegistDate", 2.0}, {"ExpireDate", 1.0}}},
          GKPVAPI_ERROR_INVALIDEXPIREDATE},
+        // Dates that no calendar holds would be stored as they are.
+        {{"UserInfo", "RegisterUserInfo", {}, {{"RegistDate", std::nan("")}}}, GKPVAPI_ERROR_INVALIDEXPIREDATE},
+        {{"UserInfo", "UpdateUserInfo", {"1"}, {{"ExpireDate", 1e300}}}, GKPVAPI_ERROR_INVALIDEXPIREDATE},
         {{"NodeInfo", "GetNodeUserList", {1, 1, kNull, 1}}, GKPVAPI_ERROR_INVALIDHANDLE},
         {{"MessageInfo", "RegisterCustomMessage", {}, {{"MessageLine5", "a b"}}}, GKPVAPI_ERROR_INVALIDMESSAGETEXT},
         {{"MessageInfo", "UpdateCustomMessage", {}, {{"MessageLine1", "AT_9:30!"}}}, GKPVAPI_ERROR_INVALIDMESSAGETEXT},
@@ -197,6 +210,14 @@ TEST_F(Refusal, SomeMistakesHaveACodeOfTheirOwn) {
     }
     EXPECT_EQ(Make({"MessageInfo", "RegisterCustomMessage", {}, {{"MessageLine1", "AT_9:30!"}}}), kReached);
     EXPECT_EQ(Make({"NodeInfo", "RemoveUserFromNode", {1, ""}}), kReached);
+    EXPECT_EQ(
+        Make({"UserInfo", "RegisterUserInfo", {}, {{"UserID", "1234567890123456"}, {"UserID", "123456789012345"}}}),
+        kReached);
+    const auto users = client->get_UserInfo();
+    users->put_Password("1234567890");
+    EXPECT_EQ(users->get_Password(), "123456789");
+    users->put_Password("123456789");
+    EXPECT_EQ(users->RegisterUserInfo(), kReached);
 }
 
 TEST_F(Refusal, ATimezoneSetThatWasNeverReadOrFilledIsNotStored) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "protocol/privilege_records.h"
+#include "sdk/engine/caller_gate.h"
 #include "sdk/host.h"
 #include "sdk/timezone_editor.h"
 
@@ -34,6 +35,9 @@ public:
     const CHome& Home() const { return m_environment.home; }
     const CClock& Clock() const { return m_environment.clock; }
 
+    /// Held by every call; see `CCallerGate`.
+    CCallerGate::CEntry Admit() { return m_callers.Enter(); }
+
     LoginState& Login() { return m_login; }
     TimezoneSets& Timezones() { return m_timezones; }
 
@@ -53,6 +57,7 @@ private:
     Callback Holding(Callback callback);
 
     Environment m_environment;
+    CCallerGate m_callers;
     LoginState m_login;
     TimezoneSets m_timezones;
     Duration m_timeout = std::chrono::seconds(12);

@@ -51,7 +51,9 @@ ResultCode CMessageInfo::UpdateCustomMessage() {
 }
 
 ResultCode CMessageInfo::Store(CCallRule rule, std::string_view punctuation) {
-    rule.OrFirstRun().Check(CanBeShown(m_message.lines, punctuation), GKPVAPI_ERROR_INVALIDMESSAGETEXT);
+    rule.OrFirstRun()
+        .Check(m_message.targetdate.IsValid())
+        .Check(CanBeShown(m_message.lines, punctuation), GKPVAPI_ERROR_INVALIDMESSAGETEXT);
     return Run(m_engine, rule, [&](CSdkRequestEngine& engine) {
         m_message.linecount = static_cast<std::int32_t>(
             std::ranges::count_if(m_message.lines, [](const GKCustomMessage& line) { return !line.text.Empty(); }));

@@ -16,7 +16,7 @@ void CNodeSettings::put_DaysAllowed(std::int32_t day, bool allowed) {
 }
 
 void CNodeSettings::put_TimezoneCode(std::int32_t code) {
-    if (std::cmp_less_equal(code, kTimezoneCount)) m_options.basic.timezoneCode = LowByte(code);
+    if (code >= 0 && std::cmp_less_equal(code, kTimezoneCount)) m_options.basic.timezoneCode = LowByte(code);
 }
 
 /// No bit for a number that is no day.

@@ -22,7 +22,8 @@ CObject::CObject() {
     LockModule();
 }
 
-CObject::CObject(const CObject& other) : CDispatch(other), m_errorCode(other.m_errorCode) {
+CObject::CObject(const CObject& other)
+    : CDispatch(other), std::enable_shared_from_this<CObject>(other), m_errorCode(other.m_errorCode) {
     LockModule();
 }
 
@@ -60,6 +61,7 @@ HResult CObject::Invoke(DispId member, InvokeKind kind, std::span<Variant> argum
     const std::size_t fewest = accessor.parameterCount - (found->traits.lastIsOptional ? 1 : 0);
     if (arguments.size() < fewest || arguments.size() > accessor.parameterCount) return HResult::BadParameterCount;
 
+    const auto self = KeepAlive();
     m_refused = false;
     try {
         if (const HResult called = accessor.thunk(*this, arguments, result); called != HResult::Ok) return called;

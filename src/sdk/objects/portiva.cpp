@@ -7,6 +7,9 @@ namespace gk::sdk {
 CPortiva::CPortiva(const Environment& environment) : CBasicPortiva(std::make_shared<CSdkRequestEngine>(environment)) {}
 
 ResultCode CPortiva::ConnectToServer(TextArgument address, std::int32_t port) {
+    const auto self = KeepAlive();
+    const CCallerGate::CEntry entry = m_engine->Admit();
+    if (!entry) return Refuse(GKPVAPI_ERROR_SENDMSGFAIL);
     m_address = std::string(address.View());
     m_port = port;
     const ResultCode code = m_engine->Connect(m_address, port);
@@ -15,6 +18,8 @@ ResultCode CPortiva::ConnectToServer(TextArgument address, std::int32_t port) {
 }
 
 ResultCode CPortiva::Disconnect() {
+    const CCallerGate::CEntry entry = m_engine->Admit();
+    if (!entry) return Refuse(GKPVAPI_ERROR_SENDMSGFAIL);
     m_engine->Disconnect();
     m_address.clear();
     m_port = 0;

@@ -21,8 +21,11 @@ CCallRule RuleToAsk() {
 template <class Engine, class Operation, class... Arguments>
 ResultCode CClientObject::Run(const std::weak_ptr<Engine>& engine, const CCallRule& rule, Operation operation,
                               Arguments&&... arguments) {
+    const auto self = KeepAlive();
     const std::shared_ptr<Engine> held = engine.lock();
     if (!held) return Refuse(GKPVAPI_ERROR_INVALIDHANDLE);
+    const CCallerGate::CEntry entry = held->Admit();
+    if (!entry) return Refuse(GKPVAPI_ERROR_SENDMSGFAIL);
     if (const ResultCode refusal = rule.Judge(held->Login())) return Refuse(refusal);
     try {
         return Report(std::invoke(operation, *held, std::forward<Arguments>(arguments)...));

@@ -25,6 +25,14 @@ GKDB_USERFPINFO ToFingerprint(TextArgument fir) {
     return fingerprint;
 }
 
+/// Stores as much of a given text as fits; true when that was all of it. Null changes nothing and keeps `fits`.
+template <std::size_t N>
+void StoreWhole(TextArgument text, FixedText<N>& field, bool& fits) {
+    if (!text.Given()) return;
+    text.StoreIn(field);
+    fits = FixedText<N>::Fits(text.View());
+}
+
 bool IsWhole(const GKDB_USERFPINFO& fingerprint) {
     return static_cast<std::size_t>(fingerprint.length) <= decltype(fingerprint.fir)::kMaxLength;
 }
@@ -42,8 +50,18 @@ ResultCode CBasicUserInfo<Engine>::GetUserList(std::int32_t index, std::int32_t 
 }
 
 template <class Engine>
+void CBasicUserInfo<Engine>::put_UserID(TextArgument id) {
+    StoreWhole(id, m_user.userid, m_idFits);
+}
+
+template <class Engine>
+void CBasicUserInfo<Engine>::put_Password(TextArgument password) {
+    StoreWhole(password, m_user.password, m_passwordFits);
+}
+
+template <class Engine>
 void CBasicUserInfo<Engine>::put_TimezoneCode(std::int32_t code) {
-    if (std::cmp_less_equal(code, kTimezoneCount)) m_user.tzcode = static_cast<std::int16_t>(code);
+    if (code >= 0 && std::cmp_less_equal(code, kTimezoneCount)) m_user.tzcode = static_cast<std::int16_t>(code);
 }
 
 template <class Engine>
@@ -59,6 +77,7 @@ ResultCode CBasicUserInfo<Engine>::GetUserInfo(TextArgument userId) {
     const auto rule = CCallRule(PVREQ_GET_USER_INFO).Check(userId.Filled() && GKUserID::Fits(userId.View()));
     return Run(m_engine, rule, [&](Engine& engine) {
         m_user = {};
+        m_idFits = m_passwordFits = true;
         m_fingerprint = {};
         return engine.GetUserInfo(userId.View(), m_user);
     });
@@ -75,13 +94,16 @@ ResultCode CBasicUserInfo<Engine>::GetUserFPData(TextArgument userId) {
 
 template <class Engine>
 CCallRule CBasicUserInfo<Engine>::CheckDigits(CCallRule rule) const {
-    return rule.Check(IsAllDigits(m_user.userid), GKPVAPI_ERROR_INVALIDUSERID)
-        .Check(IsAllDigits(m_user.password), GKPVAPI_ERROR_INVALIDPASSWORD);
+    return rule.Check(m_idFits && IsAllDigits(m_user.userid), GKPVAPI_ERROR_INVALIDUSERID)
+        .Check(m_passwordFits && IsAllDigits(m_user.password), GKPVAPI_ERROR_INVALIDPASSWORD);
 }
 
 template <class Engine>
 CCallRule CBasicUserInfo<Engine>::CheckValidity(CCallRule rule) const {
-    return rule.Check(!Engine::kChecksValidity || m_user.regdate <= m_user.expdate, GKPVAPI_ERROR_INVALIDEXPIREDATE);
+    // A date outside the calendar, such as NaN, would be stored as it is and then compare false with every moment.
+    const bool inCalendar = m_user.regdate.IsValid() && m_user.expdate.IsValid();
+    return rule.Check(inCalendar && (!Engine::kChecksValidity || m_user.regdate <= m_user.expdate),
+                      GKPVAPI_ERROR_INVALIDEXPIREDATE);
 }
 
 template <class Engine>
