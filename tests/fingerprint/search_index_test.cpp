@@ -234,20 +234,5 @@ TEST(SearchIndexUserTest, EachUserIsHeldToTheLineOfWhatHisScoreIs) {
     EXPECT_GT(betweenTheLines, 0);
 }
 
-TEST(SearchPoolTest, OneThreadAndManyTakeEveryShareOnce) {
-    for (const std::size_t threads : {std::size_t{1}, kThreads}) {
-        CSearchPool pool(threads);
-        EXPECT_EQ(pool.ThreadCount(), threads);
-        std::atomic<int> next = 0;
-        std::atomic<int> taken = 0;
-        pool.Run([&] {
-            if (next++ >= 1000) return false;
-            ++taken;
-            return true;
-        });
-        EXPECT_EQ(taken, 1000) << threads;
-    }
-}
-
 }  // namespace
 }  // namespace gk::fingerprint

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <iterator>
-#include <mutex>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "fingerprint/matching/matcher.h"
@@ -12,57 +13,47 @@
 
 namespace gk::fingerprint {
 
-/// One search, whose shares are single users.
-class CSearchIndex::CSearch {
+/// One search, whose shares are single users by their place in the index. It holds the index's users unchanged until
+/// the last thread that takes part leaves it.
+class CSearchIndex::CSearch final : public CSearchPool::CWork {
 public:
-    CSearch(const CSearchIndex& index, const std::vector<CMatcher>& matchers, int securityLevel,
+    CSearch(CSearchLock::CHold hold, const CSearchIndex& index, std::vector<CMatcher> matchers, int securityLevel,
             const CandidateFilter& filter)
-        : m_users(index.m_users),
-          m_matchers(matchers),
-          m_thresholds(securityLevel, index.m_samplePairs * matchers.size()),
+        : m_hold(std::move(hold)),
+          m_users(index.m_users),
+          m_matchers(std::move(matchers)),
+          m_thresholds(securityLevel, index.m_samplePairs * m_matchers.size()),
           m_filter(filter) {}
 
-    bool TakeShare() {
-        const User* user = Next();
-        if (!user) return false;
-        if (!Matches(*user)) return true;
-        const User* none = nullptr;
-        m_found.compare_exchange_strong(none, user);
-        m_over = true;
-        return false;
+    /// The next user whom the filter lets through, or none when the search is over.
+    std::optional<std::size_t> Next() override {
+        while (!m_over && m_next < m_users.size()) {
+            const std::size_t position = m_next++;
+            const CandidateAction action = m_filter ? m_filter(m_users[position].number) : CandidateAction::Compare;
+            if (action == CandidateAction::Compare) return position;
+            if (action == CandidateAction::Stop) {
+                m_stopped = true;
+                break;
+            }
+        }
+        return std::nullopt;
     }
 
-    Result Outcome(std::uint32_t& userNumber) const {
-        if (const User* found = m_found) {
-            userNumber = found->number;
+    bool Ends(std::size_t position) override {
+        if (!Matches(m_users[position])) return false;
+        m_over = true;
+        return true;
+    }
+
+    Result Outcome(std::optional<std::size_t> found, std::uint32_t& userNumber) const {
+        if (found) {
+            userNumber = m_users[*found].number;
             return HXBIO_OK;
         }
         return m_stopped ? HXBIO_ERROR_IDENTIFY_STOP : HXBIO_ERROR_IDENTIFY_FAIL;
     }
 
 private:
-    /// The next user whom the filter lets through, or none when the search is over.
-    const User* Next() {
-        const std::lock_guard turn(m_turn);
-        while (!m_over && m_next < m_users.size()) {
-            const User& user = m_users[m_next++];
-            const CandidateAction action = Ask(user.number);
-            if (action == CandidateAction::Compare) return &user;
-            if (action == CandidateAction::Stop) m_stopped = m_over = true;
-        }
-        return nullptr;
-    }
-
-    CandidateAction Ask(std::uint32_t userNumber) {
-        if (!m_filter) return CandidateAction::Compare;
-        try {
-            return m_filter(userNumber);
-        } catch (...) {
-            m_over = true;
-            throw;
-        }
-    }
-
     /// Each probe speaks for the user alone.
     bool Matches(const User& user) const {
         const float threshold = m_thresholds.Of(user.templates.size());
@@ -75,23 +66,22 @@ private:
         });
     }
 
+    const CSearchLock::CHold m_hold;
     const std::vector<User>& m_users;
-    const std::vector<CMatcher>& m_matchers;
+    const std::vector<CMatcher> m_matchers;
     const CUserThresholds m_thresholds;
-    const CandidateFilter& m_filter;
+    const CandidateFilter& m_filter;  ///< Asked only while `Identify` runs, as the pool asks for no share after.
 
-    std::mutex m_turn;  ///< Lets one thread at a time ask the filter.
-    std::size_t m_next = 0;
+    std::size_t m_next = 0;  ///< Asked for by one thread at a time, as are the two below.
     bool m_stopped = false;
-    std::atomic<bool> m_over = false;
-    std::atomic<const User*> m_found = nullptr;
+    std::atomic<bool> m_over = false;  ///< A user matched: the filter need be asked no more.
 };
 
 Result CSearchIndex::Add(std::uint32_t userNumber, const std::vector<Template>& templates) {
     User user{.number = userNumber};
     std::ranges::transform(templates, std::back_inserter(user.templates), Prepare);
 
-    const auto lock = LockForChange();
+    const auto hold = m_lock.ForChange();
     if (m_positions.contains(userNumber)) return HXBIO_ERROR_INDEX_USER_EXISTS;
     m_users.push_back(std::move(user));
     m_positions[userNumber] = m_users.size() - 1;
@@ -100,7 +90,7 @@ Result CSearchIndex::Add(std::uint32_t userNumber, const std::vector<Template>& 
 }
 
 Result CSearchIndex::Remove(std::uint32_t userNumber) {
-    const auto lock = LockForChange();
+    const auto hold = m_lock.ForChange();
     const auto found = m_positions.find(userNumber);
     if (found == m_positions.end()) return HXBIO_ERROR_INDEX_NO_USER;
 
@@ -114,35 +104,24 @@ Result CSearchIndex::Remove(std::uint32_t userNumber) {
 }
 
 void CSearchIndex::Clear() {
-    const auto lock = LockForChange();
+    const auto hold = m_lock.ForChange();
     m_users.clear();
     m_positions.clear();
     m_samplePairs = 0;
 }
 
 std::size_t CSearchIndex::UserCount() const {
-    const auto lock = LockForReading();
+    const auto hold = m_lock.ForSearch();
     return m_users.size();
 }
 
 Result CSearchIndex::Identify(const std::vector<Template>& probes, int securityLevel, const CandidateFilter& filter,
                               std::uint32_t& userNumber) const {
-    const std::vector<CMatcher> matchers(probes.begin(), probes.end());
-
-    const auto lock = LockForReading();
-    CSearch search(*this, matchers, securityLevel, filter);
-    m_pool.Run([&] { return search.TakeShare(); });
-    return search.Outcome(userNumber);
-}
-
-std::unique_lock<std::shared_mutex> CSearchIndex::LockForChange() {
-    const std::lock_guard turn(m_turnstile);
-    return std::unique_lock(m_mutex);
-}
-
-std::shared_lock<std::shared_mutex> CSearchIndex::LockForReading() const {
-    const std::lock_guard turn(m_turnstile);
-    return std::shared_lock(m_mutex);
+    std::vector<CMatcher> matchers(probes.begin(), probes.end());
+    const auto search =
+        std::make_shared<CSearch>(m_lock.ForSearch(), *this, std::move(matchers), securityLevel, filter);
+    const std::optional<std::size_t> found = m_pool.Run(search);
+    return search->Outcome(found, userNumber);
 }
 
 }  // namespace gk::fingerprint

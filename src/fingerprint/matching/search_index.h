@@ -2,20 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
-#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "fingerprint/hxbio_api.h"
 #include "fingerprint/matching/cylinder.h"
+#include "fingerprint/matching/search_lock.h"
 #include "fingerprint/matching/search_pool.h"
 
 namespace gk::fingerprint {
 
 /// The prepared templates of all users, for one-to-many searches. Searches share its lock; changes hold it alone, and
-/// for a time that does not depend on the number of users. A change waits only for the searches that began before it.
-/// Each search is spread over the threads of the index's pool.
+/// for a time that does not depend on the number of users. A change waits only for the searches that began before it,
+/// and for a thread of the pool that is still finishing a share of one of them after the search has returned. Each
+/// search is spread over the threads of the index's pool.
 class CSearchIndex {
 public:
     /// A pool as large as the processors that the process may use.
@@ -42,15 +42,11 @@ private:
 
     class CSearch;
 
-    std::unique_lock<std::shared_mutex> LockForChange();
-    std::shared_lock<std::shared_mutex> LockForReading() const;
-
-    /// Held while waiting for `m_mutex`, which by itself lets overlapping searches keep a change out for ever.
-    mutable std::mutex m_turnstile;
-    mutable std::shared_mutex m_mutex;
+    mutable CSearchLock m_lock;
     std::vector<User> m_users;
     std::unordered_map<std::uint32_t, std::size_t> m_positions;  ///< In `m_users`, by user number.
     std::size_t m_samplePairs = 0;  ///< The tries that a search counts, for all users together.
+    /// Last, so that its threads end first: one may still hold a search's part of `m_lock`.
     mutable CSearchPool m_pool;
 };
 
