@@ -151,9 +151,12 @@ bool CNetServer::IsUserAnswering(ConnectionId id, Duration patience) {
     if (!user.thread->SendMessage(CNetMessage(NETMSG_SERVER_PING).Add(NetDataType::Long, m_clock.TickCount()))) {
         return false;
     }
+    // A connection whose thread serves its peer, or whose socket a caller reads for a reply, reads no ping answer
+    // meanwhile; but its peer spoke a moment ago, so it counts as answering.
+    const auto busy = [&] { return user.thread->m_inHooks > 0 || user.thread->m_readersBeside > 0; };
     std::unique_lock lock(m_pingMutex);
     return m_pingAnswered.wait_for(lock, patience, [&] {
-        return user.thread->m_pingsAnswered != before || !user.thread->IsOpen();
+        return user.thread->m_pingsAnswered != before || !user.thread->IsOpen() || busy();
     }) && user.thread->IsOpen();
 }
 
@@ -200,6 +203,7 @@ void CNetServer::OnPing(ConnectionId, Duration) {}
 void CNetServer::OnClosing(ConnectionId) {}
 
 void CNetServer::Accept(CDescriptor socket) {
+    m_users.JoinFinished();
     if (m_users.GetNbRunning() >= m_limits.maxRunningConnections) return;
     std::string address = PeerAddress(socket);
     if (!OnIsConnectionAccepted(address)) return;
@@ -212,7 +216,8 @@ void CNetServer::Accept(CDescriptor socket) {
 void CNetServer::Serve(const NetConnection& connection) {
     Contain(*connection, [&] {
         m_users.SetCurrentConnection(connection);
-        if (!connection->m_closing) OnConnect(connection->Id(), connection->PeerAddress());
+        if (!connection->m_closing)
+            InHook(*connection, [&] { OnConnect(connection->Id(), connection->PeerAddress()); });
         while (std::optional<CNetMessage> message = connection->WaitForMessage()) {
             Process(connection, *message);
         }
@@ -238,7 +243,7 @@ void CNetServer::Process(const NetConnection& connection, CNetMessage& message) 
             NotePingAnswer(*connection);
             break;
         }
-        default: OnMessage(connection->Id(), message);
+        default: InHook(*connection, [&] { OnMessage(connection->Id(), message); });
     }
 }
 
@@ -267,6 +272,18 @@ void CNetServer::Close(CNetSocketThread& connection) {
     m_users.RemoveUser(connection);
     connection.m_socket.Shutdown();
     WakePingWaiters();
+}
+
+template <class Hook>
+void CNetServer::InHook(CNetSocketThread& connection, const Hook& hook) {
+    ++connection.m_inHooks;
+    try {
+        hook();
+    } catch (...) {
+        --connection.m_inHooks;
+        throw;
+    }
+    --connection.m_inHooks;
 }
 
 void CNetServer::NotePingAnswer(CNetSocketThread& connection) {

@@ -121,7 +121,8 @@ public:
 
     /// Pings the peer and waits, in real time, for its answer. False when none comes within the patience or the
     /// connection ends first, as it does for a peer that has gone without a word: a ping makes its machine reset the
-    /// connection. Not for the connection's own thread, which answers.
+    /// connection. True too while the connection's thread is in one of the host's hooks, or a caller reads its socket
+    /// for a reply, as neither reads the answer then. Not for the connection's own thread.
     bool IsUserAnswering(ConnectionId id, Duration patience);
 
     /// Calls `OnDisconnect` on this thread and closes the connection. False, and no hook, when there is no such
@@ -168,6 +169,9 @@ private:
     void Process(const NetConnection& connection, CNetMessage& message);
     void Remove(std::span<const CNetUser> users, std::initializer_list<std::uint32_t> notices, TimePoint deadline);
     void Close(CNetSocketThread& connection);
+    /// Runs one of the host's hooks on the connection's thread, which reads nothing from its socket meanwhile.
+    template <class Hook>
+    static void InHook(CNetSocketThread& connection, const Hook& hook);
     void NotePingAnswer(CNetSocketThread& connection);
     void WakePingWaiters();
     TimePoint SendDeadline() const;

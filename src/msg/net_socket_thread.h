@@ -93,6 +93,7 @@ private:
     std::atomic<bool> m_receiveFailed = false;
     std::atomic<int> m_readersBeside = 0;  ///< The threads in `PumpBeside`.
     std::atomic<std::uint64_t> m_pingsAnswered = 0;
+    std::atomic<int> m_inHooks = 0;  ///< The host's hooks that run on this connection's thread now.
 
     /// Guards the receiving side of the socket and the two below.
     mutable std::mutex m_readMutex;

@@ -48,7 +48,7 @@ std::size_t CNetUserManager::GetNbUsers() const {
 
 std::size_t CNetUserManager::GetNbRunning() const {
     const std::lock_guard lock(m_mutex);
-    return m_running.size();
+    return m_threads.size();
 }
 
 std::vector<CNetUser> CNetUserManager::GetUsers() const {

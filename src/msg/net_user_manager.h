@@ -52,7 +52,8 @@ public:
 
     std::size_t GetNbUsers() const;
 
-    /// How many connections' threads are still at work, also of connections that have been removed already.
+    /// How many connections have a thread that has not been joined, from their addition on, also of connections that
+    /// have been removed already.
     std::size_t GetNbRunning() const;
     std::vector<CNetUser> GetUsers() const;
 

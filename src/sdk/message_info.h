@@ -32,7 +32,7 @@ public:
     ResultCode GetMessageList(std::int32_t index, std::int32_t count);
 
     std::string get_UserID() const { return m_message.userid.String(); }
-    void put_UserID(TextArgument id) { id.StoreIn(m_message.userid); }
+    void put_UserID(TextArgument id) { id.StoreWholeIn(m_message.userid, m_idFits); }
     OleDate get_TargetDate() const { return m_message.targetdate; }
     void put_TargetDate(OleDate date) { m_message.targetdate = date; }
     std::string get_MessageLine1() const { return m_message.lines[0].text.String(); }
@@ -48,7 +48,7 @@ public:
 
     /// The lines may hold ASCII letters, digits and `.*-/_:!`, else `GKPVAPI_ERROR_INVALIDMESSAGETEXT`. A second
     /// message for one user and day gives `GKPVAPI_ERROR_MESSAGEDATEEXIST`, a date outside the calendar
-    /// `GKPVAPI_ERROR_INVALIDPARAMETER`.
+    /// `GKPVAPI_ERROR_INVALIDPARAMETER`, and a user id longer than its field `GKPVAPI_ERROR_INVALIDUSERID`.
     ResultCode RegisterCustomMessage();
 
     /// Likewise, but it takes neither `:` nor `!`.
@@ -62,6 +62,7 @@ private:
 
     std::weak_ptr<CSdkRequestEngine> m_engine;
     GKDB_CUSTOMMESSAGE m_message;
+    bool m_idFits = true;  ///< The last user id put fitted its field whole.
 };
 
 }  // namespace gk::sdk

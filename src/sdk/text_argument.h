@@ -35,6 +35,15 @@ public:
         if (m_given) field = m_text;
     }
 
+    /// The same for a field such as an id, where a cut text would name something else: `fits` tells whether all of
+    /// it went in, and stays as it was for null.
+    template <std::size_t N>
+    constexpr void StoreWholeIn(FixedText<N>& field, bool& fits) const {
+        if (!m_given) return;
+        field = m_text;
+        fits = FixedText<N>::Fits(View());
+    }
+
 private:
     std::string_view m_text;
     bool m_given = false;

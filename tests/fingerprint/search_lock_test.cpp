@@ -1,6 +1,7 @@
 #include "fingerprint/matching/search_lock.h"
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -17,6 +18,9 @@ TEST(SearchLockTest, TheHoldOfASearchEndsOnWhicheverThreadLastHasIt) {
         const CSearchLock::CHold hold = lock.ForChange();
         changed = true;
     });
+    // A change waits for the search that holds the users.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(changed);
     // The thread that finishes the search's last share ends its hold, not the one that took it.
     std::jthread lastHelper([held = std::move(*search)] {});
     search.reset();

@@ -160,6 +160,22 @@ TEST_F(Server, TellsWhetherAPeerAnswers) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
+// While its thread serves the peer, a connection reads no ping answer; the peer has just spoken, so it answers.
+TEST_F(Server, APeerWhoseRequestIsBeingServedAnswers) {
+    std::promise<void> serving;
+    std::promise<void> finish;
+    EXPECT_CALL(m_server, OnMessage(1000, _)).WillOnce(InvokeWithoutArgs([&, finished = finish.get_future().share()] {
+        serving.set_value();
+        finished.wait();
+    }));
+    CMessageClient& client = Connect();
+    client.Send(CNetMessage(1));
+    serving.get_future().wait();
+    EXPECT_TRUE(m_server.IsUserAnswering(1000, 100ms));
+    finish.set_value();
+    m_server.Stop();  // Its threads are done with the promises before they go.
+}
+
 TEST_F(Server, ReportsEachEndOnceWithItsReason) {
     ON_CALL(m_server, OnMessage).WillByDefault(testing::Throw(std::runtime_error("a hook fails")));
     const std::pair<std::function<void(CMessageClient&)>, NetDisconnectReason> endings[] = {

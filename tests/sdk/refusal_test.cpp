@@ -202,6 +202,7 @@ TEST_F(Refusal, SomeMistakesHaveACodeOfTheirOwn) {
         {{"NodeInfo", "GetNodeUserList", {1, 1, kNull, 1}}, GKPVAPI_ERROR_INVALIDHANDLE},
         {{"MessageInfo", "RegisterCustomMessage", {}, {{"MessageLine5", "a b"}}}, GKPVAPI_ERROR_INVALIDMESSAGETEXT},
         {{"MessageInfo", "UpdateCustomMessage", {}, {{"MessageLine1", "AT_9:30!"}}}, GKPVAPI_ERROR_INVALIDMESSAGETEXT},
+        {{"MessageInfo", "RegisterCustomMessage", {}, {{"UserID", "1234567890123456"}}}, GKPVAPI_ERROR_INVALIDUSERID},
     };
     LogIn();
     AnswerEverything();

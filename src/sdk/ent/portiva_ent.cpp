@@ -15,6 +15,9 @@ CPortivaENT::CPortivaENT(const Environment& environment)
     : CBasicPortiva(std::make_shared<CEntRequestEngine>(environment)) {}
 
 ResultCode CPortivaENT::ConnectToSystem() {
+    const auto self = KeepAlive();
+    const CCallerGate::CEntry entry = m_engine->Admit();
+    if (!entry) return GKPVAPI_ERROR_SENDMSGFAIL;  // As `Run` refuses a second thread.
     const ResultCode code = m_engine->ConnectToSystem();
     if (code == GKPVAPI_ERROR_ADMINNOTFOUND || code == GKPVAPI_ERROR_USERNOTFOUND) m_engine->Login().firstRun = true;
     return Report(code);
@@ -103,6 +106,9 @@ ResultCode CPortivaENT::SetTimezone2(ServerId server, NodeId node) {
 }
 
 ResultCode CPortivaENT::WriteSystemLog(const GKDB_SYSLOGINFOENT& entry) {
+    const auto self = KeepAlive();
+    const CCallerGate::CEntry admitted = m_engine->Admit();
+    if (!admitted) return GKPVAPI_ERROR_SENDMSGFAIL;
     return m_engine->WriteSystemLog(entry);
 }
 

@@ -52,6 +52,7 @@ ResultCode CMessageInfo::UpdateCustomMessage() {
 
 ResultCode CMessageInfo::Store(CCallRule rule, std::string_view punctuation) {
     rule.OrFirstRun()
+        .Check(m_idFits, GKPVAPI_ERROR_INVALIDUSERID)
         .Check(m_message.targetdate.IsValid())
         .Check(CanBeShown(m_message.lines, punctuation), GKPVAPI_ERROR_INVALIDMESSAGETEXT);
     return Run(m_engine, rule, [&](CSdkRequestEngine& engine) {

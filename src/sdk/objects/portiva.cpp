@@ -9,7 +9,7 @@ CPortiva::CPortiva(const Environment& environment) : CBasicPortiva(std::make_sha
 ResultCode CPortiva::ConnectToServer(TextArgument address, std::int32_t port) {
     const auto self = KeepAlive();
     const CCallerGate::CEntry entry = m_engine->Admit();
-    if (!entry) return Refuse(GKPVAPI_ERROR_SENDMSGFAIL);
+    if (!entry) return GKPVAPI_ERROR_SENDMSGFAIL;  // As `Run` refuses a second thread.
     m_address = std::string(address.View());
     m_port = port;
     const ResultCode code = m_engine->Connect(m_address, port);
@@ -19,7 +19,7 @@ ResultCode CPortiva::ConnectToServer(TextArgument address, std::int32_t port) {
 
 ResultCode CPortiva::Disconnect() {
     const CCallerGate::CEntry entry = m_engine->Admit();
-    if (!entry) return Refuse(GKPVAPI_ERROR_SENDMSGFAIL);
+    if (!entry) return GKPVAPI_ERROR_SENDMSGFAIL;  // As `Run` refuses a second thread.
     m_engine->Disconnect();
     m_address.clear();
     m_port = 0;

@@ -25,7 +25,8 @@ ResultCode CClientObject::Run(const std::weak_ptr<Engine>& engine, const CCallRu
     const std::shared_ptr<Engine> held = engine.lock();
     if (!held) return Refuse(GKPVAPI_ERROR_INVALIDHANDLE);
     const CCallerGate::CEntry entry = held->Admit();
-    if (!entry) return Refuse(GKPVAPI_ERROR_SENDMSGFAIL);
+    // Not stored on the object: what it holds belongs to the call that runs on the other thread.
+    if (!entry) return GKPVAPI_ERROR_SENDMSGFAIL;
     if (const ResultCode refusal = rule.Judge(held->Login())) return Refuse(refusal);
     try {
         return Report(std::invoke(operation, *held, std::forward<Arguments>(arguments)...));

@@ -25,14 +25,6 @@ GKDB_USERFPINFO ToFingerprint(TextArgument fir) {
     return fingerprint;
 }
 
-/// Stores as much of a given text as fits; true when that was all of it. Null changes nothing and keeps `fits`.
-template <std::size_t N>
-void StoreWhole(TextArgument text, FixedText<N>& field, bool& fits) {
-    if (!text.Given()) return;
-    text.StoreIn(field);
-    fits = FixedText<N>::Fits(text.View());
-}
-
 bool IsWhole(const GKDB_USERFPINFO& fingerprint) {
     return static_cast<std::size_t>(fingerprint.length) <= decltype(fingerprint.fir)::kMaxLength;
 }
@@ -51,12 +43,12 @@ ResultCode CBasicUserInfo<Engine>::GetUserList(std::int32_t index, std::int32_t 
 
 template <class Engine>
 void CBasicUserInfo<Engine>::put_UserID(TextArgument id) {
-    StoreWhole(id, m_user.userid, m_idFits);
+    id.StoreWholeIn(m_user.userid, m_idFits);
 }
 
 template <class Engine>
 void CBasicUserInfo<Engine>::put_Password(TextArgument password) {
-    StoreWhole(password, m_user.password, m_passwordFits);
+    password.StoreWholeIn(m_user.password, m_passwordFits);
 }
 
 template <class Engine>
