@@ -4,6 +4,7 @@
 #include "protocol/group_records.h"
 #include "protocol/message_records.h"
 #include "protocol/system_log_records.h"
+#include "protocol/timezone_records.h"
 #include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {
@@ -72,6 +73,29 @@ TEST_F(ConsolePortTest, ADateOutsideTheCalendarIsRefusedWhereverAConsoleSendsOne
     const UserCacheEntry cached = m_site.Services().users.Find("0002").value();
     EXPECT_EQ(cached.record.expdate.Days(), stored.expdate.Days());
     EXPECT_EQ(messages(), messagesBefore);
+}
+
+TEST_F(ConsolePortTest, AHolidayMustBeADayOfTheYear) {
+    const struct {
+        std::int16_t date;
+        ResultCode result;
+    } cases[] = {
+        {1399, GKSERVER_ERROR_TIMEZONEFILE},
+        {431, GKSERVER_ERROR_TIMEZONEFILE},
+        {100, GKSERVER_ERROR_TIMEZONEFILE},
+        {-1225, GKSERVER_ERROR_TIMEZONEFILE},
+        {32'000, GKSERVER_ERROR_TIMEZONEFILE},
+        {229, kOk},
+        {1231, kOk},
+    };
+    GKTimezoneTable2 set = DefaultTimezoneTable();
+    for (const auto& [date, result] : cases) {
+        set.holidays[1].dates[29] = date;
+        const ConsoleReply reply =
+            m_console.Ask(PVREQ_SET_TIMEZONE, kServerNode, 1, set.timezones[0], 2, set.holidays[0], set.holidays[1]);
+        EXPECT_EQ(reply.result, result) << date;
+    }
+    EXPECT_EQ(m_site.Services().timezones.Timezones().holidays[1].dates[29], 1231);
 }
 
 TEST_F(ConsolePortTest, AGroupIdMustFitTheGroupFieldOfAUser) {
