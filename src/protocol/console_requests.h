@@ -170,6 +170,9 @@ inline constexpr std::int32_t kServerNode = 0;
 /// What storing the server's own timezone set or minute table needs, on top of the right of the request.
 inline constexpr CRequirement kToStoreServerTimezones = kManagerOnly;
 
+/// The largest firmware image that the server keeps for terminals. A client refuses a larger file before it reads it.
+inline constexpr std::uint32_t kMaxFirmwareImageSize = 64 * 1024 * 1024;
+
 struct ConsoleRequest {
     ConsoleRequestId id;
 

@@ -3,11 +3,19 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "platform/fixed_text.h"
 #include "protocol/list_query.h"
 
 namespace gk::inline protocol {
+
+/// A user's record holds his group in 16 bits, and 0 there means none.
+inline constexpr std::int32_t kMaxGroupId = std::numeric_limits<std::uint16_t>::max();
+
+constexpr bool IsValidGroupId(std::int32_t groupid) {
+    return groupid >= 1 && groupid <= kMaxGroupId;
+}
 
 struct GKDB_GROUPINFO {
     std::int32_t groupid = 0;  ///< Never 0, which in a user's record means no group.

@@ -1,6 +1,7 @@
 #include "protocol/timezone_records.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace gk::inline protocol {
 namespace {
@@ -55,6 +56,17 @@ GKTimezoneTable ToFirstForm(const GKTimezoneTable2& table) {
 
 GKTimezoneTable2 ToSecondForm(const GKTimezoneTable& table) {
     return ConvertSet<GKTimezoneTable2>(table);
+}
+
+bool GKHolidayList::HasCalendarDates() const {
+    // A leap year, so that 29 February is a day of it.
+    constexpr std::chrono::year kLeapYear{2000};
+    return std::ranges::all_of(dates, [&](std::int16_t date) {
+        if (date <= 0) return date == 0;
+        const auto month = static_cast<unsigned>(date / 100);
+        const auto day = static_cast<unsigned>(date % 100);
+        return month <= 12 && (kLeapYear / std::chrono::month(month) / std::chrono::day(day)).ok();
+    });
 }
 
 }  // namespace gk::inline protocol

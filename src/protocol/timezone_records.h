@@ -38,6 +38,9 @@ struct GKHolidayList {
     std::array<std::int16_t, 30> dates{};  ///< Month times 100 plus day; 0 in an unused slot.
     std::uint32_t unused = 0;
 
+    /// Whether every slot is unused or names a day of the year, 29 February included.
+    GK_EXPORT bool HasCalendarDates() const;
+
     bool operator==(const GKHolidayList&) const = default;
 };
 static_assert(sizeof(GKHolidayList) == 88 && offsetof(GKHolidayList, dates) == 24);

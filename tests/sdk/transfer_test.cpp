@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "protocol/setting_names.h"
 #include "scripted_server.h"
 
@@ -164,6 +166,23 @@ TEST_F(Transfer, FirmwareGoesInChunksUpToTheFirstFailure) {
     Answer(kUpload, ReplyTo(kUpload, GKSERVER_ERROR_DOWNLOADFIRMWARE));
     EXPECT_EQ(nodes->UploadFirmwareToServer(file), GKSERVER_ERROR_DOWNLOADFIRMWARE);
     EXPECT_THAT(Parts(kUpload), ElementsAre(Pair(0, 307'200)));
+}
+
+TEST_F(Transfer, FirmwareLargerThanTheServerTakesIsRefusedUnsent) {
+    constexpr auto kUpload = PVREQ_UPLOAD_FIRMWARE_TO_SERVER;
+    peer.Always(kUpload, CPeerScript().Reply(ReplyTo(kUpload)));
+    const auto nodes = client->get_NodeInfo();
+    const std::string file = home.File("firmware");
+    ReplaceFile(file, "");
+    std::filesystem::resize_file(file, kMaxFirmwareImageSize + 1);
+    EXPECT_EQ(nodes->UploadFirmwareToServer(file), GKPVAPI_ERROR_INVALIDIMGAEFORMAT);
+    // A device without end is read only as far as the limit.
+    EXPECT_EQ(nodes->UploadFirmwareToServer("/dev/zero"), GKPVAPI_ERROR_INVALIDIMGAEFORMAT);
+    EXPECT_THAT(Parts(kUpload), IsEmpty());
+
+    std::filesystem::resize_file(file, kMaxFirmwareImageSize);
+    EXPECT_EQ(nodes->UploadFirmwareToServer(file), kOk);
+    EXPECT_FALSE(Parts(kUpload).empty());
 }
 
 TEST_F(Transfer, RequestsCarryTheirArgumentsInTheTypesOfTheProtocol) {

@@ -69,6 +69,7 @@ ColumnValues IdOrAny(std::string_view column, std::int32_t id) {
 }
 
 Sql Between(std::string_view column, OleDate from, OleDate to) {
+    Require(from.IsValid() && to.IsValid());
     return {fmt::format("{} BETWEEN ? AND ?", column), {from, to}};
 }
 

@@ -75,7 +75,7 @@ ColumnValues IdKey(std::string_view column, std::int32_t id);
 /// The same, or the key of every row for 0.
 ColumnValues IdOrAny(std::string_view column, std::int32_t id);
 
-/// The range of a log's rows, with both ends.
+/// The range of a log's rows, with both ends. An end outside the calendar, which would read as day zero, is refused.
 Sql Between(std::string_view column, OleDate from, OleDate to);
 
 }  // namespace gk::db

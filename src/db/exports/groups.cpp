@@ -35,7 +35,7 @@ Planner GroupList(const GKDB_GROUPQUERY* given) {
 ResultCode GKDB_RegisterGroupInfo(GKDB_HANDLE handle, const GKDB_GROUPINFO* group, GKDB_ERRORINFO* error,
                                   std::int32_t commit) {
     return Write(handle, error, commit, [&](const CStore& store) {
-        Require(group && group->groupid != 0);
+        Require(group && IsValidGroupId(group->groupid));
         store.Insert(HVGK_GROUP, store.Values(AllFields(), *group));
     });
 }

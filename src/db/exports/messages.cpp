@@ -42,6 +42,7 @@ ColumnValues OwnerKey(const CStore& store, std::string_view userid) {
 }
 
 ColumnValues DayKey(OleDate date) {
+    Require(date.IsValid());
     return {{"targetdate", date.StartOfDay()}};
 }
 

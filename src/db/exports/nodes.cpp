@@ -28,6 +28,7 @@ ColumnValues StatusValue(NodeStatus status) {
 
 template <class Node>
 void FillSlot(const CStore& store, const NodeKey& slot, const Node& node) {
+    Require(node.regdate.IsValid());
     store.UpdateExisting(HVGK_TERMINAL, store.Values(SlotFields<Node>(), node), SlotKey(slot));
 }
 

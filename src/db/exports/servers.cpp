@@ -20,7 +20,7 @@ Fields AllFields() {
 }
 
 void FillServer(const CStore& store, std::int32_t serverid, const GKDB_SERVERINFO& server) {
-    Require(serverid >= 1 && serverid <= kMaxServerId && server.serverid != 0);
+    Require(serverid >= 1 && serverid <= kMaxServerId && server.serverid != 0 && server.regdate.IsValid());
     store.UpdateExisting(HVGK_SERVER, store.Values(DataFields<GKDB_SERVERINFO>(), server), {{"serverid", serverid}});
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 void RequireValid(const GKDB_USERINFO& user) {
     Require(IsValidAuthType(user.authtype) && user.privilege >= kAdminPrivilege);
+    Require(user.regdate.IsValid() && user.expdate.IsValid());
 }
 
 void RequireFreeCard(const CStore& store, std::int32_t rfid) {

@@ -37,7 +37,10 @@ Value ValueOf(std::string_view mark, const SearchTerms& terms) {
     if (mark == "user") return PadUserId(terms.keyword);
     if (mark == "server") return ParseNumber(terms.serverid);
     if (mark == "priv") return terms.privid;
-    if (mark == "day") return terms.date.StartOfDay();
+    if (mark == "day") {
+        Require(terms.date.IsValid());
+        return terms.date.StartOfDay();
+    }
     if (mark == "card") return kCardTerminalType;
     Require(mark == "empty", GKDBSVR_ERR_UNKNOWN);
     return static_cast<std::int32_t>(NodeStatus::None);

@@ -1,7 +1,10 @@
 #include "sdk/engine/transfers.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+
+#include "protocol/console_requests.h"
 
 namespace gk::sdk {
 namespace {
@@ -38,11 +41,26 @@ ResultCode FetchNodeUsers(CRequestTarget& server, NodeId node, const GKTerminalL
     });
 }
 
+namespace {
+
+/// A file that says it is larger than the server takes is refused before a byte of it is read; one that does not say
+/// (a pipe, a device) is read one byte past the limit at most.
+ResultCode ReadFirmware(std::string_view path, Bytes& file) {
+    constexpr std::size_t kLimit = kMaxFirmwareImageSize;
+    std::error_code error;
+    const std::filesystem::path name(path);
+    if (std::filesystem::is_regular_file(name, error) && std::filesystem::file_size(name, error) > kLimit) {
+        return GKPVAPI_ERROR_INVALIDIMGAEFORMAT;
+    }
+    if (const ResultCode code = SdkReadFile(path, kLimit + 1, file)) return code;
+    return file.size() > kLimit ? GKPVAPI_ERROR_INVALIDIMGAEFORMAT : kOk;
+}
+
+}  // namespace
+
 ResultCode UploadFirmware(CRequestTarget& server, std::string_view path, std::size_t chunkBytes) {
-    // The request states the size in 32 bits.
     Bytes file;
-    if (const ResultCode code = SdkReadFile(path, std::size_t{kLargestNumber} + 1, file)) return code;
-    if (file.size() > kLargestNumber) return GKPVAPI_ERROR_INVALIDIMGAEFORMAT;
+    if (const ResultCode code = ReadFirmware(path, file)) return code;
 
     for (std::size_t offset = 0; offset < file.size(); offset += chunkBytes) {
         const ByteSpan chunk = ByteSpan(file).subspan(offset, std::min(chunkBytes, file.size() - offset));

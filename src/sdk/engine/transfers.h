@@ -29,7 +29,8 @@ ResultCode FetchRows(const RowLayout* layout, ListWindow window, std::size_t chu
 /// Appends the users that a terminal stores to `rows`, which has its layout already.
 ResultCode FetchNodeUsers(CRequestTarget& server, NodeId node, const GKTerminalListQuery& query, RowBlock& rows);
 
-/// An empty file sends nothing.
+/// An empty file sends nothing, and neither does one larger than the server takes, which gives
+/// `GKPVAPI_ERROR_INVALIDIMGAEFORMAT`.
 ResultCode UploadFirmware(CRequestTarget& server, std::string_view path, std::size_t chunkBytes);
 
 ResultCode SendLogo(CRequestTarget& server, NodeId node, std::string_view path);

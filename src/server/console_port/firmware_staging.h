@@ -6,6 +6,7 @@
 
 #include "platform/bytes.h"
 #include "platform/clock.h"
+#include "protocol/console_requests.h"
 #include "protocol/result_codes.h"
 #include "server/core/operation_gates.h"
 
@@ -23,7 +24,7 @@ struct FirmwareChunk {
 /// owner ends the update or has been silent for `kIdleTime`.
 class CFirmwareStaging {
 public:
-    static constexpr std::uint32_t kMaxImageSize = 64 * 1024 * 1024;
+    static constexpr std::uint32_t kMaxImageSize = kMaxFirmwareImageSize;
     static constexpr Duration kIdleTime = std::chrono::seconds(5);
 
     explicit CFirmwareStaging(const CClock& clock) : m_clock(clock) {}

@@ -1,5 +1,7 @@
 #include "server/console_port/requests/timezone_requests.h"
 
+#include <algorithm>
+
 #include "protocol/node_flags.h"
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/route.h"
@@ -71,7 +73,8 @@ ResultCode StoreTimezones(Request& request) {
     set.timezoneCount = ReadEntries(request.arguments, set.timezones);
     set.holidayCount = ReadEntries(request.arguments, set.holidays);
     set.Renumber();
-    if (!ValidateTimezoneSet(set)) return GKSERVER_ERROR_TIMEZONEFILE;
+    const bool holidaysExist = std::ranges::all_of(set.holidays, &GKHolidayList::HasCalendarDates);
+    if (!ValidateTimezoneSet(set) || !holidaysExist) return GKSERVER_ERROR_TIMEZONEFILE;
     if (const ResultCode result = request.services.timezones.Store(request.Database(), set); result != kOk)
         return result;
 
