@@ -1,5 +1,6 @@
-// What the real GKServer costs over TCP: decisions against a ping, uploads against the database alone, its start and
-// its memory. Every user has two fingers, a password, a card and five links.
+// What the real GKServer costs over TCP: decisions against a ping, uploads against the database alone, its start, the
+// deliveries that terminals are owed as they log in, and its memory. Every user has two fingers, a password, a card and
+// five links.
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,7 @@
 
 #include "db/storage/connection.h"
 #include "platform/text.h"
+#include "testkit/base/wait.h"
 #include "testkit/site/site.h"
 
 namespace gk::testkit {
@@ -31,6 +33,7 @@ constexpr NodeId kTimedDoor = 1;
 constexpr int kDecisions = 5'000;
 constexpr int kEventsPerTerminal = 20;
 constexpr int kBareEvents = 1'000;
+constexpr const char* kOwedUser = "9999";
 
 void Require(bool succeeded, const char* failure) {
     if (!succeeded) throw std::runtime_error(failure);
@@ -84,6 +87,11 @@ void Populate(CSite& site, int userCount) {
         users.push_back(std::move(seed));
     }
     site.AddUsers(users);
+
+    // Every terminal is owed the removal of a user whom it does not store.
+    for (NodeId node = 1; node <= kMaxNodeId; ++node) {
+        Require(db::GKDB_AddNodeSync(site.Handle(), node, kOwedUser, nullptr, db::kCommit) == kOk, "no row queued");
+    }
 }
 
 /// Median round trips in seconds. The three take turns, so that the machine's other work weighs on them alike.
@@ -142,9 +150,15 @@ void InsertEvent(db::CConnection& connection, int number) {
 
 void MeasureUploads(CSite& site, CVirtualTerminal& timedDoor, const RoundTrips& atRest, CVerdict& verdict) {
     std::vector<CVirtualTerminal*> doors = {&timedDoor};
-    for (NodeId node = kTimedDoor + 1; node <= kMaxNodeId; ++node) {
-        doors.push_back(&site.AddTerminal({.node = node, .networkTimeout = 255, .clock = &SystemClock()}));
-    }
+    const double logIns = Time([&] {
+        for (NodeId node = kTimedDoor + 1; node <= kMaxNodeId; ++node) {
+            doors.push_back(&site.AddTerminal({.node = node, .networkTimeout = 255, .clock = &SystemClock()}));
+        }
+        for (NodeId node = kTimedDoor + 1; node <= kMaxNodeId; ++node) {
+            Require(Eventually([&] { return !site.IsPending(node, kOwedUser); }), "a delivery was lost");
+        }
+    });
+    fmt::print("{} terminals logged in and got what they were owed in {:.2f} s\n", doors.size() - 1, logIns);
 
     db::CConnection direct = ConnectDirectly(site);
     const double bareRate = kBareEvents / Time([&] {

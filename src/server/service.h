@@ -10,6 +10,7 @@
 #include "server/storage/maintenance.h"
 #include "server/terminals/silence_watch.h"
 #include "server/terminals/terminal_callbacks.h"
+#include "server/terminals/terminal_jobs.h"
 
 namespace gk::server {
 
@@ -63,7 +64,7 @@ private:
     Databases m_databases;
 
     CTimerQueue m_timers{m_clock};  // Short tasks.
-    CTimerQueue m_jobs{m_clock};    // Tasks that wait for a terminal.
+    CTerminalJobs m_jobs{m_clock};  // Tasks that wait for a terminal.
 
     // The state, and what the console port shares.
     COptions m_options{m_environment.home, m_settings.tuning};

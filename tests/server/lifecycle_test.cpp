@@ -134,7 +134,8 @@ TEST(Lifecycle, RestartsDuringASearch) {
     CSearchClock clock;
     CSite site({.clock = &clock});
     site.AddUser({.id = "0001", .fingers = {1}, .links = {{1, kLinked}}});
-    CVirtualTerminal& door = site.AddTerminal();
+    // A log-in of the first form leaves the server no task for later, whose thread the clock would take for a search.
+    CVirtualTerminal& door = site.AddTerminal({.loginForm = LoginForm::First});
     site.Services().host.ScheduleRestart();
 
     clock.HoldSearches();

@@ -11,7 +11,8 @@ constexpr Duration kApbValueDelay = std::chrono::seconds(1);
 }  // namespace
 
 void CTerminalUpkeep::ScheduleApbValue(NodeId node) {
-    m_jobs.Post([this, node] { SendApbValue(node); }, kApbValueDelay);
+    m_jobs.Post(
+        node, [this, node] { SendApbValue(node); }, kApbValueDelay);
 }
 
 void CTerminalUpkeep::SetClocks() const {

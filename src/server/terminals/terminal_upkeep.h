@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/clock.h"
-#include "platform/timer_queue.h"
 #include "protocol/terminal_model.h"
 #include "server/core/watchdog_link.h"
 #include "server/storage/database.h"
+#include "server/terminals/terminal_jobs.h"
 #include "server/terminals/terminal_registry.h"
 
 namespace gk::server {
@@ -13,7 +13,7 @@ namespace gk::server {
 class CTerminalUpkeep {
 public:
     /// The tasks wait for the database and for terminals; `jobs` is stopped before this object goes.
-    CTerminalUpkeep(const CClock& clock, CTimerQueue& jobs, CDatabase& database, const CTerminalRegistry& terminals,
+    CTerminalUpkeep(const CClock& clock, CTerminalJobs& jobs, CDatabase& database, const CTerminalRegistry& terminals,
                     const CWatchdogLink& watchdog)
         : m_clock(clock), m_jobs(jobs), m_database(database), m_terminals(terminals), m_watchdog(watchdog) {}
 
@@ -27,7 +27,7 @@ private:
     void SendApbValue(NodeId node) const;
 
     const CClock& m_clock;
-    CTimerQueue& m_jobs;
+    CTerminalJobs& m_jobs;
     CDatabase& m_database;
     const CTerminalRegistry& m_terminals;
     const CWatchdogLink& m_watchdog;

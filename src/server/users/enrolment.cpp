@@ -125,7 +125,7 @@ ResultCode CEnrolment::Enrol(NodeId node, const GKUserProperty& property, const 
         m_services.host.Report(Notice::UserNotLoaded, property.userId);
     }
     if (!cached) return kOk;
-    m_jobs.Post([this, node, property, templates, form, enrolled = *cached, rows] {
+    m_jobs.Post(node, [this, node, property, templates, form, enrolled = *cached, rows] {
         Download(node, property, templates, form, enrolled, rows);
     });
     return kOk;

@@ -16,7 +16,7 @@ namespace gk::server {
 /// to it afterwards, on `jobs`, which is stopped before this object goes.
 class CEnrolment {
 public:
-    CEnrolment(const Services& services, CDatabase& database, CTimerQueue& jobs)
+    CEnrolment(const Services& services, CDatabase& database, CTerminalJobs& jobs)
         : m_services(services), m_database(database), m_jobs(jobs) {}
 
     ResultCode OnUserEnrolled(NodeId node, const GKUserProperty& property, const GKFingerprintBlock& templates);
@@ -55,7 +55,7 @@ private:
 
     const Services& m_services;
     CDatabase& m_database;
-    CTimerQueue& m_jobs;
+    CTerminalJobs& m_jobs;
 };
 
 }  // namespace gk::server

@@ -116,7 +116,8 @@ ResultCode CUserDistribution::DeliverPending(CDatabase& database, NodeId node) {
 }
 
 void CUserDistribution::ScheduleDelivery(NodeId node) {
-    m_jobs.Post([this, node] { DeliverPending(m_mainDatabase, node); }, kDeliveryDelay);
+    m_jobs.Post(
+        node, [this, node] { DeliverPending(m_mainDatabase, node); }, kDeliveryDelay);
 }
 
 ResultCode CUserDistribution::RefreshNodeSyncFlags(CDatabase& database, NodeId node) {
@@ -146,6 +147,7 @@ ResultCode CUserDistribution::RefreshNodeSyncFlags(CDatabase& database, NodeId n
 
 void CUserDistribution::PostNodeSync(NodeId node, const std::string& userId, Duration delay) {
     m_jobs.Post(
+        node,
         [this, node, userId, delay] {
             if (!TryToQueue(m_mainDatabase, node, userId)) {
                 PostNodeSync(node, userId, std::min(2 * delay, kLongestRetryDelay));

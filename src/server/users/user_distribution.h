@@ -8,10 +8,10 @@
 #include <string>
 
 #include "fingerprint/engine.h"
-#include "platform/timer_queue.h"
 #include "protocol/edition.h"
 #include "protocol/terminal_records.h"
 #include "server/storage/database.h"
+#include "server/terminals/terminal_jobs.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/users/user_cache.h"
 
@@ -63,7 +63,7 @@ public:
 
     /// Rows that the database refused are retried on `jobs` through `mainDatabase`.
     CUserDistribution(CEdition edition, const fingerprint::CEngine& engine, CUserCache& users,
-                      CTerminalRegistry& terminals, CTimerQueue& jobs, CDatabase& mainDatabase)
+                      CTerminalRegistry& terminals, CTerminalJobs& jobs, CDatabase& mainDatabase)
         : m_edition(edition),
           m_engine(engine),
           m_users(users),
@@ -112,7 +112,7 @@ public:
     /// a time; a second that is asked for meanwhile is left to the next one.
     ResultCode DeliverPending(CDatabase& database, NodeId node);
 
-    /// Runs `DeliverPending` on the jobs' thread a second from now, when the terminal has had its log-in answered.
+    /// Runs `DeliverPending` among the terminal's jobs a second from now, when it has had its log-in answered.
     void ScheduleDelivery(NodeId node);
 
     /// Makes the terminal's flag for pending rows agree with the database; with node 0, that of every terminal.
@@ -158,7 +158,7 @@ private:
     const fingerprint::CEngine& m_engine;
     CUserCache& m_users;
     CTerminalRegistry& m_terminals;
-    CTimerQueue& m_jobs;
+    CTerminalJobs& m_jobs;
     CDatabase& m_mainDatabase;
 
     std::mutex m_deliveringMutex;
