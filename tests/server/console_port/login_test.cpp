@@ -175,6 +175,8 @@ TEST(ConnectionTest, AConnectionThatStaysSilentOrOutWithoutALogInIsClosedButTheF
     CRawConsole loggedIn(site.ConsolePort());
     ASSERT_EQ(hesitant.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, kOk);
     ASSERT_TRUE(loggedIn.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+    // A connection's time runs from when the server takes it, which only an answer proves; a ping is no request.
+    ASSERT_TRUE(silent.Sync());
 
     clock.Advance(std::chrono::seconds(GK_CONSOLE_SILENCE.fallback) - 1ms);
     EXPECT_TRUE(silent.Sync());
