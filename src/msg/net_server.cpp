@@ -151,13 +151,13 @@ bool CNetServer::IsUserAnswering(ConnectionId id, Duration patience) {
     if (!user.thread->SendMessage(CNetMessage(NETMSG_SERVER_PING).Add(NetDataType::Long, m_clock.TickCount()))) {
         return false;
     }
-    // A connection whose thread serves its peer, or whose socket a caller reads for a reply, reads no ping answer
-    // meanwhile; but its peer spoke a moment ago, so it counts as answering.
-    const auto busy = [&] { return user.thread->m_inHooks > 0 || user.thread->m_readersBeside > 0; };
+    const auto answered = [&] { return user.thread->m_pingsAnswered != before; };
     std::unique_lock lock(m_pingMutex);
-    return m_pingAnswered.wait_for(lock, patience, [&] {
-        return user.thread->m_pingsAnswered != before || !user.thread->IsOpen() || busy();
-    }) && user.thread->IsOpen();
+    m_pingAnswered.wait_for(lock, patience, [&] { return answered() || !user.thread->IsOpen(); });
+    // A connection whose thread serves its peer, or whose socket a caller reads for a reply, reads no ping answer
+    // meanwhile; its peer spoke a moment ago, so unless the ping has reset the connection by then, it is answering.
+    const bool busy = user.thread->m_inHooks > 0 || user.thread->m_readersBeside > 0;
+    return user.thread->IsOpen() && (answered() || busy);
 }
 
 bool CNetServer::DisconnectUser(const NetConnection& connection, NetDisconnectReason reason, DropNotice notice) {

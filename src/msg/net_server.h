@@ -121,8 +121,8 @@ public:
 
     /// Pings the peer and waits, in real time, for its answer. False when none comes within the patience or the
     /// connection ends first, as it does for a peer that has gone without a word: a ping makes its machine reset the
-    /// connection. True too while the connection's thread is in one of the host's hooks, or a caller reads its socket
-    /// for a reply, as neither reads the answer then. Not for the connection's own thread.
+    /// connection. True too when, at the end of the patience, the connection's thread is in one of the host's hooks or
+    /// a caller reads its socket for a reply, as neither reads the answer then. Not for the connection's own thread.
     bool IsUserAnswering(ConnectionId id, Duration patience);
 
     /// Calls `OnDisconnect` on this thread and closes the connection. False, and no hook, when there is no such

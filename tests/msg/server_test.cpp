@@ -143,6 +143,9 @@ TEST_F(Server, SendsInItsOwnModes) {
 // A peer answers a ping while it reads; one that reads nothing is given up after the patience, and one that has gone
 // as soon as its end arrives.
 TEST_F(Server, TellsWhetherAPeerAnswers) {
+    // Before any thread of the server may call it: the drop reaches that thread through the socket, which the thread
+    // sanitizer does not see.
+    EXPECT_CALL(m_server, OnDisconnect(1000, _));
     EXPECT_FALSE(m_server.IsUserAnswering(1000, 1s));
     CMessageClient& client = Connect();
     std::jthread answering([&] {
@@ -153,7 +156,6 @@ TEST_F(Server, TellsWhetherAPeerAnswers) {
     answering.join();
 
     EXPECT_FALSE(m_server.IsUserAnswering(1000, 100ms));
-    EXPECT_CALL(m_server, OnDisconnect(1000, _));
     client.Drop();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(m_server.IsUserAnswering(1000, 10s));
