@@ -90,11 +90,12 @@ constexpr ConsoleRequest kRequests[] = {
 
     // Event logs and live events
     {.id = PVREQ_SAVE_TEXT_LOG, .needs = {Area::Log, Right::LoginLog}},
-    {.id = PVREQ_GET_SYSTEM_LOG_COUNT, .needs = kAnyOperator, .resend = true},
+    // A count that a query narrows reads the log as its list does, an event at a time, so it needs the same right.
+    {.id = PVREQ_GET_SYSTEM_LOG_COUNT, .needs = {Area::Log, Right::SystemLog}, .resend = true},
     {.id = PVREQ_GET_SYSTEM_LOG_LIST, .needs = {Area::Log, Right::SystemLog}, .resend = true},
     {.id = PVREQ_GET_SYSTEM_EVENT_LOG, .needs = {Area::Log, Right::SystemLog}, .resend = true},
     {.id = PVREQ_DELETE_SYSTEM_EVENT_LOG, .needs = {Area::Log, Right::SystemLog}, .resend = true},
-    {.id = PVREQ_GET_LOGIN_LOG_COUNT, .needs = kAnyOperator, .resend = true},
+    {.id = PVREQ_GET_LOGIN_LOG_COUNT, .needs = {Area::Log, Right::LoginLog}, .resend = true},
     {.id = PVREQ_GET_LOGIN_LOG_LIST, .needs = {Area::Log, Right::LoginLog}, .resend = true},
     {.id = PVREQ_GET_LOGIN_EVENT_LOG, .needs = {Area::Log, Right::LoginLog}, .resend = true},
     {.id = PVREQ_DELETE_LOGIN_EVENT_LOG, .needs = {Area::Log, Right::LoginLog}, .resend = true},

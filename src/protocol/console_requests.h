@@ -176,7 +176,8 @@ inline constexpr std::uint32_t kMaxFirmwareImageSize = 64 * 1024 * 1024;
 struct ConsoleRequest {
     ConsoleRequestId id;
 
-    /// What the server demands. Where several members of the SDK send one request, this is the weakest of their rights.
+    /// What the server demands. Where several members of the SDK send one request, this is the weakest of their rights;
+    /// the counts of the logs, which the SDK sends to anyone, need the rights of their lists.
     CRequirement needs;
 
     /// Whether a client sends it once more after half its time-out.

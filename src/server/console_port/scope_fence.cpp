@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "protocol/console_requests.h"
 #include "protocol/message_records.h"
@@ -12,13 +13,15 @@ namespace {
 
 /// Where a request names the terminal or the user that it acts on.
 enum class Subject {
-    Node,          ///< L node first. Node 0, the server itself, lies in no terminal's scope and is not fenced.
-    NodeAndUser,   ///< L node, T user; an empty user stands for all those of the terminal.
-    User,          ///< T user first.
-    ScopeAndNode,  ///< L privilege, L node; node 0 stands for all of them.
-    ScopeAndUser,  ///< L privilege, T user.
-    MessageOwner,  ///< The user of a GKDB_CUSTOMMESSAGE; an empty one is everybody's message.
-    Newcomer,      ///< L the scope that a new user or terminal enters: none, or the operator's own.
+    Node,           ///< L node first. Node 0, the server itself, lies in no terminal's scope and is not fenced.
+    NodeAndUser,    ///< L node, T user; an empty user stands for all those of the terminal.
+    User,           ///< T user first.
+    ScopeAndNode,   ///< L privilege, L node; node 0 stands for all of them.
+    ScopeAndUser,   ///< L privilege, T user.
+    UserIntoScope,  ///< L privilege, T user, who must exist: a scope made ready for one to come would take him in.
+    GroupMembers,   ///< L group, I force: with force, every member of the group changes with it.
+    MessageOwner,   ///< The user of a GKDB_CUSTOMMESSAGE; an empty one is everybody's message.
+    Newcomer,       ///< L the scope that a new user or terminal enters: none, or the operator's own.
 };
 
 struct Fenced {
@@ -72,8 +75,10 @@ constexpr Fenced kFenced[] = {
 
     {PVREQ_ADD_NODE_TO_PRIV_NODE, Subject::ScopeAndNode},
     {PVREQ_REMOVE_NODE_FROM_PRIV_NODE, Subject::ScopeAndNode},
-    {PVREQ_ADD_USER_TO_PRIV_USER, Subject::ScopeAndUser},
+    {PVREQ_ADD_USER_TO_PRIV_USER, Subject::UserIntoScope},
     {PVREQ_REMOVE_USER_FROM_PRIV_USER, Subject::ScopeAndUser},
+
+    {PVREQ_DELETE_GROUP_INFO, Subject::GroupMembers},
 
     {PVREQ_REGISTER_CUSTOM_MESSAGE, Subject::MessageOwner},
     {PVREQ_UPDATE_CUSTOM_MESSAGE, Subject::MessageOwner},
@@ -92,14 +97,42 @@ ResultCode CheckNode(const Request& request, std::int32_t privilege, NodeId node
     return inScope ? kOk : GKSERVER_ERROR_USERNOTADMIN;
 }
 
-/// One who does not exist is for the request to register, or to report in its own way.
-ResultCode CheckUser(const Request& request, std::int32_t privilege, const std::string& userId) {
-    if (userId.empty() || request.console.IsOperator(userId)) return kOk;
-    if (!request.services.users.Find(userId)) return kOk;
+ResultCode CheckMember(const Request& request, std::int32_t privilege, const UserCacheEntry& user) {
+    if (request.console.IsOperator(user.record.userid.View())) return kOk;
+    const std::string userId = user.record.userid.String();
     std::int32_t inScope = 0;
     const ResultCode result = db::GKDB_CheckPrivUser(request.Db(), privilege, userId.c_str(), &inScope, nullptr);
     if (result != kOk) return result;
     return inScope ? kOk : GKSERVER_ERROR_USERNOTADMIN;
+}
+
+/// One who does not exist is for the request to register, or to report in its own way.
+ResultCode CheckUser(const Request& request, std::int32_t privilege, const std::string& userId) {
+    if (userId.empty() || request.console.IsOperator(userId)) return kOk;
+    const std::optional<UserCacheEntry> user = request.services.users.Find(userId);
+    return user ? CheckMember(request, privilege, *user) : kOk;
+}
+
+/// Only a manager puts an operator into a scope, the one at the console too: in it he would be another's to work on,
+/// and scopes are made of ordinary users and visitors.
+ResultCode CheckEntrant(const Request& request, std::int32_t privilege, const std::string& userId) {
+    const std::optional<UserCacheEntry> user = request.services.users.Find(userId);
+    if (!user) return GKSERVER_ERROR_NOUSER;
+    if (IsOperatorPrivilege(user->record.privilege)) return GKSERVER_ERROR_USERNOTADMIN;
+    return CheckMember(request, privilege, *user);
+}
+
+/// Without force a group that has members is not deleted, so only a forced deletion can reach them. Group 0 stands for
+/// none, and its deletion moves nobody.
+ResultCode CheckGroupMembers(const Request& request, std::int32_t privilege, std::int32_t group, bool force) {
+    constexpr std::int32_t kNoGroup = 0;
+    if (!force || group == kNoGroup) return kOk;
+    const std::vector<UserCacheEntry> members =
+        request.services.users.Select([group](const UserCacheEntry& user) { return user.record.groupid == group; });
+    for (const UserCacheEntry& member : members) {
+        if (const ResultCode result = CheckMember(request, privilege, member); result != kOk) return result;
+    }
+    return kOk;
 }
 
 }  // namespace
@@ -138,6 +171,13 @@ ResultCode CheckScope(const Request& request) {
         case Subject::ScopeAndUser:
             arguments.ReadNumber();
             return CheckUser(request, privilege, std::string(arguments.ReadText()));
+        case Subject::UserIntoScope:
+            arguments.ReadNumber();
+            return CheckEntrant(request, privilege, std::string(arguments.ReadText()));
+        case Subject::GroupMembers: {
+            const std::int32_t group = arguments.ReadSigned();
+            return CheckGroupMembers(request, privilege, group, arguments.ReadNumber() != 0);
+        }
     }
     return kOk;
 }

@@ -113,5 +113,37 @@ TEST_F(ScopeTest, InsideTheScopeAndOnHimselfTheOperatorWorksAsBefore) {
     EXPECT_EQ(m_console.Ask(PVREQ_CONTROL_GATE, 2, GateCommand::Open).result, kOk);
 }
 
+TEST_F(ScopeTest, ScopesAreGivenOnlyOrdinaryUsersWhoExistAndGroupsGoOnlyWithMembersInside) {
+    constexpr std::int32_t kOtherPrivilege = 6;
+    constexpr std::int32_t kMixedGroup = 7;
+    constexpr std::int32_t kOwnGroup = 8;
+    m_site.AddUser({.id = "0002", .password = "2222", .privilege = kAdminPrivilege});
+    m_site.AddGroup(kMixedGroup);
+    m_site.AddGroup(kOwnGroup);
+    m_site.AddUser({.id = "0005", .group = kMixedGroup});
+    m_site.AddUser({.id = "0006", .group = kMixedGroup});
+    m_site.AddUser({.id = "0007", .group = kOwnGroup});
+    AddToScope({"0002", "0005", "0007"});
+
+    // An operator is nobody's to hand to another scope, nor is one made ready for a user whom somebody registers later.
+    EXPECT_EQ(m_clerk.Ask(PVREQ_ADD_USER_TO_PRIV_USER, kOtherPrivilege, "0002").result, GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_ADD_USER_TO_PRIV_USER, kOtherPrivilege, kOperatorId).result,
+              GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_ADD_USER_TO_PRIV_USER, kOtherPrivilege, "0008").result, GKSERVER_ERROR_NOUSER);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_ADD_USER_TO_PRIV_USER, kOtherPrivilege, "0005").result, kOk);
+    for (const std::string id : {"0002", "0008", "0009"}) {
+        std::int32_t inScope = 1;
+        EXPECT_EQ(db::GKDB_CheckPrivUser(m_site.Handle(), kOtherPrivilege, id.c_str(), &inScope, nullptr), kOk);
+        EXPECT_EQ(inScope, 0) << id;
+    }
+
+    // Deleting a group with force takes every member out of it.
+    EXPECT_EQ(m_clerk.Ask(PVREQ_DELETE_GROUP_INFO, kMixedGroup, true).result, GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(User("0006").groupid, kMixedGroup);
+    EXPECT_EQ(m_console.Ask(PVREQ_GET_GROUP_INFO, kMixedGroup).result, kOk);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_DELETE_GROUP_INFO, kOwnGroup, true).result, kOk);
+    EXPECT_EQ(User("0007").groupid, 0);
+}
+
 }  // namespace
 }  // namespace gk::server::console_port
