@@ -112,25 +112,25 @@ void CTerminalJobs::Enqueue(NodeId node, Queued queued) {
 
 void CTerminalJobs::ServeReady(int freeWorkers) {
     // Every free worker takes one terminal, so one more is needed when more terminals wait than there are of them.
-    if (std::ssize(m_ready) > m_idleWorkers + freeWorkers) {
-        StartWorker();
-    } else if (m_idleWorkers > 0) {
-        m_workReady.notify_one();
-    }
+    // Without a new worker the idle ones take the terminals in turn.
+    if (std::ssize(m_ready) > m_idleWorkers + freeWorkers && StartWorker()) return;
+    if (m_idleWorkers > 0) m_workReady.notify_one();
 }
 
-void CTerminalJobs::StartWorker() {
+bool CTerminalJobs::StartWorker() {
     try {
         m_workers.push_back(m_startWorker([this] { Work(); }));
         ++m_liveWorkers;
         m_workerRefused = false;
         m_workerRetry.reset();
+        return true;
     } catch (const std::system_error& error) {
         if (!m_workerRefused) std::fprintf(stderr, "A terminal's worker could not be started: %s\n", error.what());
         m_workerRefused = true;
         m_workerRetry = m_clock.Now() + kWorkerRetryDelay;
         m_clockChanged.notify_all();
         m_taskEnded.notify_all();  // A flush that waits for this worker waits in vain.
+        return false;
     }
 }
 

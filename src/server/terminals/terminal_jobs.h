@@ -72,7 +72,7 @@ private:
     void Schedule(NodeId node, Queued queued, Duration delay);
     void Enqueue(NodeId node, Queued queued);
     void ServeReady(int freeWorkers);  // `freeWorkers` are about to look for work besides the idle ones.
-    void StartWorker();
+    bool StartWorker();
     bool Flushed() const;
     void ReapEndedWorkers(std::unique_lock<std::mutex>& lock);
 
