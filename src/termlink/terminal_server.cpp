@@ -152,16 +152,18 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
     }
 }
 
-// A device that states the holder's own address is taken for the same one back on a new connection, and replaces it
-// at once; but any peer may state any address, so the registered device is replaced only once its old connection no
-// longer answers. The registered device finds its number taken by one that is not, and replaces it at once. Any other
-// device is refused.
+// A device that states the holder's own address is taken for the same one back on a new connection; but any peer may
+// state any address, so the registered device, and the holder of a number that has none registered, is replaced only
+// once its old connection no longer answers. The registered device finds its number taken by one that is not, and
+// replaces it at once. Any other device is refused.
 bool CTerminalServer::Displaces(const LoginRequest& login, const msg::CNetUser& holder,
                                 const HardwareAddress& holderAddress) {
     const HardwareAddress& address = login.profile.hardwareAddress;
     const std::optional<HardwareAddress> registered = m_registered.Get(login.number);
     if (address == holderAddress) {
-        if (registered != holderAddress) return true;
+        // A holder that is not the registered device is no door, unless no device is registered yet: then it may be
+        // the door that waits for an operator to register it.
+        if (registered && registered != holderAddress) return true;
         // Whoever comes while another log-in pings the holder is refused; a device that is truly back tries again.
         if (m_probing[login.number].exchange(true)) return false;
         const bool answering = IsUserAnswering(holder.id, kAnswerPatience);
@@ -178,6 +180,8 @@ void CTerminalServer::RefuseNumber(ConnectionId id, const LoginRequest& login, s
 }
 
 void CTerminalServer::ReviewAdmission(NodeId node) {
+    // A log-in and a registration each review after their change, and the later review must see both.
+    const std::lock_guard lock(m_reviewMutex);
     const std::optional<HardwareAddress> registered = m_registered.Get(node);
     AdmitUser(node, registered && *registered == m_commands.Profile(node).hardwareAddress);
 }

@@ -54,6 +54,9 @@ private:
     /// Makes one step of finding a number free and taking it.
     std::mutex m_loginMutex;
 
+    /// Makes a review of the admission one step.
+    std::mutex m_reviewMutex;
+
     /// Whether a log-in is pinging the number's holder. One at a time, so that a crowd that states the same address
     /// ties up no more than one connection's thread.
     std::array<std::atomic<bool>, kMaxNodeId + 1> m_probing{};

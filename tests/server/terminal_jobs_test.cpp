@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 #include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,25 @@ protected:
         return Ran();
     }
 
+    /// Waits until so many tasks have run, and gives their marks in order.
+    std::string AwaitSorted(std::size_t count) {
+        EXPECT_TRUE(testkit::Eventually([&] {
+            const std::lock_guard lock(m_mutex);
+            return m_ran.size() >= count;
+        }));
+        std::string ran = Ran();
+        std::ranges::sort(ran);
+        return ran;
+    }
+
     testkit::CManualClock m_clock;
     std::mutex m_mutex;
     std::string m_ran;
-    CTerminalJobs m_jobs{m_clock};
+    std::atomic<bool> m_threadsRefused = false;  // As by a system that has no thread to give.
+    CTerminalJobs m_jobs{m_clock, [this](std::function<void()> work) {
+                             if (m_threadsRefused) throw std::system_error(EAGAIN, std::generic_category());
+                             return std::jthread(std::move(work));
+                         }};
 };
 
 // A terminal whose task waits holds up only its own later tasks; every other terminal's run meanwhile, and its own
@@ -108,6 +124,80 @@ TEST_F(TerminalJobs, StopWaitsForTheRunningTasksAndRunsNoOther) {
     m_clock.Advance(1s);
     m_jobs.Flush();
     EXPECT_EQ(Ran(), "");
+}
+
+// Of the tasks of one kind for a terminal, only the latest that has not started runs, and not before its own delay:
+// whether the earlier one waits for its time or, due already, for its terminal. Other kinds, other terminals and a task
+// that has started are left alone.
+TEST_F(TerminalJobs, AMergedTaskTakesThePlaceOfTheOneOfItsKindThatHasNotStarted) {
+    m_jobs.PostMerged(1, MergedTask::Delivery, Note('a'), 1s);
+    m_jobs.PostMerged(1, MergedTask::ApbValue, Note('v'), 1s);
+    m_jobs.PostMerged(2, MergedTask::Delivery, Note('o'), 1s);
+    EXPECT_EQ(Advance(900ms), "");
+    m_jobs.PostMerged(1, MergedTask::Delivery, Note('b'), 1s);
+    std::string ran = Advance(100ms);
+    std::ranges::sort(ran);
+    EXPECT_EQ(ran, "ov");
+    EXPECT_EQ(Advance(900ms), "b");
+
+    std::promise<void> answer;
+    std::atomic<bool> waiting = false;
+    m_jobs.PostMerged(
+        1, MergedTask::Delivery,
+        [&, answered = answer.get_future().share()] {
+            waiting = true;
+            answered.wait();
+        },
+        1s);
+    m_clock.Advance(1s);
+    ASSERT_TRUE(testkit::Eventually([&] { return waiting.load(); }));
+    m_jobs.PostMerged(1, MergedTask::Delivery, Note('c'), 1s);  // Behind the one that runs.
+    m_clock.Advance(1s);
+    m_jobs.PostMerged(1, MergedTask::Delivery, Note('d'), 1s);  // Due and waiting for the terminal: replaced.
+    m_jobs.Post(1, Note('n'));
+    m_clock.Advance(500ms);
+    answer.set_value();
+    m_jobs.Flush();
+    EXPECT_EQ(Ran(), "n");
+    EXPECT_EQ(Advance(500ms), "d");
+}
+
+// Tasks that no thread can be started for hold up neither a flush nor the stop. They wait, and a worker that the system
+// gives a second later runs them.
+TEST_F(TerminalJobs, TasksForWhichNoThreadCanBeStartedWaitWithoutHoldingUpAFlush) {
+    m_threadsRefused = true;
+    m_jobs.Post(1, Note('a'));
+    m_jobs.Post(2, Note('b'), 5ms);
+    EXPECT_EQ(Advance(5ms), "");
+
+    m_threadsRefused = false;
+    m_clock.Advance(1s);
+    EXPECT_EQ(AwaitSorted(2), "ab");
+    m_jobs.Post(3, Note('c'));
+    m_jobs.Flush();
+    EXPECT_EQ(Ran(), "c");
+
+    m_threadsRefused = true;
+    m_jobs.Post(4, Note('d'));
+    m_jobs.Stop();
+}
+
+// When no further worker can be started, the one that there is serves the other terminals once it is free.
+TEST_F(TerminalJobs, TheWorkersThatThereAreServeEveryTerminalWhenNoMoreCanStart) {
+    std::promise<void> answer;
+    std::atomic<bool> waiting = false;
+    m_jobs.Post(1, [&, answered = answer.get_future().share()] {
+        waiting = true;
+        answered.wait();
+    });
+    ASSERT_TRUE(testkit::Eventually([&] { return waiting.load(); }));
+    m_threadsRefused = true;
+    m_jobs.Post(2, Note('x'));
+    m_jobs.Post(3, Note('y'));
+    m_jobs.Post(1, Note('z'));
+    answer.set_value();
+    m_jobs.Flush();
+    EXPECT_EQ(AwaitSorted(3), "xyz");
 }
 
 }  // namespace

@@ -49,6 +49,27 @@ TEST(TerminalNumbers, NobodyTakesTheNumberOfADoorThatIsThereByStatingItsAddress)
     EXPECT_EQ(door.PresentCard(4711).value, "0002");
 }
 
+// A door that waits for an operator to register it is known only by the address that it states, which anybody may
+// state too: while the door answers he is refused, and the door keeps its number until an operator registers it. Once
+// it has gone without a word, the same address gets the number at the first try.
+TEST(TerminalNumbers, NobodyBumpsADoorThatWaitsForItsRegistrationByStatingItsAddress) {
+    CSite site({.server = SiteServer::Program});
+    CVirtualTerminal door({.node = 5});
+    ASSERT_EQ(door.LogIn(site.TerminalPort()), NodeStatus::NotRegistered);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        CVirtualTerminal impostor({.node = 5});
+        ASSERT_EQ(impostor.Address(), door.Address());
+        EXPECT_EQ(impostor.LogIn(site.TerminalPort()), NodeStatus::NumberInUse);
+    }
+    EXPECT_TRUE(door.Sync());
+
+    door.Freeze();
+    CVirtualTerminal again({.node = 5});
+    EXPECT_EQ(again.LogIn(site.TerminalPort()), NodeStatus::NotRegistered);
+    EXPECT_TRUE(Eventually([&] { return !door.IsConnected(); }));
+}
+
 // A crowd logs in under one number with one address, each member keeping a few silent connections: under the number
 // of the door that is away, with its address, and under a number that nobody registered. The log-ins ping the door's
 // holder one at a time and refusals wait little, and the port takes no more connections while the threads of those

@@ -1,6 +1,8 @@
 #include "server/terminals/terminal_jobs.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <system_error>
 #include <utility>
 
 #include "platform/contain.h"
@@ -11,31 +13,64 @@ namespace {
 /// Workers that wait for more when they run out of work; any others end.
 constexpr int kIdleWorkersKept = 2;
 
+/// How long after the system refused a worker thread one is tried again.
+constexpr Duration kWorkerRetryDelay = std::chrono::seconds(1);
+
 }  // namespace
 
-CTerminalJobs::CTerminalJobs(const CClock& clock) : m_clock(clock), m_clockThread([this] { WatchClock(); }) {}
+CTerminalJobs::CTerminalJobs(const CClock& clock, ThreadStarter startWorker)
+    : m_clock(clock), m_startWorker(std::move(startWorker)), m_clockThread([this] { WatchClock(); }) {}
 
 void CTerminalJobs::Post(NodeId node, Task task, Duration delay) {
     const std::lock_guard lock(m_mutex);
+    if (!m_stopped) Schedule(node, {std::move(task), std::nullopt}, delay);
+}
+
+void CTerminalJobs::PostMerged(NodeId node, MergedTask kind, Task task, Duration delay) {
+    Task replaced;  // Dies outside the lock, since what it captured may post again as it goes.
+    const std::lock_guard lock(m_mutex);
     if (m_stopped) return;
+    MoveDueTasks();
+    std::deque<Queued>& queue = m_queues[static_cast<std::size_t>(node)];
+    if (const auto due = std::ranges::find(queue, kind, &Queued::kind); due != queue.end()) {
+        replaced = std::move(due->task);
+        queue.erase(due);
+        if (queue.empty()) std::erase(m_ready, node);
+    } else if (const auto waiting = std::ranges::find_if(
+                   m_delayed,
+                   [&](const auto& entry) { return entry.second.node == node && entry.second.queued.kind == kind; });
+               waiting != m_delayed.end()) {
+        replaced = std::move(waiting->second.queued.task);
+        m_delayed.erase(waiting);
+    }
+    Schedule(node, {std::move(task), kind}, delay);
+}
+
+void CTerminalJobs::Schedule(NodeId node, Queued queued, Duration delay) {
     if (delay > Duration::zero()) {
-        m_delayed.emplace(m_clock.Now() + delay, Delayed{node, std::move(task)});
+        m_delayed.emplace(m_clock.Now() + delay, Delayed{node, std::move(queued)});
         m_clockChanged.notify_all();
         return;
     }
     MoveDueTasks();  // They fell due before this one.
-    Enqueue(node, std::move(task));
+    Enqueue(node, std::move(queued));
 }
 
 void CTerminalJobs::Flush() {
     std::unique_lock lock(m_mutex);
     if (!m_stopped) MoveDueTasks();
-    m_taskEnded.wait(lock, [this] { return m_stopped || (m_ready.empty() && m_running.none()); });
+    m_taskEnded.wait(lock, [this] { return Flushed(); });
+}
+
+bool CTerminalJobs::Flushed() const {
+    if (m_stopped) return true;
+    if (m_running.any()) return false;
+    return m_ready.empty() || (m_liveWorkers == 0 && m_workerRefused);
 }
 
 void CTerminalJobs::Stop() {
     std::list<std::jthread> workers;
-    std::array<std::deque<Task>, kMaxNodeId + 1> unrun;
+    std::array<std::deque<Queued>, kMaxNodeId + 1> unrun;
     std::multimap<TimePoint, Delayed> delayed;
     {
         const std::lock_guard lock(m_mutex);
@@ -62,13 +97,13 @@ void CTerminalJobs::MoveDueTasks() {
     const TimePoint now = m_clock.Now();
     while (!m_delayed.empty() && m_delayed.begin()->first <= now) {
         auto due = m_delayed.extract(m_delayed.begin());
-        Enqueue(due.mapped().node, std::move(due.mapped().task));
+        Enqueue(due.mapped().node, std::move(due.mapped().queued));
     }
 }
 
-void CTerminalJobs::Enqueue(NodeId node, Task task) {
-    std::deque<Task>& queue = m_queues[static_cast<std::size_t>(node)];
-    queue.push_back(std::move(task));
+void CTerminalJobs::Enqueue(NodeId node, Queued queued) {
+    std::deque<Queued>& queue = m_queues[static_cast<std::size_t>(node)];
+    queue.push_back(std::move(queued));
     if (queue.size() > 1 || m_running.test(static_cast<std::size_t>(node))) return;
 
     m_ready.push_back(node);
@@ -77,10 +112,25 @@ void CTerminalJobs::Enqueue(NodeId node, Task task) {
 
 void CTerminalJobs::ServeReady(int freeWorkers) {
     // Every free worker takes one terminal, so one more is needed when more terminals wait than there are of them.
-    if (std::ssize(m_ready) > m_idleWorkers + freeWorkers) {
-        m_workers.emplace_back([this] { Work(); });
-    } else if (m_idleWorkers > 0) {
-        m_workReady.notify_one();
+    // Without a new worker the idle ones take the terminals in turn.
+    if (std::ssize(m_ready) > m_idleWorkers + freeWorkers && StartWorker()) return;
+    if (m_idleWorkers > 0) m_workReady.notify_one();
+}
+
+bool CTerminalJobs::StartWorker() {
+    try {
+        m_workers.push_back(m_startWorker([this] { Work(); }));
+        ++m_liveWorkers;
+        m_workerRefused = false;
+        m_workerRetry.reset();
+        return true;
+    } catch (const std::system_error& error) {
+        if (!m_workerRefused) std::fprintf(stderr, "A terminal's worker could not be started: %s\n", error.what());
+        m_workerRefused = true;
+        m_workerRetry = m_clock.Now() + kWorkerRetryDelay;
+        m_clockChanged.notify_all();
+        m_taskEnded.notify_all();  // A flush that waits for this worker waits in vain.
+        return false;
     }
 }
 
@@ -105,12 +155,18 @@ void CTerminalJobs::WatchClock() {
     std::unique_lock lock(m_mutex);
     while (!m_stopped) {
         MoveDueTasks();
+        if (m_workerRetry && *m_workerRetry <= m_clock.Now()) {
+            m_workerRetry.reset();
+            if (!m_ready.empty()) ServeReady(0);  // Which sets the next try when the system refuses again.
+        }
         ReapEndedWorkers(lock);
         if (m_stopped) break;
-        if (m_delayed.empty()) {
-            m_clockChanged.wait(lock);
+        std::optional<TimePoint> wake = m_workerRetry;
+        if (!m_delayed.empty() && (!wake || m_delayed.begin()->first < *wake)) wake = m_delayed.begin()->first;
+        if (wake) {
+            m_clockChanged.wait_for(lock, m_clock.BlockingTime(*wake));
         } else {
-            m_clockChanged.wait_for(lock, m_clock.BlockingTime(m_delayed.begin()->first));
+            m_clockChanged.wait(lock);
         }
     }
 }
@@ -129,7 +185,7 @@ void CTerminalJobs::Work() {
         const NodeId node = m_ready.front();
         m_ready.pop_front();
         const auto slot = static_cast<std::size_t>(node);
-        Task task = std::move(m_queues[slot].front());
+        Task task = std::move(m_queues[slot].front().task);
         m_queues[slot].pop_front();
         m_running.set(slot);
         lock.unlock();
@@ -144,6 +200,7 @@ void CTerminalJobs::Work() {
         }
         m_taskEnded.notify_all();
     }
+    --m_liveWorkers;
     if (!m_stopped) {
         m_endedWorkers.push_back(std::this_thread::get_id());
         m_clockChanged.notify_all();

@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -16,17 +17,28 @@
 
 namespace gk::server {
 
+/// Tasks of which a terminal needs only the latest that has not started, since each does all that is to be done.
+enum class MergedTask { Delivery, ApbValue };
+
 /// The tasks that wait for a terminal: each terminal's run one after another, in the order in which they fall due, and
 /// those of different terminals side by side. So a terminal that does not answer holds up only its own tasks.
 ///
 /// A worker thread is started whenever a terminal has a task due and no worker is free, so there are no more of them
 /// than terminals with work; a few that run out of work stay for the next ones and the rest end. One more thread
 /// watches the clock for the tasks that are posted with a delay.
+///
+/// When the system gives no thread for a worker, the workers that there are serve the waiting terminals in turn, and a
+/// new one is tried again a second later; tasks that no worker can take wait without holding up `Flush` or `Stop`.
 class CTerminalJobs {
 public:
     using Task = std::function<void()>;
 
-    explicit CTerminalJobs(const CClock& clock);
+    /// Starts a thread that runs the work. Throws `std::system_error` when the system has none to give.
+    using ThreadStarter = std::function<std::jthread(std::function<void()>)>;
+
+    static std::jthread StartThread(std::function<void()> work) { return std::jthread(std::move(work)); }
+
+    explicit CTerminalJobs(const CClock& clock, ThreadStarter startWorker = StartThread);
     ~CTerminalJobs() { Stop(); }
     CTerminalJobs(const CTerminalJobs&) = delete;
     CTerminalJobs& operator=(const CTerminalJobs&) = delete;
@@ -34,38 +46,54 @@ public:
     /// Runs the task for the terminal once, after `delay`. Nothing after `Stop`. The node id must be valid.
     void Post(NodeId node, Task task, Duration delay = Duration::zero());
 
-    /// Waits until every task that is due has run, and those that they posted without a delay. Not for a task.
+    /// The same, but a task of this kind for the terminal that has not started yet gives its place to this one. So no
+    /// more than one of a kind waits, whatever holds up the terminal, and none starts sooner than the latest delay.
+    void PostMerged(NodeId node, MergedTask kind, Task task, Duration delay);
+
+    /// Waits until every task that is due has run, and those that they posted without a delay; or, while no worker is
+    /// left and none can be started, until the running tasks have ended. Not for a task.
     void Flush();
 
     /// Waits for the running tasks and runs no other, now or later. Not for a task.
     void Stop();
 
 private:
+    struct Queued {
+        Task task;
+        std::optional<MergedTask> kind;
+    };
     struct Delayed {
         NodeId node;
-        Task task;
+        Queued queued;
     };
 
     // These hold the lock.
     void MoveDueTasks();
-    void Enqueue(NodeId node, Task task);
+    void Schedule(NodeId node, Queued queued, Duration delay);
+    void Enqueue(NodeId node, Queued queued);
     void ServeReady(int freeWorkers);  // `freeWorkers` are about to look for work besides the idle ones.
+    bool StartWorker();
+    bool Flushed() const;
     void ReapEndedWorkers(std::unique_lock<std::mutex>& lock);
 
     void WatchClock();
     void Work();
 
     const CClock& m_clock;
+    const ThreadStarter m_startWorker;
     std::mutex m_mutex;
     std::condition_variable m_clockChanged;  // A delayed task, a worker that ended, or the stop.
     std::condition_variable m_workReady;     // For the idle workers.
     std::condition_variable m_taskEnded;     // For `Flush`.
 
     std::multimap<TimePoint, Delayed> m_delayed;
-    std::array<std::deque<Task>, kMaxNodeId + 1> m_queues;  // What is due for each terminal.
-    std::deque<NodeId> m_ready;                             // Terminals with a task due and none running.
+    std::array<std::deque<Queued>, kMaxNodeId + 1> m_queues;  // What is due for each terminal.
+    std::deque<NodeId> m_ready;                               // Terminals with a task due and none running.
     std::bitset<kMaxNodeId + 1> m_running;
     int m_idleWorkers = 0;
+    int m_liveWorkers = 0;                   // Started and not yet at their end.
+    bool m_workerRefused = false;            // The last worker that was to start did not.
+    std::optional<TimePoint> m_workerRetry;  // When to try again.
     bool m_stopped = false;
 
     std::list<std::jthread> m_workers;

@@ -11,8 +11,8 @@ constexpr Duration kApbValueDelay = std::chrono::seconds(1);
 }  // namespace
 
 void CTerminalUpkeep::ScheduleApbValue(NodeId node) {
-    m_jobs.Post(
-        node, [this, node] { SendApbValue(node); }, kApbValueDelay);
+    m_jobs.PostMerged(
+        node, MergedTask::ApbValue, [this, node] { SendApbValue(node); }, kApbValueDelay);
 }
 
 void CTerminalUpkeep::SetClocks() const {

@@ -17,7 +17,8 @@ public:
                     const CWatchdogLink& watchdog)
         : m_clock(clock), m_jobs(jobs), m_database(database), m_terminals(terminals), m_watchdog(watchdog) {}
 
-    /// Tells the terminal, a second from now, whether it lies at the border of a zone.
+    /// Tells the terminal, a second from now, whether it lies at the border of a zone; once, however often it logs in
+    /// meanwhile.
     void ScheduleApbValue(NodeId node);
 
     /// Sets the clock of every connected terminal, without waiting for its answer.

@@ -118,21 +118,8 @@ ResultCode CUserDistribution::DeliverPending(CDatabase& database, NodeId node) {
 void CUserDistribution::ScheduleDelivery(NodeId node) {
     // One that waits to start delivers whatever is pending then, so a second adds nothing; and a terminal that holds
     // its deliveries up must not gather one more every minute.
-    {
-        const std::lock_guard lock(m_deliveringMutex);
-        if (m_deliveryPosted.test(node)) return;
-        m_deliveryPosted.set(node);
-    }
-    m_jobs.Post(
-        node,
-        [this, node] {
-            {
-                const std::lock_guard lock(m_deliveringMutex);
-                m_deliveryPosted.reset(node);
-            }
-            DeliverPending(m_mainDatabase, node);
-        },
-        kDeliveryDelay);
+    m_jobs.PostMerged(
+        node, MergedTask::Delivery, [this, node] { DeliverPending(m_mainDatabase, node); }, kDeliveryDelay);
 }
 
 ResultCode CUserDistribution::RefreshNodeSyncFlags(CDatabase& database, NodeId node) {

@@ -112,8 +112,8 @@ public:
     /// a time; a second that is asked for meanwhile is left to the next one.
     ResultCode DeliverPending(CDatabase& database, NodeId node);
 
-    /// Runs `DeliverPending` among the terminal's jobs a second from now, when it has had its log-in answered; not
-    /// again while one scheduled before has not started.
+    /// Runs `DeliverPending` among the terminal's jobs a second from now, when it has had its log-in answered. One
+    /// scheduled before that has not started gives its place to this one.
     void ScheduleDelivery(NodeId node);
 
     /// Makes the terminal's flag for pending rows agree with the database; with node 0, that of every terminal.
@@ -163,8 +163,7 @@ private:
     CDatabase& m_mainDatabase;
 
     std::mutex m_deliveringMutex;
-    std::bitset<kMaxNodeId + 1> m_delivering;      // The terminals that `DeliverPending` works on.
-    std::bitset<kMaxNodeId + 1> m_deliveryPosted;  // The terminals whose scheduled delivery has not started.
+    std::bitset<kMaxNodeId + 1> m_delivering;  // The terminals that `DeliverPending` works on.
 };
 
 /// The order of a download: the first samples of both fingers, then the second samples.
