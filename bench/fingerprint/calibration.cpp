@@ -144,8 +144,9 @@ bool IsTuningSet(std::string_view name) {
     return std::ranges::find(kTuningSets, name) != std::end(kTuningSets);
 }
 
-float FittedLine::Threshold(int securityLevel) const {
-    const double decades = std::log10(FalseMatchRate(kLowestSecurityLevel) / FalseMatchRate(securityLevel));
+float FittedLine::Threshold(int securityLevel, std::size_t tries) const {
+    const double rateOfEach = FalseMatchRate(securityLevel) / static_cast<double>(std::max<std::size_t>(tries, 1));
+    const double decades = std::log10(FalseMatchRate(kLowestSecurityLevel) / rateOfEach);
     return static_cast<float>(atLowestLevel + perDecade * decades);
 }
 
@@ -164,8 +165,8 @@ std::optional<FittedLine> FitLine(std::span<const std::vector<float>* const> sen
     }
 }
 
-int ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
-                      float (*threshold)(int securityLevel, std::size_t tries)) {
+Calibration ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
+                              float (*threshold)(int securityLevel, std::size_t tries)) {
     fmt::print("\n{}: the line of thresholds fitted on {}\n", lineName, fmt::join(kTuningSets, ", "));
     std::vector<const SetTail*> tuning;
     std::vector<const SetTail*> unseen;
@@ -179,7 +180,7 @@ int ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
     if (tuning.size() < std::size(kTuningSets)) {
         fmt::print("Only {} of the {} tuning sets given: the line is not fitted, nor the engine's held against it\n",
                    tuning.size(), std::size(kTuningSets));
-        return 0;
+        return {};
     }
     std::vector<const std::vector<float>*> tails;
     for (const SetTail* set : tuning) {
@@ -188,7 +189,7 @@ int ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
     const std::optional<FittedLine> fitted = FitLine(tails);
     if (!fitted) {
         fmt::print("Too few strangers in the tuning sets to fit a line: the engine's is not held against one\n");
-        return 0;
+        return {};
     }
     fmt::print("Fitted: {:.1f} at level 1 and {:.1f} points a decade ({:.3f} in the data)\n", fitted->atLowestLevel,
                fitted->perDecade, fitted->dataSlope);
@@ -202,10 +203,10 @@ int ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
     if (!unseen.empty()) PrintPassingEach(unseen, *fitted, "  the unseen sets");
     if (below.empty()) {
         fmt::print("The engine's line lies nowhere below the fitted one from level 1 to {}\n", kHighestHeldLevel);
-        return 0;
+        return {.line = fitted};
     }
     fmt::print("The engine's line lies below the fitted one at level {}: refit it\n", fmt::join(below, ", "));
-    return 1;
+    return {.misses = 1, .line = fitted};
 }
 
 }  // namespace gk::bench

@@ -29,8 +29,8 @@ struct FittedLine {
     /// The lowest tenth at which no tuning sensor lets through more than its share of the rate at the checked levels.
     double atLowestLevel;
 
-    /// The threshold at a level, for one try, computed as the engine computes its own.
-    float Threshold(int securityLevel) const;
+    /// The threshold at a level for a stranger who is given so many tries, computed as the engine computes its own.
+    float Threshold(int securityLevel, std::size_t tries = 1) const;
 };
 
 /// Fits a line to the strangers' scores of each tuning sensor, each in rising order and each sensor weighing the same.
@@ -44,11 +44,19 @@ struct SetTail {
     const std::vector<float>& strangers;
 };
 
+/// What the calibration of one line found.
+struct Calibration {
+    /// 1 when the engine's line lies below the fitted one at any level up to 5, since the engine may be stricter than
+    /// the calibration but never looser; 0 otherwise, and also when no line was fitted.
+    int misses = 0;
+
+    /// Nothing when not every tuning set was given, or their strangers were too few.
+    std::optional<FittedLine> line;
+};
+
 /// Fits the line on the tuning sets among `sets`, prints it beside the engine's `threshold` with what it lets through
-/// at the checked levels on the tuning sets and on the others. Returns 1 when the engine's line lies below the fitted
-/// one at any level up to 5, since the engine may be stricter than the calibration but never looser; 0 otherwise, and
-/// also when not every tuning set is given, which it says.
-int ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
-                      float (*threshold)(int securityLevel, std::size_t tries));
+/// at the checked levels on the tuning sets and on the others, and says so when it fits none.
+Calibration ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
+                              float (*threshold)(int securityLevel, std::size_t tries));
 
 }  // namespace gk::bench

@@ -54,6 +54,8 @@ TEST_F(CalibrationTest, FitsTheSlopeOfTheTailsAndTheStartOfTheHighest) {
     const double start = kHighestAtOneInAHundred + kSlope * (1 - std::log10(0.9));
     EXPECT_DOUBLE_EQ(line->atLowestLevel, std::ceil(start * 10) / 10);
     EXPECT_FLOAT_EQ(line->Threshold(3), static_cast<float>(line->atLowestLevel + line->perDecade));
+    // A hundred tries at level 1 must each pass as rarely as one try two decades further down.
+    EXPECT_FLOAT_EQ(line->Threshold(1, 100), line->Threshold(5));
 }
 
 TEST_F(CalibrationTest, FitsNothingToTailsTooShortToShowASlope) {
@@ -94,7 +96,13 @@ TEST_F(CalibrationTest, MissesOnlyWhenTheEngineIsLooserThanTheFit) {
         {"a tuning set missing", {all.begin(), all.end() - 1}, EngineLooserAtLevelFive, 0},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(ReportCalibration("line", test.sets, test.engine), test.misses) << test.name;
+        const Calibration calibration = ReportCalibration("line", test.sets, test.engine);
+        EXPECT_EQ(calibration.misses, test.misses) << test.name;
+        // Only the tuning sets decide the line, so it is the same whether the engine's misses or not.
+        ASSERT_EQ(calibration.line.has_value(), test.sets.size() == all.size()) << test.name;
+        if (calibration.line) {
+            EXPECT_DOUBLE_EQ(calibration.line->perDecade, 2.2) << test.name;
+        }
     }
 }
 

@@ -271,11 +271,16 @@ void Report(const Impression& probe, const Impression& stored, const Pairing& pa
             return (feature.minutia.Position() - expectation.position).SquaredLength();
         });
         const Vector from = probe.InImage(probe.prepared.features[index].minutia.Position());
-        const float apart = (nearest->minutia.Position() - expectation.position).Length();
+        // Where the nearest lies from there, so that one can tell whether the near misses of a region all lie one
+        // way, as where the skin stretched more than the fit allowed, or every way, as by chance.
+        const Vector offset = nearest->minutia.Position() - expectation.position;
+        const float apart = offset.Length();
         const float askew =
             std::acos(std::clamp(UnitVector(nearest->minutia.direction).Dot(expectation.direction), -1.0F, 1.0F));
-        fmt::print("  {:>3.0f} {:>3.0f}  lone: nearest {:>4.1f} px of {:>4.1f} allowed, {:>3.0f} degrees askew\n",
-                   from.x, from.y, apart, expectation.tolerance, askew * 180 / kPi);
+        fmt::print(
+            "  {:>3.0f} {:>3.0f}  lone: nearest {:>4.1f} px of {:>4.1f} allowed, {:>3.0f} degrees askew, "
+            "off by {:+4.0f} {:+4.0f}\n",
+            from.x, from.y, apart, expectation.tolerance, askew * 180 / kPi, offset.x, offset.y);
     }
 }
 

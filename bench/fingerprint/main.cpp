@@ -2,8 +2,9 @@
 //
 // Measures the engine on folders of <finger>_<impression>.png, comparing all ordered pairs within each. With --scores
 // it writes the one-to-one scores to DIR/<set>.txt, those of a search to DIR/<set>.quick.txt and what describes each
-// impression to DIR/<set>.samples.txt. It draws both lines of thresholds anew on the tuning sets (calibration.h) and
-// holds the engine's against them. Then it measures the search of large sites of synthetic fingers.
+// impression to DIR/<set>.samples.txt. It draws both lines of thresholds anew on the tuning sets (calibration.h),
+// holds the engine's against them, and shows the owners that a search of the largest site refuses along either line
+// of users. Then it measures the search of large sites of synthetic fingers.
 // Exits with 1 when a figure misses its target.
 
 #include <cmath>
@@ -132,6 +133,9 @@ struct LineOfThresholds {
 
     /// The owners' attempts refused at a level, with two enrolled samples.
     double (*refusals)(const Measurement& measurement, int securityLevel);
+
+    /// Whether a search of a site holds its users to this line.
+    bool servesSearches = false;
 };
 
 const LineOfThresholds kLines[] = {
@@ -140,7 +144,8 @@ const LineOfThresholds kLines[] = {
      [](const Measurement& m, int level) { return m.verify.TwoSampleRefusals(Threshold(level, kSamplesPerFinger)); }},
     {"Users of two samples of a finger",
      [](const Measurement& m) -> const std::vector<float>& { return m.thoroughUsers.StrangerScores(); },
-     SearchThreshold, [](const Measurement& m, int level) { return m.users.Refusals(SearchThreshold(level, 1)); }},
+     SearchThreshold, [](const Measurement& m, int level) { return m.users.Refusals(SearchThreshold(level, 1)); },
+     true},
 };
 
 const std::vector<float>& Strangers(const Measurement& measurement, const LineOfThresholds& line) {
@@ -228,13 +233,33 @@ void ReportTails(const Measurements& measurements, const LineOfThresholds& line)
     }
 }
 
-/// Fits the line anew by the calibration on the tuning sets, and returns 1 when the engine's is looser.
-int ReportFit(const Measurements& measurements, const LineOfThresholds& line) {
+/// Fits the line anew by the calibration on the tuning sets.
+Calibration ReportFit(const Measurements& measurements, const LineOfThresholds& line) {
     std::vector<SetTail> sets;
     for (const Measurement& measurement : measurements) {
         sets.push_back({measurement.set.name, Strangers(measurement, line)});
     }
     return ReportCalibration(line.name, sets, line.threshold);
+}
+
+/// The owners refused by a search of the largest site, set by set, along the engine's line of users and along the
+/// one fitted anew, so that a change that moves the strangers shows what it does for the owners once the line follows.
+void ReportSiteRefusalsBySet(const Measurements& measurements, const FittedLine& fitted) {
+    constexpr std::size_t kUsers = kSiteTemplates / kSamplesPerFinger;
+    const float engines = SearchThreshold(kDefaultSearchLevel, kUsers);
+    const float refitted = fitted.Threshold(kDefaultSearchLevel, kUsers);
+    fmt::print("\nOwners refused at level {} among {} samples, by set\n{:<16}{:>22}{:>22}\n", kDefaultSearchLevel,
+               kSiteTemplates, "set", fmt::format("engine's line, {:.2f}", engines),
+               fmt::format("fitted line, {:.2f}", refitted));
+    const auto row = [&](std::string_view name, auto refusals) {
+        fmt::print("{:<16}{:>21.2f}%{:>21.2f}%\n", name, 100 * refusals(engines), 100 * refusals(refitted));
+    };
+    for (const Measurement& measurement : measurements) {
+        row(measurement.set.name, [&](float threshold) { return measurement.users.Refusals(threshold); });
+    }
+    row("mean", [&](float threshold) {
+        return Mean(measurements, [&](const Measurement& m) { return m.users.Refusals(threshold); });
+    });
 }
 
 /// Returns the number of figures that miss their targets.
@@ -258,7 +283,9 @@ int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder
     misses += ReportLevels(measurements);
     for (const LineOfThresholds& line : kLines) {
         ReportTails(measurements, line);
-        misses += ReportFit(measurements, line);
+        const Calibration calibration = ReportFit(measurements, line);
+        misses += calibration.misses;
+        if (line.servesSearches && calibration.line) ReportSiteRefusalsBySet(measurements, *calibration.line);
     }
     return misses;
 }
