@@ -1,10 +1,32 @@
 #include "ui/forms.h"
 
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
 
 namespace gk::ui {
+namespace {
+
+/// A button that is no dialog's default leaves Enter to its dialog, which would press the default button instead.
+class CEnterPresses final : public QObject {
+public:
+    explicit CEnterPresses(QPushButton& button) : QObject(&button), m_button(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_button || event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        if (m_button.isEnabled()) m_button.click();
+        return true;
+    }
+
+private:
+    QPushButton& m_button;
+};
+
+}  // namespace
 
 QLabel* MakePlainLabel(const QString& text) {
     auto* label = new QLabel;
@@ -49,6 +71,11 @@ void ResizeWithinScreen(QWidget& window, QSize wanted) {
         wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(0, title));
     }
     window.resize(wanted);
+}
+
+void PressOnlyWhenFocused(QPushButton& button) {
+    button.setAutoDefault(false);
+    button.installEventFilter(new CEnterPresses(button));
 }
 
 void FocusAndSelect(QLineEdit& edit) {

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 // The small parts of dialogs. What these functions make has no parent yet: put it into a layout.
 
@@ -27,6 +28,10 @@ QGroupBox* MakeValueGroup(const QString& title, const std::vector<std::pair<QStr
 
 /// Gives the window the size, or as much of it as the screen has room for beside the window's title bar.
 void ResizeWithinScreen(QWidget& window, QSize wanted);
+
+/// A button that Enter presses only while it has the keyboard, as Space does: Enter in any other field leaves it
+/// alone and goes to the dialog's default button. For buttons whose action must not follow an Enter meant elsewhere.
+void PressOnlyWhenFocused(QPushButton& button);
 
 /// Sends the operator back to a field: it gets the keyboard, and typing replaces its text.
 void FocusAndSelect(QLineEdit& edit);

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QScrollBar>
 
 #include "ui/report_delegate.h"
@@ -158,7 +159,12 @@ void CReportListCtrl::keyPressEvent(QKeyEvent* event) {
     } else {
         QTableView::keyPressEvent(event);
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && state() != EditingState && currentIndex().isValid()) emit RowOpened(currentIndex().row());
+        if (!enter || state() == EditingState || !currentIndex().isValid()) return;
+        // An Enter that opened the row is used up: going on to the dialog, it would press the default button too,
+        // once whatever the row opened has closed. Where rows open nothing, Enter is the dialog's.
+        if (!isSignalConnected(QMetaMethod::fromSignal(&CReportListCtrl::RowOpened))) return;
+        event->accept();
+        emit RowOpened(currentIndex().row());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "console/operations/menu_entry_dlg.h"
+#include "ui/forms.h"
 
 namespace gk::console {
 namespace {
@@ -44,7 +45,7 @@ CMenuListGroup::CMenuListGroup(AttendanceMenu menu, const QString& title, ui::CM
     auto* remove = new QPushButton(tr("Delete"));
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {add, modify, remove}) {
-        button->setAutoDefault(false);
+        ui::PressOnlyWhenFocused(*button);
         buttons->addWidget(button);
     }
     buttons->addStretch(1);

@@ -5,6 +5,8 @@
 
 #include <QStyle>
 
+#include "ui/forms.h"
+
 namespace gk::console {
 
 COperationDlg::COperationDlg(const Context& context, const Options& options, QWidget* parent)
@@ -58,7 +60,7 @@ void COperationDlg::AddFields(QWidget* fields, bool below) {
 
 QPushButton* COperationDlg::AddButton(const QString& text) {
     auto* button = new QPushButton(text);
-    button->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*button);
     m_buttons->insertWidget(m_buttons->indexOf(m_close), button);
     return button;
 }

@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QLabel>
 
+#include "ui/forms.h"
+
 namespace gk::console {
 namespace {
 
@@ -13,7 +15,7 @@ constexpr int kPathCharacters = 40;
 PathField::PathField() : row(new QWidget), location(new QLineEdit), browse(new QPushButton(QStringLiteral("..."))) {
     location->setReadOnly(true);
     location->setMinimumWidth(location->fontMetrics().averageCharWidth() * kPathCharacters);
-    browse->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*browse);
     browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 2);
     browse->setToolTip(QObject::tr("Choose the file"));
     auto* layout = new QHBoxLayout(row);

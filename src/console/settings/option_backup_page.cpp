@@ -7,6 +7,7 @@
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_progress.h"
 #include "console/shell/session/server_session.h"
+#include "ui/forms.h"
 #include "ui/text.h"
 
 namespace gk::console {
@@ -43,7 +44,7 @@ QGroupBox* COptionBackupPage::MakeManualBackupGroup() {
     auto* row = new QHBoxLayout(group);
     row->addWidget(new QLabel(tr("Enter the location to backup database manually.")), 1);
     row->addWidget(m_manualBackup);
-    m_manualBackup->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*m_manualBackup);
     return group;
 }
 
@@ -65,7 +66,7 @@ QGroupBox* COptionBackupPage::MakeLogSaveGroup() {
     grid->addWidget(m_saveLog, 0, 1);
     grid->addWidget(m_progress, 1, 0);
     grid->addWidget(m_count, 1, 1);
-    m_saveLog->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*m_saveLog);
     m_count->setObjectName("textLogCount");
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 1);

@@ -7,6 +7,7 @@
 #include "console/shell/forms/power_user_priv_dlg.h"
 #include "console/shell/session/server_session.h"
 #include "protocol/user_lists.h"
+#include "ui/forms.h"
 
 namespace gk::console {
 namespace {
@@ -41,7 +42,7 @@ COptionBasicPage::COptionBasicPage(const Context& context, const GKDB_SERVEROPTI
     (m_bApbHighLevel ? m_highLevel : m_lowLevel)->setChecked(true);
     // The page has this button but keeps it hidden, and nothing here shows it.
     auto* powerUsers = new QPushButton(tr("Power User Privilege"));
-    powerUsers->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*powerUsers);
     powerUsers->hide();
     connect(powerUsers, &QPushButton::clicked, this, [this] { CPowerUserPrivDlg(m_context, this).exec(); });
 

@@ -9,6 +9,7 @@
 #include "console/shell/session/local_settings.h"
 #include "console/shell/session/server_session.h"
 #include "ui/client/fingerprint_module.h"
+#include "ui/forms.h"
 
 namespace gk::console {
 namespace {
@@ -135,7 +136,7 @@ QGroupBox* COptionPvPage::MakeFingerprintGroup() {
     auto* label = new QLabel(tr("Configure the device on the Portiva system."));
     label->setWordWrap(true);
     auto* button = new QPushButton(tr("&Fingerprint Settings..."));
-    button->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*button);
     connect(button, &QPushButton::clicked, this, [this] { m_context.fingerprints.AdjustDevice(this); });
     column->addWidget(label);
     column->addWidget(button);

@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 
+#include "ui/forms.h"
+
 namespace gk::console {
 
 CChooserBase::CChooserBase(const QString& caption, ui::CReportListCtrl* candidates, ui::CReportListCtrl* chosen)
@@ -31,7 +33,7 @@ CChooserBase::CChooserBase(const QString& caption, ui::CReportListCtrl* candidat
     const auto setUp = [this](ui::CReportListCtrl* from, QPushButton* button, ui::CReportListCtrl* to) {
         from->SortColumn(0);
         from->installEventFilter(this);
-        button->setAutoDefault(false);
+        ui::PressOnlyWhenFocused(*button);
         connect(button, &QPushButton::clicked, this, [this, from, to] { Move(*from, *to); });
     };
     setUp(candidates, m_add, chosen);

@@ -2,6 +2,8 @@
 
 #include <QBoxLayout>
 
+#include "ui/forms.h"
+
 namespace gk::console {
 
 CMembershipPageBase::CMembershipPageBase(const Context& context, const QString& title, const QString& description,
@@ -24,7 +26,7 @@ CMembershipPageBase::CMembershipPageBase(const Context& context, const QString& 
     bottom->addWidget(m_count);
     bottom->addStretch();
     bottom->addWidget(m_change);
-    m_change->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*m_change);
     ShowCount();
 
     connect(m_change, &QPushButton::clicked, this, &CMembershipPageBase::Change);

@@ -11,6 +11,7 @@
 #include "console/sync/sync_list_dlg.h"
 #include "console/sync/sync_user_columns.h"
 #include "protocol/node_flags.h"
+#include "ui/forms.h"
 
 namespace gk::console {
 namespace {
@@ -89,7 +90,7 @@ CSyncDlg::CSyncDlg(const Context& context, NodeId node, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_progress, 1);
     for (QPushButton* button : {m_synchronize, m_close, m_detail}) {
-        button->setAutoDefault(false);
+        ui::PressOnlyWhenFocused(*button);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);

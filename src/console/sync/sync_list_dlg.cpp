@@ -38,7 +38,7 @@ CSyncListDlg::CSyncListDlg(const Context& context, QWidget* parent)
     bottom->addWidget(m_percent);
     auto* close = new QPushButton(tr("Cl&ose"));
     for (QPushButton* button : {m_synchronize, m_delete, close}) {
-        button->setAutoDefault(false);
+        ui::PressOnlyWhenFocused(*button);
         bottom->addWidget(button);
     }
     layout->addLayout(bottom);

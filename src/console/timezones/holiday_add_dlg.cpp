@@ -38,7 +38,7 @@ CHolidayAddDlg::CHolidayAddDlg(const Context& context, GKHolidayList& holidays, 
     auto* select = new QPushButton(tr("Select"));
     auto* remove = new QPushButton(tr("Delete"));
     for (QPushButton* button : {select, remove}) {
-        button->setAutoDefault(false);
+        ui::PressOnlyWhenFocused(*button);
         choose->addWidget(button);
     }
     choose->addStretch();

@@ -39,7 +39,7 @@ CHolidaySettingDlg::CHolidaySettingDlg(const Context& context, QWidget* parent)
     layout->addLayout(form, 0, 1);
     layout->addWidget(m_dates, 1, 1);
     auto* modify = new QPushButton(tr("Modify..."));
-    modify->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*modify);
     auto* buttons = ui::MakeButtonBox(*this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->addButton(modify, QDialogButtonBox::ActionRole);
     layout->addWidget(buttons, 2, 0, 1, 2);

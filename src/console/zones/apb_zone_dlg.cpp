@@ -7,6 +7,7 @@
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"
 #include "console/zones/apb_zone_add_dlg.h"
+#include "ui/forms.h"
 
 namespace gk::console {
 
@@ -26,7 +27,7 @@ CApbZoneDlg::CApbZoneDlg(const Context& context, QWidget* parent)
     layout->addLayout(buttons);
     const auto addButton = [&](const QString& text, void (CApbZoneDlg::*handler)()) {
         auto* button = new QPushButton(text);
-        button->setAutoDefault(false);
+        ui::PressOnlyWhenFocused(*button);
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, handler);
     };
@@ -35,7 +36,7 @@ CApbZoneDlg::CApbZoneDlg(const Context& context, QWidget* parent)
     addButton(tr("Delete"), &CApbZoneDlg::OnDelete);
     buttons->addStretch();
     auto* close = new QPushButton(tr("Close"));
-    close->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*close);
     buttons->addWidget(close);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 

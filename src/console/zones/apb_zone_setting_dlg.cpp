@@ -9,6 +9,7 @@
 #include "console/shell/session/server_session.h"
 #include "console/zones/apb_zone_dlg.h"
 #include "console/zones/zone_check.h"
+#include "ui/forms.h"
 
 namespace gk::console {
 namespace {
@@ -54,7 +55,7 @@ CApbZoneSettingDlg::CApbZoneSettingDlg(const Context& context, QWidget* parent)
     layout->addLayout(buttons);
     const auto addButton = [&](const QString& text, auto handler) {
         auto* button = new QPushButton(text);
-        button->setAutoDefault(false);
+        ui::PressOnlyWhenFocused(*button);
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, handler);
     };

@@ -41,5 +41,26 @@ TEST_F(NodeTime, RetrySetsOnlyTheClockThatFailed) {
     });
 }
 
+// Enter goes to the button that has the keyboard, as Space does; Apply is only the default of the other fields.
+TEST_F(NodeTime, EnterPressesTheButtonThatHasTheKeyboardAndNotApply) {
+    ShowTerminals({1});
+    In<CNodeTimeDlg>("Time Settings...", [&](CNodeTimeDlg& dialog) {
+        ASSERT_THAT(Rows(dialog.Runner()), ElementsAre("1 [x]", "2 [ ]", "3 [ ]"));
+        auto& initialize = Button(dialog, "Initialize");
+        initialize.setFocus();
+        Press(initialize, Qt::Key_Return);
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ]", "2 [ ]", "3 [ ]"));
+        EXPECT_THAT(ClockCommands(), ElementsAre(0, 0, 0));
+
+        ClickCell(dialog.Runner().List(), 0);
+        Press(dialog.Runner().List(), Qt::Key_Space);
+        ASSERT_THAT(Rows(dialog.Runner()), ElementsAre("1 [x]", "2 [ ]", "3 [ ]"));
+        Press(dialog.Runner().List(), Qt::Key_Return);
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ]", "3 [ ]"));
+        EXPECT_THAT(ClockCommands(), ElementsAre(1, 0, 0));
+        dialog.reject();
+    });
+}
+
 }  // namespace
 }  // namespace gk::console

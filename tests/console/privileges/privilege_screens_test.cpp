@@ -105,6 +105,22 @@ TEST_F(PrivilegeScreens, TheWizardRegistersTheRightsThatTheClickTickedAndTheScop
     EXPECT_EQ(nodes->front().id, 3);
 }
 
+// Create is the wizard's default button, but Enter on the chooser's button is meant for that button.
+TEST_F(PrivilegeScreens, EnterOnAddMovesTheTerminalAndCreatesNothing) {
+    const auto& privileges = Open("Privilege Management");
+    In<CPrivWizard>("Enroll Privilege...", [&](CPrivWizard& wizard) {
+        Fill(wizard, "Privilege Name", "Desk");
+        Click(wizard, "Next >");
+        ASSERT_TRUE(Candidates(wizard).SelectId(3));
+        auto& add = Button(wizard, "Add");
+        add.setFocus();
+        Press(add, Qt::Key_Return);
+        EXPECT_THAT(ColumnTexts(Chosen(wizard), 0), ElementsAre("3"));
+        EXPECT_THAT(ColumnTexts(privileges, 1), testing::Not(Contains("Desk")));
+        wizard.reject();
+    });
+}
+
 TEST_F(PrivilegeScreens, TheSheetSendsOnlyRealChangesAndKeepsTheSystemMask) {
     const std::int32_t privilege = m_manager.AddPrivilege({.name = "Desk", .system = 1, .user = 0x8, .log = 0x2});
     ASSERT_EQ(m_manager->get_PrivInfo()->AddUserToPrivUser(privilege, "0002"), kOk);

@@ -130,6 +130,39 @@ TEST_F(Timezones, HoursMinutesAndHolidaysReachTheServerAndTheTerminal) {
     EXPECT_EQ(held.limits[1][kMonday][17], 30);
 }
 
+// Enter on a row opens it, and that is all it does: the dialog of the list waits for its own OK.
+TEST_F(Timezones, EnterOpensARowWithoutPressingTheListsOk) {
+    const auto setting = WhenShown<CTimezoneSettingDlg>([&](CTimezoneSettingDlg& dialog) {
+        const auto holidays = WhenShown<CHolidaySettingDlg>([&](CHolidaySettingDlg& lists) {
+            const auto add = WhenShown<CHolidayAddDlg>([&](CHolidayAddDlg& list) {
+                Fill(list, "Name:", "Winter");
+                testkit::Click(list, "Add");
+            });
+            auto& rows = Find<ui::CReportListCtrl>(lists);
+            rows.setFocus();
+            Press(rows, Qt::Key_Return);
+            EXPECT_TRUE(lists.isVisible());
+            lists.reject();
+        });
+        testkit::Click(dialog, "Setting holiday list...");
+
+        const auto modify = WhenShown<CTimezoneModifyDlg>([&](CTimezoneModifyDlg& timezone) {
+            Fill(timezone, "Timezone name:", "Office");
+            testkit::Click(timezone, "OK");
+        });
+        auto& list = Find<ui::CReportListCtrl>(dialog);
+        list.setFocus();
+        Press(list, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(FieldText(dialog, "Timezone name:"), "Office");
+        dialog.reject();
+    });
+    Trigger(Frame(), "Timezone Setting");
+    auto& cache = m_console->Context().timezones;
+    ASSERT_EQ(cache.LoadTimezones(), kOk);
+    EXPECT_EQ(cache.NameOf(1), "");
+}
+
 TEST_F(Timezones, ATimezoneWithoutACodeShowsAndKeepsNoMinutes) {
     constexpr Cell kEight{kMonday, 8};
     const auto setting = WhenShown<CTimezoneSettingDlg>([&](CTimezoneSettingDlg& dialog) {

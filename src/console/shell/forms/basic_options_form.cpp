@@ -7,6 +7,7 @@
 #include "console/shell/forms/card_number.h"
 #include "console/shell/forms/groups.h"
 #include "console/shell/forms/sys_log_option_dlg.h"
+#include "ui/forms.h"
 
 namespace gk::console {
 namespace {
@@ -103,7 +104,7 @@ QGroupBox* CBasicOptionsForm::MakeCardGroup(const QString& bits27) {
 
 QGroupBox* CBasicOptionsForm::MakeLogGroup() {
     auto* kinds = new QPushButton(tr("Log save option ..."));
-    kinds->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*kinds);
     connect(kinds, &QPushButton::clicked, this, &CBasicOptionsForm::OnLogOption);
     return MakeGroup(tr("Logs"),
                      {{.field = m_deleteLogs}, {tr("Duration (1~1000 days):"), m_logAge}, {.field = kinds}});

@@ -7,6 +7,7 @@
 
 #include "console/shell/forms/fields.h"
 #include "console/shell/forms/user_limits.h"
+#include "ui/forms.h"
 #include "ui/icons.h"
 
 namespace gk::console {
@@ -33,7 +34,7 @@ CCredentialsForm::CCredentialsForm(CardType cardType, QWidget* parent)
       m_card(new CCardEdit(cardType)) {
     m_combination->setObjectName("combination");
     m_combination->addItems({tr("AND"), tr("OR")});
-    m_enroll->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*m_enroll);
     LayOut();
     FollowBoxes();
 
