@@ -30,11 +30,21 @@ void CListViewBase::keyPressEvent(QKeyEvent* event) {
 }
 
 void CListViewBase::contextMenuEvent(QContextMenuEvent* event) {
-    if (event->reason() != QContextMenuEvent::Mouse) return;
-    if (List().SelectedRows().empty()) return m_context.commands.PopupViewMenu(event->globalPos(), m_id);
+    const QPoint point = event->reason() == QContextMenuEvent::Keyboard ? KeyboardMenuPoint() : event->globalPos();
+    if (List().SelectedRows().empty()) return m_context.commands.PopupViewMenu(point, m_id);
 
     const std::vector<MenuItem> items = SelectionMenu();
-    if (!items.empty()) m_context.commands.Popup(event->globalPos(), {}, items);
+    if (!items.empty()) m_context.commands.Popup(point, {}, items);
+}
+
+QPoint CListViewBase::KeyboardMenuPoint() const {
+    // The menu key opens the menu below the row that has the keyboard, or near the list's corner when none is shown.
+    constexpr QPoint kCornerOffset{10, 10};
+    const ui::CReportListCtrl& list = List();
+    const QRect row = list.visualRect(list.currentIndex());
+    const bool rowShown = row.isValid() && list.viewport()->rect().intersects(row);
+    return list.viewport()->mapToGlobal(rowShown ? QPoint(row.left() + kCornerOffset.x(), row.bottom())
+                                                 : kCornerOffset);
 }
 
 }  // namespace gk::console

@@ -11,7 +11,8 @@
 namespace gk::console {
 
 /// A view whose list the operator works in. Enter and a double click open the properties, the Delete key deletes, and
-/// the right button has a menu; all three only fire the main window's commands. Screens derive from `CListView`.
+/// the right button and the menu key have a menu; all three only fire the main window's commands. Screens derive from
+/// `CListView`.
 class CListViewBase : public CView {
 protected:
     CListViewBase(const Context& context, ViewId id, ui::CReportListCtrl* list);
@@ -27,6 +28,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QPoint KeyboardMenuPoint() const;
+
     ViewId m_id;
 };
 

@@ -110,10 +110,10 @@ inline void MarkAsMaster(const QWidget& wizard, const QVariant& id) {
     Press(Chosen(wizard), Qt::Key_Space);
 }
 
-/// The entries of the list's context menu.
-inline QStringList MenuTexts(QAbstractItemView& list) {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, {1, 1}, list.viewport()->mapToGlobal(QPoint(1, 1)));
-    QApplication::sendEvent(list.viewport(), &event);
+/// The entries of the list's context menu, opened by the mouse or by the menu key, which the list itself receives.
+inline QStringList MenuTexts(QAbstractItemView& list, QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse) {
+    QContextMenuEvent event(reason, {1, 1}, list.viewport()->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(reason == QContextMenuEvent::Mouse ? list.viewport() : &list, &event);
     auto* const menu = FindWindow<QMenu>();
     if (!menu) return {};
     QStringList texts;

@@ -163,6 +163,8 @@ TEST_F(Terminals, TheMenuFollowsTheStatus) {
     EXPECT_THAT(MenuTexts(list), ElementsAre("Properties...", "Refresh", "Reconnect Terminal", "Delete"));
     list.SelectId(3);
     EXPECT_THAT(MenuTexts(list), ElementsAre("Enroll Terminal...", "Refresh", "Reconnect Terminal"));
+    EXPECT_THAT(MenuTexts(list, QContextMenuEvent::Keyboard),
+                ElementsAre("Enroll Terminal...", "Refresh", "Reconnect Terminal"));
     Press(list, Qt::Key_Delete);
     EXPECT_THAT(Messages().Take(), IsEmpty());
 
