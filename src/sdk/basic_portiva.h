@@ -39,7 +39,8 @@ public:
     std::int32_t get_EncryptType() const;
     void put_EncryptType(std::int32_t type);
 
-    /// Logs an operator in. A wrong password or finger is not an error: look at `AdminLogin` afterwards.
+    /// Logs an operator in. A wrong password or finger is not an error: look at `AdminLogin` afterwards. An id longer
+    /// than a user's, or a credential longer than a fingerprint's text, gives `GKPVAPI_ERROR_INVALIDPARAMETER` unsent.
     ResultCode CheckAdmin(TextArgument adminId, TextArgument credential, CredentialKind kind);
 
     /// 0 while nobody is logged in.

@@ -139,6 +139,9 @@ TEST_F(Refusal, BadArgumentsAreNotSent) {
     const Call cases[] = {
         {"", "CheckAdmin", {"0001", "", 2}},
         {"", "CheckAdmin", {"0001", "1234", 7}},
+        // Before the log-in the server would end a connection that sent it more.
+        {"", "CheckAdmin", {"1234567890123456", "1234", 2}},
+        {"", "CheckAdmin", {"0001", longFir, 1}},
         {"", "SetTZMinuteSet", {Variant(0)}},
         {"UserInfo", "GetUserInfo", {"0123456789012345"}},
         {"UserInfo", "GetUserList", {0, 0}},
