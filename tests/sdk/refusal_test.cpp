@@ -148,6 +148,9 @@ TEST_F(Refusal, BadArgumentsAreNotSent) {
         {"UserInfo", "GetUserList", {0, 1}, {{"ListType", 6}}},
         {"UserInfo", "GetUserList", {0, 1}, {{"ListType", -1}}},
         {"UserInfo", "RegisterUserInfo", {}, {{"FIR", longFir}}},
+        // Its low bits would name another group.
+        {"UserInfo", "RegisterUserInfo", {}, {{"GroupID", 65536 + 7}}},
+        {"UserInfo", "UpdateUserInfo", {"1"}, {{"GroupID", -1}, {"UserName", "x"}}},
         {"UserInfo", "UpdateUserFPData", {"1", longFir}},
         {"UserInfo", "UpdateUserFPData", {"1", kNull}},
         {"UserInfo", "DeleteUserInfo", {std::string(1, '\0')}},
@@ -221,6 +224,9 @@ TEST_F(Refusal, SomeMistakesHaveACodeOfTheirOwn) {
     users->put_Password("1234567890");
     EXPECT_EQ(users->get_Password(), "123456789");
     users->put_Password("123456789");
+    EXPECT_EQ(users->RegisterUserInfo(), kReached);
+    users->put_GroupID(70'000);
+    users->put_GroupID(65'535);
     EXPECT_EQ(users->RegisterUserInfo(), kReached);
 }
 
