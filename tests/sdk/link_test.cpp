@@ -39,6 +39,18 @@ TEST_F(Link, ConnectsWithItsVersionAndTakesLeave) {
     EXPECT_EQ(client.Events().disconnects, 0);
 }
 
+TEST_F(Link, ANewConnectionStartsWithoutALogIn) {
+    LogIn();
+    ASSERT_EQ(client.Connect(peer.Port()), kOk);
+    ASSERT_EQ(client->get_AdminLogin(), 0);
+    EXPECT_EQ(client->get_UserInfo()->GetUserList(0, 1), GKPVAPI_ERROR_CHECKLOGINFAIL);
+
+    LogIn();
+    const testkit::CReservedPort closed;
+    EXPECT_EQ(client.Connect(closed.Number()), GKPVAPI_ERROR_CONNECTIONFAIL);
+    EXPECT_EQ(client->get_AdminLogin(), 0);
+}
+
 TEST_F(Link, ReportsAServerThatCannotBeReached) {
     const testkit::CReservedPort closed;
     EXPECT_EQ(client.Connect(closed.Number()), GKPVAPI_ERROR_CONNECTIONFAIL);
