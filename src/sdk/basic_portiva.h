@@ -108,10 +108,11 @@ public:
 protected:
     explicit CBasicPortiva(std::shared_ptr<Engine> engine);
 
-    /// A new child object, which does not keep the engine alive.
+    /// A new child object, which does not keep the engine alive. Another thread may ask for one while a call runs, so
+    /// the outcome is stored only by a thread that the call gate lets in.
     template <class Child>
     std::shared_ptr<Child> MakeChild() {
-        Report(kOk);
+        if (const auto entry = m_engine->Admit()) Report(kOk);
         return std::make_shared<Child>(m_engine);
     }
 
