@@ -39,7 +39,8 @@ public:
     std::int32_t get_EncryptType() const;
     void put_EncryptType(std::int32_t type);
 
-    /// Logs an operator in. A wrong password or finger is not an error: look at `AdminLogin` afterwards.
+    /// Logs an operator in. A wrong password or finger is not an error: look at `AdminLogin` afterwards. An id longer
+    /// than a user's, or a credential longer than a fingerprint's text, gives `GKPVAPI_ERROR_INVALIDPARAMETER` unsent.
     ResultCode CheckAdmin(TextArgument adminId, TextArgument credential, CredentialKind kind);
 
     /// 0 while nobody is logged in.
@@ -107,10 +108,11 @@ public:
 protected:
     explicit CBasicPortiva(std::shared_ptr<Engine> engine);
 
-    /// A new child object, which does not keep the engine alive.
+    /// A new child object, which does not keep the engine alive. Another thread may ask for one while a call runs, so
+    /// the outcome is stored only by a thread that the call gate lets in.
     template <class Child>
     std::shared_ptr<Child> MakeChild() {
-        Report(kOk);
+        if (const auto entry = m_engine->Admit()) Report(kOk);
         return std::make_shared<Child>(m_engine);
     }
 

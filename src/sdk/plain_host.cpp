@@ -7,13 +7,23 @@
 #include <poll.h>
 
 namespace gk::sdk {
+namespace {
+
+/// A span after a moment, or the last moment that the clock can tell when the span reaches beyond it: a caller may
+/// ask to wait for ever.
+TimePoint After(TimePoint from, Duration span) {
+    const auto room = std::chrono::floor<Duration>(TimePoint::max() - from);
+    return span < room ? from + span : TimePoint::max();
+}
+
+}  // namespace
 
 CSubscription CPlainHost::Watch(int descriptor, Callback onReadable) {
     return Add({.callback = std::move(onReadable), .descriptor = descriptor});
 }
 
 CSubscription CPlainHost::StartTimer(Duration period, Callback onTimer) {
-    return Add({.callback = std::move(onTimer), .due = m_clock.Now() + period, .period = period});
+    return Add({.callback = std::move(onTimer), .due = After(m_clock.Now(), period), .period = period});
 }
 
 CSubscription CPlainHost::Post(Callback task) {
@@ -50,7 +60,7 @@ void CPlainHost::Run(TaskId id) {
     Task& task = m_tasks.at(id);
     const Callback callback = task.callback;
     if (task.period) {
-        task.due = m_clock.Now() + *task.period;
+        task.due = After(m_clock.Now(), *task.period);
     } else if (!task.descriptor) {
         m_tasks.erase(id);
     }
@@ -60,7 +70,7 @@ void CPlainHost::Run(TaskId id) {
 bool CPlainHost::RunUntil(const std::function<bool()>& done, Duration patience) {
     // The condition may also come true through another thread, which wakes nothing here.
     constexpr Duration kLongestNap{10};
-    const TimePoint deadline = SystemClock().Now() + patience;
+    const TimePoint deadline = After(SystemClock().Now(), patience);
     while (!done()) {
         if (SystemClock().Now() >= deadline) return false;
         RunOnce(std::min(kLongestNap, SystemClock().BlockingTime(deadline)));

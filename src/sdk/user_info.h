@@ -65,8 +65,10 @@ public:
     void put_UserID(TextArgument id);
     std::string get_UserName() const { return m_user.username.String(); }
     void put_UserName(TextArgument name) { name.StoreIn(m_user.username); }
+    /// The field has 16 bits. A group outside 0..65535 makes `RegisterUserInfo` and `UpdateUserInfo` refuse the record
+    /// with `GKPVAPI_ERROR_INVALIDPARAMETER` until one that fits is put.
     std::int32_t get_GroupID() const { return m_user.groupid; }
-    void put_GroupID(std::int32_t group) { m_user.groupid = static_cast<std::uint16_t>(group); }
+    void put_GroupID(std::int32_t group);
     std::int32_t get_Privilege() const { return m_user.privilege; }
     void put_Privilege(std::int32_t privilege) { m_user.privilege = privilege; }
     std::string get_Department() const { return m_user.department.String(); }
@@ -140,6 +142,7 @@ private:
     GKDB_USERINFO m_user;
     bool m_idFits = true;
     bool m_passwordFits = true;
+    bool m_groupFits = true;
     GKDB_USERFPINFO m_fingerprint;
     ImageSize m_imageSize;
 };

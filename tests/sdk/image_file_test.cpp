@@ -96,6 +96,9 @@ TEST_F(ImageFiles, AShortImageAndAWrongLogoAreNotSent) {
     ReplaceFile(path, "123");
     EXPECT_EQ(users->SetUserFPImage("0001", 1, 2, 2, path), GKPVAPI_ERROR_INVALIDIMGAEFORMAT);
     EXPECT_EQ(users->SetUserFPImage("0001", 1, INT32_MAX, INT32_MAX, path), GKPVAPI_ERROR_INVALIDIMGAEFORMAT);
+    peer.Always(PVREQ_SET_USER_FP_IMAGE, CPeerScript().Reply(ReplyTo(PVREQ_SET_USER_FP_IMAGE)));
+    EXPECT_EQ(users->SetUserFPImage("0001", 1, 400, 400, "/dev/zero"), GKPVAPI_ERROR_INVALIDIMGAEFORMAT)
+        << "larger than the server keeps";
 
     const struct {
         std::int32_t width;

@@ -125,6 +125,16 @@ TEST(Registration, TheLibraryIsInUseWhileAChildOrALockIsHeld) {
     EXPECT_EQ(DllCanUnloadNow(), HResult::False);
     factory->LockServer(false);
     EXPECT_EQ(DllCanUnloadNow(), HResult::Ok);
+
+    // A lock released twice is released once; the object still counts.
+    ASSERT_EQ(factory->CreateInstance({.host = host, .home = home}, object), HResult::Ok);
+    factory->LockServer(false);
+    EXPECT_EQ(DllCanUnloadNow(), HResult::False);
+    object.reset();
+    factory->LockServer(true);
+    EXPECT_EQ(DllCanUnloadNow(), HResult::False);
+    factory->LockServer(false);
+    EXPECT_EQ(DllCanUnloadNow(), HResult::Ok);
 }
 
 using LateBinding = ScriptedServer;

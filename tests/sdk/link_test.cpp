@@ -1,3 +1,4 @@
+#include <atomic>
 #include <semaphore>
 #include <thread>
 
@@ -37,6 +38,18 @@ TEST_F(Link, ConnectsWithItsVersionAndTakesLeave) {
     EXPECT_EQ(client->GetSystemOption(), GKPVAPI_ERROR_SENDMSGFAIL);
     client.RunOnce();
     EXPECT_EQ(client.Events().disconnects, 0);
+}
+
+TEST_F(Link, ANewConnectionStartsWithoutALogIn) {
+    LogIn();
+    ASSERT_EQ(client.Connect(peer.Port()), kOk);
+    ASSERT_EQ(client->get_AdminLogin(), 0);
+    EXPECT_EQ(client->get_UserInfo()->GetUserList(0, 1), GKPVAPI_ERROR_CHECKLOGINFAIL);
+
+    LogIn();
+    const testkit::CReservedPort closed;
+    EXPECT_EQ(client.Connect(closed.Number()), GKPVAPI_ERROR_CONNECTIONFAIL);
+    EXPECT_EQ(client->get_AdminLogin(), 0);
 }
 
 TEST_F(Link, ReportsAServerThatCannotBeReached) {
@@ -290,6 +303,21 @@ TEST_F(Link, ACallFromAnotherThreadWhileOneWaitsIsRefusedWithoutBeingSent) {
     EXPECT_EQ(users->get_ErrorCode(), kOk);
     RoundTrip();
     EXPECT_THAT(peer.Received(PVREQ_GET_GROUP_LIST), SizeIs(0));
+}
+
+TEST_F(Link, ChildrenAreMadeOnSeveralThreadsAtOnce) {
+    std::atomic<int> made = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < 4; ++thread) {
+            threads.emplace_back([&] {
+                for (int child = 0; child < 100; ++child)
+                    made += client->get_UserInfo() != nullptr;
+            });
+        }
+    }
+    EXPECT_EQ(made, 400);
+    EXPECT_EQ(client->get_ErrorCode(), kOk);
 }
 
 TEST_F(Link, ReadsEveryModeAndStartsEachConnectionUnenciphered) {

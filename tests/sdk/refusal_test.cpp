@@ -139,12 +139,18 @@ TEST_F(Refusal, BadArgumentsAreNotSent) {
     const Call cases[] = {
         {"", "CheckAdmin", {"0001", "", 2}},
         {"", "CheckAdmin", {"0001", "1234", 7}},
+        // Before the log-in the server would end a connection that sent it more.
+        {"", "CheckAdmin", {"1234567890123456", "1234", 2}},
+        {"", "CheckAdmin", {"0001", longFir, 1}},
         {"", "SetTZMinuteSet", {Variant(0)}},
         {"UserInfo", "GetUserInfo", {"0123456789012345"}},
         {"UserInfo", "GetUserList", {0, 0}},
         {"UserInfo", "GetUserList", {0, 1}, {{"ListType", 6}}},
         {"UserInfo", "GetUserList", {0, 1}, {{"ListType", -1}}},
         {"UserInfo", "RegisterUserInfo", {}, {{"FIR", longFir}}},
+        // Its low bits would name another group.
+        {"UserInfo", "RegisterUserInfo", {}, {{"GroupID", 65536 + 7}}},
+        {"UserInfo", "UpdateUserInfo", {"1"}, {{"GroupID", -1}, {"UserName", "x"}}},
         {"UserInfo", "UpdateUserFPData", {"1", longFir}},
         {"UserInfo", "UpdateUserFPData", {"1", kNull}},
         {"UserInfo", "DeleteUserInfo", {std::string(1, '\0')}},
@@ -218,6 +224,9 @@ TEST_F(Refusal, SomeMistakesHaveACodeOfTheirOwn) {
     users->put_Password("1234567890");
     EXPECT_EQ(users->get_Password(), "123456789");
     users->put_Password("123456789");
+    EXPECT_EQ(users->RegisterUserInfo(), kReached);
+    users->put_GroupID(70'000);
+    users->put_GroupID(65'535);
     EXPECT_EQ(users->RegisterUserInfo(), kReached);
 }
 

@@ -10,7 +10,10 @@
 namespace gk::sdk {
 namespace {
 
-std::atomic<long> moduleLocks = 0;
+std::atomic<long> liveObjects = 0;
+
+/// Apart from the objects, so that a client that releases a lock it never took cannot make live objects look gone.
+std::atomic<long> serverLocks = 0;
 
 HResult InCurrentHome(HResult (*change)(const CHome&)) {
     try {
@@ -23,11 +26,11 @@ HResult InCurrentHome(HResult (*change)(const CHome&)) {
 }  // namespace
 
 void LockModule() {
-    ++moduleLocks;
+    ++liveObjects;
 }
 
 void UnlockModule() {
-    --moduleLocks;
+    --liveObjects;
 }
 
 HResult CClassFactory::CreateInstance(const Environment& environment, std::shared_ptr<CObject>& object) const {
@@ -41,7 +44,13 @@ HResult CClassFactory::CreateInstance(const Environment& environment, std::share
 }
 
 void CClassFactory::LockServer(bool lock) const {
-    lock ? LockModule() : UnlockModule();
+    if (lock) {
+        ++serverLocks;
+        return;
+    }
+    long held = serverLocks;
+    while (held > 0 && !serverLocks.compare_exchange_weak(held, held - 1)) {
+    }
 }
 
 HResult CreateObject(std::string_view progId, const Environment& environment, std::shared_ptr<CObject>& object) {
@@ -53,7 +62,7 @@ HResult CreateObject(std::string_view progId, const Environment& environment, st
 }
 
 HResult DllCanUnloadNow() {
-    return moduleLocks == 0 ? HResult::Ok : HResult::False;
+    return liveObjects == 0 && serverLocks == 0 ? HResult::Ok : HResult::False;
 }
 
 HResult DllGetClassObject(const char* classId, const CClassFactory** factory) {

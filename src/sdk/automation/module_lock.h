@@ -2,7 +2,7 @@
 
 namespace gk::sdk {
 
-/// Every live object and every server lock holds the library in memory. Safe on any thread.
+/// Every live object holds the library in memory, as a server lock does. Safe on any thread.
 void LockModule();
 void UnlockModule();
 

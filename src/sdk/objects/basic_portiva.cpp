@@ -1,5 +1,7 @@
 #include "sdk/basic_portiva.h"
 
+#include "protocol/terminal_records.h"
+#include "protocol/user_records.h"
 #include "sdk/ent/portiva_ent.h"
 #include "sdk/objects/run.h"
 #include "sdk/portiva.h"
@@ -15,6 +17,12 @@ constexpr std::int32_t kSendEnciphered = 1;
 bool IsCredentialKind(CredentialKind kind) {
     const auto value = static_cast<std::int32_t>(kind);
     return (value >= 1 && value <= 6) || (value >= 131 && value <= 134);
+}
+
+/// Longer texts match no operator. Before its log-in a console may send only small requests, and a longer credential
+/// would make the server end the connection.
+bool FitsCredential(TextArgument adminId, TextArgument credential) {
+    return GKUserID::Fits(adminId.View()) && decltype(GKDB_USERFPINFO::fir)::Fits(credential.View());
 }
 
 }  // namespace
@@ -79,8 +87,9 @@ void CBasicPortiva<Engine, Options, Events>::put_EncryptType(std::int32_t type) 
 template <class Engine, class Options, class Events>
 ResultCode CBasicPortiva<Engine, Options, Events>::CheckAdmin(TextArgument adminId, TextArgument credential,
                                                               CredentialKind kind) {
-    const auto rule =
-        CCallRule(PVREQ_CHECK_ADMIN).Check(adminId.Filled() && credential.Filled() && IsCredentialKind(kind));
+    const auto rule = CCallRule(PVREQ_CHECK_ADMIN)
+                          .Check(adminId.Filled() && credential.Filled() && IsCredentialKind(kind) &&
+                                 FitsCredential(adminId, credential));
     return Run(WeakEngine(), rule, &Engine::CheckAdmin, adminId.View(), credential.View(), kind);
 }
 

@@ -52,6 +52,13 @@ void CBasicUserInfo<Engine>::put_Password(TextArgument password) {
 }
 
 template <class Engine>
+void CBasicUserInfo<Engine>::put_GroupID(std::int32_t group) {
+    // Its low bits would put the user into another group.
+    m_groupFits = std::in_range<std::uint16_t>(group);
+    m_user.groupid = static_cast<std::uint16_t>(group);
+}
+
+template <class Engine>
 void CBasicUserInfo<Engine>::put_TimezoneCode(std::int32_t code) {
     if (code >= 0 && std::cmp_less_equal(code, kTimezoneCount)) m_user.tzcode = static_cast<std::int16_t>(code);
 }
@@ -69,7 +76,7 @@ ResultCode CBasicUserInfo<Engine>::GetUserInfo(TextArgument userId) {
     const auto rule = CCallRule(PVREQ_GET_USER_INFO).Check(userId.Filled() && GKUserID::Fits(userId.View()));
     return Run(m_engine, rule, [&](Engine& engine) {
         m_user = {};
-        m_idFits = m_passwordFits = true;
+        m_idFits = m_passwordFits = m_groupFits = true;
         m_fingerprint = {};
         return engine.GetUserInfo(userId.View(), m_user);
     });
@@ -102,15 +109,18 @@ template <class Engine>
 ResultCode CBasicUserInfo<Engine>::RegisterUserInfo() {
     m_counts = {};
     const CRequirement toGivePrivilege = IsOperatorPrivilege(m_user.privilege) ? kManagerOnly : kAnyone;
-    const auto rule =
-        CheckDigits(PVREQ_REGISTER_USER_INFO).Also(toGivePrivilege).OrFirstRun().Check(IsWhole(m_fingerprint));
+    const auto rule = CheckDigits(PVREQ_REGISTER_USER_INFO)
+                          .Also(toGivePrivilege)
+                          .OrFirstRun()
+                          .Check(IsWhole(m_fingerprint))
+                          .Check(m_groupFits);
     return Run(m_engine, CheckValidity(rule), &Engine::RegisterUserInfo, m_user, m_fingerprint);
 }
 
 template <class Engine>
 ResultCode CBasicUserInfo<Engine>::UpdateUserInfo(TextArgument oldUserId) {
     m_counts = {};
-    const auto rule = CheckDigits(CCallRule(PVREQ_UPDATE_USER_INFO).Check(oldUserId.Filled()));
+    const auto rule = CheckDigits(CCallRule(PVREQ_UPDATE_USER_INFO).Check(oldUserId.Filled())).Check(m_groupFits);
     return Run(m_engine, CheckValidity(rule), &Engine::UpdateUserInfo, oldUserId.View(), m_user, m_counts);
 }
 
