@@ -7,6 +7,7 @@
 
 #include "console/shell/session/server_session.h"
 #include "platform/clock.h"
+#include "ui/forms.h"
 
 namespace gk::console {
 
@@ -19,7 +20,7 @@ CMessageSettingDlg::CMessageSettingDlg(const Context& context, QWidget* parent)
     auto* buttons = new QDialogButtonBox;
     auto* apply = buttons->addButton(tr("&Apply"), QDialogButtonBox::ApplyRole);
     auto* close = buttons->addButton(tr("&Close"), QDialogButtonBox::RejectRole);
-    apply->setAutoDefault(false);
+    ui::PressOnlyWhenFocused(*apply);
     close->setDefault(true);
     connect(apply, &QPushButton::clicked, this, &CMessageSettingDlg::Apply);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -61,6 +61,13 @@ TEST_F(TerminalMessages, TheDefaultMessageIsShownAndStoredAsEdited) {
         EXPECT_THAT(Messages().Take(), ElementsAre("The message is registered successful."));
         Fill(dialog, "2 :", "A B");
         ExpectRefusal(dialog, "Apply", "This message has the invalid characters.");
+        // Enter on Apply applies, and the dialog stays for the next message.
+        Fill(dialog, "2 :", "AB");
+        auto& apply = Button(dialog, "Apply");
+        apply.setFocus();
+        Press(apply, Qt::Key_Return);
+        EXPECT_THAT(Messages().Take(), ElementsAre("The message is registered successful."));
+        EXPECT_TRUE(dialog.isVisible());
         Click(dialog, "Close");
     });
     EXPECT_THAT(FirstLines(""), testing::AllOf(testing::Not(IsEmpty()), testing::Each("WELCOME")));
