@@ -12,6 +12,7 @@ struct Services;
 /// What the server has to tell its user. Some notices come with a detail.
 enum class Notice {
     AlreadyRunning,
+    HomeMissing,         ///< The detail is the home's folder.
     SettingsUnreadable,  ///< The detail says why.
     EngineFailed,
     DatabaseFailed,   ///< The detail says why.

@@ -41,6 +41,11 @@ int CGKServerApp::Run(std::string_view commandLine) {
     const CHome& home = m_environment.home;
     commandLine = Trim(commandLine);
     if (IsStopSwitch(commandLine)) return StopRunningServer() ? EXIT_SUCCESS : EXIT_FAILURE;
+    // Its lock would make the folder, and the server would then fail on a database that nobody has created.
+    if (!home.Exists()) {
+        if (commandLine.empty()) Report(Notice::HomeMissing, home.Root().string());
+        return EXIT_FAILURE;
+    }
 
     try {
         const auto instance = CInstanceLock::TryAcquire(home, kServerNames.lock);

@@ -100,6 +100,25 @@ TEST(ServerProgram, SaysWhyItCannotStart) {
     EXPECT_FALSE(std::filesystem::exists(site.Home().File("missing.db")));
 }
 
+// Either program would otherwise make the folder for its lock and then wait for a database that nobody creates.
+TEST(ServerProgram, AndItsWatchdogRefuseAHomeThatDoesNotExist) {
+    const CTempHome parent;
+    const Path missing = parent.File("never-set-up");
+    for (const ProgramNames& names : {kServerNames, kWatchdogNames}) {
+        SCOPED_TRACE(names.file);
+        const Path output = parent.File("output.txt");
+        CProcess program = CProcess::Start(
+            {.program = ProgramFolder() / names.file,
+             .environment = {"GK_HOME=" + missing.string(), "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+             .output = output});
+        ASSERT_TRUE(program.Wait(kPatience));
+        EXPECT_EQ(program.ExitCode(), EXIT_FAILURE);
+        EXPECT_THAT(ReadFile(output).value_or(""),
+                    HasSubstr(fmt::format("home {} does not exist. GKSetup creates it.", missing.string())));
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
+}
+
 TEST(ServerProgram, EndsWhenAnUploadFindsTheDatabaseServerGone) {
     CPostgresCluster cluster;
     CSite site({.server = SiteServer::Program, .settings = cluster.Settings(DatabaseKind::SqlServer), .start = false});
