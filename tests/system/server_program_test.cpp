@@ -97,6 +97,7 @@ TEST(ServerProgram, SaysWhyItCannotStart) {
     EXPECT_FALSE(site.TryStart());
     EXPECT_EQ(site.WaitForExit(), EXIT_FAILURE);
     EXPECT_THAT(site.Output(), HasSubstr("Server Error: Failed to connect to database!"));
+    EXPECT_THAT(site.Output(), HasSubstr("missing.db: the file does not exist"));
     EXPECT_FALSE(std::filesystem::exists(site.Home().File("missing.db")));
 }
 
