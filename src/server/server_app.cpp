@@ -40,12 +40,13 @@ CGKServerApp::CGKServerApp(Environment environment)
 int CGKServerApp::Run(std::string_view commandLine) {
     const CHome& home = m_environment.home;
     commandLine = Trim(commandLine);
-    if (IsStopSwitch(commandLine)) return StopRunningServer() ? EXIT_SUCCESS : EXIT_FAILURE;
-    // Its lock would make the folder, and the server would then fail on a database that nobody has created.
+    // No server runs there. Its lock would make the folder, and a server would then fail on a database that nobody
+    // has created.
     if (!home.Exists()) {
         if (commandLine.empty()) Report(Notice::HomeMissing, home.Root().string());
-        return EXIT_FAILURE;
+        return IsStopSwitch(commandLine) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
+    if (IsStopSwitch(commandLine)) return StopRunningServer() ? EXIT_SUCCESS : EXIT_FAILURE;
 
     try {
         const auto instance = CInstanceLock::TryAcquire(home, kServerNames.lock);

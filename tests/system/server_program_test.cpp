@@ -118,6 +118,12 @@ TEST(ServerProgram, AndItsWatchdogRefuseAHomeThatDoesNotExist) {
                     HasSubstr(fmt::format("home {} does not exist. GKSetup creates it.", missing.string())));
         EXPECT_FALSE(std::filesystem::exists(missing));
     }
+    CProcess stop = CProcess::Start({.program = ProgramFolder() / kServerNames.file,
+                                     .arguments = {"/STOP"},
+                                     .environment = {"GK_HOME=" + missing.string()}});
+    ASSERT_TRUE(stop.Wait(kPatience));
+    EXPECT_EQ(stop.ExitCode(), EXIT_SUCCESS);
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST(ServerProgram, EndsWhenAnUploadFindsTheDatabaseServerGone) {
