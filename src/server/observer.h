@@ -13,6 +13,7 @@ struct Services;
 enum class Notice {
     AlreadyRunning,
     HomeMissing,         ///< The detail is the home's folder.
+    HomeUnusable,        ///< The detail says why.
     SettingsUnreadable,  ///< The detail says why.
     EngineFailed,
     DatabaseFailed,   ///< The detail says why.

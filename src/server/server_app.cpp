@@ -53,7 +53,7 @@ int CGKServerApp::Run(std::string_view commandLine) {
         if (!instance) Report(Notice::AlreadyRunning, {});
         return instance && commandLine.empty() ? Serve() : EXIT_FAILURE;
     } catch (const std::system_error& error) {
-        Report(Notice::SettingsUnreadable, error.what());
+        Report(Notice::HomeUnusable, error.what());  // Its lock, before any setting is read.
         return EXIT_FAILURE;
     }
 }
