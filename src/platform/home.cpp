@@ -40,6 +40,11 @@ CHome CHome::FromEnvironment() {
     return CHome(chosen.empty() ? UserDataFolder() / "halvex" : chosen);
 }
 
+bool CHome::Exists() const {
+    std::error_code error;
+    return std::filesystem::is_directory(m_root, error);
+}
+
 void CHome::Create() const {
     std::filesystem::create_directories(m_root.parent_path());
     CreatePrivateFolder(m_root);

@@ -9,6 +9,9 @@ namespace gk::server {
 std::string NoticeText(Notice notice, std::string_view detail) {
     switch (notice) {
         case Notice::AlreadyRunning: return "Server is already running now..";
+        case Notice::HomeMissing:
+            return fmt::format("Server Error: The home {} does not exist. GKSetup creates it.", detail);
+        case Notice::HomeUnusable: return fmt::format("Server Error: Failed to use the home!\n{}", detail);
         case Notice::SettingsUnreadable: return fmt::format("Server Error: Failed to read the settings!\n{}", detail);
         case Notice::EngineFailed: return "Failed to initailize HxBioBSP !";
         case Notice::DatabaseFailed: return fmt::format("Server Error: Failed to connect to database!\n{}", detail);

@@ -12,6 +12,8 @@ struct Services;
 /// What the server has to tell its user. Some notices come with a detail.
 enum class Notice {
     AlreadyRunning,
+    HomeMissing,         ///< The detail is the home's folder.
+    HomeUnusable,        ///< The detail says why.
     SettingsUnreadable,  ///< The detail says why.
     EngineFailed,
     DatabaseFailed,   ///< The detail says why.

@@ -40,6 +40,12 @@ CGKServerApp::CGKServerApp(Environment environment)
 int CGKServerApp::Run(std::string_view commandLine) {
     const CHome& home = m_environment.home;
     commandLine = Trim(commandLine);
+    // No server runs there. Its lock would make the folder, and a server would then fail on a database that nobody
+    // has created.
+    if (!home.Exists()) {
+        if (commandLine.empty()) Report(Notice::HomeMissing, home.Root().string());
+        return IsStopSwitch(commandLine) ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
     if (IsStopSwitch(commandLine)) return StopRunningServer() ? EXIT_SUCCESS : EXIT_FAILURE;
 
     try {
@@ -47,7 +53,7 @@ int CGKServerApp::Run(std::string_view commandLine) {
         if (!instance) Report(Notice::AlreadyRunning, {});
         return instance && commandLine.empty() ? Serve() : EXIT_FAILURE;
     } catch (const std::system_error& error) {
-        Report(Notice::SettingsUnreadable, error.what());
+        Report(Notice::HomeUnusable, error.what());  // Its lock, before any setting is read.
         return EXIT_FAILURE;
     }
 }

@@ -1,7 +1,10 @@
 #include "ui/report_delegate.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QTimer>
+#include <QToolTip>
 
 #include "ui/report_model.h"
 
@@ -40,6 +43,19 @@ void CReportDelegate::setEditorData(QWidget* editor, const QModelIndex& cell) co
 void CReportDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& cell) const {
     const int choice = static_cast<QComboBox&>(*editor).currentIndex();
     if (choice >= 0) model->setData(cell, choice, Qt::EditRole);
+}
+
+bool CReportDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                const QModelIndex& cell) {
+    if (event->type() != QEvent::ToolTip || cell.data(Qt::ToolTipRole).isValid()) {
+        return QStyledItemDelegate::helpEvent(event, view, option, cell);
+    }
+    if (sizeHint(option, cell).width() <= option.rect.width()) {
+        QToolTip::hideText();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), cell.data().toString(), view->viewport(), option.rect);
+    return true;
 }
 
 void CReportDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& cell) const {

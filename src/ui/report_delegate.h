@@ -13,6 +13,10 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& cell) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& cell) const override;
 
+    /// A cell too narrow for its text shows the whole text when pointed at.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& cell) override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& cell) const override;
 };

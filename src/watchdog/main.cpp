@@ -65,6 +65,11 @@ int main(int argc, char** argv) try {
     }
     HoldStopSignals();
     const CHome home = CHome::FromEnvironment();
+    // There would be no server to start, and its lock would make the folder.
+    if (!home.Exists()) {
+        fmt::print(stderr, "GKSvrChk: the home {} does not exist. GKSetup creates it.\n", home.Root().string());
+        return EXIT_FAILURE;
+    }
     std::vector<std::string> warnings;
     (void)LoadSettings(home, warnings);  // A file that is wrong ends the program before it does anything.
     for (const std::string& warning : warnings)

@@ -38,5 +38,23 @@ TEST(HeadlessWindows, TheConsoleAndTheMonitorSayWhyTheyCannotOpenAWindowAndEnd) 
     }
 }
 
+// Asking how a window program is used opens no window, with a display or without one.
+TEST(HeadlessWindows, TheConsoleAndTheMonitorSayHowTheyAreUsed) {
+    for (const char* display : {"DISPLAY=", "QT_QPA_PLATFORM=offscreen"}) {
+        for (const std::string_view program : {"GKAdmin", "GKMonitor"}) {
+            SCOPED_TRACE(std::string(program) + " " + display);
+            const CTempHome home;
+            const Path output = home.File("output.txt");
+            CProcess process = CProcess::Start({.program = ProgramFolder() / program,
+                                                .arguments = {"--help"},
+                                                .environment = {home.Variable(), display, "WAYLAND_DISPLAY="},
+                                                .output = output});
+            ASSERT_TRUE(process.Wait(kPatience));
+            EXPECT_EQ(process.ExitCode(), EXIT_SUCCESS);
+            EXPECT_THAT(ReadFile(output).value_or(""), HasSubstr("Usage: " + std::string(program)));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gk::testkit

@@ -1,5 +1,6 @@
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -97,7 +98,45 @@ TEST(ServerProgram, SaysWhyItCannotStart) {
     EXPECT_FALSE(site.TryStart());
     EXPECT_EQ(site.WaitForExit(), EXIT_FAILURE);
     EXPECT_THAT(site.Output(), HasSubstr("Server Error: Failed to connect to database!"));
+    EXPECT_THAT(site.Output(), HasSubstr("missing.db: the file does not exist"));
     EXPECT_FALSE(std::filesystem::exists(site.Home().File("missing.db")));
+}
+
+// A home that does not exist would otherwise get the folder of a lock and then wait for a database that nobody
+// creates; one whose lock cannot be made is not a matter of settings.
+TEST(ServerProgram, AndItsWatchdogSayWhatIsWrongWithTheHome) {
+    const CTempHome parent;
+    const Path missing = parent.File("never-set-up");
+    for (const ProgramNames& names : {kServerNames, kWatchdogNames}) {
+        SCOPED_TRACE(names.file);
+        const Path output = parent.File("output.txt");
+        CProcess program = CProcess::Start(
+            {.program = ProgramFolder() / names.file,
+             .environment = {"GK_HOME=" + missing.string(), "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+             .output = output});
+        ASSERT_TRUE(program.Wait(kPatience));
+        EXPECT_EQ(program.ExitCode(), EXIT_FAILURE);
+        EXPECT_THAT(ReadFile(output).value_or(""),
+                    HasSubstr(fmt::format("home {} does not exist. GKSetup creates it.", missing.string())));
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
+
+    const CTempHome unusable;  // Its lock cannot be made.
+    std::ofstream(unusable.File(CHome::kRuntimeFolder)) << "not a folder";
+    const Path output = unusable.File("output.txt");
+    CProcess server = CProcess::Start({.program = ProgramFolder() / kServerNames.file,
+                                       .environment = {unusable.Variable(), "DISPLAY=", "WAYLAND_DISPLAY="},
+                                       .output = output});
+    ASSERT_TRUE(server.Wait(kPatience));
+    EXPECT_EQ(server.ExitCode(), EXIT_FAILURE);
+    EXPECT_THAT(ReadFile(output).value_or(""), HasSubstr("Server Error: Failed to use the home!"));
+
+    CProcess stop = CProcess::Start({.program = ProgramFolder() / kServerNames.file,
+                                     .arguments = {"/STOP"},
+                                     .environment = {"GK_HOME=" + missing.string()}});
+    ASSERT_TRUE(stop.Wait(kPatience));
+    EXPECT_EQ(stop.ExitCode(), EXIT_SUCCESS);
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST(ServerProgram, EndsWhenAnUploadFindsTheDatabaseServerGone) {

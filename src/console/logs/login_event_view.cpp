@@ -51,7 +51,8 @@ ui::TableLayout<Row> Columns(CEdition edition) {
         {.title = QObject::tr("Terminal ID"), .width = 65, .number = &Row::node},
         {.title = QObject::tr("Terminal Name"), .width = 95, .text = &Row::nodeName},
         {.title = QObject::tr("Authenticate Type"), .width = 110, .text = type},
-        {.title = QObject::tr("Result"), .width = 80, .text = result},
+        // Wide enough for the refusals that doors report most, "Access denied" and "Pass back denied".
+        {.title = QObject::tr("Result"), .width = 100, .text = result},
         {.title = QObject::tr("Function Key"), .width = 50, .text = key, .number = &Row::functionKey},
     };
     if (edition.ShowsLoggedMinutes()) {

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 
 #include "console/shell/dates.h"
+#include "console/shell/forms/fields.h"
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_progress.h"
 #include "console/shell/session/server_session.h"
@@ -19,8 +20,8 @@ COptionBackupPage::COptionBackupPage(const Context& context, const GKDB_SERVEROP
       m_bLocalServer(context.session.IsLocalServer()),
       m_form(new CBackupOptionsForm(context, options, {.daily = tr("Save files day-by-day. ")})),
       m_manualBackup(new QPushButton(tr("&Manual Backup..."))),
-      m_from(new QDateEdit(ui::ToQDate(context.clock.LocalNow()))),
-      m_to(new QDateEdit(ui::ToQDate(context.clock.LocalNow()))),
+      m_from(MakeDateEdit("from", context.edition)),
+      m_to(MakeDateEdit("to", context.edition)),
       m_saveLog(new QPushButton(tr("Save &Log..."))),
       m_progress(new QProgressBar),
       m_count(new QLabel) {
@@ -54,7 +55,7 @@ QGroupBox* COptionBackupPage::MakeLogSaveGroup() {
     auto* range = new QGroupBox(tr("Select Date"));
     auto* dates = new QHBoxLayout(range);
     for (QDateEdit* date : {m_from, m_to}) {
-        date->setCalendarPopup(true);
+        date->setDate(ui::ToQDate(m_context.clock.LocalNow()));
     }
     m_from->setAccessibleName(tr("From"));
     m_to->setAccessibleName(tr("To"));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "console/shell/forms/fields.h"
 #include "console/shell/session/server_session.h"
 #include "platform/clock.h"
 #include "ui/text.h"
@@ -69,9 +70,9 @@ CMessageAddDlg::CMessageAddDlg(const Context& context, QString userId, QWidget* 
       m_context(context),
       m_userId(std::move(userId)),
       m_lines(new CMessageLines),
-      m_date(new QDateEdit(ui::ToQDate(context.clock.LocalNow()))) {
+      m_date(MakeDateEdit("date", context.edition)) {
     setWindowTitle(tr("Add New Message"));
-    m_date->setCalendarPopup(true);
+    m_date->setDate(ui::ToQDate(context.clock.LocalNow()));
     auto* dateGroup = new QGroupBox(tr("Target date"));
     (new QVBoxLayout(dateGroup))->addWidget(m_date);
     auto* linesGroup = new QGroupBox(tr("New Message"));

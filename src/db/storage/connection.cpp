@@ -1,6 +1,8 @@
 #include "db/storage/connection.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include <fmt/format.h>
 #include <sql.h>
@@ -63,6 +65,11 @@ void CConnection::Connect(const DataSource& source) {
     if (source.IsFile()) {
         // The driver knows no quoting, so the rest of such a path would be taken for options.
         if (source.name.find(';') != std::string::npos) throw ConnectFailure(source, "the path holds a semicolon");
+        // The driver says only that it failed, which tells an installation that was never set up from nothing.
+        std::error_code error;
+        if (!std::filesystem::exists(source.name, error) && !error) {
+            throw ConnectFailure(source, "the file does not exist");
+        }
         const std::string text = fmt::format("Driver=SQLite3;Database={};{}", source.name, kFileOptions);
         outcome = SQLDriverConnect(m_connection.Get(), nullptr, AsOdbcText(text), SQL_NTS, nullptr, 0, nullptr,
                                    SQL_DRIVER_NOPROMPT);

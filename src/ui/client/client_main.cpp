@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -16,8 +17,31 @@
 #include "ui/desktop.h"
 
 namespace gk::ui {
+namespace {
+
+constexpr std::string_view kConsoleUsage = R"(Usage: GKAdmin
+Portiva, the administration console. It logs in to the server whose address and port its log-in dialog's
+Settings... hold; in the server's home ($GK_HOME, else halvex under the XDG data folder) it follows the server's
+console port. Its first start on a new server sets the server up.
+
+  --help   shows this and ends
+)";
+
+constexpr std::string_view kMonitorUsage = R"(Usage: GKMonitor
+Vigilo, the event monitor: shows the accesses at the doors and the state of the terminals as they happen. The
+console's Monitoring command starts it logged in; started by hand, it asks for a manager's log-in.
+
+  --help   shows this and ends
+)";
+
+}  // namespace
 
 int ClientMain(int argc, char** argv, Product product, const ClientProgram& program) {
+    // Every other argument is Qt's, such as -geometry.
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::cout << (product == Product::Monitor ? kMonitorUsage : kConsoleUsage);
+        return EXIT_SUCCESS;
+    }
     // Without a display Qt would abort with a note about its plugins; whoever typed the command learns the cause.
     if (!HasDisplay()) {
         std::cerr << program_invocation_short_name

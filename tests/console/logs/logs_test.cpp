@@ -1,5 +1,8 @@
 // The authentication log, its search and its details, against the real server and a virtual terminal.
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include "console/logs/login_event_view.h"
 #include "console/logs/login_info_sheet.h"
 #include "protocol/setting_names.h"
@@ -14,6 +17,9 @@ using testing::ElementsAre;
 
 constexpr int kNameColumn = 2;
 constexpr std::uint8_t kFailed = 1;
+constexpr std::uint8_t kDenied = 2;
+constexpr std::uint8_t kCaptureTimedOut = 5;
+constexpr std::uint8_t kPassBack = 6;
 constexpr std::uint8_t kSecurePassword = 8;
 
 /// The clock must outlive the site.
@@ -33,7 +39,7 @@ protected:
                         .validFrom = At(2004, 3, 5),
                         .validUntil = At(9999, 1, 1)});
         m_site.AddUser({.id = "0003", .name = "Bob"});
-        CVirtualTerminal& door = m_site.AddTerminal({.node = 3, .clock = &m_clock});
+        CVirtualTerminal& door = *(m_door = &m_site.AddTerminal({.node = 3, .clock = &m_clock}));
         const std::pair<const char*, std::uint8_t> events[] = {
             {"0002", 0}, {"0003", kFailed}, {"0002", kSecurePassword}};
         for (const auto& [user, result] : events) {
@@ -41,6 +47,8 @@ protected:
             m_clock.Advance(std::chrono::seconds(1));
         }
     }
+
+    CVirtualTerminal* m_door = nullptr;
 
     ui::CReportListCtrl& OpenLog(int edition = 0, const CSettings& settings = {}) {
         return Open("Authentication Log", {.edition = edition, .settings = settings, .clock = &m_clock});
@@ -78,6 +86,30 @@ TEST_F(AccessLog, EditionsShowTheUserAndTheMinutesTheirWay) {
     EXPECT_EQ(RowTexts(OpenLog(2), 0).at(1), "****");
     EXPECT_EQ(RowTexts(OpenLog(35), 0).at(1), "2");
     EXPECT_EQ(RowTexts(OpenLog(28), 0).last(), "30");
+}
+
+// The refusals that doors report most read whole at the column's first width; longer texts show when pointed at.
+TEST_F(AccessLog, ShowsTheCommonRefusalsWhole) {
+    constexpr int kResultColumn = 7;
+    for (const std::uint8_t result : {kCaptureTimedOut, kDenied, kPassBack}) {
+        EXPECT_EQ(m_door->UploadAccess("0003", AuthRequestKind::Password, result), kOk);
+        m_clock.Advance(std::chrono::seconds(1));
+    }
+    auto& list = OpenLog();
+    ASSERT_THAT(ColumnTexts(list, kResultColumn).first(3),
+                ElementsAre("Pass back denied", "Access denied", "Time out - Fingerprint capture"));
+    for (int row = 0; row < 2; ++row) {
+        QStyleOptionViewItem option;
+        option.initFrom(&list);
+        const QModelIndex cell = list.model()->index(row, kResultColumn);
+        EXPECT_GE(list.columnWidth(kResultColumn), list.itemDelegateForIndex(cell)->sizeHint(option, cell).width());
+    }
+    SaveScreenshot(*list.window(), "access_log_refusals");
+
+    const QRect timedOut = list.visualRect(list.model()->index(2, kResultColumn));
+    QHelpEvent pointed(QEvent::ToolTip, timedOut.center(), list.viewport()->mapToGlobal(timedOut.center()));
+    QApplication::sendEvent(list.viewport(), &pointed);
+    EXPECT_EQ(QToolTip::text(), "Time out - Fingerprint capture");
 }
 
 TEST_F(AccessLog, EnterOpensTheEventWithItsUser) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include <QDateEdit>
 #include <QFileDialog>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -361,6 +362,7 @@ TEST_F(ManualLogSave, DayByDayWritesTheDaysFileNewestFirst) {
     const QString chosen = QString::fromStdString((m_site.Home().Folder(CHome::kTextLogFolder) / "log.log").string());
     InSheet([&](COptionSheet& sheet) {
         ShowPage(sheet, "Backups");
+        EXPECT_EQ(Find<QDateEdit>(sheet, "from").text(), "2024-03-04");  // As the console shows dates elsewhere.
         EXPECT_FALSE(Button(sheet, "Save &Log...").isEnabled());
         Click(sheet, "Save log in text");
         Click(sheet, "Save files day-by-day. ");

@@ -1,5 +1,6 @@
 // The default terminal message and a user's own messages, against the real server.
 
+#include <QDateEdit>
 #include <QTreeWidget>
 
 #include "console/shell/frame/views.h"
@@ -83,6 +84,9 @@ TEST_F(TerminalMessages, AUserHasOneMessageADayWhichThePageAddsAndDeletes) {
         ExpectRefusal(page, "Delete", "Selete a message that you want to delete.");
         for (const QString& complaint : {QString(), QString("The date is already exist.")}) {
             const auto adding = WhenShown<CMessageAddDlg>([&](CMessageAddDlg& dialog) {
+                // The day reads as it will in the list.
+                EXPECT_EQ(Find<QDateEdit>(dialog, "date").text(),
+                          ui::FormatDate(m_console->Context().clock.LocalNow(), CEdition(kEdition)));
                 Fill(dialog, "1 :", "OPEN");
                 SaveScreenshot(dialog, "add_message");
                 if (complaint.isEmpty()) {
