@@ -162,6 +162,37 @@ TEST(RecognitionTest, TheBestPairingIsTheOneThatAThoroughComparisonScores) {
     }
 }
 
+// The same pairs count for more when the surroundings of their minutiae agree, and for less when either minutia has a
+// partner in the other print whose surroundings are more like its own.
+TEST(RecognitionTest, PairsCountByHowAlikeTheirSurroundingsAre) {
+    const PreparedTemplate probe = Prepare(Synthetic(3, 0));
+    Pairing pairing{.alignment = {.turn = 0, .rotation = UnitVector(0)}};
+    for (std::size_t index = 0; index < probe.features.size(); ++index) {
+        pairing.pairs.push_back(
+            {.probe = static_cast<std::uint8_t>(index), .stored = static_cast<std::uint8_t>(index)});
+    }
+    const auto withCylinders = [&](auto cylinderOf) {
+        PreparedTemplate stored = probe;
+        for (std::size_t index = 0; index < stored.features.size(); ++index) {
+            stored.features[index].cylinder = cylinderOf(index);
+        }
+        return stored;
+    };
+    const PreparedTemplate unlike = withCylinders([](std::size_t) { return Cylinder{}; });
+    // Stored feature i has the surroundings of the probe's feature i + 1, so no feature of the probe is paired with the
+    // stored one most like it.
+    const PreparedTemplate shifted =
+        withCylinders([&](std::size_t index) { return probe.features[(index + 1) % probe.features.size()].cylinder; });
+    const BestLikenesses noneBetter{};
+    BestLikenesses allBetter;
+    allBetter.fill(1);
+
+    const float alone = ScorePairing(probe, unlike, pairing, noneBetter);
+    EXPECT_GT(ScorePairing(probe, probe, pairing), 1.2F * alone);
+    EXPECT_LE(ScorePairing(probe, unlike, pairing, allBetter), 0.75F * alone);
+    EXPECT_LT(ScorePairing(probe, shifted, pairing, noneBetter), 0.9F * alone);
+}
+
 /// All equally clear but one.
 Template Lattice(std::size_t count, std::size_t unclear) {
     return testkit::Lattice(

@@ -27,9 +27,17 @@ struct Feature {
 
     /// Turns common bits into a similarity: about `kScaleUnit` over the root of the number of bits.
     std::uint16_t scale = 0;
+
+    /// How alike the surroundings of this feature of a probe and one of a stored template are, from 0 for nothing in
+    /// common towards 1, as the likenesses of a comparison are found.
+    float SimilarityTo(const Feature& stored) const;
 };
 
 inline constexpr float kScaleUnit = 4096;
+
+inline float Feature::SimilarityTo(const Feature& stored) const {
+    return static_cast<float>(cylinder.CommonBits(stored.cylinder) * scale) * (stored.scale / Square(kScaleUnit));
+}
 
 /// A template that is ready to be compared. It takes up to 2.9 kB.
 struct PreparedTemplate {

@@ -11,9 +11,6 @@
 namespace gk::fingerprint {
 namespace {
 
-/// 60 degrees, and a little for the error of a direction.
-constexpr int kMaxTurn = 46;
-
 constexpr std::size_t kWords = std::tuple_size_v<decltype(Cylinder::words)>;
 
 /// A candidate's common bits times its scale, and below those its place in the window. As one number, the best is
@@ -165,10 +162,10 @@ CLikenessFinder::CLikenessFinder(const PreparedTemplate& probe)
         m_scales[at] = feature.scale;
     }
     for (int direction = 0; direction < kFullTurn; ++direction) {
-        const auto lowest = static_cast<Angle>(direction - kMaxTurn);
+        const auto lowest = static_cast<Angle>(direction - kMaxPartnerTurn);
         for (const Feature& feature : probe.features) {
             m_windows[direction].begin += feature.minutia.direction < lowest;
-            m_windows[direction].size += AngleBetween(feature.minutia.direction, direction) <= kMaxTurn;
+            m_windows[direction].size += AngleBetween(feature.minutia.direction, direction) <= kMaxPartnerTurn;
         }
     }
 }
@@ -183,6 +180,26 @@ std::size_t CLikenessFinder::Collect(const PreparedTemplate& stored, Share share
                           .windows = m_windows,
                           .probeSize = m_probeSize,
                           .found = found.data()});
+}
+
+BestLikenesses BestOfEach(std::span<const Likeness> likenesses) {
+    BestLikenesses best{};
+    for (const Likeness& likeness : likenesses) {
+        best[likeness.stored] = likeness.similarity;
+    }
+    return best;
+}
+
+BestLikenesses BestOfEach(const PreparedTemplate& probe, const PreparedTemplate& stored) {
+    BestLikenesses best{};
+    for (std::size_t index = 0; index < stored.features.size() && index < kMaxMinutiae; ++index) {
+        const Feature& feature = stored.features[index];
+        for (const Feature& candidate : probe.features) {
+            if (AngleBetween(candidate.minutia.direction, feature.minutia.direction) > kMaxPartnerTurn) continue;
+            best[index] = std::max(best[index], candidate.SimilarityTo(feature));
+        }
+    }
+    return best;
 }
 
 std::span<Likeness> KeepBest(std::span<Likeness> likenesses, std::size_t limit) {

@@ -9,6 +9,10 @@
 
 namespace gk::fingerprint {
 
+/// Two features can be one minutia only if their directions differ by at most this many `Angle` steps: 60 degrees, and
+/// a little for the error of a direction.
+inline constexpr int kMaxPartnerTurn = 46;
+
 /// A feature of the probe and one of a stored template whose surroundings are alike.
 struct Likeness {
     float similarity;  ///< From 0 for nothing in common towards 1.
@@ -53,6 +57,16 @@ private:
     /// For each direction of a stored feature, the part of the ring that holds its possible partners.
     std::array<Window, kFullTurn> m_windows{};
 };
+
+/// For each stored feature, the similarity of the feature of the probe that is most like it among those that could be
+/// its partner, or 0 when none has anything in common with it.
+using BestLikenesses = std::array<float, kMaxMinutiae>;
+
+/// As they are among the pairs that `CLikenessFinder::Collect` writes, given every stored feature.
+BestLikenesses BestOfEach(std::span<const Likeness> likenesses);
+
+/// The same found directly, for a pairing that was not found by a comparison.
+BestLikenesses BestOfEach(const PreparedTemplate& probe, const PreparedTemplate& stored);
 
 /// Moves the `limit` most similar pairs to the front, the best first, and returns them. Which pairs, and in which
 /// order, does not depend on the order in which they come, so a search that collects them in parts gets what a

@@ -178,6 +178,7 @@ float CMatcher::Compare(const PreparedTemplate& stored, Effort effort, Pairing* 
     } else {
         count = m_likenesses.Collect(stored, {}, likenesses);
     }
+    const BestLikenesses bestOfStored = BestOfEach(std::span(likenesses).first(count));
     std::array<Voter, kMaxVoters> storage;
     const std::span<Voter> voters =
         MakeVoters(m_probe, stored, KeepBest(std::span(likenesses).first(count), kMaxVoters), storage);
@@ -190,7 +191,7 @@ float CMatcher::Compare(const PreparedTemplate& stored, Effort effort, Pairing* 
         const Voter& leader = *std::ranges::max_element(voters, {}, &Voter::support);
         if (leader.support <= minSupport) break;
         Pairing pairing = GrowPairing(m_probe, stored, TakeSeeds(voters, leader));
-        const float score = ScorePairing(m_probe, stored, pairing);
+        const float score = ScorePairing(m_probe, stored, pairing, bestOfStored);
         if (bestPairing != nullptr && (attempt == 0 || score > best)) *bestPairing = std::move(pairing);
         best = std::max(best, score);
     }

@@ -11,6 +11,15 @@ namespace {
 constexpr float kSameKindBonus = 0.16F;
 constexpr float kMisfitPenalty = 1.2F;
 
+// Strangers pair minutiae that an alignment happens to bring together, whose neighbours seldom agree; an owner's pairs
+// are the same minutia with the same neighbours, and a cylinder is small enough to stay alike where the skin
+// stretches. So a pair counts in full only when neither of its minutiae has a partner in the other print whose
+// surroundings are more alike, and at this share otherwise; and it is worth this much more for each unit by which its
+// two surroundings are more alike than the floor, which strangers' pairs seldom reach.
+constexpr float kRivalledPairShare = 0.75F;
+constexpr float kAlikeWeight = 4;
+constexpr float kAlikeFloor = 0.5F;
+
 /// A minutia without a partner raises the doubt by its quality, from 0 to 1, but on average by no less than this.
 /// Otherwise a crowd of guesses that all claim to be unclear would cost nothing.
 constexpr float kMinLoneDoubt = 0.3F;
@@ -32,6 +41,21 @@ constexpr float kChancePairWeight = 0.1F;
 constexpr float kScoreUnit = 8;
 
 using FeatureSet = std::bitset<kMaxMinutiae>;
+
+/// What a pair is worth for how alike the surroundings of its minutiae are, beside its place and kind.
+float Alikeness(const PreparedTemplate& probe, const PreparedTemplate& stored, const Pair& pair, float worth,
+                const BestLikenesses& ofStored) {
+    const Feature& inProbe = probe.features[pair.probe];
+    const Feature& inStored = stored.features[pair.stored];
+    const float similarity = inProbe.SimilarityTo(inStored);
+    const auto isRival = [&](const Feature& candidate) {
+        return AngleBetween(candidate.minutia.direction, inProbe.minutia.direction) <= kMaxPartnerTurn &&
+               inProbe.SimilarityTo(candidate) > similarity;
+    };
+    // The comparison knows each stored feature's best partner; the probe's side is only looked at when that is this.
+    const bool isRivalled = ofStored[pair.stored] > similarity || std::ranges::any_of(stored.features, isRival);
+    return (isRivalled ? kRivalledPairShare * worth : worth) + kAlikeWeight * std::max(similarity - kAlikeFloor, 0.0F);
+}
 
 /// The minutiae of one print that lie where the other has skin but have no partner.
 struct Lone {
@@ -74,12 +98,18 @@ Overlap FindOverlap(const COrientationGrid& probe, const COrientationGrid& store
 }  // namespace
 
 float ScorePairing(const PreparedTemplate& probe, const PreparedTemplate& stored, const Pairing& pairing) {
+    return ScorePairing(probe, stored, pairing, BestOfEach(probe, stored));
+}
+
+float ScorePairing(const PreparedTemplate& probe, const PreparedTemplate& stored, const Pairing& pairing,
+                   const BestLikenesses& ofStored) {
     float support = 0;
     FeatureSet pairedInProbe;
     FeatureSet pairedInStored;
     for (const Pair& pair : pairing.pairs) {
         const bool isSameKind = probe.features[pair.probe].minutia.fork == stored.features[pair.stored].minutia.fork;
-        support += 1 + (isSameKind ? kSameKindBonus : 0) - kMisfitPenalty * pair.misfit;
+        const float worth = 1 + (isSameKind ? kSameKindBonus : 0) - kMisfitPenalty * pair.misfit;
+        support += Alikeness(probe, stored, pair, worth, ofStored);
         pairedInProbe[pair.probe] = true;
         pairedInStored[pair.stored] = true;
     }

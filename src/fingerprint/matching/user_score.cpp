@@ -8,7 +8,7 @@
 namespace gk::fingerprint {
 namespace {
 
-// Strangers reach 7.6 to 10.2 at 1e-2 on the sensors that the thresholds were fitted on. Below this floor the
+// Strangers reach 6.2 to 8.6 at 1e-2 on the sensors that the thresholds were fitted on. Below this floor the
 // second score is what strangers have too; above it, it counts at this weight.
 constexpr float kSecondSampleFloor = 9;
 constexpr float kSecondSampleWeight = 0.75F;
