@@ -1,7 +1,10 @@
 #include "server/terminals/terminal_jobs.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <future>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -14,6 +17,37 @@ namespace gk::server {
 namespace {
 
 using namespace std::chrono_literals;
+
+/// A task that runs until it is released, as for a terminal that does not answer. It is released when it goes at the
+/// latest, so that a test that fails does not hang.
+class CHang {
+public:
+    CHang() = default;
+    CHang(const CHang&) = delete;
+    CHang& operator=(const CHang&) = delete;
+    ~CHang() { Release(); }
+
+    CTerminalJobs::Task Task() const {
+        return [started = m_started, released = m_released] {
+            *started = true;
+            released.wait();
+        };
+    }
+
+    [[nodiscard]] bool AwaitStart() const {
+        return testkit::Eventually([&] { return m_started->load(); });
+    }
+
+    void Release() {
+        if (!std::exchange(m_isReleased, true)) m_release.set_value();
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_started = std::make_shared<std::atomic<bool>>(false);
+    std::promise<void> m_release;
+    std::shared_future<void> m_released = m_release.get_future().share();
+    bool m_isReleased = false;
+};
 
 class TerminalJobs : public testing::Test {
 protected:
@@ -51,8 +85,10 @@ protected:
     std::mutex m_mutex;
     std::string m_ran;
     std::atomic<bool> m_threadsRefused = false;  // As by a system that has no thread to give.
+    std::atomic<int> m_workersStarted = 0;
     CTerminalJobs m_jobs{m_clock, [this](std::function<void()> work) {
                              if (m_threadsRefused) throw std::system_error(EAGAIN, std::generic_category());
+                             ++m_workersStarted;
                              return std::jthread(std::move(work));
                          }};
 };
@@ -60,14 +96,9 @@ protected:
 // A terminal whose task waits holds up only its own later tasks; every other terminal's run meanwhile, and its own
 // follow in their order once it answers.
 TEST_F(TerminalJobs, ATaskThatWaitsHoldsUpOnlyItsOwnTerminal) {
-    std::promise<void> answer;
-    std::shared_future<void> answered = answer.get_future().share();
-    std::atomic<bool> waiting = false;
-    m_jobs.Post(1, [&, answered] {
-        waiting = true;
-        answered.wait();
-    });
-    ASSERT_TRUE(testkit::Eventually([&] { return waiting.load(); }));
+    CHang hang;
+    m_jobs.Post(1, hang.Task());
+    ASSERT_TRUE(hang.AwaitStart());
     m_jobs.Post(1, Note('a'));
     m_jobs.Post(1, Note('b'), 5ms);
     for (NodeId node = 2; node <= kMaxNodeId; ++node) {
@@ -83,7 +114,7 @@ TEST_F(TerminalJobs, ATaskThatWaitsHoldsUpOnlyItsOwnTerminal) {
     std::ranges::sort(ran);
     EXPECT_EQ(ran, std::string(kMaxNodeId - 1, 'x') + "y");
 
-    answer.set_value();
+    hang.Release();
     m_jobs.Flush();
     EXPECT_EQ(Ran(), "ab");
 }
@@ -126,9 +157,9 @@ TEST_F(TerminalJobs, StopWaitsForTheRunningTasksAndRunsNoOther) {
     EXPECT_EQ(Ran(), "");
 }
 
-// Of the tasks of one kind for a terminal, only the latest that has not started runs, and not before its own delay:
-// whether the earlier one waits for its time or, due already, for its terminal. Other kinds, other terminals and a task
-// that has started are left alone.
+// Of the tasks of one kind for a terminal, only the latest that has not started runs. One that waits for its time is
+// put off to the latest delay; one that is due already keeps its place in the terminal's queue, or a task posted again
+// and again would never run. Other kinds, other terminals and a task that has started are left alone.
 TEST_F(TerminalJobs, AMergedTaskTakesThePlaceOfTheOneOfItsKindThatHasNotStarted) {
     m_jobs.PostMerged(1, MergedTask::Delivery, Note('a'), 1s);
     m_jobs.PostMerged(1, MergedTask::ApbValue, Note('v'), 1s);
@@ -140,30 +171,23 @@ TEST_F(TerminalJobs, AMergedTaskTakesThePlaceOfTheOneOfItsKindThatHasNotStarted)
     EXPECT_EQ(ran, "ov");
     EXPECT_EQ(Advance(900ms), "b");
 
-    std::promise<void> answer;
-    std::atomic<bool> waiting = false;
-    m_jobs.PostMerged(
-        1, MergedTask::Delivery,
-        [&, answered = answer.get_future().share()] {
-            waiting = true;
-            answered.wait();
-        },
-        1s);
+    CHang hang;
+    m_jobs.PostMerged(1, MergedTask::Delivery, hang.Task(), 1s);
     m_clock.Advance(1s);
-    ASSERT_TRUE(testkit::Eventually([&] { return waiting.load(); }));
+    ASSERT_TRUE(hang.AwaitStart());
     m_jobs.PostMerged(1, MergedTask::Delivery, Note('c'), 1s);  // Behind the one that runs.
     m_clock.Advance(1s);
-    m_jobs.PostMerged(1, MergedTask::Delivery, Note('d'), 1s);  // Due and waiting for the terminal: replaced.
     m_jobs.Post(1, Note('n'));
-    m_clock.Advance(500ms);
-    answer.set_value();
+    m_jobs.PostMerged(1, MergedTask::Delivery, Note('d'), 1s);  // Due and waiting for the terminal: in its place.
+    m_jobs.PostMerged(1, MergedTask::Delivery, Note('e'), 1s);
+    hang.Release();
     m_jobs.Flush();
-    EXPECT_EQ(Ran(), "n");
-    EXPECT_EQ(Advance(500ms), "d");
+    EXPECT_EQ(Ran(), "en");
+    EXPECT_EQ(Advance(1s), "");
 }
 
-// Tasks that no thread can be started for hold up neither a flush nor the stop. They wait, and a worker that the system
-// gives a second later runs them.
+// Tasks that no thread can be started for hold up no flush. They wait, and a worker that the system gives a second
+// later runs them.
 TEST_F(TerminalJobs, TasksForWhichNoThreadCanBeStartedWaitWithoutHoldingUpAFlush) {
     m_threadsRefused = true;
     m_jobs.Post(1, Note('a'));
@@ -176,28 +200,62 @@ TEST_F(TerminalJobs, TasksForWhichNoThreadCanBeStartedWaitWithoutHoldingUpAFlush
     m_jobs.Post(3, Note('c'));
     m_jobs.Flush();
     EXPECT_EQ(Ran(), "c");
+}
 
+// When threads can be had again, every terminal that waited for one meanwhile gets a worker of its own, so one that
+// does not answer holds up none of the others.
+TEST_F(TerminalJobs, TerminalsThatWaitedForThreadsGetAWorkerEachOnceThreadsReturn) {
+    CHang first;
+    m_jobs.Post(1, first.Task());
+    ASSERT_TRUE(first.AwaitStart());
     m_threadsRefused = true;
-    m_jobs.Post(4, Note('d'));
-    m_jobs.Stop();
+    CHang second;
+    m_jobs.Post(2, second.Task());
+    m_jobs.Post(3, Note('x'));
+    m_jobs.Post(4, Note('y'));
+
+    m_threadsRefused = false;
+    m_clock.Advance(1s);
+    EXPECT_TRUE(second.AwaitStart());
+    EXPECT_EQ(AwaitSorted(2), "xy");
 }
 
 // When no further worker can be started, the one that there is serves the other terminals once it is free.
 TEST_F(TerminalJobs, TheWorkersThatThereAreServeEveryTerminalWhenNoMoreCanStart) {
-    std::promise<void> answer;
-    std::atomic<bool> waiting = false;
-    m_jobs.Post(1, [&, answered = answer.get_future().share()] {
-        waiting = true;
-        answered.wait();
-    });
-    ASSERT_TRUE(testkit::Eventually([&] { return waiting.load(); }));
+    CHang hang;
+    m_jobs.Post(1, hang.Task());
+    ASSERT_TRUE(hang.AwaitStart());
     m_threadsRefused = true;
     m_jobs.Post(2, Note('x'));
     m_jobs.Post(3, Note('y'));
     m_jobs.Post(1, Note('z'));
-    answer.set_value();
+    hang.Release();
     m_jobs.Flush();
     EXPECT_EQ(AwaitSorted(3), "xyz");
+}
+
+// The stop waits only for the tasks that run. What waits behind them, or for a thread that the system refused, is
+// dropped, and the workers that finish take up nothing and start no other.
+TEST_F(TerminalJobs, AfterTheStopNothingRunsAndNoWorkerStarts) {
+    std::array<CHang, 4> hangs;
+    for (NodeId node = 1; node <= 4; ++node) {
+        m_jobs.Post(node, hangs[node - 1].Task());
+        ASSERT_TRUE(hangs[node - 1].AwaitStart());
+        m_jobs.Post(node, Note('a'));
+    }
+    m_threadsRefused = true;
+    m_jobs.Post(5, Note('r'));
+    m_threadsRefused = false;
+    const int started = m_workersStarted;
+
+    auto stopped = std::async(std::launch::async, [&] { m_jobs.Stop(); });
+    m_jobs.Flush();  // Returns, while the tasks still run, once the stop has begun.
+    for (CHang& hang : hangs)
+        hang.Release();
+    stopped.get();
+    EXPECT_EQ(m_workersStarted, started);
+    m_clock.Advance(1s);
+    EXPECT_EQ(Ran(), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "console/shared/user_columns.h"
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"
+#include "protocol/privilege_records.h"
 
 namespace gk::console {
 
@@ -67,7 +68,14 @@ std::optional<std::vector<NodeRow>> LoadScopeNodeCandidates(const Context& conte
 }
 
 std::optional<std::vector<UserRow>> LoadScopeUserCandidates(const Context& context) {
-    return CUserListLoader(context).Start({.search = UserSearch::Ordinary});
+    const CServerSession& session = context.session;
+    if (session.IsSuperManager()) return CUserListLoader(context).Start({.search = UserSearch::Ordinary});
+
+    // His scope may hold operators too, whom only a manager hands on.
+    auto users =
+        CUserListLoader(context).Start({.privilege = session.LoginPrivilegeId(), .search = UserSearch::InScope});
+    if (users) std::erase_if(*users, [](const UserRow& user) { return IsOperatorPrivilege(user.privilege); });
+    return users;
 }
 
 ui::TableLayout<UserRow> ScopeUserColumns(const Context& context) {

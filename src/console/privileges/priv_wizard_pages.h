@@ -59,7 +59,8 @@ private:
 
 /// The terminals that a privilege's scope can take.
 std::optional<std::vector<NodeRow>> LoadScopeNodeCandidates(const Context& context);
-/// The users that it can take.
+/// The users that it can take from the operator: from a manager every ordinary user and visitor, from an operator bound
+/// to a scope only those of his own.
 std::optional<std::vector<UserRow>> LoadScopeUserCandidates(const Context& context);
 
 ui::TableLayout<UserRow> ScopeUserColumns(const Context& context);

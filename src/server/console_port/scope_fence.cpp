@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
-#include <vector>
 
+#include "db/api/privileges.h"
+#include "db/api/users.h"
 #include "protocol/console_requests.h"
 #include "protocol/message_records.h"
+#include "protocol/user_lists.h"
 
 namespace gk::server::console_port {
 namespace {
@@ -19,7 +21,6 @@ enum class Subject {
     ScopeAndNode,   ///< L privilege, L node; node 0 stands for all of them.
     ScopeAndUser,   ///< L privilege, T user.
     UserIntoScope,  ///< L privilege, T user, who must exist: a scope made ready for one to come would take him in.
-    GroupMembers,   ///< L group, I force: with force, every member of the group changes with it.
     MessageOwner,   ///< The user of a GKDB_CUSTOMMESSAGE; an empty one is everybody's message.
     Newcomer,       ///< L the scope that a new user or terminal enters: none, or the operator's own.
 };
@@ -78,8 +79,6 @@ constexpr Fenced kFenced[] = {
     {PVREQ_ADD_USER_TO_PRIV_USER, Subject::UserIntoScope},
     {PVREQ_REMOVE_USER_FROM_PRIV_USER, Subject::ScopeAndUser},
 
-    {PVREQ_DELETE_GROUP_INFO, Subject::GroupMembers},
-
     {PVREQ_REGISTER_CUSTOM_MESSAGE, Subject::MessageOwner},
     {PVREQ_UPDATE_CUSTOM_MESSAGE, Subject::MessageOwner},
     {PVREQ_DELETE_MESSAGE_INFO, Subject::User},
@@ -122,24 +121,38 @@ ResultCode CheckEntrant(const Request& request, std::int32_t privilege, const st
     return CheckMember(request, privilege, *user);
 }
 
-/// Without force a group that has members is not deleted, so only a forced deletion can reach them. Group 0 stands for
-/// none, and its deletion moves nobody.
-ResultCode CheckGroupMembers(const Request& request, std::int32_t privilege, std::int32_t group, bool force) {
-    constexpr std::int32_t kNoGroup = 0;
-    if (!force || group == kNoGroup) return kOk;
-    const std::vector<UserCacheEntry> members =
-        request.services.users.Select([group](const UserCacheEntry& user) { return user.record.groupid == group; });
-    for (const UserCacheEntry& member : members) {
-        if (const ResultCode result = CheckMember(request, privilege, member); result != kOk) return result;
-    }
-    return kOk;
-}
-
 }  // namespace
 
 bool IsWithinScope(const Request& request, std::string_view userId) {
     const std::int32_t privilege = request.console.ScopePrivilege();
     return privilege == 0 || CheckUser(request, privilege, std::string(userId)) == kOk;
+}
+
+ResultCode CheckGroupMembers(const Request& request, std::int32_t group, std::span<const UserCacheEntry> members) {
+    const std::int32_t privilege = request.console.ScopePrivilege();
+    if (privilege == 0 || members.empty()) return kOk;
+
+    // One count of the members inside the scope, however large the group, against those who must be: all but the
+    // operator himself, who lies inside every scope whether his own holds him or not.
+    GKDB_USERQUERY query{
+        .privid = privilege, .listtype = UserListType::ScopedNames, .searchtype = UserSearch::GroupInScope};
+    query.keyword = std::to_string(group);
+    std::int32_t inside = 0;
+    if (const ResultCode result = db::GKDB_GetPrivUserCount(request.Db(), &query, &inside, nullptr); result != kOk) {
+        return result;
+    }
+    auto mustBeInside = static_cast<std::int32_t>(members.size());
+    const auto self = std::ranges::find_if(
+        members, [&](const UserCacheEntry& member) { return request.console.IsOperator(member.record.userid.View()); });
+    if (self != members.end()) {
+        const std::string userId = self->record.userid.String();
+        std::int32_t selfInside = 0;
+        const ResultCode result = db::GKDB_CheckPrivUser(request.Db(), privilege, userId.c_str(), &selfInside, nullptr);
+        if (result != kOk) return result;
+        inside -= selfInside;
+        --mustBeInside;
+    }
+    return inside < mustBeInside ? GKSERVER_ERROR_USERNOTADMIN : kOk;
 }
 
 ResultCode CheckScope(const Request& request) {
@@ -174,10 +187,6 @@ ResultCode CheckScope(const Request& request) {
         case Subject::UserIntoScope:
             arguments.ReadNumber();
             return CheckEntrant(request, privilege, std::string(arguments.ReadText()));
-        case Subject::GroupMembers: {
-            const std::int32_t group = arguments.ReadSigned();
-            return CheckGroupMembers(request, privilege, group, arguments.ReadNumber() != 0);
-        }
     }
     return kOk;
 }

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "server/console_port/request.h"
+#include "server/users/user_cache_entry.h"
 
 // An operator whose privilege has a scope works only on the terminals and users in it. Fenced is every request that
 // changes a terminal or a user who exists, or makes a terminal act (its door, sensor, connection, firmware, stored
 // users), and every read of a user's fingerprints or of the users that a terminal stores. Into a scope such an operator
 // puts only ordinary users and visitors who exist and lie in his own. A forced deletion of a group changes its members,
-// who must then all lie inside. Lists choose their scope in their queries, and they, the records of users and terminals
-// and a terminal's settings, clock and menus stay open to reads, as the monitor reads them of every terminal and user;
-// the passwords and cards of users outside the scope read as empty. The operator's own record and a user who does not
-// exist yet lie inside every scope; a user or terminal that the operator registers enters no scope but his.
+// who must then all lie inside; the deletion checks that on the members that it moves, under its own lock. Lists choose
+// their scope in their queries, and they, the records of users and terminals and a terminal's settings, clock and menus
+// stay open to reads, as the monitor reads them of every terminal and user; the passwords and cards of users outside
+// the scope read as empty. The operator's own record and a user who does not exist yet lie inside every scope; a user
+// or terminal that the operator registers enters no scope but his.
 
 namespace gk::server::console_port {
 
@@ -20,5 +24,9 @@ bool IsWithinScope(const Request& request, std::string_view userId);
 
 /// `GKSERVER_ERROR_USERNOTADMIN` when the request names a terminal or an existing user outside the operator's scope.
 ResultCode CheckScope(const Request& request);
+
+/// `GKSERVER_ERROR_USERNOTADMIN` when a member of the group that the operator deletes with force lies outside his
+/// scope. `members` are all that the deletion moves out of the group.
+ResultCode CheckGroupMembers(const Request& request, std::int32_t group, std::span<const UserCacheEntry> members);
 
 }  // namespace gk::server::console_port

@@ -32,14 +32,16 @@ void CTerminalJobs::PostMerged(NodeId node, MergedTask kind, Task task, Duration
     if (m_stopped) return;
     MoveDueTasks();
     std::deque<Queued>& queue = m_queues[static_cast<std::size_t>(node)];
+    // One that is due already keeps its place and does the latest work there: sent to the back, it would be put off
+    // for as long as the task is posted again before the terminal reaches it.
     if (const auto due = std::ranges::find(queue, kind, &Queued::kind); due != queue.end()) {
-        replaced = std::move(due->task);
-        queue.erase(due);
-        if (queue.empty()) std::erase(m_ready, node);
-    } else if (const auto waiting = std::ranges::find_if(
-                   m_delayed,
-                   [&](const auto& entry) { return entry.second.node == node && entry.second.queued.kind == kind; });
-               waiting != m_delayed.end()) {
+        replaced = std::exchange(due->task, std::move(task));
+        return;
+    }
+    if (const auto waiting = std::ranges::find_if(
+            m_delayed,
+            [&](const auto& entry) { return entry.second.node == node && entry.second.queued.kind == kind; });
+        waiting != m_delayed.end()) {
         replaced = std::move(waiting->second.queued.task);
         m_delayed.erase(waiting);
     }
@@ -111,16 +113,20 @@ void CTerminalJobs::Enqueue(NodeId node, Queued queued) {
 }
 
 void CTerminalJobs::ServeReady(int freeWorkers) {
-    // Every free worker takes one terminal, so one more is needed when more terminals wait than there are of them.
-    // Without a new worker the idle ones take the terminals in turn.
-    if (std::ssize(m_ready) > m_idleWorkers + freeWorkers && StartWorker()) return;
-    if (m_idleWorkers > 0) m_workReady.notify_one();
+    // Every worker that is about to look for work takes one terminal, so each terminal beyond them needs a new worker.
+    // Without new ones the idle workers take the terminals in turn.
+    const int unserved = static_cast<int>(std::ssize(m_ready)) - freeWorkers - m_startingWorkers;
+    for (int needed = unserved - m_idleWorkers; needed > 0; --needed) {
+        if (!StartWorker()) break;  // Which sets the next try.
+    }
+    if (unserved > 0 && m_idleWorkers > 0) m_workReady.notify_all();
 }
 
 bool CTerminalJobs::StartWorker() {
     try {
         m_workers.push_back(m_startWorker([this] { Work(); }));
         ++m_liveWorkers;
+        ++m_startingWorkers;
         m_workerRefused = false;
         m_workerRetry.reset();
         return true;
@@ -173,6 +179,7 @@ void CTerminalJobs::WatchClock() {
 
 void CTerminalJobs::Work() {
     std::unique_lock lock(m_mutex);
+    --m_startingWorkers;
     while (!m_stopped) {
         if (m_ready.empty()) {
             if (m_idleWorkers >= kIdleWorkersKept) break;
@@ -193,12 +200,13 @@ void CTerminalJobs::Work() {
         task = nullptr;  // What it captured may post again as it dies.
         lock.lock();
         m_running.reset(slot);
+        m_taskEnded.notify_all();
+        if (m_stopped) break;
         // Behind the terminals that have waited meanwhile; this worker takes the first of them.
         if (!m_queues[slot].empty()) {
             m_ready.push_back(node);
             ServeReady(1);
         }
-        m_taskEnded.notify_all();
     }
     --m_liveWorkers;
     if (!m_stopped) {

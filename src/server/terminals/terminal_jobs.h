@@ -27,8 +27,9 @@ enum class MergedTask { Delivery, ApbValue };
 /// than terminals with work; a few that run out of work stay for the next ones and the rest end. One more thread
 /// watches the clock for the tasks that are posted with a delay.
 ///
-/// When the system gives no thread for a worker, the workers that there are serve the waiting terminals in turn, and a
-/// new one is tried again a second later; tasks that no worker can take wait without holding up `Flush` or `Stop`.
+/// When the system gives no thread for a worker, the workers that there are serve the waiting terminals in turn, and
+/// new ones are tried again a second later, as many as terminals wait; tasks that no worker can take wait without
+/// holding up `Flush` or `Stop`.
 class CTerminalJobs {
 public:
     using Task = std::function<void()>;
@@ -46,8 +47,10 @@ public:
     /// Runs the task for the terminal once, after `delay`. Nothing after `Stop`. The node id must be valid.
     void Post(NodeId node, Task task, Duration delay = Duration::zero());
 
-    /// The same, but a task of this kind for the terminal that has not started yet gives its place to this one. So no
-    /// more than one of a kind waits, whatever holds up the terminal, and none starts sooner than the latest delay.
+    /// The same, but merged with the task of this kind for the terminal that has not started yet. One that waits for
+    /// its time gives way to this one, which waits for `delay`; one that is due already keeps its place in the
+    /// terminal's queue and runs this one's work there. So no more than one of a kind waits, whatever holds up the
+    /// terminal, and posting it again puts it off no further than its delay.
     void PostMerged(NodeId node, MergedTask kind, Task task, Duration delay);
 
     /// Waits until every task that is due has run, and those that they posted without a delay; or, while no worker is
@@ -71,7 +74,7 @@ private:
     void MoveDueTasks();
     void Schedule(NodeId node, Queued queued, Duration delay);
     void Enqueue(NodeId node, Queued queued);
-    void ServeReady(int freeWorkers);  // `freeWorkers` are about to look for work besides the idle ones.
+    void ServeReady(int freeWorkers);  // `freeWorkers` are about to look for work besides the idle and starting ones.
     bool StartWorker();
     bool Flushed() const;
     void ReapEndedWorkers(std::unique_lock<std::mutex>& lock);
@@ -82,7 +85,7 @@ private:
     const CClock& m_clock;
     const ThreadStarter m_startWorker;
     std::mutex m_mutex;
-    std::condition_variable m_clockChanged;  // A delayed task, a worker that ended, or the stop.
+    std::condition_variable m_clockChanged;  // A delayed task, a worker that ended or was refused, or the stop.
     std::condition_variable m_workReady;     // For the idle workers.
     std::condition_variable m_taskEnded;     // For `Flush`.
 
@@ -92,6 +95,7 @@ private:
     std::bitset<kMaxNodeId + 1> m_running;
     int m_idleWorkers = 0;
     int m_liveWorkers = 0;                   // Started and not yet at their end.
+    int m_startingWorkers = 0;               // Started and not yet looking for work.
     bool m_workerRefused = false;            // The last worker that was to start did not.
     std::optional<TimePoint> m_workerRetry;  // When to try again.
     bool m_stopped = false;

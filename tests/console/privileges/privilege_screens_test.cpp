@@ -5,6 +5,7 @@
 
 #include "console/privileges/priv_info_sheet.h"
 #include "console/privileges/priv_wizard.h"
+#include "console/privileges/priv_wizard_pages.h"
 #include "console/shared/membership_picker.h"
 #include "testkit/client/site_client.h"
 #include "tests/console/shared/screen_test.h"
@@ -155,6 +156,29 @@ TEST_F(PrivilegeScreens, TheSheetSendsOnlyRealChangesAndKeepsTheSystemMask) {
     m_manager.AddUser({.id = "0009", .password = std::string(CSite::kManagerPassword), .privilege = privilege});
     Open("User Management", {}, "0009");
     EXPECT_EQ(m_console->Context().views.Current()->List().model()->rowCount(), 2);
+}
+
+// A manager may put any ordinary user or visitor into a scope. An operator bound to a scope is offered only those of
+// his own, since the server takes neither an operator nor a user outside it from him.
+TEST_F(PrivilegeScreens, AScopedOperatorIsOfferedOnlyTheOrdinaryUsersOfHisOwnScope) {
+    const std::int32_t privilege = m_manager.AddPrivilege({.name = "Desk", .user = 0x8});
+    m_manager.AddUser({.id = "0008", .password = "8888", .privilege = privilege});
+    m_manager.AddUser({.id = "0009", .password = std::string(CSite::kManagerPassword), .privilege = privilege});
+    for (const char* user : {"0002", "0008", "0009"}) {
+        ASSERT_EQ(m_manager->get_PrivInfo()->AddUserToPrivUser(privilege, user), kOk) << user;
+    }
+    const auto candidates = [&] {
+        std::vector<QString> ids;
+        for (const UserRow& user : LoadScopeUserCandidates(m_console->Context()).value_or(std::vector<UserRow>{})) {
+            ids.push_back(user.id);
+        }
+        return ids;
+    };
+
+    Open("User Management");
+    EXPECT_THAT(candidates(), ElementsAre("0002", "0003"));
+    Open("User Management", {}, "0009");
+    EXPECT_THAT(candidates(), ElementsAre("0002"));
 }
 
 TEST_F(PrivilegeScreens, ARefusedScopeRemovalLeavesTheTerminalInTheScope) {

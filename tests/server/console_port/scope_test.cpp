@@ -137,12 +137,27 @@ TEST_F(ScopeTest, ScopesAreGivenOnlyOrdinaryUsersWhoExistAndGroupsGoOnlyWithMemb
         EXPECT_EQ(inScope, 0) << id;
     }
 
-    // Deleting a group with force takes every member out of it.
-    EXPECT_EQ(m_clerk.Ask(PVREQ_DELETE_GROUP_INFO, kMixedGroup, true).result, GKSERVER_ERROR_USERNOTADMIN);
-    EXPECT_EQ(User("0006").groupid, kMixedGroup);
-    EXPECT_EQ(m_console.Ask(PVREQ_GET_GROUP_INFO, kMixedGroup).result, kOk);
+    // Deleting a group with force takes every member out of it. The operator himself may be one, whether his own scope
+    // holds him or not, but he does not stand in for a member outside it.
+    const auto join = [&](std::string_view id, std::int32_t group) {
+        GKDB_USERINFO user = User(id);
+        user.groupid = group;
+        EXPECT_EQ(m_console.Ask(PVREQ_UPDATE_USER_INFO, id, user).result, kOk) << id;
+    };
+    join(kOperatorId, kOwnGroup);
     EXPECT_EQ(m_clerk.Ask(PVREQ_DELETE_GROUP_INFO, kOwnGroup, true).result, kOk);
     EXPECT_EQ(User("0007").groupid, 0);
+    EXPECT_EQ(User(kOperatorId).groupid, 0);
+
+    AddToScope({kOperatorId});
+    join(kOperatorId, kMixedGroup);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_DELETE_GROUP_INFO, kMixedGroup, true).result, GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(User("0006").groupid, kMixedGroup);
+    EXPECT_EQ(User(kOperatorId).groupid, kMixedGroup);
+    EXPECT_EQ(m_console.Ask(PVREQ_GET_GROUP_INFO, kMixedGroup).result, kOk);
+    join("0006", 0);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_DELETE_GROUP_INFO, kMixedGroup, true).result, kOk);
+    EXPECT_EQ(User("0005").groupid, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/route.h"
+#include "server/console_port/scope_fence.h"
 
 namespace gk::server::console_port {
 namespace {
@@ -11,7 +12,8 @@ namespace {
 constexpr std::uint16_t kNoGroup = 0;
 
 /// Deletes the group and, in the cache too, takes its members out of it. The rows of the terminals that store them
-/// are written with the deletion, one set for each member.
+/// are written with the deletion, one set for each member. Without force a group that has members is not deleted; with
+/// it, an operator bound to a scope moves no member outside it.
 ResultCode Dissolve(Request& request, std::vector<UserCacheEntry>& members, std::vector<QueuedRows>& rows) {
     const std::int32_t group = request.arguments.ReadSigned();
     const std::int32_t force = request.ReadFlag();
@@ -23,7 +25,8 @@ ResultCode Dissolve(Request& request, std::vector<UserCacheEntry>& members, std:
     rows.resize(members.size());
 
     CTransaction transaction(request.Database());
-    ResultCode result = db::GKDB_DeleteGroupInfo(request.Db(), group, force, nullptr, db::kLeaveOpen);
+    ResultCode result = force ? CheckGroupMembers(request, group, members) : kOk;
+    if (result == kOk) result = db::GKDB_DeleteGroupInfo(request.Db(), group, force, nullptr, db::kLeaveOpen);
     for (std::size_t each = 0; each < members.size() && result == kOk; ++each) {
         result = CUserDistribution::QueueWithChange(request.Database(), members[each].NodesStoring(),
                                                     members[each].record.userid.String(), rows[each]);
