@@ -124,7 +124,6 @@ TEST_P(BaseSchema, Messages) {
 }
 
 TEST_P(BaseSchema, Privileges) {
-    FillSampleSite(m_db, m_clock, false);
     const auto freeId = [&] {
         std::int32_t id = 0;
         EXPECT_OK(GKDB_GetValidPrivID(m_db, &id, nullptr));
@@ -136,6 +135,7 @@ TEST_P(BaseSchema, Privileges) {
     privilege.privid = 5;
     ASSERT_OK(GKDB_RegisterPrivInfo(m_db, &privilege, nullptr, kCommit));
     EXPECT_EQ(freeId(), 7);
+    FillSampleSite(m_db, m_clock, false);
     EXPECT_EQ(GKDB_UpdatePrivInfo(m_db, kGuestPrivilege, &privilege, nullptr, kCommit), GKDBSVR_ERR_INVALID_PARAM);
     EXPECT_OK(GKDB_UpdatePrivInfo(m_db, kPowerUserPrivilege, &privilege, nullptr, kCommit));
 
@@ -163,6 +163,15 @@ TEST_P(BaseSchema, Privileges) {
     for (const std::int32_t force : {kNoForce, kForce}) {
         EXPECT_EQ(GKDB_DeletePrivInfo(m_db, 6, force, nullptr, kCommit), GKDBSVR_ERR_NODATA_DELETED);
     }
+
+    // Rows that no privilege owns do not pass to the next one of their number.
+    ASSERT_OK(GKDB_AddPrivUser(m_db, 6, "1001", nullptr));
+    ASSERT_OK(GKDB_AddPrivNode(m_db, 6, 2, nullptr));
+    ASSERT_OK(GKDB_EndTransaction(m_db, kCommit));
+    privilege.privid = 6;
+    ASSERT_OK(GKDB_RegisterPrivInfo(m_db, &privilege, nullptr, kCommit));
+    EXPECT_EQ(SelectText("SELECT COUNT(*) FROM HVGK_PRIVUSER WHERE privid = 6"), "0");
+    EXPECT_EQ(SelectText("SELECT COUNT(*) FROM HVGK_PRIVTERMINAL WHERE privid = 6"), "0");
 }
 
 // A refused query must come back as a code, also when the plan of its list is half built at the moment of refusal.

@@ -98,7 +98,8 @@ TEST_P(BaseSchema, ProposesTheNextFreeUserId) {
         AddUser(NewUser(id));
 
     const std::pair<const char*, const char*> cases[] = {{"0", "0003"},    {"0004", "0004"}, {"0005", "0006"},
-                                                         {"9999", "0003"}, {"", "0003"},     {"42", "0042"}};
+                                                         {"9999", "0003"}, {"", "0003"},     {"42", "0042"},
+                                                         {"abc", "0003"},  {"12ab", "0012"}};
     char proposed[16];
     for (const auto& [start, expected] : cases) {
         ASSERT_OK(GKDB_GetValidUserID(m_db, start, 15, proposed, nullptr));

@@ -10,6 +10,7 @@
 namespace gk::db {
 extern "C" {
 
+/// The new privilege has an empty scope: rows of its number that no privilege owned are removed.
 GK_EXPORT ResultCode GKDB_RegisterPrivInfo(GKDB_HANDLE handle, const GKDB_PRIVINFO* privilege, GKDB_ERRORINFO* error,
                                            std::int32_t commit);
 

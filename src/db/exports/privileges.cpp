@@ -48,6 +48,11 @@ ResultCode GKDB_RegisterPrivInfo(GKDB_HANDLE handle, const GKDB_PRIVINFO* privil
     return Write(handle, error, commit, [&](const CStore& store) {
         Require(privilege && privilege->privid != 0);
         store.Insert(HVGK_PRIVILEGE, store.Values(AllFields(), *privilege));
+        // A new privilege starts without a scope, also where a database holds rows under its number that no privilege
+        // owned.
+        const ColumnValues key = {{"privid", privilege->privid}};
+        for (const std::string_view table : {HVGK_PRIVTERMINAL, HVGK_PRIVUSER})
+            store.Delete(table, key);
     });
 }
 

@@ -33,6 +33,13 @@ ResultCode AnswerRows(Request& request, Window window, const ListSource& source)
     return kOk;
 }
 
+ResultCode UserExists(const Request& request, const char* userId) {
+    std::int32_t exists = 0;
+    const ResultCode result = db::GKDB_CheckUserExist(request.Db(), userId, db::kAnyNode, &exists, nullptr);
+    if (result != kOk) return result;
+    return exists ? kOk : GKSERVER_ERROR_NOUSER;
+}
+
 ResultCode TryWrite(Request& request, const std::function<ResultCode(std::int32_t commit)>& write) {
     const CTransaction neverFinished(request.Database());
     return write(db::kLeaveOpen);

@@ -46,6 +46,10 @@ void AmendRow(MutableByteSpan bytes, Change change) {
     std::ranges::copy(AsBytes(row), bytes.begin());
 }
 
+/// `GKSERVER_ERROR_NOUSER` unless the user exists. Asked inside a transaction that has written, the answer holds until
+/// the transaction ends, as no other writer can delete him meanwhile.
+ResultCode UserExists(const Request& request, const char* userId);
+
 /// Whether a write would succeed, which is then rolled back. A change that a terminal must accept first is tried before
 /// the command and made after it, so that no other writer waits for the terminal.
 ResultCode TryWrite(Request& request, const std::function<ResultCode(std::int32_t commit)>& write);

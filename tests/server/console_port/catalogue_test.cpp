@@ -10,10 +10,15 @@ namespace {
 
 class CatalogueTest : public ConsolePortTest {
 protected:
-    /// The operators' scope holds what the requests act on, so that only their rights decide.
+    /// The operators' scope holds what the requests act on, so that only their rights decide. The users come with the
+    /// requests, and no request puts one into a scope before he exists.
     CatalogueTest() {
         EXPECT_EQ(m_door.UploadAccess("0001", AuthRequestKind::Password), kOk);
-        AddToScope({"0002", "0003"}, {1});
+        AddToScope({}, {1});
+        for (const char* user : {"0002", "0003"}) {
+            EXPECT_EQ(db::GKDB_AddPrivUser(m_site.Handle(), kOperatorPrivilege, user, nullptr), kOk) << user;
+        }
+        EXPECT_EQ(db::GKDB_EndTransaction(m_site.Handle(), db::kCommit), kOk);
     }
 
     /// The files of the home, which hold the databases and the settings.

@@ -43,18 +43,26 @@ protected:
 
     static constexpr std::int32_t kOperatorPrivilege = 5;
 
-    /// Registers an operator of privilege 5, which gets these masks, and logs him in.
-    CRawConsole Operator(GKDB_PRIVINFO rights) {
+    /// Gives privilege 5 these masks, and registers it first unless it exists.
+    void DefineOperatorPrivilege(GKDB_PRIVINFO rights = {}) {
         rights.privid = kOperatorPrivilege;
-        EXPECT_EQ(m_console.Ask(PVREQ_REGISTER_PRIV_INFO, rights).result, kOk);
-        m_site.AddUser({.id = std::string(kOperatorId), .password = "5555", .privilege = rights.privid});
+        const bool exists = m_console.Ask(PVREQ_GET_PRIV_INFO, kOperatorPrivilege).result == kOk;
+        EXPECT_EQ(m_console.Ask(exists ? PVREQ_UPDATE_PRIV_INFO : PVREQ_REGISTER_PRIV_INFO, rights).result, kOk);
+    }
+
+    /// Registers an operator of privilege 5, which gets these masks, and logs him in.
+    CRawConsole Operator(const GKDB_PRIVINFO& rights) {
+        DefineOperatorPrivilege(rights);
+        m_site.AddUser({.id = std::string(kOperatorId), .password = "5555", .privilege = kOperatorPrivilege});
         CRawConsole console = Connect();
         EXPECT_TRUE(console.LogIn(kOperatorId, "5555"));
         return console;
     }
 
-    /// Lets the operators of privilege 5 work on these users and terminals, whether they exist yet or not.
+    /// Lets the operators of privilege 5 work on these users, who must exist, and on these terminals, whether they
+    /// exist yet or not.
     void AddToScope(std::initializer_list<std::string_view> users, std::initializer_list<NodeId> nodes = {}) {
+        if (m_console.Ask(PVREQ_GET_PRIV_INFO, kOperatorPrivilege).result != kOk) DefineOperatorPrivilege();
         for (const std::string_view user : users) {
             EXPECT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_PRIV_USER, kOperatorPrivilege, user).result, kOk) << user;
         }

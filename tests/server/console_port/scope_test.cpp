@@ -7,10 +7,14 @@ namespace {
 /// 2 and user 0004 lie outside it; both users are linked to both terminals.
 class ScopeTest : public ConsolePortTest {
 protected:
+    /// Another operators' privilege.
+    static constexpr std::int32_t kOtherPrivilege = 6;
+
     ScopeTest() {
         m_site.AddUser({.id = "0003", .password = "3333", .links = {{1, kSaved}, {2, kSaved}}});
         m_site.AddUser({.id = "0004", .password = "4444", .links = {{1, kSaved}, {2, kSaved}}});
         AddToScope({"0003"}, {1});
+        EXPECT_EQ(m_console.Ask(PVREQ_REGISTER_PRIV_INFO, GKDB_PRIVINFO{.privid = kOtherPrivilege}).result, kOk);
     }
 
     GKDB_USERINFO Renamed(std::string_view id) {
@@ -29,7 +33,6 @@ protected:
 };
 
 TEST_F(ScopeTest, NothingOutsideTheScopeIsChangedCommandedOrGivenAway) {
-    constexpr std::int32_t kOtherPrivilege = 6;
     GKDB_CUSTOMMESSAGE message{.targetdate = At(2026, 2, 1)};
     message.userid = "0004";
     const msg::CNetMessage refused[] = {
@@ -114,7 +117,6 @@ TEST_F(ScopeTest, InsideTheScopeAndOnHimselfTheOperatorWorksAsBefore) {
 }
 
 TEST_F(ScopeTest, ScopesAreGivenOnlyOrdinaryUsersWhoExistAndGroupsGoOnlyWithMembersInside) {
-    constexpr std::int32_t kOtherPrivilege = 6;
     constexpr std::int32_t kMixedGroup = 7;
     constexpr std::int32_t kOwnGroup = 8;
     m_site.AddUser({.id = "0002", .password = "2222", .privilege = kAdminPrivilege});

@@ -20,10 +20,22 @@ ResultCode MayDelete(const Request& request) {
     return MayWrite(request, request.Peek().ReadText());
 }
 
-template <auto Write>
-ResultCode WriteMessage(Request& request) {
-    const ResultCode result = Put<Write>(request);
+ResultCode MessageResult(ResultCode result) {
     return result == GKDBSVR_ERR_DATA_DUPLICATED ? GKSERVER_ERROR_MESSAGEDATEEXIST : result;
+}
+
+/// A message waits for no user: one registered later under that id would be shown it, and no screen reaches it before.
+/// The user is checked after the message is written, whose transaction keeps every other writer out until it ends.
+ResultCode RegisterMessage(Request& request) {
+    const auto message = request.arguments.ReadPadded<GKDB_CUSTOMMESSAGE>();
+    CTransaction transaction(request.Database());
+    ResultCode result = db::GKDB_RegisterCustomMessage(request.Db(), &message, nullptr, db::kLeaveOpen);
+    if (result == kOk && !message.userid.Empty()) result = UserExists(request, message.userid.String().c_str());
+    return MessageResult(transaction.Finish(result));
+}
+
+ResultCode UpdateMessage(Request& request) {
+    return MessageResult(Put<db::GKDB_UpdateCustomMessage>(request));
 }
 
 /// An empty date stands for all of the user's messages, and a missing one must not.
@@ -35,12 +47,8 @@ ResultCode DeleteMessages(Request& request) {
 }
 
 constexpr Route kRoutes[] = {
-    {.id = PVREQ_REGISTER_CUSTOM_MESSAGE,
-     .gates = {MayWriteRecord},
-     .handle = WriteMessage<db::GKDB_RegisterCustomMessage>},
-    {.id = PVREQ_UPDATE_CUSTOM_MESSAGE,
-     .gates = {MayWriteRecord},
-     .handle = WriteMessage<db::GKDB_UpdateCustomMessage>},
+    {.id = PVREQ_REGISTER_CUSTOM_MESSAGE, .gates = {MayWriteRecord}, .handle = RegisterMessage},
+    {.id = PVREQ_UPDATE_CUSTOM_MESSAGE, .gates = {MayWriteRecord}, .handle = UpdateMessage},
     {.id = PVREQ_DELETE_MESSAGE_INFO, .gates = {MayDelete, NoUserUpdate}, .handle = DeleteMessages},
     {.id = PVREQ_GET_MESSAGE_COUNT, .handle = Get<db::GKDB_GetCustomMessageCount>},
     {.id = PVREQ_GET_MESSAGE_LIST, .handle = List<db::GKDB_GetCustomMessageList>},
