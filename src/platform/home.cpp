@@ -41,8 +41,9 @@ CHome CHome::FromEnvironment() {
 }
 
 bool CHome::Exists() const {
+    // A home that cannot be looked at, or is no folder, is there all the same: its use then fails with the reason.
     std::error_code error;
-    return std::filesystem::is_directory(m_root, error);
+    return std::filesystem::status(m_root, error).type() != std::filesystem::file_type::not_found;
 }
 
 void CHome::Create() const {

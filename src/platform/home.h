@@ -21,7 +21,8 @@ public:
     /// A path inside the home; an absolute `name` stays as it is.
     Path File(const Path& name) const { return m_root / name; }
 
-    /// Whether the folder is there. Only GKSetup makes a home; for every other program a missing one was never set up.
+    /// False only when the system says that nothing is there. The server and its watchdog run only in a home that
+    /// GKSetup made, so for them a missing one was never set up.
     bool Exists() const;
 
     /// Creates the home, for its owner alone, when it is missing. One that is there already must belong to the user,

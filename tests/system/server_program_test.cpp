@@ -121,6 +121,18 @@ TEST(ServerProgram, AndItsWatchdogSayWhatIsWrongWithTheHome) {
         EXPECT_FALSE(std::filesystem::exists(missing));
     }
 
+    // A file where the home should be is there all the same, and no GKSetup would make a home of it.
+    const Path file = parent.File("a-file");
+    std::ofstream(file) << "not a folder";
+    const Path fileOutput = parent.File("file-output.txt");
+    CProcess onFile = CProcess::Start(
+        {.program = ProgramFolder() / kServerNames.file,
+         .environment = {"GK_HOME=" + file.string(), "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+         .output = fileOutput});
+    ASSERT_TRUE(onFile.Wait(kPatience));
+    EXPECT_EQ(onFile.ExitCode(), EXIT_FAILURE);
+    EXPECT_THAT(ReadFile(fileOutput).value_or(""), HasSubstr("Server Error: Failed to use the home!"));
+
     const CTempHome unusable;  // Its lock cannot be made.
     std::ofstream(unusable.File(CHome::kRuntimeFolder)) << "not a folder";
     const Path output = unusable.File("output.txt");

@@ -43,12 +43,6 @@ TEST_F(Errors, ACodeHasItsOwnWordsOnlyWhereTheyApply) {
                     "The server has not recieved the response from the terminal. (Terminal ID:7)",
                     "The server is too busy on database operations.", "You can't delete the zone including terminal."));
 
-    // The server refuses what lies outside the operator's scope in the words of a missing right.
-    EXPECT_EQ(m_errors.ShowBatchError("No.", 7, GKSERVER_ERROR_USERNOTADMIN, ui::MessageButtons::YesNo),
-              ui::Answer::Ok);
-    EXPECT_THAT(m_messages.Take(), ElementsAre("you don't have the privilege about this function. \n\nPlease ask the "
-                                               "system administrator."));
-
     m_messages.WillAnswer(ui::Answer::Retry);
     EXPECT_EQ(m_errors.ShowNodeError("No.", 7, GKSERVER_ERROR_LOCKED_NODE, ui::MessageButtons::RetryCancel),
               ui::Answer::Retry);

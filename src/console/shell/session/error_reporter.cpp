@@ -37,12 +37,6 @@ constexpr Wording kWordings[] = {
      QT_TRANSLATE_NOOP("QObject",
                        "you don't have the privilege about this function. \n\nPlease ask the system administrator."),
      kOnlyOk},
-    // The server's own refusal, where the library could not tell beforehand: a user or terminal outside the
-    // operator's scope, or an operator whom only a manager changes.
-    {GKSERVER_ERROR_USERNOTADMIN, kAny,
-     QT_TRANSLATE_NOOP("QObject",
-                       "you don't have the privilege about this function. \n\nPlease ask the system administrator."),
-     kOnlyOk},
     {GKPVAPI_ERROR_TIMEOUT, kAny,
      QT_TRANSLATE_NOOP("QObject", "The Portiva has not recieved the response from server.")},
     {GKDBSVR_ERR_SQLEXECDIRECT, kAny, QT_TRANSLATE_NOOP("QObject", "The server is too busy on database operations.")},
