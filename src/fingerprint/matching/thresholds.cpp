@@ -27,7 +27,7 @@ constexpr Line kComparisonLine{.atLowestLevel = 11.4, .perDecade = 2.1};
 
 /// Fitted in the same way to the scores of a probe with users of two samples of one finger. Two samples of different
 /// fingers give strangers no more, so the line holds for them too.
-constexpr Line kUserLine{.atLowestLevel = 12.0, .perDecade = 2.2};
+constexpr Line kUserLine{.atLowestLevel = 12.0, .perDecade = 2.3};
 
 float Along(const Line& line, int securityLevel, std::size_t tries) {
     const double rateOfEach = FalseMatchRate(securityLevel) / std::max<std::size_t>(tries, 1);

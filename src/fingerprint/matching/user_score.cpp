@@ -9,9 +9,11 @@ namespace gk::fingerprint {
 namespace {
 
 // Strangers reach 6.2 to 8.6 at 1e-2 on the sensors that the thresholds were fitted on. Below this floor the
-// second score is what strangers have too; above it, it counts at this weight.
+// second score is what strangers have too; above it, it counts at this weight. A stranger seldom comes near both of
+// a user's samples, an owner nearly always does, so a second score above the floor is worth more than the same gain
+// of the best one: it is the agreement of two samples that strangers lack.
 constexpr float kSecondSampleFloor = 9;
-constexpr float kSecondSampleWeight = 0.75F;
+constexpr float kSecondSampleWeight = 1.25F;
 
 }  // namespace
 

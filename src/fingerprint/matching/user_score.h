@@ -7,7 +7,7 @@ namespace gk::fingerprint {
 /// What one probe says for a user of several samples: its best score with any of them, and of its second best the
 /// part above what one stranger in a hundred reaches. An owner's probe usually scores well with both samples of his
 /// finger; a stranger's seldom does, but one who comes near a sample often comes part of the way to the other, and
-/// counted in full that part would add more for strangers than for owners.
+/// that part, counted from zero, would add more for strangers than for owners.
 class CUserScore {
 public:
     void Add(float score);
