@@ -5,16 +5,21 @@
 namespace gk::testkit {
 namespace {
 
+const CHome& HomeOf(const CSite& site, const ConsoleSetup& setup) {
+    return setup.home ? *setup.home : site.Home();
+}
+
 CSettings Install(const CSite& site, const ConsoleSetup& setup) {
-    ClientSettings(site.ConsolePort()).MergeInto(site.Home());
-    setup.settings.MergeInto(site.Home());
-    return CSettings::Load(site.Home()).Set(GK_OEM_VALUE, setup.edition);
+    const CHome& home = HomeOf(site, setup);
+    ClientSettings(site.ConsolePort()).MergeInto(home);
+    setup.settings.MergeInto(home);
+    return CSettings::Load(home).Set(GK_OEM_VALUE, setup.edition);
 }
 
 }  // namespace
 
 CTestConsole::CTestConsole(const CSite& site, ConsoleSetup setup)
-    : m_app({.home = site.Home(),
+    : m_app({.home = HomeOf(site, setup),
              .settings = Install(site, setup),
              .messages = m_messages,
              .clock = setup.clock ? *setup.clock : SystemClock()},

@@ -12,7 +12,9 @@ namespace gk::testkit {
 
 struct ConsoleSetup {
     int edition = 0;
-    CSettings settings;             ///< Written into the site's home, as are those that lead to its server.
+    CSettings settings;  ///< Written into the console's home, as are those that lead to its server.
+    const CHome* home =
+        nullptr;  ///< The console's own, as on another account; the site's when null. It outlives the console.
     const CClock* clock = nullptr;  ///< The machine's when null. It outlives the console.
     console::Screens screens = console::AllScreens();
 };

@@ -178,6 +178,28 @@ TEST(FirstRun, ServerWithUsersGetsOnlyAManager) {
     EXPECT_EQ(std::ranges::count(site.SystemLog(), SystemAction::OptionsUpdated, &GKDB_SYSLOGLISTROW::logaction), 0);
 }
 
+// A server under an account of its own, as a service, cannot write into the console's home: the wizard proposes no
+// backup there, which the server would refuse as the wizard ends, and leaves it to the operator.
+TEST(FirstRun, ProposesNoBackupInAHomeThatTheServerDoesNotServe) {
+    CSite site;
+    const CTempHome desk;
+    CTestConsole console(site, {.home = &desk});
+    const auto script = WhenShown<CSetupWizard>([&](CSetupWizard& wizard) {
+        console.Messages().WillAnswer(ui::Answer::Yes);
+        Click(wizard, "Next >");
+        const QAbstractButton& autoBackup = Button(wizard, "Use auto database backup");
+        EXPECT_TRUE(autoBackup.isEnabled());
+        EXPECT_FALSE(autoBackup.isChecked());
+        Click(wizard, "Next >");
+        FillManager(wizard, "0001");
+        Click(wizard, "Finish");
+    });
+    ASSERT_TRUE(console.App().InitInstance());
+    EXPECT_THAT(console.Messages().Take(), ElementsAre(kNoReader, kNoWayBack));
+    EXPECT_EQ(console.Context().session.SystemOptions().use_autobackup, 0);
+    EXPECT_EQ(StoredUser(console, "0001")->get_Privilege(), kAdminPrivilege);
+}
+
 TEST(FirstRun, CancellingEndsTheProgram) {
     CSite site;
     CTestConsole console(site);
