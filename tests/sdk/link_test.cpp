@@ -305,18 +305,27 @@ TEST_F(Link, ACallFromAnotherThreadWhileOneWaitsIsRefusedWithoutBeingSent) {
     EXPECT_THAT(peer.Received(PVREQ_GET_GROUP_LIST), SizeIs(0));
 }
 
-TEST_F(Link, ChildrenAreMadeOnSeveralThreadsAtOnce) {
+// Children may be made on any thread, and making one must never keep out a call that another thread makes meanwhile.
+TEST_F(Link, ChildrenAreMadeOnSeveralThreadsWhileAnotherCalls) {
+    peer.Always(PVREQ_GET_SYSTEM_OPTION,
+                CPeerScript().Reply(ReplyTo(PVREQ_GET_SYSTEM_OPTION).AddRecord(GKDB_SERVEROPTION())));
+    constexpr int kCalls = 300;
     std::atomic<int> made = 0;
+    int refused = 0;
     {
-        std::vector<std::jthread> threads;
-        for (int thread = 0; thread < 4; ++thread) {
-            threads.emplace_back([&] {
-                for (int child = 0; child < 100; ++child)
+        std::vector<std::jthread> makers;
+        for (int thread = 0; thread < 3; ++thread) {
+            makers.emplace_back([&](const std::stop_token& stop) {
+                while (!stop.stop_requested())
                     made += client->get_UserInfo() != nullptr;
             });
         }
+        ASSERT_TRUE(Eventually([&] { return made > 100; }));
+        for (int call = 0; call < kCalls; ++call) {
+            refused += client->GetSystemOption() != kOk;
+        }
     }
-    EXPECT_EQ(made, 400);
+    EXPECT_EQ(refused, 0) << "of " << kCalls << " calls, while " << made << " children were made";
     EXPECT_EQ(client->get_ErrorCode(), kOk);
 }
 

@@ -38,7 +38,11 @@ public:
     /// Held by every call; see `CCallerGate`.
     CCallerGate::CEntry Admit() { return m_callers.Enter(); }
 
+    /// Whether another thread's call runs; asking lets no call in and keeps none out.
+    bool IsCalledElsewhere() const { return m_callers.IsHeldElsewhere(); }
+
     LoginState& Login() { return m_login; }
+
     TimezoneSets& Timezones() { return m_timezones; }
 
     Duration Timeout() const { return m_timeout; }
