@@ -52,6 +52,23 @@ TEST_F(Link, ANewConnectionStartsWithoutALogIn) {
     EXPECT_EQ(client->get_AdminLogin(), 0);
 }
 
+// An operator's rights and a first run belong to the connection that they were had on, as the log-in does.
+TEST_F(Link, ANewConnectionForgetsTheRightsAndTheFirstRunOfTheOldOne) {
+    constexpr std::int32_t kClerk = 5;  // May not store the options outside a first run.
+    LogIn(kClerk);
+    peer.Expect(PVREQ_CONNECT_TO_SERVER,
+                CPeerScript().Reply(ReplyTo(PVREQ_CONNECT_TO_SERVER, GKSERVER_ERROR_USERNOTFOUND)));
+    ASSERT_EQ(client.Connect(peer.Port()), GKSERVER_ERROR_USERNOTFOUND);
+    EXPECT_EQ(client->get_nLoginPrivID(), kAdminPrivilege);
+    Answer(PVREQ_SET_SYSTEM_OPTION, ReplyTo(PVREQ_SET_SYSTEM_OPTION));
+    EXPECT_EQ(client->SetSystemOption(), kOk);
+
+    ASSERT_EQ(client.Connect(peer.Port()), kOk);
+    EXPECT_EQ(client->SetSystemOption(), GKPVAPI_ERROR_CHECKLOGINFAIL);
+    RoundTrip();
+    EXPECT_THAT(peer.Received(PVREQ_SET_SYSTEM_OPTION), SizeIs(1));
+}
+
 TEST_F(Link, ReportsAServerThatCannotBeReached) {
     const testkit::CReservedPort closed;
     EXPECT_EQ(client.Connect(closed.Number()), GKPVAPI_ERROR_CONNECTIONFAIL);

@@ -43,6 +43,10 @@ public:
 
     LoginState& Login() { return m_login; }
 
+    /// For a new connection: nobody is logged in, with no operator's rights and no first run left from the one before.
+    /// The caller then sets `firstRun` from what the new connection answers.
+    void ForgetLogin() { m_login = {}; }
+
     TimezoneSets& Timezones() { return m_timezones; }
 
     Duration Timeout() const { return m_timeout; }
