@@ -61,4 +61,10 @@ struct GKDB_USERIMAGE {
 };
 static_assert(sizeof(GKDB_USERIMAGE) == 144'840);
 
+/// A picture's data begins with its width and height, 32 bits each, before its pixels of one byte each.
+inline constexpr std::size_t kUserImageSizeBytes = 2 * sizeof(std::uint32_t);
+
+/// The most pixels that a user's picture can have, for it is kept in one record.
+inline constexpr std::size_t kMaxUserImagePixels = sizeof(GKDB_USERIMAGE::data) - kUserImageSizeBytes;
+
 }  // namespace gk::inline protocol

@@ -108,11 +108,12 @@ public:
 protected:
     explicit CBasicPortiva(std::shared_ptr<Engine> engine);
 
-    /// A new child object, which does not keep the engine alive. Another thread may ask for one while a call runs, so
-    /// the outcome is stored only by a thread that the call gate lets in.
+    /// A new child object, which does not keep the engine alive. Another thread may ask for one while a call runs. It
+    /// must not take the call gate, which would refuse that thread's next call, and it leaves the outcome of the
+    /// running call alone.
     template <class Child>
     std::shared_ptr<Child> MakeChild() {
-        if (const auto entry = m_engine->Admit()) Report(kOk);
+        if (!m_engine->IsCalledElsewhere()) Report(kOk);
         return std::make_shared<Child>(m_engine);
     }
 

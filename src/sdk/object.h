@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string_view>
 
@@ -30,7 +31,7 @@ public:
 protected:
     CObject();
     CObject(const CObject& other);
-    CObject& operator=(const CObject&) = default;
+    CObject& operator=(const CObject& other);
 
     /// Stores the outcome of a member and returns it.
     ResultCode Report(ResultCode code);
@@ -38,14 +39,15 @@ protected:
     /// Like `Report`, for a call that was not carried out.
     ResultCode Refuse(ResultCode code);
 
-    ResultCode LastOutcome() const { return m_errorCode; }
+    ResultCode LastOutcome() const { return m_errorCode.load(std::memory_order_relaxed); }
 
     /// Held by a member that may wait, so that a sink which releases this object does not pull it away under the call.
     std::shared_ptr<const CObject> KeepAlive() const { return weak_from_this().lock(); }
 
 private:
-    ResultCode m_errorCode = kOk;
-    bool m_refused = false;
+    // Atomic because a top object hands out children on any thread, and making one stores its outcome.
+    std::atomic<ResultCode> m_errorCode = kOk;
+    std::atomic<bool> m_refused = false;
 };
 
 /// An object whose members talk to the server.

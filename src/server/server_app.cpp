@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -48,14 +49,16 @@ int CGKServerApp::Run(std::string_view commandLine) {
     }
     if (IsStopSwitch(commandLine)) return StopRunningServer() ? EXIT_SUCCESS : EXIT_FAILURE;
 
+    std::optional<CInstanceLock> instance;
     try {
-        const auto instance = CInstanceLock::TryAcquire(home, kServerNames.lock);
-        if (!instance) Report(Notice::AlreadyRunning, {});
-        return instance && commandLine.empty() ? Serve() : EXIT_FAILURE;
+        instance = CInstanceLock::TryAcquire(home, kServerNames.lock);
     } catch (const std::system_error& error) {
         Report(Notice::HomeUnusable, error.what());  // Its lock, before any setting is read.
         return EXIT_FAILURE;
     }
+    if (!instance) Report(Notice::AlreadyRunning, {});
+    // What the service throws is not the home's fault, and goes to the caller as it is.
+    return instance && commandLine.empty() ? Serve() : EXIT_FAILURE;
 }
 
 void CGKServerApp::RequestStop() {

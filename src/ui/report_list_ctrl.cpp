@@ -159,9 +159,11 @@ void CReportListCtrl::keyPressEvent(QKeyEvent* event) {
     } else {
         QTableView::keyPressEvent(event);
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (!enter || state() == EditingState || !currentIndex().isValid()) return;
+        // The current row opens only while it is selected, which Ctrl+Space can undo; the screens open what is.
+        const bool chosen = selectionModel()->isRowSelected(currentIndex().row());
+        if (!enter || state() == EditingState || !chosen) return;
         // An Enter that opened the row is used up: going on to the dialog, it would press the default button too,
-        // once whatever the row opened has closed. Where rows open nothing, Enter is the dialog's.
+        // once whatever the row opened has closed. Where no row opens, Enter is the dialog's.
         if (!isSignalConnected(QMetaMethod::fromSignal(&CReportListCtrl::RowOpened))) return;
         event->accept();
         emit RowOpened(currentIndex().row());

@@ -40,7 +40,7 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    /// By a double click or Enter.
+    /// By a double click, or by Enter on the current row while it is selected. Otherwise Enter goes on to the dialog.
     void RowOpened(int row);
     void SelectionChanged();
 

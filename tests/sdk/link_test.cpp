@@ -52,6 +52,23 @@ TEST_F(Link, ANewConnectionStartsWithoutALogIn) {
     EXPECT_EQ(client->get_AdminLogin(), 0);
 }
 
+// An operator's rights and a first run belong to the connection that they were had on, as the log-in does.
+TEST_F(Link, ANewConnectionForgetsTheRightsAndTheFirstRunOfTheOldOne) {
+    constexpr std::int32_t kClerk = 5;  // May not store the options outside a first run.
+    LogIn(kClerk);
+    peer.Expect(PVREQ_CONNECT_TO_SERVER,
+                CPeerScript().Reply(ReplyTo(PVREQ_CONNECT_TO_SERVER, GKSERVER_ERROR_USERNOTFOUND)));
+    ASSERT_EQ(client.Connect(peer.Port()), GKSERVER_ERROR_USERNOTFOUND);
+    EXPECT_EQ(client->get_nLoginPrivID(), kAdminPrivilege);
+    Answer(PVREQ_SET_SYSTEM_OPTION, ReplyTo(PVREQ_SET_SYSTEM_OPTION));
+    EXPECT_EQ(client->SetSystemOption(), kOk);
+
+    ASSERT_EQ(client.Connect(peer.Port()), kOk);
+    EXPECT_EQ(client->SetSystemOption(), GKPVAPI_ERROR_CHECKLOGINFAIL);
+    RoundTrip();
+    EXPECT_THAT(peer.Received(PVREQ_SET_SYSTEM_OPTION), SizeIs(1));
+}
+
 TEST_F(Link, ReportsAServerThatCannotBeReached) {
     const testkit::CReservedPort closed;
     EXPECT_EQ(client.Connect(closed.Number()), GKPVAPI_ERROR_CONNECTIONFAIL);
@@ -305,18 +322,27 @@ TEST_F(Link, ACallFromAnotherThreadWhileOneWaitsIsRefusedWithoutBeingSent) {
     EXPECT_THAT(peer.Received(PVREQ_GET_GROUP_LIST), SizeIs(0));
 }
 
-TEST_F(Link, ChildrenAreMadeOnSeveralThreadsAtOnce) {
+// Children may be made on any thread, and making one must never keep out a call that another thread makes meanwhile.
+TEST_F(Link, ChildrenAreMadeOnSeveralThreadsWhileAnotherCalls) {
+    peer.Always(PVREQ_GET_SYSTEM_OPTION,
+                CPeerScript().Reply(ReplyTo(PVREQ_GET_SYSTEM_OPTION).AddRecord(GKDB_SERVEROPTION())));
+    constexpr int kCalls = 300;
     std::atomic<int> made = 0;
+    int refused = 0;
     {
-        std::vector<std::jthread> threads;
-        for (int thread = 0; thread < 4; ++thread) {
-            threads.emplace_back([&] {
-                for (int child = 0; child < 100; ++child)
+        std::vector<std::jthread> makers;
+        for (int thread = 0; thread < 3; ++thread) {
+            makers.emplace_back([&](const std::stop_token& stop) {
+                while (!stop.stop_requested())
                     made += client->get_UserInfo() != nullptr;
             });
         }
+        ASSERT_TRUE(Eventually([&] { return made > 100; }));
+        for (int call = 0; call < kCalls; ++call) {
+            refused += client->GetSystemOption() != kOk;
+        }
     }
-    EXPECT_EQ(made, 400);
+    EXPECT_EQ(refused, 0) << "of " << kCalls << " calls, while " << made << " children were made";
     EXPECT_EQ(client->get_ErrorCode(), kOk);
 }
 

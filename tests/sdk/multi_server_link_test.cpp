@@ -30,6 +30,23 @@ TEST_F(MultiServerLink, AFirstRunLastsUntilAVerifiedLogIn) {
     EXPECT_EQ(users->RegisterUserInfo(), GKPVAPI_ERROR_CHECKLOGINFAIL);
 }
 
+TEST_F(MultiServerLink, ANewConnectionForgetsTheLogInAndTheFirstRunOfTheOldOne) {
+    constexpr std::int32_t kClerk = 5;  // May not store the options outside a first run.
+    AddUser("0002");
+    ASSERT_EQ(portiva->ConnectToSystem(), GKPVAPI_ERROR_ADMINNOTFOUND);
+    LogIn(kClerk);
+    ASSERT_EQ(portiva->ConnectToSystem(), GKPVAPI_ERROR_ADMINNOTFOUND);
+    EXPECT_EQ(portiva->get_AdminLogin(), 0);
+    EXPECT_EQ(portiva->get_nLoginPrivID(), kAdminPrivilege);
+    ASSERT_EQ(portiva->GetSystemOption(), kOk);
+    EXPECT_EQ(portiva->SetSystemOption(), kOk);
+
+    AddUser("0001", kAdminPrivilege);
+    ASSERT_EQ(portiva->ConnectToSystem(), kOk);
+    EXPECT_EQ(portiva->SetSystemOption(), GKPVAPI_ERROR_CHECKLOGINFAIL);
+    EXPECT_THAT(agent.Received(kAgentSetOptions), SizeIs(1));
+}
+
 TEST_F(MultiServerLink, TheAgentsAnswerToAConnectionIsReported) {
     const std::pair<ResultCode, ResultCode> cases[] = {{GKSERVER_ERROR_INVALIDPVVERSION, GKPVAPI_ERROR_AGENTVERSION},
                                                        {kSomeRefusal, kSomeRefusal},

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 #include "platform/tcp.h"
@@ -128,6 +129,23 @@ TEST(Lifecycle, IsWatchedWhileItLoads) {
             EXPECT_THAT(hold.notices.Take(1), ElementsAre(Notice::PortUnavailable));
         }
     }
+}
+
+// Such as a thread that cannot be made. Only a lock that cannot be had is the home's fault.
+TEST(Lifecycle, LeavesAFaultOfTheServiceToItsCaller) {
+    class CFailingStart final : public CServerObserver {
+    public:
+        void OnServiceStarted(const Services& /*services*/) override {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        void OnNotice(Notice notice, const std::string& /*detail*/) override { notices.push_back(notice); }
+
+        std::vector<Notice> notices;
+    } observer;
+    CSite site({.start = false});
+    CGKServerApp app({.home = site.Home(), .clock = SystemClock(), .observer = observer});
+    EXPECT_THROW(app.Run(), std::system_error);
+    EXPECT_THAT(observer.notices, IsEmpty());
 }
 
 TEST(Lifecycle, RestartsDuringASearch) {

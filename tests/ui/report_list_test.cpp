@@ -4,8 +4,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest/qtestmouse.h>
 
 #include "testkit/gui/event_loop.h"
@@ -116,6 +119,34 @@ TEST_F(ReportList, WorksByKeyboard) {
     Press(m_list, Qt::Key_Return);
     DoubleClickCell(m_list, 1);
     EXPECT_EQ(opened, (QList<QVariantList>{{2}, {1}}));
+}
+
+// A row that the keyboard is on but that Ctrl+Space has deselected opens nothing, and Enter then is the dialog's.
+TEST(ReportListInADialog, EnterOpensOnlyASelectedRowAndElsePressesTheDefaultButton) {
+    QDialog dialog;
+    auto& list = *new CReportList<Person>(PersonLayout(), &dialog);
+    list.Model().Assign({{1, "Ann"}, {2, "Bob"}});
+    auto& ok = *new QPushButton("OK", &dialog);
+    ok.setDefault(true);
+    QObject::connect(&ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto& layout = *new QVBoxLayout(&dialog);
+    layout.addWidget(&list);
+    layout.addWidget(&ok);
+    ShowWindow(dialog);
+    const QSignalSpy opened(&list, &CReportListCtrl::RowOpened);
+    list.setFocus();
+    list.SelectRange(1);
+
+    Press(list, Qt::Key_Return);
+    EXPECT_EQ(opened, QList<QVariantList>{{1}});
+    EXPECT_TRUE(dialog.isVisible());
+
+    Press(list, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(list.SelectedIds().isEmpty());
+    ASSERT_EQ(list.currentIndex().row(), 1);
+    Press(list, Qt::Key_Return);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(ReportList, ComboCellTakesAChoiceAndEscapeLeavesIt) {

@@ -40,6 +40,13 @@ public:
         return {nullptr, inside == me};
     }
 
+    /// Whether a call of another thread is inside at this moment. It may have ended, or another begun, by the time the
+    /// answer is used, so it only serves to leave alone what such a call owns.
+    bool IsHeldElsewhere() const {
+        const std::thread::id inside = m_owner.load(std::memory_order_acquire);
+        return inside != std::thread::id() && inside != std::this_thread::get_id();
+    }
+
 private:
     std::atomic<std::thread::id> m_owner;
 };

@@ -38,7 +38,15 @@ public:
     /// Held by every call; see `CCallerGate`.
     CCallerGate::CEntry Admit() { return m_callers.Enter(); }
 
+    /// Whether another thread's call runs; asking lets no call in and keeps none out.
+    bool IsCalledElsewhere() const { return m_callers.IsHeldElsewhere(); }
+
     LoginState& Login() { return m_login; }
+
+    /// For a new connection: nobody is logged in, with no operator's rights and no first run left from the one before.
+    /// The caller then sets `firstRun` from what the new connection answers.
+    void ForgetLogin() { m_login = {}; }
+
     TimezoneSets& Timezones() { return m_timezones; }
 
     Duration Timeout() const { return m_timeout; }

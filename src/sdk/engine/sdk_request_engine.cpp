@@ -13,8 +13,7 @@ CSdkRequestEngine::CSdkRequestEngine(const Environment& environment)
 ResultCode CSdkRequestEngine::Connect(const std::string& host, std::int32_t port) {
     if (m_link.IsWaiting()) return GKPVAPI_ERROR_SENDMSGFAIL;
     m_link.Close();
-    // The log-in belonged to the connection that has ended.
-    Login().adminLogin = 0;
+    ForgetLogin();  // It belonged to the connection that has ended.
     if (!std::in_range<std::uint16_t>(port) || !OpenLink(host, static_cast<std::uint16_t>(port))) {
         return GKPVAPI_ERROR_CONNECTIONFAIL;
     }

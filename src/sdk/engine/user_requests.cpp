@@ -2,13 +2,6 @@
 #include "sdk/rows/layouts.h"
 
 namespace gk::sdk {
-namespace {
-
-/// The server keeps a user's picture in one record, behind its width and height. A larger picture is refused before
-/// its file is read, for the caller may name a device that never ends.
-constexpr std::size_t kMaxImagePixels = sizeof(GKDB_USERIMAGE::data) - sizeof(ImageSize);
-
-}  // namespace
 
 ResultCode CSdkRequestEngine::GetUserCount(const GKDB_USERQUERY& query, std::int32_t& count) {
     return Call(PVREQ_GET_USER_COUNT, query).Read(count);
@@ -67,7 +60,8 @@ ResultCode CSdkRequestEngine::GetUserFPImage(std::string_view userId, std::int32
 
 ResultCode CSdkRequestEngine::SetUserFPImage(std::string_view userId, std::int32_t finger, ImageSize size,
                                              std::string_view path) {
-    if (size.PixelCount() > kMaxImagePixels) return GKPVAPI_ERROR_INVALIDIMGAEFORMAT;
+    // Before the file is read, for the caller may name a device that never ends.
+    if (size.PixelCount() > kMaxUserImagePixels) return GKPVAPI_ERROR_INVALIDIMGAEFORMAT;
     GreyImage image{.size = size};
     if (const ResultCode code = ReadRawImage(path, image)) return code;
     return Call(PVREQ_SET_USER_FP_IMAGE, userId, finger, image).Result();

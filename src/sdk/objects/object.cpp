@@ -23,8 +23,16 @@ CObject::CObject() {
 }
 
 CObject::CObject(const CObject& other)
-    : CDispatch(other), std::enable_shared_from_this<CObject>(other), m_errorCode(other.m_errorCode) {
+    : CDispatch(other), std::enable_shared_from_this<CObject>(other), m_errorCode(other.LastOutcome()) {
     LockModule();
+}
+
+CObject& CObject::operator=(const CObject& other) {
+    CDispatch::operator=(other);
+    std::enable_shared_from_this<CObject>::operator=(other);
+    m_errorCode = other.LastOutcome();
+    m_refused = other.m_refused.load(std::memory_order_relaxed);
+    return *this;
 }
 
 CObject::~CObject() {
@@ -32,14 +40,14 @@ CObject::~CObject() {
 }
 
 ResultCode CObject::Report(ResultCode code) {
-    m_errorCode = code;
-    m_refused = false;
+    m_errorCode.store(code, std::memory_order_relaxed);
+    m_refused.store(false, std::memory_order_relaxed);
     return code;
 }
 
 ResultCode CObject::Refuse(ResultCode code) {
-    m_errorCode = code;
-    m_refused = true;
+    m_errorCode.store(code, std::memory_order_relaxed);
+    m_refused.store(true, std::memory_order_relaxed);
     return code;
 }
 
@@ -62,13 +70,14 @@ HResult CObject::Invoke(DispId member, InvokeKind kind, std::span<Variant> argum
     if (arguments.size() < fewest || arguments.size() > accessor.parameterCount) return HResult::BadParameterCount;
 
     const auto self = KeepAlive();
-    m_refused = false;
+    m_refused.store(false, std::memory_order_relaxed);
     try {
         if (const HResult called = accessor.thunk(*this, arguments, result); called != HResult::Ok) return called;
     } catch (const std::exception&) {
         return HResult::Failed;
     }
-    return m_refused || (found->traits.falseOnFailure && m_errorCode != kOk) ? HResult::False : HResult::Ok;
+    const bool failed = found->traits.falseOnFailure && LastOutcome() != kOk;
+    return m_refused.load(std::memory_order_relaxed) || failed ? HResult::False : HResult::Ok;
 }
 
 }  // namespace gk::sdk

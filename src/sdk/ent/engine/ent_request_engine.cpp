@@ -11,6 +11,8 @@ CEntRequestEngine::CEntRequestEngine(const Environment& environment)
 
 ResultCode CEntRequestEngine::ConnectToSystem() {
     if (IsBusy()) return GKPVAPI_ERROR_SENDMSGFAIL;
+    ForgetLogin();  // It was made through the agent that is replaced here.
+    m_operatorId.clear();
     m_agent.reset();
     if (m_database.Open(Clock()) != kOk) return GKPVAPI_ERROR_DBCONNECTFAIL;
     if (ReadOptions() != kOk) return GKPVAPI_ERROR_DBOPTIONFAIL;

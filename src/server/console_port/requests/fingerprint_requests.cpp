@@ -47,6 +47,7 @@ struct ImageSize {
 
     std::uint64_t Pixels() const { return std::uint64_t{width} * height; }
 };
+static_assert(sizeof(ImageSize) == kUserImageSizeBytes);
 
 /// A user has one image, whichever finger it shows.
 ResultCode SetImage(Request& request) {
@@ -54,8 +55,9 @@ ResultCode SetImage(Request& request) {
     request.arguments.ReadNumber();
     const ImageSize size{.width = request.arguments.ReadNumber(), .height = request.arguments.ReadNumber()};
     const ByteSpan pixels = request.arguments.ReadBuffer();
-    constexpr std::size_t kMaxPixels = sizeof(GKDB_USERIMAGE::data) - sizeof(ImageSize);
-    if (!request.arguments.Ok() || pixels.size() != size.Pixels() || pixels.size() > kMaxPixels) return kBadRequest;
+    if (!request.arguments.Ok() || pixels.size() != size.Pixels() || pixels.size() > kMaxUserImagePixels) {
+        return kBadRequest;
+    }
     if (const ResultCode refusal = CheckNotShielded(request, userId); refusal != kOk) return refusal;
 
     const auto image = std::make_unique<GKDB_USERIMAGE>();
