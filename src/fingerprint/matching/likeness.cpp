@@ -83,6 +83,9 @@ struct Columns {
     const __m256i firstPlaces = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i size = _mm256_set1_epi32(static_cast<int>(columns.size));
     const __m256i storedScale = _mm256_set1_epi32(static_cast<int>(columns.storedScale));
+    // Common bits and scales fit in the lower 16 bits of their lanes, with zeros above, so the multiplication of
+    // halves that adds each lane's two products gives the exact product in one instruction instead of two.
+    static_assert(kWords * 64 < 1 << 15 && kScaleUnit < 1 << 15);
     __m256i best = _mm256_setzero_si256();
     for (std::size_t index = 0; index < columns.size; index += CLikenessFinder::kLanes) {
         const std::size_t at = columns.begin + index;
@@ -94,10 +97,10 @@ struct Columns {
         const __m256i places = _mm256_add_epi32(firstPlaces, _mm256_set1_epi32(static_cast<int>(index)));
         // Candidates past the window's end are its neighbours', not its own.
         const __m256i isOwn = _mm256_cmpgt_epi32(size, places);
-        const __m256i rank = _mm256_or_si256(_mm256_slli_epi32(_mm256_mullo_epi32(common, scale), kIndexBits), places);
+        const __m256i rank = _mm256_or_si256(_mm256_slli_epi32(_mm256_madd_epi16(common, scale), kIndexBits), places);
         best = _mm256_max_epu32(best, _mm256_and_si256(rank, isOwn));
         auto* bests = reinterpret_cast<__m256i*>(columns.bests + at);
-        const __m256i byStored = _mm256_and_si256(_mm256_mullo_epi32(common, storedScale), isOwn);
+        const __m256i byStored = _mm256_and_si256(_mm256_madd_epi16(common, storedScale), isOwn);
         _mm256_storeu_si256(bests, _mm256_max_epu32(_mm256_loadu_si256(bests), byStored));
     }
     const __m128i half = _mm_max_epu32(_mm256_castsi256_si128(best), _mm256_extracti128_si256(best, 1));
