@@ -1,6 +1,7 @@
 #include "fingerprint/matching/likeness.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -56,15 +57,48 @@ std::vector<float> SortedSimilarities(std::span<const Likeness> likenesses) {
     return similarities;
 }
 
-TEST(LikenessTest, TheFastSearchFindsTheBestPartnersForProbesOfEverySize) {
+/// Each probe feature's best partner, the slow way, as `SimilarityTo` finds it.
+std::array<float, kMaxMinutiae> BestOfProbe(const PreparedTemplate& probe, const PreparedTemplate& stored) {
+    std::array<float, kMaxMinutiae> best{};
+    for (std::size_t index = 0; index < probe.features.size(); ++index) {
+        for (const Feature& candidate : stored.features) {
+            const Feature& feature = probe.features[index];
+            if (AngleBetween(candidate.minutia.direction, feature.minutia.direction) > kMaxTurn) continue;
+            best[index] = std::max(best[index], feature.SimilarityTo(candidate));
+        }
+    }
+    return best;
+}
+
+using Collector = std::size_t (CLikenessFinder::*)(const PreparedTemplate&, CLikenessFinder::Share, std::span<Likeness>,
+                                                   CLikenessFinder::ColumnBests&) const;
+
+class LikenessKernelTest : public testing::TestWithParam<Collector> {};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, LikenessKernelTest,
+                         testing::Values(&CLikenessFinder::Collect, &CLikenessFinder::CollectPortably),
+                         [](const testing::TestParamInfo<Collector>& kernel) {
+                             return kernel.index == 0 ? "Fastest" : "Portable";
+                         });
+
+TEST_P(LikenessKernelTest, FindsTheBestPartnersOfBothSidesForProbesOfEverySize) {
     for (const testkit::FingerNumber finger : {3U, 8U}) {
         const PreparedTemplate stored = Prepare(Synthetic(finger, 0));
         for (const std::size_t minutiae : {0, 1, 5, 9, 17, 40, 68}) {
             const PreparedTemplate probe = Prepare(Cut(Synthetic(finger, 1), minutiae));
-            for (const std::size_t limit : {std::size_t{20}, kMaxMinutiae}) {
-                std::vector<Likeness> all(kMaxMinutiae);
-                all.resize(CLikenessFinder(probe).Collect(stored, {}, all));
+            const CLikenessFinder finder(probe);
+            std::vector<Likeness> all(kMaxMinutiae);
+            CLikenessFinder::ColumnBests columns{};
+            all.resize((finder.*GetParam())(stored, {}, all, columns));
 
+            // The score compares these with single similarities, so they must be the same to the bit.
+            const BestLikenesses bests = finder.Bests(all, columns);
+            const BestLikenesses direct = BestOfEach(probe, stored);
+            EXPECT_EQ(bests.ofStored, direct.ofStored) << "finger " << finger << ", " << minutiae << " minutiae";
+            EXPECT_EQ(bests.ofProbe, direct.ofProbe) << "finger " << finger << ", " << minutiae << " minutiae";
+            EXPECT_EQ(bests.ofProbe, BestOfProbe(probe, stored));
+
+            for (const std::size_t limit : {std::size_t{20}, kMaxMinutiae}) {
                 const std::span<const Likeness> best = KeepBest(all, limit);
                 for (const Likeness& likeness : best) {
                     const Feature& from = probe.features.at(likeness.probe);
@@ -84,14 +118,19 @@ TEST(LikenessTest, TheEvenAndTheOddStoredFeaturesTogetherFindWhatAllDo) {
     const PreparedTemplate stored = Prepare(Synthetic(5, 1));
     const CLikenessFinder finder(probe);
     std::vector<Likeness> all(kMaxMinutiae);
-    all.resize(finder.Collect(stored, {}, all));
+    CLikenessFinder::ColumnBests ofAll{};
+    all.resize(finder.Collect(stored, {}, all, ofAll));
     std::vector<Likeness> halves(kMaxMinutiae);
-    const std::size_t even = finder.Collect(stored, {.first = 0, .step = 2}, halves);
-    halves.resize(even + finder.Collect(stored, {.first = 1, .step = 2}, std::span(halves).subspan(even)));
+    CLikenessFinder::ColumnBests ofHalves{};
+    const std::size_t even = finder.Collect(stored, {.first = 0, .step = 2}, halves, ofHalves);
+    const BestLikenesses ofEven = finder.Bests(std::span(halves).first(even), ofHalves);
+    halves.resize(even + finder.Collect(stored, {.first = 1, .step = 2}, std::span(halves).subspan(even), ofHalves));
 
     ASSERT_GT(even, 0U);
     EXPECT_LT(even, halves.size());
     EXPECT_EQ(SortedSimilarities(halves), SortedSimilarities(all));
+    EXPECT_NE(ofEven.ofProbe, finder.Bests(all, ofAll).ofProbe);
+    EXPECT_EQ(finder.Bests(halves, ofHalves).ofProbe, finder.Bests(all, ofAll).ofProbe);
 }
 
 TEST(LikenessTest, TheBestAreTheSameInTheSameOrderHoweverTheyCome) {

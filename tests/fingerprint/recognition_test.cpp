@@ -184,13 +184,16 @@ TEST(RecognitionTest, PairsCountByHowAlikeTheirSurroundingsAre) {
     const PreparedTemplate shifted =
         withCylinders([&](std::size_t index) { return probe.features[(index + 1) % probe.features.size()].cylinder; });
     const BestLikenesses noneBetter{};
-    BestLikenesses allBetter;
-    allBetter.fill(1);
+    BestLikenesses allStoredBetter;
+    allStoredBetter.ofStored.fill(1);
+    BestLikenesses allOfProbeBetter;
+    allOfProbeBetter.ofProbe.fill(1);
 
     const float alone = ScorePairing(probe, unlike, pairing, noneBetter);
     EXPECT_GT(ScorePairing(probe, probe, pairing), 1.2F * alone);
-    EXPECT_LE(ScorePairing(probe, unlike, pairing, allBetter), 0.75F * alone);
-    EXPECT_LT(ScorePairing(probe, shifted, pairing, noneBetter), 0.9F * alone);
+    EXPECT_LE(ScorePairing(probe, unlike, pairing, allStoredBetter), 0.75F * alone);
+    EXPECT_LE(ScorePairing(probe, unlike, pairing, allOfProbeBetter), 0.75F * alone);
+    EXPECT_LT(ScorePairing(probe, shifted, pairing), 0.9F * alone);
 }
 
 /// All equally clear but one.

@@ -20,11 +20,14 @@ constexpr int kIndexBits = 8;
 constexpr Rank kIndexMask = (1U << kIndexBits) - 1;
 static_assert(2 * kMaxMinutiae + CLikenessFinder::kLanes <= kIndexMask + 1);
 
-/// Where one window's candidates lie in the columns.
+/// Where one window's candidates lie in the columns, and the stored feature's scale, by which its common bits with
+/// each raise that column's best.
 struct Columns {
     const std::uint64_t* words;
     std::size_t columnSize;
     const std::uint32_t* scales;
+    std::uint32_t* bests;
+    std::uint32_t storedScale;
     std::size_t begin;
     std::size_t size;
 };
@@ -39,6 +42,7 @@ struct Columns {
             common += __builtin_popcountll(cylinder.words[word] & columns.words[word * columns.columnSize + at]);
         }
         best = std::max(best, common * columns.scales[at] << kIndexBits | static_cast<Rank>(index));
+        columns.bests[at] = std::max(columns.bests[at], common * columns.storedScale);
     }
     return best;
 }
@@ -74,20 +78,30 @@ struct Columns {
     for (std::size_t word = 0; word < kWords; ++word) {
         broadcast[word] = _mm256_set1_epi64x(static_cast<long long>(cylinder.words[word]));
     }
-    // The two halves come out interleaved: candidates 0, 4, 1, 5, ... of each eight.
-    const __m256i interleaved = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    // The two halves come out interleaved, candidates 0, 4, 1, 5, ... of each eight, and are put back in order.
+    const __m256i inOrder = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i firstPlaces = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i size = _mm256_set1_epi32(static_cast<int>(columns.size));
+    const __m256i storedScale = _mm256_set1_epi32(static_cast<int>(columns.storedScale));
+    // Common bits and scales fit in the lower 16 bits of their lanes, with zeros above, so the multiplication of
+    // halves that adds each lane's two products gives the exact product in one instruction instead of two.
+    static_assert(kWords * 64 < 1 << 15 && kScaleUnit < 1 << 15);
     __m256i best = _mm256_setzero_si256();
     for (std::size_t index = 0; index < columns.size; index += CLikenessFinder::kLanes) {
         const std::size_t at = columns.begin + index;
-        const __m256i common = _mm256_or_si256(CommonBitsOfFour(broadcast, columns, at),
-                                               _mm256_slli_epi64(CommonBitsOfFour(broadcast, columns, at + 4), 32));
-        const auto* scales = reinterpret_cast<const __m256i*>(columns.scales + at);
-        const __m256i scale = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(scales), interleaved);
-        const __m256i places = _mm256_add_epi32(interleaved, _mm256_set1_epi32(static_cast<int>(index)));
-        const __m256i rank = _mm256_or_si256(_mm256_slli_epi32(_mm256_mullo_epi32(common, scale), kIndexBits), places);
+        const __m256i interleaved =
+            _mm256_or_si256(CommonBitsOfFour(broadcast, columns, at),
+                            _mm256_slli_epi64(CommonBitsOfFour(broadcast, columns, at + 4), 32));
+        const __m256i common = _mm256_permutevar8x32_epi32(interleaved, inOrder);
+        const __m256i scale = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.scales + at));
+        const __m256i places = _mm256_add_epi32(firstPlaces, _mm256_set1_epi32(static_cast<int>(index)));
         // Candidates past the window's end are its neighbours', not its own.
-        best = _mm256_max_epu32(best, _mm256_and_si256(rank, _mm256_cmpgt_epi32(size, places)));
+        const __m256i isOwn = _mm256_cmpgt_epi32(size, places);
+        const __m256i rank = _mm256_or_si256(_mm256_slli_epi32(_mm256_madd_epi16(common, scale), kIndexBits), places);
+        best = _mm256_max_epu32(best, _mm256_and_si256(rank, isOwn));
+        auto* bests = reinterpret_cast<__m256i*>(columns.bests + at);
+        const __m256i byStored = _mm256_and_si256(_mm256_madd_epi16(common, storedScale), isOwn);
+        _mm256_storeu_si256(bests, _mm256_max_epu32(_mm256_loadu_si256(bests), byStored));
     }
     const __m128i half = _mm_max_epu32(_mm256_castsi256_si128(best), _mm256_extracti128_si256(best, 1));
     const __m128i quarter = _mm_max_epu32(half, _mm_shuffle_epi32(half, _MM_SHUFFLE(1, 0, 3, 2)));
@@ -106,6 +120,7 @@ struct Collection {
     const std::array<CLikenessFinder::Window, kFullTurn>& windows;
     std::size_t probeSize;
     Likeness* found;
+    std::uint32_t* bests;
 };
 
 /// The kernel that finds a stored feature's best candidate, for each of the instructions.
@@ -133,6 +148,8 @@ struct CollectBest {
             const Rank rank = kBestRank<kInstructions>(feature.cylinder, {.words = to.words,
                                                                           .columnSize = to.columnSize,
                                                                           .scales = to.scales,
+                                                                          .bests = to.bests,
+                                                                          .storedScale = feature.scale,
                                                                           .begin = window.begin,
                                                                           .size = window.size});
             const Rank weight = rank >> kIndexBits;
@@ -170,33 +187,55 @@ CLikenessFinder::CLikenessFinder(const PreparedTemplate& probe)
     }
 }
 
-std::size_t CLikenessFinder::Collect(const PreparedTemplate& stored, Share share, std::span<Likeness> found) const {
-    return CCollect::Run({.stored = stored,
-                          .first = share.first,
-                          .step = share.step,
-                          .words = m_words.data(),
-                          .columnSize = m_columnSize,
-                          .scales = m_scales.data(),
-                          .windows = m_windows,
-                          .probeSize = m_probeSize,
-                          .found = found.data()});
+template <class Run>
+std::size_t CLikenessFinder::CollectWith(Run run, const PreparedTemplate& stored, Share share,
+                                         std::span<Likeness> found, ColumnBests& ofProbe) const {
+    return run({.stored = stored,
+                .first = share.first,
+                .step = share.step,
+                .words = m_words.data(),
+                .columnSize = m_columnSize,
+                .scales = m_scales.data(),
+                .windows = m_windows,
+                .probeSize = m_probeSize,
+                .found = found.data(),
+                .bests = ofProbe.data()});
 }
 
-BestLikenesses BestOfEach(std::span<const Likeness> likenesses) {
-    BestLikenesses best{};
+std::size_t CLikenessFinder::Collect(const PreparedTemplate& stored, Share share, std::span<Likeness> found,
+                                     ColumnBests& ofProbe) const {
+    return CollectWith(CCollect::Run, stored, share, found, ofProbe);
+}
+
+std::size_t CLikenessFinder::CollectPortably(const PreparedTemplate& stored, Share share, std::span<Likeness> found,
+                                             ColumnBests& ofProbe) const {
+    return CollectWith(CCollect::RunPortably, stored, share, found, ofProbe);
+}
+
+BestLikenesses CLikenessFinder::Bests(std::span<const Likeness> likenesses, const ColumnBests& ofProbe) const {
+    BestLikenesses best;
     for (const Likeness& likeness : likenesses) {
-        best[likeness.stored] = likeness.similarity;
+        best.ofStored[likeness.stored] = likeness.similarity;
+    }
+    // Each feature has two columns. Its common bits with a stored feature times both scales, as exact integers, make
+    // one rounding whichever scale is multiplied in last, so the similarity is the same to the bit as `SimilarityTo`.
+    for (std::size_t index = 0; index < m_probeSize; ++index) {
+        const std::uint32_t most = std::max(ofProbe[index], ofProbe[index + m_probeSize]);
+        best.ofProbe[index] = static_cast<float>(most) * (m_scales[index] / Square(kScaleUnit));
     }
     return best;
 }
 
 BestLikenesses BestOfEach(const PreparedTemplate& probe, const PreparedTemplate& stored) {
-    BestLikenesses best{};
-    for (std::size_t index = 0; index < stored.features.size() && index < kMaxMinutiae; ++index) {
-        const Feature& feature = stored.features[index];
-        for (const Feature& candidate : probe.features) {
+    BestLikenesses best;
+    for (std::size_t inStored = 0; inStored < stored.features.size() && inStored < kMaxMinutiae; ++inStored) {
+        const Feature& feature = stored.features[inStored];
+        for (std::size_t inProbe = 0; inProbe < probe.features.size() && inProbe < kMaxMinutiae; ++inProbe) {
+            const Feature& candidate = probe.features[inProbe];
             if (AngleBetween(candidate.minutia.direction, feature.minutia.direction) > kMaxPartnerTurn) continue;
-            best[index] = std::max(best[index], candidate.SimilarityTo(feature));
+            const float similarity = candidate.SimilarityTo(feature);
+            best.ofStored[inStored] = std::max(best.ofStored[inStored], similarity);
+            best.ofProbe[inProbe] = std::max(best.ofProbe[inProbe], similarity);
         }
     }
     return best;

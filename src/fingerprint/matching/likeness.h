@@ -20,6 +20,16 @@ struct Likeness {
     std::uint8_t stored;
 };
 
+/// For each feature, the similarity of the feature of the other print that is most like it among those that could be
+/// its partner, or 0 when none has anything in common with it.
+struct BestLikenesses {
+    std::array<float, kMaxMinutiae> ofProbe{};
+    std::array<float, kMaxMinutiae> ofStored{};
+};
+
+/// Both found directly, for a pairing that was not found by a comparison.
+BestLikenesses BestOfEach(const PreparedTemplate& probe, const PreparedTemplate& stored);
+
 /// A probe's features, arranged for the loop in which a search spends most of its time.
 class CLikenessFinder {
 public:
@@ -31,13 +41,26 @@ public:
         std::size_t step = 1;
     };
 
-    /// Pairs each stored feature of the share with the most similar one of the probe that points within 60 degrees
-    /// of it, if they have anything in common. Writes the pairs to `found`, which holds `kMaxMinutiae`, and returns
-    /// how many it wrote.
-    std::size_t Collect(const PreparedTemplate& stored, Share share, std::span<Likeness> found) const;
-
     /// Candidates are compared this many at a time, so the columns are padded to a multiple of it.
     static constexpr std::size_t kLanes = 8;
+
+    /// For each of the probe's columns, the most that a stored feature that could be its partner has in common with
+    /// it, as common bits times that feature's scale; zeros before the first share.
+    using ColumnBests = std::array<std::uint32_t, 2 * kMaxMinutiae + kLanes>;
+
+    /// Pairs each stored feature of the share with the most similar one of the probe that points within 60 degrees
+    /// of it, if they have anything in common. Writes the pairs to `found`, which holds `kMaxMinutiae`, and returns
+    /// how many it wrote. Raises `ofProbe` by what the share's features have in common with the probe's, so that
+    /// over all shares it tells each probe feature's best partner too, at no more than one look at each candidate.
+    std::size_t Collect(const PreparedTemplate& stored, Share share, std::span<Likeness> found,
+                        ColumnBests& ofProbe) const;
+
+    /// The same with only the instructions that every processor has, which `Collect` uses where it has no better.
+    std::size_t CollectPortably(const PreparedTemplate& stored, Share share, std::span<Likeness> found,
+                                ColumnBests& ofProbe) const;
+
+    /// Both sides' best likenesses, from the pairs and the columns of shares that together cover every stored feature.
+    BestLikenesses Bests(std::span<const Likeness> likenesses, const ColumnBests& ofProbe) const;
 
     /// The part of the ring that holds the possible partners of a stored feature.
     struct Window {
@@ -46,6 +69,10 @@ public:
     };
 
 private:
+    template <class Run>
+    std::size_t CollectWith(Run run, const PreparedTemplate& stored, Share share, std::span<Likeness> found,
+                            ColumnBests& ofProbe) const;
+
     std::size_t m_probeSize = 0;
 
     /// The features twice over, so that a window of directions never wraps, in columns: word k of every cylinder,
@@ -57,16 +84,6 @@ private:
     /// For each direction of a stored feature, the part of the ring that holds its possible partners.
     std::array<Window, kFullTurn> m_windows{};
 };
-
-/// For each stored feature, the similarity of the feature of the probe that is most like it among those that could be
-/// its partner, or 0 when none has anything in common with it.
-using BestLikenesses = std::array<float, kMaxMinutiae>;
-
-/// As they are among the pairs that `CLikenessFinder::Collect` writes, given every stored feature.
-BestLikenesses BestOfEach(std::span<const Likeness> likenesses);
-
-/// The same found directly, for a pairing that was not found by a comparison.
-BestLikenesses BestOfEach(const PreparedTemplate& probe, const PreparedTemplate& stored);
 
 /// Moves the `limit` most similar pairs to the front, the best first, and returns them. Which pairs, and in which
 /// order, does not depend on the order in which they come, so a search that collects them in parts gets what a

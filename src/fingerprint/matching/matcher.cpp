@@ -169,16 +169,17 @@ Pairing CMatcher::BestPairing(const PreparedTemplate& stored) const {
 
 float CMatcher::Compare(const PreparedTemplate& stored, Effort effort, Pairing* bestPairing) const {
     std::array<Likeness, kMaxMinutiae> likenesses;
+    CLikenessFinder::ColumnBests ofProbe{};
     std::size_t count = 0;
     if (effort == Effort::RejectEarly) {
-        count = m_likenesses.Collect(stored, {.first = 0, .step = 2}, likenesses);
+        count = m_likenesses.Collect(stored, {.first = 0, .step = 2}, likenesses, ofProbe);
         const std::span<const Likeness> first = KeepBest(std::span(likenesses).first(count), kFirstVoters);
         if (!HasLeader(m_probe, stored, first, kMinFirstShare)) return 0;
-        count += m_likenesses.Collect(stored, {.first = 1, .step = 2}, std::span(likenesses).subspan(count));
+        count += m_likenesses.Collect(stored, {.first = 1, .step = 2}, std::span(likenesses).subspan(count), ofProbe);
     } else {
-        count = m_likenesses.Collect(stored, {}, likenesses);
+        count = m_likenesses.Collect(stored, {}, likenesses, ofProbe);
     }
-    const BestLikenesses bestOfStored = BestOfEach(std::span(likenesses).first(count));
+    const BestLikenesses bests = m_likenesses.Bests(std::span(likenesses).first(count), ofProbe);
     std::array<Voter, kMaxVoters> storage;
     const std::span<Voter> voters =
         MakeVoters(m_probe, stored, KeepBest(std::span(likenesses).first(count), kMaxVoters), storage);
@@ -191,7 +192,7 @@ float CMatcher::Compare(const PreparedTemplate& stored, Effort effort, Pairing* 
         const Voter& leader = *std::ranges::max_element(voters, {}, &Voter::support);
         if (leader.support <= minSupport) break;
         Pairing pairing = GrowPairing(m_probe, stored, TakeSeeds(voters, leader));
-        const float score = ScorePairing(m_probe, stored, pairing, bestOfStored);
+        const float score = ScorePairing(m_probe, stored, pairing, bests);
         if (bestPairing != nullptr && (attempt == 0 || score > best)) *bestPairing = std::move(pairing);
         best = std::max(best, score);
     }

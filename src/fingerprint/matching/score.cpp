@@ -44,16 +44,9 @@ using FeatureSet = std::bitset<kMaxMinutiae>;
 
 /// What a pair is worth for how alike the surroundings of its minutiae are, beside its place and kind.
 float Alikeness(const PreparedTemplate& probe, const PreparedTemplate& stored, const Pair& pair, float worth,
-                const BestLikenesses& ofStored) {
-    const Feature& inProbe = probe.features[pair.probe];
-    const Feature& inStored = stored.features[pair.stored];
-    const float similarity = inProbe.SimilarityTo(inStored);
-    const auto isRival = [&](const Feature& candidate) {
-        return AngleBetween(candidate.minutia.direction, inProbe.minutia.direction) <= kMaxPartnerTurn &&
-               inProbe.SimilarityTo(candidate) > similarity;
-    };
-    // The comparison knows each stored feature's best partner; the probe's side is only looked at when that is this.
-    const bool isRivalled = ofStored[pair.stored] > similarity || std::ranges::any_of(stored.features, isRival);
+                const BestLikenesses& best) {
+    const float similarity = probe.features[pair.probe].SimilarityTo(stored.features[pair.stored]);
+    const bool isRivalled = best.ofStored[pair.stored] > similarity || best.ofProbe[pair.probe] > similarity;
     return (isRivalled ? kRivalledPairShare * worth : worth) + kAlikeWeight * std::max(similarity - kAlikeFloor, 0.0F);
 }
 
@@ -102,14 +95,14 @@ float ScorePairing(const PreparedTemplate& probe, const PreparedTemplate& stored
 }
 
 float ScorePairing(const PreparedTemplate& probe, const PreparedTemplate& stored, const Pairing& pairing,
-                   const BestLikenesses& ofStored) {
+                   const BestLikenesses& best) {
     float support = 0;
     FeatureSet pairedInProbe;
     FeatureSet pairedInStored;
     for (const Pair& pair : pairing.pairs) {
         const bool isSameKind = probe.features[pair.probe].minutia.fork == stored.features[pair.stored].minutia.fork;
         const float worth = 1 + (isSameKind ? kSameKindBonus : 0) - kMisfitPenalty * pair.misfit;
-        support += Alikeness(probe, stored, pair, worth, ofStored);
+        support += Alikeness(probe, stored, pair, worth, best);
         pairedInProbe[pair.probe] = true;
         pairedInStored[pair.stored] = true;
     }
