@@ -109,6 +109,34 @@ void PrintPassing(std::string_view name, std::span<const SetTail* const> sets, c
     fmt::print("\n");
 }
 
+/// The checked levels at which the sets together let through more strangers than the rate allows.
+std::vector<int> LevelsOverRate(std::span<const SetTail* const> sets, const auto& threshold) {
+    std::vector<int> over;
+    for (int level = kLowestSecurityLevel; level < kLowestSecurityLevel + kCheckedLevels; ++level) {
+        double seen = 0;
+        double expected = 0;
+        for (const SetTail* set : sets) {
+            seen += static_cast<double>(CountPassing(set->strangers, threshold(level)));
+            expected += static_cast<double>(set->strangers.size()) * FalseMatchRate(level);
+        }
+        if (!IsWithinRate(seen, expected)) over.push_back(level);
+    }
+    return over;
+}
+
+/// Holds the unseen sets together to the rate along one line, prints what it finds and returns the levels missed.
+int ReportUnseenWithinRate(std::span<const SetTail* const> unseen, std::string_view lineName, const auto& threshold) {
+    const std::vector<int> over = LevelsOverRate(unseen, threshold);
+    if (over.empty()) {
+        fmt::print("The unseen sets together stay within the rate along {} at levels 1 to {}\n", lineName,
+                   kCheckedLevels);
+    } else {
+        fmt::print("The unseen sets together let through more than the rate along {} at level {}\n", lineName,
+                   fmt::join(over, ", "));
+    }
+    return static_cast<int>(over.size());
+}
+
 /// A row for each of the sets, and one for all of them.
 void PrintPassingEach(std::span<const SetTail* const> sets, const FittedLine& line, std::string_view together) {
     for (const SetTail* const& set : sets) {
@@ -139,6 +167,10 @@ std::vector<int> PrintThresholds(const FittedLine& fitted, float (*threshold)(in
 }
 
 }  // namespace
+
+bool IsWithinRate(double seen, double expected) {
+    return seen <= expected + 2 * std::sqrt(expected);
+}
 
 bool IsTuningSet(std::string_view name) {
     return std::ranges::find(kTuningSets, name) != std::end(kTuningSets);
@@ -200,13 +232,20 @@ Calibration ReportCalibration(std::string_view lineName, std::span<const SetTail
     }
     fmt::print("\n");
     PrintPassingEach(tuning, *fitted, "  the tuning sets");
-    if (!unseen.empty()) PrintPassingEach(unseen, *fitted, "  the unseen sets");
+    int misses = 0;
+    if (!unseen.empty()) {
+        PrintPassingEach(unseen, *fitted, "  the unseen sets");
+        misses += ReportUnseenWithinRate(unseen, "the engine's line", [&](int level) { return threshold(level, 1); });
+        misses +=
+            ReportUnseenWithinRate(unseen, "the fitted line", [&](int level) { return fitted->Threshold(level); });
+    }
     if (below.empty()) {
         fmt::print("The engine's line lies nowhere below the fitted one from level 1 to {}\n", kHighestHeldLevel);
-        return {.line = fitted};
+    } else {
+        fmt::print("The engine's line lies below the fitted one at level {}: refit it\n", fmt::join(below, ", "));
+        ++misses;
     }
-    fmt::print("The engine's line lies below the fitted one at level {}: refit it\n", fmt::join(below, ", "));
-    return {.misses = 1, .line = fitted};
+    return {.misses = misses, .line = fitted};
 }
 
 }  // namespace gk::bench

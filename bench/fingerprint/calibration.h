@@ -17,6 +17,9 @@ bool IsTuningSet(std::string_view name);
 /// The levels whose false matches a line is held to: those with enough strangers to count.
 inline constexpr int kCheckedLevels = 3;
 
+/// Whether no more strangers passed than the rate lets expect, give or take twice the noise of so few.
+bool IsWithinRate(double seen, double expected);
+
 /// A line of thresholds as the calibration draws it from the strangers' tails of the tuning sensors.
 struct FittedLine {
     /// How many points the share of strangers that reach a score falls by for each tenfold, in the tails themselves.
@@ -47,7 +50,8 @@ struct SetTail {
 /// What the calibration of one line found.
 struct Calibration {
     /// 1 when the engine's line lies below the fitted one at any level up to 5, since the engine may be stricter than
-    /// the calibration but never looser; 0 otherwise, and also when no line was fitted.
+    /// the calibration but never looser, and 1 for each checked level at which the unseen sets together let through
+    /// more strangers than the rate allows, along either line; 0 when no line was fitted.
     int misses = 0;
 
     /// Nothing when not every tuning set was given, or their strangers were too few.
@@ -55,7 +59,8 @@ struct Calibration {
 };
 
 /// Fits the line on the tuning sets among `sets`, prints it beside the engine's `threshold` with what it lets through
-/// at the checked levels on the tuning sets and on the others, and says so when it fits none.
+/// at the checked levels on the tuning sets and on the others, holds the others together to the rate along both
+/// lines, and says so when it fits none.
 Calibration ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
                               float (*threshold)(int securityLevel, std::size_t tries));
 

@@ -78,11 +78,15 @@ float EngineLooserAtLevelFive(int level, std::size_t) {
     return static_cast<float>(11.2 + 2.15 * 0.5 * (level - 1));
 }
 
-TEST_F(CalibrationTest, MissesOnlyWhenTheEngineIsLooserThanTheFit) {
-    // An unseen sensor that the fitted line lets far over its rate: it checks the line but must not move it.
-    const std::vector<float> unseen = StraightTail(10'000, kHighestAtOneInAHundred + 3, kSlope);
+TEST_F(CalibrationTest, MissesWhenTheEngineIsLooserThanTheFitOrTheUnseenSetsExceedTheRate) {
+    // Unseen sensors check the lines but must not move them: one below the tuning sensors, and one that both lines
+    // let far over its rate at every checked level.
+    const std::vector<float> lowUnseen = StraightTail(10'000, kHighestAtOneInAHundred - 2, kSlope);
+    const std::vector<float> highUnseen = StraightTail(10'000, kHighestAtOneInAHundred + 3, kSlope);
     const std::vector<SetTail> all = {
-        {"fvc2002_db3", m_low}, {"other", unseen}, {"crossmatch", m_middle}, {"fvc2000_db2", m_high}};
+        {"fvc2002_db3", m_low}, {"other", lowUnseen}, {"crossmatch", m_middle}, {"fvc2000_db2", m_high}};
+    std::vector<SetTail> overRate = all;
+    overRate.push_back({"another", highUnseen});
     struct Case {
         const char* name;
         std::vector<SetTail> sets;
@@ -94,12 +98,13 @@ TEST_F(CalibrationTest, MissesOnlyWhenTheEngineIsLooserThanTheFit) {
         {"stricter", all, EngineStricter, 0},
         {"looser at the last level held", all, EngineLooserAtLevelFive, 1},
         {"a tuning set missing", {all.begin(), all.end() - 1}, EngineLooserAtLevelFive, 0},
+        {"the unseen sets over the rate, along both lines", overRate, EngineAsFitted, 2 * kCheckedLevels},
     };
     for (const Case& test : cases) {
         const Calibration calibration = ReportCalibration("line", test.sets, test.engine);
         EXPECT_EQ(calibration.misses, test.misses) << test.name;
         // Only the tuning sets decide the line, so it is the same whether the engine's misses or not.
-        ASSERT_EQ(calibration.line.has_value(), test.sets.size() == all.size()) << test.name;
+        ASSERT_EQ(calibration.line.has_value(), test.sets.size() >= all.size()) << test.name;
         if (calibration.line) {
             EXPECT_DOUBLE_EQ(calibration.line->perDecade, 2.2) << test.name;
         }

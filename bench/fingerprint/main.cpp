@@ -20,6 +20,7 @@
 #include "accuracy.h"
 #include "calibration.h"
 #include "fingerprint/matching/thresholds.h"
+#include "fingerprint/matching/user_score.h"
 #include "search_scale.h"
 
 namespace gk::bench {
@@ -119,11 +120,6 @@ int ReportSets(const Measurements& measurements) {
     return misses;
 }
 
-/// Whether no more strangers passed than the rate lets expect, give or take twice the noise of so few.
-bool IsWithinRate(double seen, double expected) {
-    return seen <= expected + 2 * std::sqrt(expected);
-}
-
 /// One of the two lines of thresholds: that of single comparisons, which a verification uses, and that of users of two
 /// samples, which a search uses.
 struct LineOfThresholds {
@@ -190,6 +186,15 @@ int ReportSites(const Measurements& measurements) {
             fmt::print("  owners refused among {} samples: {:.2f} of the target {}%\n", templates,
                        refusals / kTargetSiteRefusals, 100 * kTargetSiteRefusals);
             misses += refusals > kTargetSiteRefusals;
+            // The owner's other finger adds only stranger-like scores, so the door holds the same owners' scores to
+            // the threshold of all the pairs that its users' four samples give a stranger.
+            const std::size_t pairs = kSiteUsers * SamplePairs(2 * kSamplesPerFinger);
+            const float doorThreshold = SearchThreshold(kDefaultSearchLevel, pairs);
+            fmt::print(
+                "  a door of {} users of two fingers of two samples ({} pairs), not a target: threshold {:.1f}, "
+                "owners refused {:.2f}%\n",
+                kSiteUsers, pairs, doorThreshold,
+                100 * Mean(measurements, [&](const Measurement& m) { return m.users.Refusals(doorThreshold); }));
         }
     }
     return misses;

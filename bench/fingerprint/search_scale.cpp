@@ -23,10 +23,15 @@ constexpr std::size_t kLargeSiteUsers = 10 * kSiteUsers;
 constexpr std::uint32_t kSearches = 10;
 constexpr std::size_t kSearchesAtOnce = 8;
 
+/// The pooled targets are those of a door with eight processors: the pools that measure them have no more threads,
+/// though the engine's own pool takes every processor that it may use.
+constexpr std::size_t kDoorProcessors = 8;
+
 constexpr double kTargetPooledSeconds = 0.04;
 constexpr double kTargetShareOfOneCore = 0.25;
 constexpr double kTargetLargePooledSeconds = 0.4;
 constexpr double kTargetLargeMegabytes = 1000;
+constexpr double kTargetStopSeconds = 0.01;
 
 /// Eight searches at once on the pool take no longer than eight at once with a thread each, give or take a tenth for
 /// the noise of a shared machine.
@@ -109,6 +114,32 @@ double SearchAtOnce(const CSearchIndex& index, std::size_t users) {
     });
 }
 
+struct Stops {
+    double medianSeconds = 0;
+    double longestSeconds = 0;
+};
+
+/// The time from a filter's answer to stop, given halfway through the index, until the search returns.
+Stops StopHalfway(const CSearchIndex& index, std::size_t users) {
+    const auto halfway = static_cast<std::uint32_t>(users / 2);
+    std::vector<double> waits;
+    for (const Template& stranger : Strangers(users, kSearches)) {
+        std::chrono::steady_clock::time_point stopped;
+        const CandidateFilter filter = [&](std::uint32_t user) {
+            if (user != halfway) return CandidateAction::Compare;
+            stopped = std::chrono::steady_clock::now();
+            return CandidateAction::Stop;
+        };
+        std::uint32_t user = 0;
+        if (index.Identify({stranger}, kDefaultSearchLevel, filter, user) != HXBIO_ERROR_IDENTIFY_STOP) {
+            throw std::runtime_error("A search that its filter stopped did not say so");
+        }
+        waits.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count());
+    }
+    std::ranges::sort(waits);
+    return {.medianSeconds = waits[waits.size() / 2], .longestSeconds = waits.back()};
+}
+
 /// 1 when a figure that is given as a share of its target misses it.
 int Misses(double shareOfTarget) {
     return shareOfTarget > 1 ? 1 : 0;
@@ -130,11 +161,14 @@ std::string LoadAverage() {
 
 int ReportSearchAtScale() {
     int misses = 0;
-    fmt::print("\nSites of users with four synthetic samples each, level {}, pool of {} threads, load {}\n",
-               kDefaultSearchLevel, UsableProcessors(), LoadAverage());
+    const std::size_t poolThreads = std::min(kDoorProcessors, UsableProcessors());
+    fmt::print(
+        "\nSites of users with four synthetic samples each, level {}, pool of {} threads of the {} processors "
+        "usable, load {}\n",
+        kDefaultSearchLevel, poolThreads, UsableProcessors(), LoadAverage());
     {
         CSearchIndex oneCore(1);
-        CSearchIndex pooled;
+        CSearchIndex pooled(poolThreads);
         Fill(oneCore, kSiteUsers);
         Fill(pooled, kSiteUsers);
         fmt::print("{} users\n", kSiteUsers);
@@ -155,10 +189,18 @@ int ReportSearchAtScale() {
             "  {} misses at once: {:.3f} s with a thread each, {:.3f} s on the pool; {:.2f}, {:.2f} of the target {}\n",
             kSearchesAtOnce, crowdAlone, crowdSpread, crowdRatio, crowdRatio / kTargetCrowdRatio, kTargetCrowdRatio);
         misses += Misses(crowdRatio / kTargetCrowdRatio);
+
+        const Stops stops = StopHalfway(pooled, kSiteUsers);
+        fmt::print(
+            "  stopped by the filter halfway: returns {:.2f} ms after, at most {:.2f} ms, {:.2f} of the target "
+            "{} ms\n",
+            1e3 * stops.medianSeconds, 1e3 * stops.longestSeconds, stops.longestSeconds / kTargetStopSeconds,
+            1e3 * kTargetStopSeconds);
+        misses += Misses(stops.longestSeconds / kTargetStopSeconds);
     }
     malloc_trim(0);
     const double heapBefore = HeapMegabytes();
-    CSearchIndex large;
+    CSearchIndex large(poolThreads);
     Fill(large, kLargeSiteUsers);
     const double megabytes = HeapMegabytes() - heapBefore;
     fmt::print("{} users\n", kLargeSiteUsers);
