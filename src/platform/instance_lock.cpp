@@ -12,8 +12,13 @@
 namespace gk::inline platform {
 namespace {
 
+Path LockFile(const CHome& home, std::string_view name) {
+    return home.File(CHome::kRuntimeFolder) / (std::string(name) + ".lock");
+}
+
 CDescriptor OpenLockFile(const CHome& home, std::string_view name) {
-    return OpenFile(home.Folder(CHome::kRuntimeFolder) / (std::string(name) + ".lock"), O_RDWR | O_CREAT);
+    home.Folder(CHome::kRuntimeFolder);
+    return OpenFile(LockFile(home, name), O_RDWR | O_CREAT);
 }
 
 }  // namespace
@@ -30,9 +35,13 @@ std::optional<CInstanceLock> CInstanceLock::TryAcquire(const CHome& home, std::s
 }
 
 std::optional<pid_t> CInstanceLock::Holder(const CHome& home, std::string_view name) {
+    // Only looks: a home in which the program never ran is left as it is.
+    const Path path = LockFile(home, name);
+    const CDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file && errno == ENOENT) return std::nullopt;
+    if (!file) ThrowSystemError("Cannot open the instance lock");
     struct flock mark = {.l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = 0, .l_len = 0};
-    if (fcntl(OpenLockFile(home, name).Get(), F_OFD_GETLK, &mark) != 0)
-        ThrowSystemError("Cannot read the instance lock");
+    if (fcntl(file.Get(), F_OFD_GETLK, &mark) != 0) ThrowSystemError("Cannot read the instance lock");
     if (mark.l_type == F_UNLCK) return std::nullopt;
     return static_cast<pid_t>(mark.l_start);
 }

@@ -14,7 +14,8 @@ public:
     /// Nothing when somebody holds the lock.
     static std::optional<CInstanceLock> TryAcquire(const CHome& home, std::string_view name);
 
-    /// The process that holds the lock at this moment. Asking does not disturb one that is about to take it.
+    /// The process that holds the lock at this moment; nothing also when the program never ran in the home. Asking
+    /// writes nothing into the home and does not disturb one that is about to take the lock.
     static std::optional<pid_t> Holder(const CHome& home, std::string_view name);
 
 private:

@@ -38,6 +38,18 @@ TEST(InstanceLock, HasOneHolderInEachHome) {
     EXPECT_TRUE(child.Wait(kPatience));
 }
 
+TEST(InstanceLock, AskingForTheHolderLeavesAHomeWhereNoneRanAsItIs) {
+    const testkit::CTempHome parent;
+    const CHome empty(parent.File("empty"));
+    std::filesystem::create_directory(empty.Root());
+    const CHome absent(parent.File("absent"));
+    for (const CHome* home : {&empty, &absent}) {
+        EXPECT_FALSE(CInstanceLock::Holder(*home, "program"));
+        EXPECT_FALSE(std::filesystem::exists(home->File(CHome::kRuntimeFolder))) << home->Root();
+    }
+    EXPECT_FALSE(std::filesystem::exists(absent.Root()));
+}
+
 TEST(Mailbox, ReceivesWhileItExistsEvenInAHomeWithALongPath) {
     const testkit::CTempHome parent;
     const CHome home(parent.File(std::string(150, 'x')));

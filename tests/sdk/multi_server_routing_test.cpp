@@ -173,6 +173,25 @@ TEST_F(MultiServerRouting, AScopedOperatorRegistersATerminalIntoHisScopeAndSeesI
     EXPECT_THAT(ListTerminals(1, 10), ElementsAre("2/6 1"));
 }
 
+// A scope row for a privilege or a user that does not exist would be inherited by one registered later under that id.
+TEST_F(MultiServerRouting, AScopeIsOnlyOfAPrivilegeAndOfUsersThatExist) {
+    constexpr std::int32_t kUndefined = 9;
+    const auto privileges = portiva->get_PrivInfo();
+    EXPECT_EQ(privileges->AddUserToPrivUser(kUndefined, "0003"), GKDBSVR_ERR_NODATA_QUERIED);
+    EXPECT_EQ(privileges->AddNodeToPrivNode(kUndefined, 2, 6), GKDBSVR_ERR_NODATA_QUERIED);
+    EXPECT_EQ(privileges->AddUserToPrivUser(kPowerUserPrivilege, "0555"), GKSERVER_ERROR_NOUSER);
+    EXPECT_EQ(privileges->AddUserToPrivUser(kPowerUserPrivilege, "0003"), kOk);
+
+    const auto inScope = [&](std::int32_t privilege, const char* userId) {
+        std::int32_t found = -1;
+        EXPECT_EQ(db::GKDB_CheckPrivUser(database, privilege, userId, &found, nullptr), kOk);
+        return found;
+    };
+    EXPECT_EQ(inScope(kUndefined, "0003"), 0);
+    EXPECT_EQ(inScope(kPowerUserPrivilege, "0555"), 0);
+    EXPECT_EQ(inScope(kPowerUserPrivilege, "0003"), 1);
+}
+
 TEST_F(MultiServerRouting, AWindowOfTerminalsLiesOverTheListsOfAllServers) {
     AddNode(1, 1);
     AddNode(1, 2);

@@ -180,10 +180,29 @@ TEST_F(TerminalJobs, AMergedTaskTakesThePlaceOfTheOneOfItsKindThatHasNotStarted)
     m_jobs.Post(1, Note('n'));
     m_jobs.PostMerged(1, MergedTask::Delivery, Note('d'), 1s);  // Due and waiting for the terminal: in its place.
     m_jobs.PostMerged(1, MergedTask::Delivery, Note('e'), 1s);
+    m_clock.Advance(1s);
     hang.Release();
     m_jobs.Flush();
     EXPECT_EQ(Ran(), "en");
     EXPECT_EQ(Advance(1s), "");
+}
+
+// The work that takes a due task's place was posted with a delay, as to let a terminal that logs in again have its
+// answer first; when the terminal is free sooner, the work waits for its time and the terminal's next task goes on.
+TEST_F(TerminalJobs, AMergedTaskInADueOnesPlaceStillWaitsForItsDelay) {
+    CHang hang;
+    m_jobs.Post(1, hang.Task());
+    ASSERT_TRUE(hang.AwaitStart());
+    m_jobs.PostMerged(1, MergedTask::ApbValue, Note('a'), 1s);
+    m_clock.Advance(1s);
+    m_jobs.Post(1, Note('n'));
+    m_jobs.PostMerged(1, MergedTask::ApbValue, Note('b'), 1s);
+    m_clock.Advance(500ms);
+    hang.Release();
+    m_jobs.Flush();
+    EXPECT_EQ(Ran(), "n");
+    EXPECT_EQ(Advance(499ms), "");
+    EXPECT_EQ(Advance(1ms), "b");
 }
 
 // Tasks that no thread can be started for hold up no flush. They wait, and a worker that the system gives a second

@@ -33,9 +33,10 @@ void CTerminalJobs::PostMerged(NodeId node, MergedTask kind, Task task, Duration
     MoveDueTasks();
     std::deque<Queued>& queue = m_queues[static_cast<std::size_t>(node)];
     // One that is due already keeps its place and does the latest work there: sent to the back, it would be put off
-    // for as long as the task is posted again before the terminal reaches it.
+    // for as long as the task is posted again before the terminal reaches it. The work still waits for its delay.
     if (const auto due = std::ranges::find(queue, kind, &Queued::kind); due != queue.end()) {
         replaced = std::exchange(due->task, std::move(task));
+        due->notBefore = m_clock.Now() + delay;
         return;
     }
     if (const auto waiting = std::ranges::find_if(
@@ -192,8 +193,19 @@ void CTerminalJobs::Work() {
         const NodeId node = m_ready.front();
         m_ready.pop_front();
         const auto slot = static_cast<std::size_t>(node);
-        Task task = std::move(m_queues[slot].front().task);
-        m_queues[slot].pop_front();
+        std::deque<Queued>& queue = m_queues[slot];
+        if (const std::optional<TimePoint> notBefore = queue.front().notBefore;
+            notBefore && *notBefore > m_clock.Now()) {
+            // Reached before its time: it waits among the delayed tasks, and the terminal's next task goes on.
+            m_delayed.emplace(*notBefore, Delayed{node, std::move(queue.front())});
+            queue.pop_front();
+            m_clockChanged.notify_all();
+            if (!queue.empty()) m_ready.push_front(node);  // Still its turn; this worker takes it.
+            m_taskEnded.notify_all();                      // A flush need not wait for it.
+            continue;
+        }
+        Task task = std::move(queue.front().task);
+        queue.pop_front();
         m_running.set(slot);
         lock.unlock();
         Contain("A terminal's task", task);

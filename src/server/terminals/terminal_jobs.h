@@ -49,8 +49,10 @@ public:
 
     /// The same, but merged with the task of this kind for the terminal that has not started yet. One that waits for
     /// its time gives way to this one, which waits for `delay`; one that is due already keeps its place in the
-    /// terminal's queue and runs this one's work there. So no more than one of a kind waits, whatever holds up the
-    /// terminal, and posting it again puts it off no further than its delay.
+    /// terminal's queue and does this one's work there, but not before `delay` has passed: when the terminal reaches it
+    /// sooner, it waits for its time like any delayed task. So no more than one of a kind waits, whatever holds up the
+    /// terminal, posting it again puts it off no further than its delay, and no work runs sooner than it was posted
+    /// for.
     void PostMerged(NodeId node, MergedTask kind, Task task, Duration delay);
 
     /// Waits until every task that is due has run, and those that they posted without a delay; or, while no worker is
@@ -64,6 +66,7 @@ private:
     struct Queued {
         Task task;
         std::optional<MergedTask> kind;
+        std::optional<TimePoint> notBefore;  // Set when a merged task's later work took its place in the queue.
     };
     struct Delayed {
         NodeId node;

@@ -182,6 +182,7 @@ ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& cont
 
 ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::string& userId, bool force) {
     constexpr std::int32_t kEveryPrivilege = 0;
+    constexpr const char* kEveryDay = "";
     std::optional<UserCacheEntry> deleted;
     QueuedRows rows;
     ResultCode result = kOk;
@@ -194,6 +195,10 @@ ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::
         result = db::GKDB_DeleteUserInfo(handle, userId.c_str(), force, nullptr, db::kLeaveOpen);
         if (result == kOk) {
             result = db::GKDB_DeletePrivUser(handle, kEveryPrivilege, userId.c_str(), nullptr, db::kLeaveOpen);
+        }
+        if (result == kOk) {
+            // A later user of the same id must not be greeted with this one's messages.
+            result = db::GKDB_DeleteCustomMessageInfo(handle, userId.c_str(), kEveryDay, nullptr, db::kLeaveOpen);
         }
         if (result == kOk && deleted) {
             result = CUserDistribution::QueueWithChange(context.database, deleted->NodesStoring(),

@@ -7,6 +7,7 @@
 
 #include "console/shell/forms/sys_log_option_dlg.h"
 #include "console/shell/setup/setup_wizard.h"
+#include "protocol/local_messages.h"
 #include "testkit/gui/client/desk_reader.h"
 #include "testkit/gui/console/test_console.h"
 
@@ -190,6 +191,8 @@ TEST(FirstRun, ProposesNoBackupInAHomeThatTheServerDoesNotServe) {
         const QAbstractButton& autoBackup = Button(wizard, "Use auto database backup");
         EXPECT_TRUE(autoBackup.isEnabled());
         EXPECT_FALSE(autoBackup.isChecked());
+        const std::string serverLock = std::string(kServerNames.lock) + ".lock";
+        EXPECT_FALSE(std::filesystem::exists(desk.File(CHome::kRuntimeFolder) / serverLock)) << "the probe wrote";
         Click(wizard, "Next >");
         FillManager(wizard, "0001");
         Click(wizard, "Finish");

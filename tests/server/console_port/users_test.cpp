@@ -45,6 +45,25 @@ TEST_F(ConsolePortTest, ANewUserOpensTheDoorUntilHeIsDeleted) {
     EXPECT_NE(door.PresentFinger(FingerTemplate(22)).result, kOk);
 }
 
+// A later user of the same id is greeted with the common message, not with the deleted one's.
+TEST_F(ConsolePortTest, ADeletedUsersMessagesGoWithHim) {
+    CVirtualTerminal& door = m_site.AddTerminal();
+    m_site.AddUser({.id = "0002"});
+    GKDB_CUSTOMMESSAGE message{.userid = GKUserID("0002"), .targetdate = m_clock.LocalNow()};
+    message.lines[0].text = "Yours";
+    ASSERT_EQ(m_console.Ask(PVREQ_REGISTER_CUSTOM_MESSAGE, message).result, kOk);
+    message.targetdate = m_clock.LocalNow() + 24h;
+    ASSERT_EQ(m_console.Ask(PVREQ_REGISTER_CUSTOM_MESSAGE, message).result, kOk);
+    ASSERT_EQ(door.GetCustomMessage("0002").value.at(0).text, "Yours");
+
+    ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO, "0002", false).result, kOk);
+    GKDB_MESSAGEQUERY theirs{.searchtype = MessageSearch::UserId};
+    theirs.keyword = "0002";
+    EXPECT_THAT(m_console.Ask(PVREQ_GET_MESSAGE_COUNT, theirs).Numbers(), ElementsAre(kOk, 0));
+    m_site.AddUser({.id = "0002"});
+    EXPECT_THAT(door.GetCustomMessage("0002").value, IsEmpty());
+}
+
 TEST_F(ConsolePortTest, ADeletionIsQueuedForATerminalThatDoesNotFit) {
     m_site.AddUser({.id = "0002", .links = {{1, kSaved}, {2, kSaved}}});
     m_site.AddTerminal({.node = 1}).Edit([](TerminalState& state) { state.users.clear(); });

@@ -10,6 +10,18 @@ ResultCode AllowDuplicate(ResultCode code) {
     return code == GKDBSVR_ERR_DATA_DUPLICATED ? kOk : code;
 }
 
+ResultCode PrivilegeExists(const CSharedDatabase& database, std::int32_t privilege) {
+    GKDB_PRIVINFO record;
+    return database.Read(record, db::GKDB_GetPrivInfoENT, privilege);
+}
+
+ResultCode UserExists(const CSharedDatabase& database, const char* userId) {
+    std::int32_t exists = 0;
+    const ResultCode code = database.Read(exists, db::GKDB_CheckUserExist, userId, db::kAnyNode);
+    if (code != kOk) return code;
+    return exists ? kOk : GKSERVER_ERROR_NOUSER;
+}
+
 }  // namespace
 
 ResultCode CEntRequestEngine::GetPrivCount(const GKDB_PRIVQUERY& query, std::int32_t& count) {
@@ -46,8 +58,13 @@ ResultCode CEntRequestEngine::DeletePrivInfo(std::int32_t privilege, bool force)
 
 ResultCode CEntRequestEngine::AddUserToPrivUser(std::int32_t privilege, std::string_view userId, TerminalCounts&) {
     if (!HasScope(privilege)) return GKSERVER_ERROR_INVALID_NODEID;
-    return AllowDuplicate(
-        m_database.End(m_database.Call(db::GKDB_AddPrivUserENT, privilege, std::string(userId).c_str())));
+    // A scope is only of a privilege and of users who exist, or one registered later under that id would inherit it.
+    // They are checked after the addition, whose transaction keeps the other servers' writers out until it ends.
+    const std::string user(userId);
+    ResultCode result = AllowDuplicate(m_database.Call(db::GKDB_AddPrivUserENT, privilege, user.c_str()));
+    if (result == kOk) result = PrivilegeExists(m_database, privilege);
+    if (result == kOk) result = UserExists(m_database, user.c_str());
+    return m_database.End(result);
 }
 
 ResultCode CEntRequestEngine::RemoveUserFromPrivUser(std::int32_t privilege, std::string_view userId, TerminalCounts&) {
@@ -57,7 +74,9 @@ ResultCode CEntRequestEngine::RemoveUserFromPrivUser(std::int32_t privilege, std
 
 ResultCode CEntRequestEngine::AddNodeToPrivNode(std::int32_t privilege, ServerId server, NodeId node, TerminalCounts&) {
     if (!HasScope(privilege)) return GKSERVER_ERROR_INVALID_NODEID;
-    return AllowDuplicate(m_database.End(m_database.Call(db::GKDB_AddPrivNodeENT, privilege, server, node)));
+    ResultCode result = AllowDuplicate(m_database.Call(db::GKDB_AddPrivNodeENT, privilege, server, node));
+    if (result == kOk) result = PrivilegeExists(m_database, privilege);
+    return m_database.End(result);
 }
 
 ResultCode CEntRequestEngine::RemoveNodeFromPrivNode(std::int32_t privilege, ServerId server, NodeId node,
