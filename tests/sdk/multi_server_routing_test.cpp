@@ -179,6 +179,8 @@ TEST_F(MultiServerRouting, AScopeIsOnlyOfAPrivilegeAndOfUsersThatExist) {
     const auto privileges = portiva->get_PrivInfo();
     EXPECT_EQ(privileges->AddUserToPrivUser(kUndefined, "0003"), GKDBSVR_ERR_NODATA_QUERIED);
     EXPECT_EQ(privileges->AddNodeToPrivNode(kUndefined, 2, 6), GKDBSVR_ERR_NODATA_QUERIED);
+    EXPECT_EQ(privileges->AddNodeToPrivNode(kPowerUserPrivilege, 2, 9999), GKSERVER_ERROR_INVALID_NODEID);
+    EXPECT_EQ(privileges->AddNodeToPrivNode(kPowerUserPrivilege, 2, -3), GKSERVER_ERROR_INVALID_NODEID);
     EXPECT_EQ(privileges->AddUserToPrivUser(kPowerUserPrivilege, "0555"), GKSERVER_ERROR_NOUSER);
     EXPECT_EQ(privileges->AddUserToPrivUser(kPowerUserPrivilege, "0003"), kOk);
 

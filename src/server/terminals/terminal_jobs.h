@@ -51,8 +51,8 @@ public:
     /// its time gives way to this one, which waits for `delay`; one that is due already keeps its place in the
     /// terminal's queue and does this one's work there, but not before `delay` has passed: when the terminal reaches it
     /// sooner, it waits for its time like any delayed task. So no more than one of a kind waits, whatever holds up the
-    /// terminal, posting it again puts it off no further than its delay, and no work runs sooner than it was posted
-    /// for.
+    /// terminal, and no work runs sooner than it was posted for; a task posted again more often than its delay waits
+    /// until the posts pause for that long.
     void PostMerged(NodeId node, MergedTask kind, Task task, Duration delay);
 
     /// Waits until every task that is due has run, and those that they posted without a delay; or, while no worker is

@@ -1,3 +1,4 @@
+#include "protocol/terminal_model.h"
 #include "sdk/ent/engine/ent_request_engine.h"
 #include "sdk/rows/layouts.h"
 
@@ -73,7 +74,7 @@ ResultCode CEntRequestEngine::RemoveUserFromPrivUser(std::int32_t privilege, std
 }
 
 ResultCode CEntRequestEngine::AddNodeToPrivNode(std::int32_t privilege, ServerId server, NodeId node, TerminalCounts&) {
-    if (!HasScope(privilege)) return GKSERVER_ERROR_INVALID_NODEID;
+    if (!HasScope(privilege) || !IsValidNodeId(node)) return GKSERVER_ERROR_INVALID_NODEID;
     ResultCode result = AllowDuplicate(m_database.Call(db::GKDB_AddPrivNodeENT, privilege, server, node));
     if (result == kOk) result = PrivilegeExists(m_database, privilege);
     return m_database.End(result);
