@@ -1,7 +1,7 @@
 #include "console/exports/log_queries.h"
 
 #include "console/shell/dates.h"
-#include "console/shell/lists/fetch_rows.h"
+#include "console/shell/session/fetch_rows.h"
 #include "console/shell/session/server_session.h"
 #include "ui/text.h"
 

@@ -4,7 +4,7 @@
 #include "console/groups/delete_groups.h"
 #include "console/groups/group_info_sheet.h"
 #include "console/groups/group_wizard.h"
-#include "console/shell/lists/fetch_rows.h"
+#include "console/shell/session/fetch_rows.h"
 #include "console/shell/session/rights.h"
 #include "console/shell/session/server_session.h"
 

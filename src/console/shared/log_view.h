@@ -5,7 +5,7 @@
 
 #include "console/shared/list_view.h"
 #include "console/shell/dates.h"
-#include "console/shell/lists/fetch_rows.h"
+#include "console/shell/session/fetch_rows.h"
 #include "console/shell/session/local_settings.h"
 #include "console/shell/session/rights.h"
 #include "ui/text.h"

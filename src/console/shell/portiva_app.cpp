@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "console/shell/session/login_flow.h"
+#include "console/shell/setup/login_flow.h"
 #include "ui/application.h"
 
 namespace gk::console {

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "console/shell/frame/command_set.h"
+#include "console/shell/frame/event_sink.h"
 #include "console/shell/frame/main_frame.h"
 #include "console/shell/frame/views.h"
 #include "console/shell/session/error_reporter.h"
-#include "console/shell/session/event_sink.h"
 #include "console/shell/session/local_settings.h"
 #include "console/shell/session/reconnect_queue.h"
 #include "console/shell/session/server_progress.h"

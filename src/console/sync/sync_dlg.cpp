@@ -4,8 +4,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "console/shell/lists/server_reads.h"
 #include "console/shell/session/error_reporter.h"
-#include "console/shell/session/server_reads.h"
 #include "console/shell/session/server_session.h"
 #include "console/shell/session/timezone_cache.h"
 #include "console/sync/sync_list_dlg.h"

@@ -5,7 +5,7 @@
 #include <QScopedValueRollback>
 
 #include "console/exports/list_export.h"
-#include "console/shell/session/server_reads.h"
+#include "console/shell/lists/server_reads.h"
 #include "console/shell/session/server_session.h"
 #include "console/terminals/node_info_sheet.h"
 #include "console/terminals/node_wizard.h"

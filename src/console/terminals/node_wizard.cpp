@@ -4,8 +4,8 @@
 
 #include "console/shared/link_jobs.h"
 #include "console/shell/dates.h"
+#include "console/shell/lists/server_reads.h"
 #include "console/shell/session/error_reporter.h"
-#include "console/shell/session/server_reads.h"
 #include "console/shell/session/server_session.h"
 #include "console/terminals/stored_user_rules.h"
 #include "ui/icons.h"

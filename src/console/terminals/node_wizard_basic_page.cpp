@@ -4,8 +4,8 @@
 #include <QGroupBox>
 
 #include "console/shell/forms/fields.h"
+#include "console/shell/lists/server_reads.h"
 #include "console/shell/session/error_reporter.h"
-#include "console/shell/session/server_reads.h"
 #include "ui/forms.h"
 
 namespace gk::console {

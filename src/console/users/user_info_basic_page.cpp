@@ -3,9 +3,9 @@
 #include <QVBoxLayout>
 
 #include "console/shell/display_texts.h"
+#include "console/shell/lists/server_reads.h"
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/rights.h"
-#include "console/shell/session/server_reads.h"
 #include "console/shell/session/server_session.h"
 
 namespace gk::console {

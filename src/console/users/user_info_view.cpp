@@ -3,7 +3,7 @@
 #include "console/exports/user_exports.h"
 #include "console/shared/user_columns.h"
 #include "console/shell/display_texts.h"
-#include "console/shell/session/server_reads.h"
+#include "console/shell/lists/server_reads.h"
 #include "console/shell/session/server_session.h"
 #include "console/users/delete_users.h"
 #include "console/users/user_info_sheet.h"

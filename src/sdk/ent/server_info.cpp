@@ -1,6 +1,7 @@
 #include "sdk/ent/server_info.h"
 
-#include "sdk/objects/run.h"
+#include "sdk/engine/run.h"
+#include "sdk/ent/engine/ent_request_engine.h"
 
 namespace gk::sdk {
 

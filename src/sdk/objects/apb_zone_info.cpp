@@ -1,6 +1,6 @@
 #include "sdk/apb_zone_info.h"
 
-#include "sdk/objects/run.h"
+#include "sdk/engine/run.h"
 #include "sdk/rows/layouts.h"
 
 namespace gk::sdk {

@@ -2,8 +2,9 @@
 
 #include "protocol/terminal_records.h"
 #include "protocol/user_records.h"
+#include "sdk/engine/run.h"
+#include "sdk/ent/engine/ent_request_engine.h"
 #include "sdk/ent/portiva_ent.h"
-#include "sdk/objects/run.h"
 #include "sdk/portiva.h"
 
 namespace gk::sdk {

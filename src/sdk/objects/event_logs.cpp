@@ -1,6 +1,7 @@
+#include "sdk/engine/run.h"
+#include "sdk/ent/engine/ent_request_engine.h"
 #include "sdk/ent/twins.h"
 #include "sdk/login_event_log.h"
-#include "sdk/objects/run.h"
 #include "sdk/system_event_log.h"
 
 namespace gk::sdk {

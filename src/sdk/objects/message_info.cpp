@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sdk/objects/run.h"
+#include "sdk/engine/run.h"
 #include "sdk/rows/layouts.h"
 
 namespace gk::sdk {

@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "sdk/automation/conversions.h"
+#include "sdk/engine/run.h"
 #include "sdk/node_info.h"
-#include "sdk/objects/run.h"
 
 namespace gk::sdk {
 namespace {

@@ -1,7 +1,8 @@
 #include "sdk/node_info.h"
 
+#include "sdk/engine/run.h"
+#include "sdk/ent/engine/ent_request_engine.h"
 #include "sdk/ent/twins.h"
-#include "sdk/objects/run.h"
 #include "sdk/rows/layouts.h"
 
 namespace gk::sdk {

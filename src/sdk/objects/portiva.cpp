@@ -1,6 +1,6 @@
 #include "sdk/portiva.h"
 
-#include "sdk/objects/run.h"
+#include "sdk/engine/run.h"
 
 namespace gk::sdk {
 

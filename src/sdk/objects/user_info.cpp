@@ -2,8 +2,9 @@
 
 #include <utility>
 
+#include "sdk/engine/run.h"
+#include "sdk/ent/engine/ent_request_engine.h"
 #include "sdk/ent/twins.h"
-#include "sdk/objects/run.h"
 
 namespace gk::sdk {
 namespace {

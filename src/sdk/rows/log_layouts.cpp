@@ -1,7 +1,7 @@
 #include "protocol/login_log_lists.h"
 #include "protocol/system_log_records.h"
+#include "sdk/automation/interfaces.h"
 #include "sdk/rows/layouts.h"
-#include "sdk/tables/interfaces.h"
 
 namespace gk::sdk {
 namespace {

@@ -1,5 +1,5 @@
+#include "sdk/automation/interfaces.h"
 #include "sdk/rows/layouts.h"
-#include "sdk/tables/interfaces.h"
 
 namespace gk::sdk {
 namespace {

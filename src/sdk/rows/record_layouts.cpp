@@ -3,8 +3,8 @@
 #include "protocol/privilege_records.h"
 #include "protocol/server_records.h"
 #include "protocol/zone_records.h"
+#include "sdk/automation/interfaces.h"
 #include "sdk/rows/layouts.h"
-#include "sdk/tables/interfaces.h"
 
 namespace gk::sdk {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sdk/automation/binding.h"
-#include "sdk/tables/interfaces.h"
+#include "sdk/automation/interfaces.h"
 
 // The runs of members that several interfaces have.
 

@@ -1,8 +1,8 @@
 #include "sdk/automation/type_library.h"
 
+#include "sdk/automation/interfaces.h"
 #include "sdk/ent/portiva_ent.h"
 #include "sdk/portiva.h"
-#include "sdk/tables/interfaces.h"
 
 namespace gk::sdk {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "console/shell/forms/power_user_priv_dlg.h"
 #include "console/shell/lists/message_list.h"
-#include "console/shell/session/server_reads.h"
+#include "console/shell/lists/server_reads.h"
 #include "testkit/client/site_client.h"
 #include "testkit/gui/console/test_console.h"
 #include "ui/report_list.h"

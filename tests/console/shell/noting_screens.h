@@ -2,8 +2,8 @@
 
 #include "console/shell/frame/screens.h"
 #include "console/shell/lists/node_list.h"
+#include "console/shell/lists/server_reads.h"
 #include "console/shell/lists/user_list_loader.h"
-#include "console/shell/session/server_reads.h"
 #include "ui/client/display_texts.h"
 #include "ui/report_list.h"
 

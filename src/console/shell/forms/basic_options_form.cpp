@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "console/shell/forms/card_number.h"
 #include "console/shell/forms/groups.h"
 #include "console/shell/forms/sys_log_option_dlg.h"
+#include "console/shell/session/card_number.h"
 #include "ui/forms.h"
 
 namespace gk::console {

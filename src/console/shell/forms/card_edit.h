@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "console/shell/forms/card_number.h"
+#include "console/shell/session/card_number.h"
 
 namespace gk::console {
 

@@ -2,8 +2,8 @@
 #include "console/shell/frame/command_set.h"
 #include "console/shell/frame/view_table.h"
 #include "console/shell/frame/views.h"
+#include "console/shell/lists/server_reads.h"
 #include "console/shell/session/rights.h"
-#include "console/shell/session/server_reads.h"
 #include "console/shell/session/server_session.h"
 
 namespace gk::console {

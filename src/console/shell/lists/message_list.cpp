@@ -1,6 +1,6 @@
 #include "console/shell/lists/message_list.h"
 
-#include "console/shell/lists/fetch_rows.h"
+#include "console/shell/session/fetch_rows.h"
 #include "console/shell/session/server_session.h"
 #include "ui/text.h"
 

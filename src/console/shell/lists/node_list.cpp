@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/shell/lists/fetch_rows.h"
+#include "console/shell/session/fetch_rows.h"
 #include "console/shell/session/server_session.h"
 #include "console/shell/session/timezone_cache.h"
 #include "ui/text.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/shell/lists/fetch_rows.h"
+#include "console/shell/session/fetch_rows.h"
 #include "console/shell/session/local_settings.h"
 #include "platform/tcp.h"
 #include "ui/client/display_texts.h"

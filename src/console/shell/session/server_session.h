@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "console/shell/forms/card_number.h"
+#include "console/shell/session/card_number.h"
 #include "protocol/access_rights.h"
 #include "protocol/privilege_records.h"
 #include "ui/client/client_session.h"

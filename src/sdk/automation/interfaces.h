@@ -2,7 +2,8 @@
 
 #include "sdk/automation/type_info.h"
 
-// The member table of every interface. Ids, names and order are published: they never change.
+// The member table of every interface. Ids, names and order are published: they never change. They are declared
+// here, where the layout of a row can name its interface, and defined in sdk/tables beside the members they bind.
 
 namespace gk::sdk {
 

@@ -1,4 +1,4 @@
-#include "sdk/objects/call_rule.h"
+#include "sdk/engine/call_rule.h"
 
 #include "sdk/engine/request_engine.h"
 

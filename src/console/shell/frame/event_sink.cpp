@@ -1,4 +1,4 @@
-#include "console/shell/session/event_sink.h"
+#include "console/shell/frame/event_sink.h"
 
 #include <algorithm>
 

@@ -4,9 +4,8 @@
 #include <new>
 
 #include "sdk/collection.h"
+#include "sdk/engine/call_rule.h"
 #include "sdk/engine/sdk_request_engine.h"
-#include "sdk/ent/engine/ent_request_engine.h"
-#include "sdk/objects/call_rule.h"
 
 // The course that every member takes. Only the library's own sources need it.
 

@@ -1,7 +1,7 @@
-#include "console/shell/session/login_flow.h"
+#include "console/shell/setup/login_flow.h"
 
+#include "console/shell/lists/server_reads.h"
 #include "console/shell/session/error_reporter.h"
-#include "console/shell/session/server_reads.h"
 #include "console/shell/session/server_session.h"
 #include "console/shell/setup/setup_wizard.h"
 #include "ui/client/login_dlg.h"

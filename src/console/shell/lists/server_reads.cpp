@@ -1,4 +1,4 @@
-#include "console/shell/session/server_reads.h"
+#include "console/shell/lists/server_reads.h"
 
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"

@@ -1,4 +1,4 @@
-#include "console/shell/forms/card_number.h"
+#include "console/shell/session/card_number.h"
 
 #include <algorithm>
 
