@@ -13,7 +13,7 @@ CPrivWizardBasicPage::CPrivWizardBasicPage(const Context& context)
     : CWizardPage(tr("Basic Information"),
                   tr("Please register Power User's privileges.\nPower user have only checked privieges.")),
       m_context(context),
-      m_form(new CPrivilegeForm) {
+      m_form(new CPrivilegeForm(RightsRules::Privilege)) {
     (new QVBoxLayout(this))->addWidget(m_form);
 }
 
@@ -79,7 +79,8 @@ std::optional<std::vector<UserRow>> LoadScopeUserCandidates(const Context& conte
 }
 
 ui::TableLayout<UserRow> ScopeUserColumns(const Context& context) {
-    return {.id = &UserRow::id, .columns = {UserIdColumn(context), UserNameColumn()}};
+    // The scope's list names its users and their privileges, not their expiry dates.
+    return {.id = &UserRow::id, .columns = {UserIdColumn(context, UserPicture::Privilege), UserNameColumn()}};
 }
 
 }  // namespace gk::console
