@@ -123,7 +123,7 @@ TEST_F(Timezones, HoursMinutesAndHolidaysReachTheServerAndTheTerminal) {
             EXPECT_THAT(TakeMenu(), testing::IsEmpty());
             // No change of access there: no question, but the menu of what a click paints.
             RightClick(grid, {kMonday, 12});
-            SaveScreenshot(timezone, "timezone_modify_menu");
+            if (auto* menu = FindWindow<QMenu>()) SaveScreenshot(*menu, "timezone_paint_menu");
             EXPECT_THAT(TakeMenu("Open the door"),
                         testing::ElementsAre("Deny the access", "Permit the access", "Open the door"));
             EXPECT_TRUE(Button(timezone, "Open the door").isChecked());
