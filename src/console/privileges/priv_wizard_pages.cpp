@@ -50,12 +50,23 @@ CPrivWizardNodePage::CPrivWizardNodePage(CCandidatePool<NodeRow>& pool)
                                 NodeColumns(NodeLayout::ScopeCandidates)),
                    pool) {}
 
+namespace {
+
+/// Unlike the terminals' page, the users' page leaves both buttons enabled, whichever list has the keyboard.
+CChooser<UserRow>* UserChooser(const Context& context) {
+    auto* chooser =
+        new CChooser(QObject::tr("List of users can be added"), ScopeUserColumns(context), ScopeUserColumns(context));
+    chooser->KeepBothButtons();
+    return chooser;
+}
+
+}  // namespace
+
 CPrivWizardUserPage::CPrivWizardUserPage(const Context& context, CCandidatePool<UserRow>& pool)
     : CChooserPage(tr("User List"),
                    tr("Please select users to manage by power user\n You can add or delete users form privilege "
                       "properties page."),
-                   new CChooser(tr("List of users can be added"), ScopeUserColumns(context), ScopeUserColumns(context)),
-                   pool),
+                   UserChooser(context), pool),
       m_users(pool) {}
 
 void CPrivWizardUserPage::OnSetActive() {

@@ -82,6 +82,8 @@ TEST_F(PrivilegeScreens, TheWizardRegistersTheRightsThatTheClickTickedAndTheScop
         Click(wizard, "Next >");
         EXPECT_THAT(ColumnTexts(Candidates(wizard), 0), ElementsAre("3", "4"));
         Add(wizard, 3);
+        // The terminals' buttons follow the list that has the keyboard, the users' buttons stay enabled.
+        EXPECT_FALSE(Button(wizard, "Delete").isEnabled());
         SaveScreenshot(wizard, "privilege_wizard_2");
         Click(wizard, "Next >");
         EXPECT_THAT(ColumnTexts(Candidates(wizard), 0), ElementsAre("****", "****"));
@@ -92,6 +94,9 @@ TEST_F(PrivilegeScreens, TheWizardRegistersTheRightsThatTheClickTickedAndTheScop
         EXPECT_THAT(ColumnTexts(Chosen(wizard), 0), IsEmpty());
         EXPECT_EQ(Candidates(wizard).model()->rowCount(), 2);
         Add(wizard, "0002");
+        EXPECT_TRUE(Button(wizard, "Delete").isEnabled());
+        Chosen(wizard).setFocus();
+        EXPECT_TRUE(Button(wizard, "Add").isEnabled());
         SaveScreenshot(wizard, "privilege_wizard_3");
         const auto nodes = WillEndWith("1 / 1");
         Click(wizard, "Create");
