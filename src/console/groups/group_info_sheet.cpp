@@ -18,6 +18,7 @@ MembershipSetup<UserRow> Members(const Context& context, std::int32_t group) {
             .description = QObject::tr("This page shows all users in the group.\nPlease click 'Change' to add or "
                                        "delete user enrollment."),
             .caption = QObject::tr("List of users added"),
+            .countCaption = QObject::tr("No: "),
             .layout = GroupUserColumns(context),
             .load = [&context, members] { return CUserListLoader(context).Start(members); },
             .picker = {.title = QObject::tr("Group User Enrollment"),

@@ -67,7 +67,12 @@ void CGroupInfoView::Delete(const QVariantList& ids) {
 }
 
 void CGroupInfoView::ShowGroup(const GroupRow& group) {
-    Model().Put(group);
+    // A new group comes last, where the operator sees it arrive; a changed one keeps its place.
+    if (const int place = Model().FindRow(group.id); place >= 0) {
+        Model().Replace(place, group);
+    } else {
+        Model().Append({group});
+    }
     List().SelectId(group.id);
 }
 

@@ -25,7 +25,9 @@ CNodeOptionDlg::CNodeOptionDlg(const Context& context, QWidget* parent)
                                        .doorWarning = tr("Door waining(sec): "),
                                        .fastCard = "13.56MHz(34bit)",
                                        .followsModel = false,
-                                       .serverIdentification = false})),
+                                       .serverIdentification = false,
+                                       .sendsEveryValue = true,
+                                       .timeoutRange = ValueRange{0, context.edition.NodeTimeoutRange().max}})),
       m_optionSetting(new QCheckBox(tr("Option setting"))),
       m_codeSetting(new QCheckBox(tr("Timezone code setting"))),
       m_code(new QComboBox) {

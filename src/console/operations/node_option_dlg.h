@@ -9,7 +9,7 @@
 namespace gk::console {
 
 /// Gives the ticked terminals the same options, the same timezone code, or both. Each terminal's record is read
-/// first, so that what the dialog does not govern, and what it shows no value for, keeps that terminal's own.
+/// first, so that what the dialog does not govern keeps that terminal's own; every value that the form shows is sent.
 class CNodeOptionDlg final : public COperationDlg {
     Q_OBJECT
 

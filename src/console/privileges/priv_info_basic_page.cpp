@@ -21,7 +21,7 @@ CPrivInfoBasicPage::CPrivInfoBasicPage(const Context& context, std::int32_t priv
                 tr("This page shows poweruser privilege settings.\nYou can change the privilege.")),
       m_context(context),
       m_privilege(privilege),
-      m_form(new CPrivilegeForm) {
+      m_form(new CPrivilegeForm(RightsRules::PrivilegeSheet)) {
     (new QVBoxLayout(this))->addWidget(m_form);
     connect(m_form, &CPrivilegeForm::Edited, this, [this] {
         if (HasChanges()) {

@@ -13,7 +13,7 @@ CPrivWizardBasicPage::CPrivWizardBasicPage(const Context& context)
     : CWizardPage(tr("Basic Information"),
                   tr("Please register Power User's privileges.\nPower user have only checked privieges.")),
       m_context(context),
-      m_form(new CPrivilegeForm) {
+      m_form(new CPrivilegeForm(RightsRules::Privilege)) {
     (new QVBoxLayout(this))->addWidget(m_form);
 }
 
@@ -50,12 +50,23 @@ CPrivWizardNodePage::CPrivWizardNodePage(CCandidatePool<NodeRow>& pool)
                                 NodeColumns(NodeLayout::ScopeCandidates)),
                    pool) {}
 
+namespace {
+
+/// Unlike the terminals' page, the users' page leaves both buttons enabled, whichever list has the keyboard.
+CChooser<UserRow>* UserChooser(const Context& context) {
+    auto* chooser =
+        new CChooser(QObject::tr("List of users can be added"), ScopeUserColumns(context), ScopeUserColumns(context));
+    chooser->KeepBothButtons();
+    return chooser;
+}
+
+}  // namespace
+
 CPrivWizardUserPage::CPrivWizardUserPage(const Context& context, CCandidatePool<UserRow>& pool)
     : CChooserPage(tr("User List"),
                    tr("Please select users to manage by power user\n You can add or delete users form privilege "
                       "properties page."),
-                   new CChooser(tr("List of users can be added"), ScopeUserColumns(context), ScopeUserColumns(context)),
-                   pool),
+                   UserChooser(context), pool),
       m_users(pool) {}
 
 void CPrivWizardUserPage::OnSetActive() {
@@ -79,7 +90,8 @@ std::optional<std::vector<UserRow>> LoadScopeUserCandidates(const Context& conte
 }
 
 ui::TableLayout<UserRow> ScopeUserColumns(const Context& context) {
-    return {.id = &UserRow::id, .columns = {UserIdColumn(context), UserNameColumn()}};
+    // The scope's list names its users and their privileges, not their expiry dates.
+    return {.id = &UserRow::id, .columns = {UserIdColumn(context, UserPicture::Privilege), UserNameColumn()}};
 }
 
 }  // namespace gk::console

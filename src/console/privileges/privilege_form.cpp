@@ -12,8 +12,8 @@ constexpr int kMaxNameBytes = 19;
 
 }  // namespace
 
-CPrivilegeForm::CPrivilegeForm()
-    : m_id(new QLineEdit), m_name(new CNameEdit(kMaxNameBytes)), m_rights(new CRightsForm(RightsRules::Privilege)) {
+CPrivilegeForm::CPrivilegeForm(RightsRules rules)
+    : m_id(new QLineEdit), m_name(new CNameEdit(kMaxNameBytes)), m_rights(new CRightsForm(rules)) {
     m_id->setEnabled(false);
     auto* basic = new QGroupBox(tr("Basic Information"));
     auto* form = new QFormLayout(basic);

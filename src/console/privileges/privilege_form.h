@@ -13,7 +13,8 @@ class CPrivilegeForm final : public QWidget {
     Q_OBJECT
 
 public:
-    CPrivilegeForm();
+    /// `rules` is `Privilege` or `PrivilegeSheet`, as the boxes are worded where the form is shown.
+    explicit CPrivilegeForm(RightsRules rules);
 
     std::int32_t Privilege() const { return m_id->text().toInt(); }
     QString Name() const { return m_name->text(); }

@@ -18,7 +18,7 @@ COptionBackupPage::COptionBackupPage(const Context& context, const GKDB_SERVEROP
                                   "data will be updated periodically.")),
       m_context(context),
       m_bLocalServer(context.session.IsLocalServer()),
-      m_form(new CBackupOptionsForm(context, options, {.daily = tr("Save files day-by-day. ")})),
+      m_form(new CBackupOptionsForm(context, options, {.daily = tr("Save files day-by-day. "), .typedPaths = false})),
       m_manualBackup(new QPushButton(tr("&Manual Backup..."))),
       m_from(MakeDateEdit("from", context.edition)),
       m_to(MakeDateEdit("to", context.edition)),

@@ -12,7 +12,8 @@ CChooserBase::CChooserBase(const QString& caption, ui::CReportListCtrl* candidat
       m_listChosen(chosen),
       m_add(new QPushButton(QIcon::fromTheme("go-down"), tr("&Add"))),
       m_delete(new QPushButton(QIcon::fromTheme("go-up"), tr("&Delete"))),
-      m_count(new QLabel) {
+      m_count(new QLabel),
+      m_countCaption(new QLabel(tr("No."))) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(new QLabel(caption));
@@ -22,9 +23,8 @@ CChooserBase::CChooserBase(const QString& caption, ui::CReportListCtrl* candidat
     middle->addWidget(m_add);
     middle->addWidget(m_delete);
     middle->addStretch();
-    auto* countCaption = new QLabel(tr("No."));
-    countCaption->setBuddy(m_count);
-    middle->addWidget(countCaption);
+    m_countCaption->setBuddy(m_count);
+    middle->addWidget(m_countCaption);
     middle->addWidget(m_count);
     layout->addWidget(chosen, 1);
 
@@ -46,6 +46,12 @@ CChooserBase::CChooserBase(const QString& caption, ui::CReportListCtrl* candidat
     connect(chosen->model(), &QAbstractItemModel::modelReset, this, &CChooserBase::ShowCount);
 }
 
+void CChooserBase::KeepBothButtons() {
+    m_keepsBothButtons = true;
+    m_add->setEnabled(true);
+    m_delete->setEnabled(true);
+}
+
 bool CChooserBase::eventFilter(QObject* target, QEvent* event) {
     if (m_addsOnLetterA && target == m_listCandidates && event->type() == QEvent::KeyPress) {
         const auto& press = static_cast<const QKeyEvent&>(*event);
@@ -58,8 +64,8 @@ bool CChooserBase::eventFilter(QObject* target, QEvent* event) {
     }
     if (event->type() == QEvent::FocusIn) {
         auto& list = *static_cast<ui::CReportListCtrl*>(target);
-        m_add->setEnabled(&list == m_listCandidates);
-        m_delete->setEnabled(&list == m_listChosen);
+        m_add->setEnabled(m_keepsBothButtons || &list == m_listCandidates);
+        m_delete->setEnabled(m_keepsBothButtons || &list == m_listChosen);
         if (!list.currentIndex().isValid() && list.model()->rowCount() > 0) list.SelectRange(0);
     }
     return QWidget::eventFilter(target, event);

@@ -29,6 +29,12 @@ public:
     /// In the candidates, A without Ctrl then adds the selected rows, and the digit keys do nothing.
     void AddOnLetterA() { m_addsOnLetterA = true; }
 
+    /// Add and Delete both stay enabled, whichever list has the keyboard; each moves what its own list has selected.
+    void KeepBothButtons();
+
+    /// The word before the number of chosen rows, "No." unless a window words it otherwise.
+    void SetCountCaption(const QString& caption) { m_countCaption->setText(caption); }
+
 protected:
     CChooserBase(const QString& caption, ui::CReportListCtrl* candidates, ui::CReportListCtrl* chosen);
 
@@ -46,7 +52,9 @@ private:
     QPushButton* m_add;
     QPushButton* m_delete;
     QLabel* m_count;
+    QLabel* m_countCaption;
     bool m_addsOnLetterA = false;
+    bool m_keepsBothButtons = false;
 };
 
 /// Two lists of users or of terminals, the candidates above the chosen ones, and Add and Delete to move rows between

@@ -6,21 +6,20 @@
 
 namespace gk::console {
 
-CMembershipPageBase::CMembershipPageBase(const Context& context, const QString& title, const QString& description,
-                                         const QString& caption, ui::CReportListCtrl* list)
-    : CPropPage(title, description),
+CMembershipPageBase::CMembershipPageBase(const Context& context, const PageTexts& texts, ui::CReportListCtrl* list)
+    : CPropPage(texts.title, texts.description),
       m_context(context),
       m_list(list),
-      m_change(new QPushButton(tr("&Change..."))),
+      m_change(new QPushButton(texts.changeText)),
       m_count(new QLabel) {
     auto* layout = new QVBoxLayout(this);
-    auto* listCaption = new QLabel(caption);
+    auto* listCaption = new QLabel(texts.caption);
     listCaption->setBuddy(list);
     layout->addWidget(listCaption);
     layout->addWidget(list, 1);
     auto* bottom = new QHBoxLayout;
     layout->addLayout(bottom);
-    auto* countCaption = new QLabel(tr("No.:"));
+    auto* countCaption = new QLabel(texts.countCaption);
     countCaption->setBuddy(m_count);
     bottom->addWidget(countCaption);
     bottom->addWidget(m_count);

@@ -15,6 +15,15 @@
 
 namespace gk::console {
 
+/// The words of a membership page.
+struct PageTexts {
+    QString title;
+    QString description;
+    QString caption;
+    QString countCaption;
+    QString changeText;
+};
+
 /// The half of `CMembershipPage` that does not depend on the type of the rows.
 class CMembershipPageBase : public ui::CPropPage {
     Q_OBJECT
@@ -33,8 +42,7 @@ signals:
 
 protected:
     /// Adopts the list.
-    CMembershipPageBase(const Context& context, const QString& title, const QString& description,
-                        const QString& caption, ui::CReportListCtrl* list);
+    CMembershipPageBase(const Context& context, const PageTexts& texts, ui::CReportListCtrl* list);
 
     /// The operator asks to change the members.
     virtual void Change() = 0;
@@ -57,6 +65,8 @@ struct MembershipSetup {
     QString title;
     QString description;
     QString caption;  ///< Above the list.
+    QString countCaption = QObject::tr("No.:");
+    QString changeText = QObject::tr("&Change...");
     ui::TableLayout<Row> layout;
     int sortColumn = 0;
     /// What tells a changed member from an unchanged one; none where only membership counts.
@@ -78,7 +88,12 @@ template <class Row>
 class CMembershipPage : public CMembershipPageBase {
 public:
     CMembershipPage(const Context& context, MembershipSetup<Row> setup)
-        : CMembershipPageBase(context, setup.title, setup.description, setup.caption,
+        : CMembershipPageBase(context,
+                              {.title = setup.title,
+                               .description = setup.description,
+                               .caption = setup.caption,
+                               .countCaption = setup.countCaption,
+                               .changeText = setup.changeText},
                               new ui::CReportList<Row>(setup.layout)),
           m_setup(std::move(setup)),
           m_snapshot(m_setup.compared) {

@@ -24,6 +24,8 @@ struct PickerSetup {
     std::function<bool(const std::vector<Row>&)> accepts;
     /// Whether A alone in the candidates adds the selected ones.
     bool addsOnLetterA = false;
+    /// Before the number of chosen rows.
+    QString countCaption = QObject::tr("No.");
 };
 
 /// The half of `CMembershipPicker` that does not depend on the type of the rows.
@@ -62,6 +64,7 @@ private:
     CMembershipPicker(const PickerSetup<Row>& setup, CChooser<Row>* chooser, QWidget* parent)
         : CMembershipPickerBase(setup.title, chooser, parent), m_setup(setup), m_chooser(chooser) {
         if (setup.addsOnLetterA) chooser->AddOnLetterA();
+        chooser->SetCountCaption(setup.countCaption);
     }
 
     bool Accepts() override { return !m_setup.accepts || m_setup.accepts(m_chooser->Chosen()); }

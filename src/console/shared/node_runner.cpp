@@ -87,11 +87,14 @@ bool CNodeRunner::Fill() {
         EditRow(node, [](RunnerRow& row) { row.checked = true; });
         if (m_list->Model().FindRow(node) >= 0) shown.append(node);
     }
-    // Selected in the list as in the view, the last of them in sight and current.
+    // Selected in the list as in the view, the last of them in sight and current. A list of one selection keeps the
+    // last of them only.
+    const QItemSelectionModel::SelectionFlag adding = m_list->selectionMode() == QAbstractItemView::SingleSelection
+                                                          ? QItemSelectionModel::ClearAndSelect
+                                                          : QItemSelectionModel::Select;
     for (const QVariant& id : shown) {
         const int row = m_list->Model().FindRow(id);
-        m_list->selectionModel()->select(m_list->model()->index(row, 0),
-                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_list->selectionModel()->select(m_list->model()->index(row, 0), adding | QItemSelectionModel::Rows);
         m_list->selectionModel()->setCurrentIndex(m_list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
         m_list->scrollTo(m_list->model()->index(row, 0));
     }

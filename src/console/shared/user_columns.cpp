@@ -8,8 +8,10 @@
 namespace gk::console {
 namespace {
 
-QIcon UserIcon(const UserRow& user, const CClock& clock) {
-    if (IsBeforeNow(user.expireDate, clock)) return ui::OwnIcon("user-expired");
+QIcon UserIcon(const UserRow& user, UserPicture picture, const CClock& clock) {
+    if (picture == UserPicture::PrivilegeOrExpiry && IsBeforeNow(user.expireDate, clock)) {
+        return ui::OwnIcon("user-expired");
+    }
     switch (user.privilege) {
         case kAdminPrivilege: return ui::OwnIcon("user-manager");
         case kUserPrivilege: return ui::OwnIcon("user");
@@ -20,11 +22,11 @@ QIcon UserIcon(const UserRow& user, const CClock& clock) {
 
 }  // namespace
 
-ui::Column<UserRow> UserIdColumn(const Context& context) {
+ui::Column<UserRow> UserIdColumn(const Context& context, UserPicture picture) {
     return {.title = QObject::tr("User ID"),
             .width = 130,
             .text = [&context](const UserRow& user) { return ShownUserId(user.id, context.edition); },
-            .icon = [&context](const UserRow& user) { return UserIcon(user, context.clock); }};
+            .icon = [&context, picture](const UserRow& user) { return UserIcon(user, picture, context.clock); }};
 }
 
 ui::Column<UserRow> UserNameColumn() {

@@ -8,8 +8,11 @@ namespace gk::console {
 
 // The columns that lists of users have in common.
 
+/// What the picture beside a user's ID tells. Lists whose rows carry no expiry date tell the privilege alone.
+enum class UserPicture { PrivilegeOrExpiry, Privilege };
+
 /// The ID, masked where the edition wants that, with a picture of his privilege or of his having expired.
-ui::Column<UserRow> UserIdColumn(const Context& context);
+ui::Column<UserRow> UserIdColumn(const Context& context, UserPicture picture = UserPicture::PrivilegeOrExpiry);
 ui::Column<UserRow> UserNameColumn();
 
 }  // namespace gk::console

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "console/shell/lists/server_reads.h"
-#include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"
 #include "console/shell/session/timezone_cache.h"
 #include "console/sync/sync_list_dlg.h"
@@ -18,6 +17,13 @@ namespace {
 
 /// A terminal that has never been given timezones reports this version.
 constexpr std::uint32_t kNoVersion = static_cast<std::uint32_t>(-1);
+
+/// The dialog stands near the top of its parent, centred a little to the left of its middle, and is as high as its
+/// form needs: the counts alone, or the lists too.
+constexpr int kLeftOfParentMiddle = 300;
+constexpr int kBelowParentTop = 10;
+constexpr int kCompactHeight = 240;
+constexpr int kExpandedHeight = 640;
 
 QLineEdit* MakeValue() {
     auto* edit = new QLineEdit("0");
@@ -117,6 +123,8 @@ CSyncDlg::CSyncDlg(const Context& context, NodeId node, QWidget* parent)
     m_server->setObjectName("server");
     m_terminal->setObjectName("terminal");
     layout->addWidget(m_details, 1);
+    // The compact form keeps its buttons under the counts.
+    layout->addStretch();
     m_details->hide();
     m_detail->setVisible(!context.edition.HidesSyncDetail());
 
@@ -127,7 +135,23 @@ CSyncDlg::CSyncDlg(const Context& context, NodeId node, QWidget* parent)
 }
 
 void CSyncDlg::Run() {
-    if (Load()) exec();
+    if (!Load()) return;
+    // As wide as the lists need, whether or not they are on show.
+    m_width = std::max(sizeHint().width(), m_details->sizeHint().width() + layout()->contentsMargins().left() +
+                                               layout()->contentsMargins().right());
+    if (const QWidget* parent = parentWidget()) {
+        const QRect frame = parent->window()->frameGeometry();
+        move(frame.center().x() - kLeftOfParentMiddle, frame.top() + kBelowParentTop);
+    }
+    Resize();
+    exec();
+}
+
+void CSyncDlg::Resize() {
+    const int height = m_details->isHidden() ? kCompactHeight : kExpandedHeight;
+    // The layout learns of the lists' coming or going only on its next pass, which is needed now.
+    layout()->activate();
+    resize(m_width, std::max(height, minimumSizeHint().height()));
 }
 
 bool CSyncDlg::Load() {
@@ -155,7 +179,8 @@ bool CSyncDlg::Load() {
     const bool marked =
         std::ranges::any_of(*server, &SyncUserRow::marked) || std::ranges::any_of(*terminal, &SyncUserRow::marked);
     const bool differs = marked || m_pendingCount > 0 || m_mismatch;
-    m_userCountError->setChecked(differs && server->size() != terminal->size());
+    // The same number of users on both sides may still be different users.
+    m_userCountError->setChecked(marked || server->size() != terminal->size());
     m_syncError->setChecked(differs && m_pendingCount > 0);
     m_mismatchTimezone->setChecked(differs && m_mismatch);
     m_close->setText(differs ? tr("Cancel") : tr("&Close"));
@@ -222,13 +247,11 @@ void CSyncDlg::ResendTimezones() {
     if (code == kOk) code = nodes->SetTimezone2(m_node);
     if (code == kOk) code = portiva.GetTZMinuteSet(CTimezoneCache::kServer);
     if (code == kOk) code = portiva.SetTZMinuteSet(m_node);
+    // Any other failure shows itself in the mismatch that the reload finds again.
     if (code == GKSERVER_ERROR_FIRMWARENOTSUPPORTED) {
         m_context.messages.Warn(
             tr("The terminal does not support this timezone format.\n\n"
                "Please update its firmware to use the new timezones."));
-    } else if (code != kOk) {
-        m_context.errors.ShowNodeError(tr("Failed to Set Timezone to node. (Terminal ID:%1)").arg(m_node), m_node,
-                                       code);
     }
 }
 
@@ -236,7 +259,7 @@ void CSyncDlg::OnDetail() {
     const bool expand = m_details->isHidden();
     m_details->setVisible(expand);
     m_detail->setText(expand ? tr("&Simply...") : tr("&Detail..."));
-    adjustSize();
+    Resize();
 }
 
 void CSyncDlg::OnAllSyncList() {

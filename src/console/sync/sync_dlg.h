@@ -31,6 +31,8 @@ private:
     void OnDetail();
     void OnAllSyncList();
     void EnableSynchronize();
+    /// The height of the form on show.
+    void Resize();
 
     /// Sends every queued entry again, counting into the tally. False when the queue could not be read.
     bool SynchronizePending(SyncTally& tally, int done);
@@ -41,6 +43,7 @@ private:
     const NodeId m_node;
     bool m_mismatch = false;
     int m_pendingCount = 0;
+    int m_width = 0;
 
     QCheckBox* m_userCountError;
     QCheckBox* m_syncError;

@@ -1,5 +1,7 @@
 #include "console/sync/sync_node_job.h"
 
+#include <algorithm>
+
 #include <QObject>
 
 #include "console/shell/session/error_reporter.h"
@@ -10,6 +12,8 @@ namespace {
 
 /// The bar runs up to this many steps, one a time-out apart, while the terminal empties its memory.
 constexpr int kErasingSeconds = 80;
+/// A terminal that waits no time at all before giving up is paced as the quickest that waits.
+constexpr int kShortestTimeout = 1;
 
 /// The stored users that the synchronisation writes again, and the terminal's time-out, which sets the pace of the
 /// server's notices. Nothing after a failure, which has been reported.
@@ -32,13 +36,12 @@ std::optional<FollowedRequest> Prepare(const Context& context, NodeId node) {
                                      code);
         return std::nullopt;
     }
-    const int timeout = nodes->get_NetworkTimeout();
+    const int timeout = std::max(nodes->get_NetworkTimeout(), kShortestTimeout);
     const QString adding = QObject::tr("Updating user information in the terminal. Please wait...");
     return FollowedRequest{.status = adding,
                            .progress = {.job = ServerProgress::Job::SynchronizeTerminal,
                                         .stepLimit = timeout,
-                                        // Without a time-out the notices have no pace, and that phase shows nothing.
-                                        .range = timeout > 0 ? kErasingSeconds / timeout : 0,
+                                        .range = kErasingSeconds / timeout,
                                         .total = count,
                                         .statusText = adding}};
 }

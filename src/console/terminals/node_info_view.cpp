@@ -9,7 +9,6 @@
 #include "console/shell/session/server_session.h"
 #include "console/terminals/node_info_sheet.h"
 #include "console/terminals/node_wizard.h"
-#include "protocol/node_flags.h"
 
 namespace gk::console {
 namespace {
@@ -113,8 +112,7 @@ std::vector<MenuItem> CNodeInfoView::ConnectedMenu(const NodeRow& terminal) cons
                                 NodeFirmware};
     if (terminal.hardwareId == kAttendanceModel) items.emplace_back(TAMenu);
     items.emplace_back(Separator);
-    if ((terminal.state.flags & kNodeFlagsOutOfStep) != 0) items.emplace_back(SyncList);
-    items.insert(items.end(), {SyncAllData, NodeReconnect});
+    items.insert(items.end(), {SyncList, SyncAllData, NodeReconnect});
     if (edition.EnrollsUsersAtTerminals()) items.emplace_back(RegisterUser);
     items.insert(items.end(), {Separator, Command::Delete});
     if (edition.HasTimezonePerTerminal() && m_context.session.IsSuperManager() && SelectedIds().size() == 1) {

@@ -231,7 +231,8 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
                                                       chosen.size()) &&
                                   CheckStoredMasters(links->context, chosen);
                        },
-                   .addsOnLetterA = true},
+                   .addsOnLetterA = true,
+                   .countCaption = QObject::tr("No.:")},
         .job = [links](const ChangeList<UserRow>& changes) { return StoredUsersJob(*links, changes); }};
 
     links->pages = {.registered = new CNodeUserPage(context, std::move(registered)),

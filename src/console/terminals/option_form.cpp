@@ -20,6 +20,7 @@ constexpr ValueRange kKnownUserIdLengths{4, 16};
 constexpr ValueRange kDefaultShortIdRange{1, 3};
 constexpr std::uint32_t kFirstTimezoneModel = 2;
 constexpr std::int32_t kShortIdAuthentication = 2;
+constexpr int kFastCard = 3;
 
 /// The models that take all eight languages.
 bool TakesEightLanguages(std::uint32_t hardwareId) {
@@ -50,7 +51,7 @@ QStringList Languages(std::uint32_t hardwareId, CEdition edition, const OptionFo
 
 std::vector<std::pair<QString, int>> CardTypes(std::uint32_t hardwareId, CEdition edition,
                                                const OptionFormStyle& style) {
-    std::vector<std::pair<QString, int>> types{{"Not used", 2}, {"125KHz(26bit)", 1}, {style.fastCard, 3}};
+    std::vector<std::pair<QString, int>> types{{"Not used", 2}, {"125KHz(26bit)", 1}, {style.fastCard, kFastCard}};
     if (!style.followsModel) return types;
     if (IsModel(hardwareId, 9)) return {{"Not used", 2}, {"HID", 1}, {"Mifare", 3}, {"EM", 5}};
     if (edition.Offers27BitCards()) types.emplace_back("27 bit", 4);
@@ -78,7 +79,7 @@ COptionForm::COptionForm(const Context& context, const OptionFormStyle& style, Q
       m_timezone(new QCheckBox(tr("Use timezone"))),
       m_doorOpen(MakeSpinField(kDoorOpenRange)),
       m_doorWarning(MakeSpinField(kDoorWarningRange)),
-      m_timeout(MakeSpinField(context.edition.NodeTimeoutRange())),
+      m_timeout(MakeSpinField(style.timeoutRange.value_or(context.edition.NodeTimeoutRange()))),
       m_cardType(new QComboBox),
       m_language(new QComboBox),
       m_encryption(MakeValueList({{tr("None"), 1}, {"DES", 2}})),
@@ -167,6 +168,7 @@ void COptionForm::Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId, b
     m_unmatched.Show(*m_doorWarning, record.get_DoorOpenWarningTime());
     m_unmatched.Show(*m_timeout, record.get_NetworkTimeout());
     SelectValue(*m_cardType, record.get_UseRF());
+    if (m_style.sendsEveryValue && m_cardType->currentIndex() < 0) SelectValue(*m_cardType, kFastCard);
     SelectValue(*m_language, record.get_Language());
     SelectValue(*m_encryption, record.get_EncType());
     SelectValue(*m_mode, record.get_TerminalMode());
@@ -179,7 +181,7 @@ void COptionForm::Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId, b
 
 void COptionForm::Put(sdk::CNodeInfo& record) const {
     const auto putSwitch = [this](const QCheckBox& box, auto put) {
-        if (!m_unmatchedSwitches.contains(&box)) put(SwitchOf(box));
+        if (m_style.sendsEveryValue || !m_unmatchedSwitches.contains(&box)) put(SwitchOf(box));
     };
     putSwitch(*m_beep, [&](int value) { record.put_UseBeep(value); });
     putSwitch(*m_voice, [&](int value) { record.put_UseVoice(value); });
@@ -188,14 +190,15 @@ void COptionForm::Put(sdk::CNodeInfo& record) const {
     putSwitch(*m_timezone, [&](int value) { record.put_UseTimezone(value); });
 
     const auto putNumber = [this](const QSpinBox& field, auto put) {
-        if (!m_unmatched.Holds(field)) put(field.value());
+        if (m_style.sendsEveryValue || !m_unmatched.Holds(field)) put(field.value());
     };
     putNumber(*m_doorOpen, [&](int value) { record.put_DoorOpenTime(value); });
     putNumber(*m_doorWarning, [&](int value) { record.put_DoorOpenWarningTime(value); });
     putNumber(*m_timeout, [&](int value) { record.put_NetworkTimeout(value); });
 
-    const auto putChoice = [](const QComboBox& list, auto put) {
-        if (list.isVisibleTo(list.parentWidget()) && list.currentIndex() >= 0) put(list.currentData().toInt());
+    const auto putChoice = [this](const QComboBox& list, auto put) {
+        const bool shown = m_style.sendsEveryValue || list.isVisibleTo(list.parentWidget());
+        if (shown && list.currentIndex() >= 0) put(list.currentData().toInt());
     };
     putChoice(*m_cardType, [&](int value) { record.put_UseRF(value); });
     putChoice(*m_language, [&](int value) { record.put_Language(value); });

@@ -28,6 +28,15 @@ struct OptionFormStyle {
     /// Identification on the server, where the edition offers it. Settings given to several terminals at once leave it
     /// out, so that each keeps its own.
     bool serverIdentification = true;
+
+    /// Every control shows a value, and every value shown is put, the hidden authentication mode too: for settings that
+    /// go to several terminals at once, where a terminal's own value that the form did not show would otherwise stay
+    /// beside a report of success. A card type that no item names shows the fast card. Without it, a value that a
+    /// control cannot show stays as the terminal gave it until the operator picks another.
+    bool sendsEveryValue = false;
+
+    /// The communication time-out's range, where it is not the edition's own for one terminal.
+    std::optional<ValueRange> timeoutRange;
 };
 
 /// The options that a terminal keeps in its option record: sounds, log, keys, timezones, door times, time-out,
@@ -43,7 +52,8 @@ public:
     /// `timezoneUse` the timezone switch keeps what it shows.
     void Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId, bool timezoneUse = true);
 
-    /// Puts the fields that the form shows with a value into the record; the others keep theirs.
+    /// Puts the fields that the form shows with a value into the record; the others keep theirs, unless the form
+    /// sends every value.
     void Put(sdk::CNodeInfo& record) const;
 
     /// Opens or closes every field but the timezone switch, which stays as it is.

@@ -69,7 +69,9 @@ CTimezoneModifyDlg::CTimezoneModifyDlg(const Context& context, std::size_t index
     layout->addWidget(m_grid, 1);
     layout->addWidget(new QLabel(tr("Click the right button of your mouse. Then you can choose a timezone menu.")));
     connect(m_grid, &ui::CTimezoneGrid::CellMenuRequested, this,
-            [this](ui::CTimezoneGrid::Cell cell, const QPoint&) { OnCellMenu(cell); });
+            [this](ui::CTimezoneGrid::Cell cell, const QPoint& point) {
+                if (!AskMinute(cell)) ShowPaintMenu(point);
+            });
     layout->addWidget(ui::MakeButtonBox(*this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
 }
 
@@ -78,26 +80,32 @@ void CTimezoneModifyDlg::ShowHolidays() {
     m_dates->Model().Assign(DatesOf(FindHolidayList(m_context.timezones.Set(), code), m_context.edition));
 }
 
-void CTimezoneModifyDlg::OnCellMenu(ui::CTimezoneGrid::Cell cell) {
+bool CTimezoneModifyDlg::AskMinute(ui::CTimezoneGrid::Cell cell) {
     // Only a change of access has a minute; the others are forgotten as soon as the operator looks at the row.
     for (int hour = 0; hour < ui::CTimezoneGrid::kHours; ++hour) {
         if (!m_grid->IsBoundary({cell.row, hour})) m_grid->SetMinute({cell.row, hour}, 0);
     }
     // The last hour gives way to the next day, whose first hour has its own row. A timezone without a code has no
     // minute table to keep a minute in.
-    if (cell.hour == ui::CTimezoneGrid::kHours - 1 || !m_grid->IsBoundary(cell)) return;
-    if (!FindMinutes(m_context.timezones.Minutes(), m_context.timezones.Set().timezones.at(m_index).code)) return;
+    if (cell.hour == ui::CTimezoneGrid::kHours - 1 || !m_grid->IsBoundary(cell)) return false;
+    if (!FindMinutes(m_context.timezones.Minutes(), m_context.timezones.Set().timezones.at(m_index).code)) return false;
     CMinuteSettingDlg minute(m_grid->Minute(cell), this);
     if (minute.exec() == QDialog::Accepted) m_grid->SetMinute(cell, minute.Minute());
+    return true;
+}
+
+void CTimezoneModifyDlg::ShowPaintMenu(const QPoint& point) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* action : m_grid->PaintActions()) {
+        if (!menu->isEmpty()) menu->addSeparator();
+        menu->addAction(action);
+    }
+    menu->popup(point);
 }
 
 void CTimezoneModifyDlg::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    for (QAction* action : m_grid->PaintActions()) {
-        if (!menu.isEmpty()) menu.addSeparator();
-        menu.addAction(action);
-    }
-    menu.exec(event->globalPos());
+    ShowPaintMenu(event->globalPos());
 }
 
 void CTimezoneModifyDlg::accept() {

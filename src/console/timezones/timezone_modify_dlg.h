@@ -30,7 +30,10 @@ protected:
 
 private:
     void ShowHolidays();
-    void OnCellMenu(ui::CTimezoneGrid::Cell cell);
+    /// Asks for the minute at which a change of access happens within the cell's hour. False where the cell has none
+    /// to ask for, so that the right button there chooses what a click paints.
+    bool AskMinute(ui::CTimezoneGrid::Cell cell);
+    void ShowPaintMenu(const QPoint& point);
 
     const Context& m_context;
     const std::size_t m_index;

@@ -8,15 +8,17 @@
 namespace gk::console {
 namespace {
 
-/// What the line edits let through; the server checks again.
+/// What a line of the record holds.
 constexpr int kLineLength = 15;
 
 }  // namespace
 
-CMessageLines::CMessageLines() {
+CMessageLines::CMessageLines(MessageStore store) {
     auto* layout = new QFormLayout(this);
     layout->setContentsMargins({});
-    auto* validator = new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9 !*,\\-./:_]*"), this);
+    const QString punctuation = store == MessageStore::Register ? ".*\\-/_:!" : ".*\\-/_";
+    auto* validator =
+        new QRegularExpressionValidator(QRegularExpression(QString("[A-Za-z0-9%1]*").arg(punctuation)), this);
     for (std::size_t line = 0; line < m_edits.size(); ++line) {
         QLineEdit* edit = m_edits[line] = new QLineEdit;
         edit->setMaxLength(kLineLength);

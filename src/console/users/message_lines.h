@@ -11,12 +11,17 @@
 
 namespace gk::console {
 
-/// The five lines of a terminal message, each of which takes only what a terminal can show.
+/// How the lines go to the server, which decides what they may hold: a new message takes letters, digits and
+/// `.*-/_:!`, a change of one the same without `:` and `!`.
+enum class MessageStore { Register, Update };
+
+/// The five lines of a terminal message, each of which takes only what the server takes for that store; anything else
+/// cannot be typed.
 class CMessageLines final : public QWidget {
     Q_OBJECT
 
 public:
-    CMessageLines();
+    explicit CMessageLines(MessageStore store);
 
     void Show(const MessageRow::Lines& lines);
     MessageRow::Lines Lines() const;

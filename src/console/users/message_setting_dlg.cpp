@@ -12,7 +12,10 @@
 namespace gk::console {
 
 CMessageSettingDlg::CMessageSettingDlg(const Context& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_lines(new CMessageLines), m_opened(context.clock.LocalNow()) {
+    : QDialog(parent),
+      m_context(context),
+      m_lines(new CMessageLines(MessageStore::Update)),
+      m_opened(context.clock.LocalNow()) {
     setWindowTitle(tr("Add New Message"));
     auto* group = new QGroupBox(tr("New Message"));
     (new QVBoxLayout(group))->addWidget(m_lines);
@@ -41,7 +44,9 @@ void CMessageSettingDlg::Apply() {
     const auto message = m_context.session.Portiva().get_MessageInfo();
     m_lines->StoreIn(*message);
     message->put_TargetDate(m_opened);
-    const ResultCode code = message->UpdateCustomMessage();
+    ResultCode code = message->UpdateCustomMessage();
+    // None is stored yet, or another console has deleted it since: this one becomes the default.
+    if (code == GKDBSVR_ERR_NODATA_UPDATED) code = message->RegisterCustomMessage();
     if (code == kOk) {
         m_context.messages.Inform(tr("The message is registered successful."));
     } else {

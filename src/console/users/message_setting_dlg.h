@@ -7,7 +7,8 @@
 
 namespace gk::console {
 
-/// The message that terminals show to every user who has none of his own. Apply stores it at once; the dialog stays.
+/// The message that terminals show to every user who has none of his own. Apply stores it at once, as a new message
+/// where none is stored yet; the dialog stays.
 class CMessageSettingDlg final : public QDialog {
     Q_OBJECT
 

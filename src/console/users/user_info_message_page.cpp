@@ -69,7 +69,7 @@ CMessageAddDlg::CMessageAddDlg(const Context& context, QString userId, QWidget* 
     : QDialog(parent),
       m_context(context),
       m_userId(std::move(userId)),
-      m_lines(new CMessageLines),
+      m_lines(new CMessageLines(MessageStore::Register)),
       m_date(MakeDateEdit("date", context.edition)) {
     setWindowTitle(tr("Add New Message"));
     m_date->setDate(ui::ToQDate(context.clock.LocalNow()));

@@ -166,6 +166,8 @@ UserNodePages::UserNodePages(const Context& context, QString userId, std::functi
         .title = QObject::tr("Registered user in terminals"),
         .description = PageDescription(),
         .caption = QObject::tr("List of terminals added"),
+        .countCaption = QObject::tr("No: "),
+        .changeText = QObject::tr("&Change"),
         .layout = listed,
         // A terminal taken off and put back while its status changed is sent again.
         .compared = [](const NodeRow& row) { return QVariant(ui::GetNodeStatusText(row.state, ui::Product::Console)); },
@@ -182,6 +184,8 @@ UserNodePages::UserNodePages(const Context& context, QString userId, std::functi
         .title = QObject::tr("Stored user in  teminals"),
         .description = PageDescription(),
         .caption = QObject::tr("List of terminals stored"),
+        .countCaption = QObject::tr("No: "),
+        .changeText = QObject::tr("&Change"),
         .layout = StoredColumns(),
         .compared = [](const NodeRow& row) { return QVariant(row.master); },
         .load = [links] { return LoadLinks(links, true); },

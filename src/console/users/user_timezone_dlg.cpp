@@ -66,8 +66,7 @@ void RunUserTimezoneDlg(const Context& context, const QString& userId, QWidget* 
         .job =
             [&context, userId, ownCode](const std::vector<NodeRow>& rows) {
                 return UpdateUserNodeTimezones(context, userId, ownCode, rows);
-            },
-        .reloadsAfterJob = true};
+            }};
     CLinkTimezoneEditor<NodeRow>(context, std::move(setup), parent).exec();
 }
 

@@ -19,14 +19,16 @@ protected:
     std::string PathOf(const std::string& name) const { return Folder() + "/" + name; }
 
     /// Names the file in the command's file dialog and waits for the export to end.
-    void Export(const QString& command, const std::string& path) {
+    /// Without a picture's name no picture is taken: for an export run by somebody who may not write where the
+    /// pictures go.
+    void Export(const QString& command, const std::string& path, const QString& picture = "export_progress") {
         const auto save = WhenShown<QFileDialog>([&](QFileDialog& dialog) {
             Find<QLineEdit>(dialog, "fileNameEdit").setText(QString::fromStdString(path));
             Click(dialog, "Save");
         });
         // The export runs while the script waits, and ends the dialog itself.
-        const auto progress = WhenShown<console::CExportDlg>([](console::CExportDlg& dialog) {
-            SaveScreenshot(dialog, "export_progress");
+        const auto progress = WhenShown<console::CExportDlg>([&](console::CExportDlg& dialog) {
+            if (!picture.isEmpty()) SaveScreenshot(dialog, picture);
             EXPECT_TRUE(RunUntil([&] { return !dialog.isVisible(); }));
         });
         Trigger(Frame(), command);

@@ -114,7 +114,7 @@ TEST_F(Exports, AFileThatCannotBeWrittenIsNamedAndTheOldOneKept) {
 
     {
         const CStranger stranger;
-        Export("Export Excel", folder + "/doors.xls");
+        Export("Export Excel", folder + "/doors.xls", {});
     }
     EXPECT_THAT(Messages().Take(), ElementsAre("Failed to write the file " + QString::fromStdString(folder) +
                                                "/doors.xls.\n\nPermission denied"));

@@ -69,7 +69,7 @@ TEST_F(GroupScreens, TheWizardRefusesATakenNumberAndPutsTheChosenUsersIntoTheNew
         SaveScreenshot(wizard, "group_wizard_1");
         ExpectRefusal(wizard, "Next >", "The group already exists. Please enter another group id.");
 
-        Fill(wizard, "Group ID: (1-9999)", "12");
+        Fill(wizard, "Group ID: (1-9999)", "5");
         Click(wizard, "Next >");
         Add(wizard, "0002");
         Add(wizard, "0003");
@@ -87,11 +87,12 @@ TEST_F(GroupScreens, TheWizardRefusesATakenNumberAndPutsTheChosenUsersIntoTheNew
         EXPECT_THAT(ColumnTexts(Chosen(wizard), 0), IsEmpty());
     });
 
-    EXPECT_EQ(GroupOf("0002"), 12);
-    EXPECT_EQ(GroupOf("0003"), 12);
-    EXPECT_EQ(ListedGroupOf("0003"), "12");
-    EXPECT_THAT(RowTexts(groups, 1), ElementsAre("12", "Night", ""));
-    EXPECT_THAT(groups.SelectedIds(), ElementsAre(12));
+    EXPECT_EQ(GroupOf("0002"), 5);
+    EXPECT_EQ(GroupOf("0003"), 5);
+    EXPECT_EQ(ListedGroupOf("0003"), "5");
+    // The new group comes last, below group 10, though the list is sorted by number.
+    EXPECT_THAT(RowTexts(groups, 1), ElementsAre("5", "Night", ""));
+    EXPECT_THAT(groups.SelectedIds(), ElementsAre(5));
 }
 
 TEST_F(GroupScreens, TheSheetSendsTheMembersChangesAsOneJobAndNeedsAName) {
@@ -117,6 +118,7 @@ TEST_F(GroupScreens, TheSheetSendsTheMembersChangesAsOneJobAndNeedsAName) {
         SaveScreenshot(sheet, "group_sheet_1");
 
         SelectPage(sheet, "User List");
+        EXPECT_EQ(FieldText(sheet, "No: "), "2");
         const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
             EXPECT_THAT(ColumnTexts(Candidates(dialog), 0), ElementsAre(kManager, "0004"));
             Chosen(dialog).setFocus();

@@ -55,6 +55,9 @@ TEST_F(FirmwareUpdate, WritesEachTickedTerminalByItsIdWhateverTheListsOrder) {
     ShowTerminals({1, 2});
     In<CFirmwareUpdateDlg>("Update Firmware...", [&](CFirmwareUpdateDlg& dialog) {
         CNodeRunner& runner = dialog.Runner();
+        // Both ticked as in the view, but one row highlighted, the list having a single selection.
+        EXPECT_THAT(Rows(runner), ElementsAre("1 [x]", "2 [x]"));
+        EXPECT_EQ(runner.List().selectionModel()->selectedRows().size(), 1);
         Click(dialog, "Apply");
         EXPECT_THAT(Messages().Take(), ElementsAre("Please enter the file path."));
 

@@ -69,19 +69,66 @@ TEST_F(NodeOption, ATimezoneCodeAloneChangesOnlyThatFieldOfEachRecord) {
     }
 }
 
-TEST_F(NodeOption, AnUnmatchedCardTypeAndTheHiddenModeKeepEachTerminalsOwn) {
-    const GKTerminalSettings2 before = Door(2).State().settings;
-    InDialog({2}, [&](CNodeOptionDlg& dialog) {
-        // One selected: its options are shown; the EM card matches no item.
-        EXPECT_EQ(Field<QComboBox>(dialog, "RF card type: ").currentIndex(), -1);
-        EXPECT_EQ(Field<QSpinBox>(dialog, "Door open(sec): ").value(), 9);
-        Click(dialog, "Use beep");
-        Click(dialog, "Apply");
-        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ]", "2 [ ] Success"));
+// What the form shows is what every ticked terminal is given: a value that the form could not show as stored is sent
+// as shown, and nothing of the shown terminal's survives unseen in another's record.
+TEST_F(NodeOption, EveryValueTheFormShowsGoesToEveryTickedTerminal) {
+    Door(2).Edit([](TerminalState& state) {
+        state.settings.basic.useBeep = 0;
+        state.settings.basic.useFunction = 0;
+        state.settings.basic.doorOpenTime = 0;  // Below the field's range
+        state.settings.basic.networkTimeout = 0;
+        state.settings.useTimezone = 0;
     });
-    GKTerminalSettings2 expected = before;
-    expected.basic.useBeep = 2;
-    EXPECT_EQ(Door(2).State().settings, expected);
+    Door(1).Edit([](TerminalState& state) {
+        state.settings.useTimezone = 1;
+        state.settings.basic.useFunction = 1;
+        state.settings.basic.terminalMode = 2;
+    });
+    const GKTerminalSettings2 first = Door(1).State().settings;
+    InDialog({2}, [&](CNodeOptionDlg& dialog) {
+        EXPECT_EQ(Field<QComboBox>(dialog, "RF card type: ").currentText(), "13.56MHz(34bit)");
+        EXPECT_FALSE(Button(dialog, "Use beep").isChecked());
+        EXPECT_FALSE(Button(dialog, "Use timezone").isChecked());
+        EXPECT_EQ(Field<QSpinBox>(dialog, "Door open(sec): ").value(), 1);
+        const auto& timeout = Field<QSpinBox>(dialog, "Comm timeout(sec): ");
+        EXPECT_EQ(timeout.value(), 0);
+        EXPECT_EQ(timeout.minimum(), 0);
+        EXPECT_EQ(timeout.maximum(), 20);
+        SaveScreenshot(dialog, "node_option_shown");
+        Click(dialog, "Select all");
+        Click(dialog, "Apply");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success"));
+    });
+    for (CVirtualTerminal* door : {&Door(1), &Door(2)}) {
+        const GKTerminalSettings2& held = door->State().settings;
+        EXPECT_EQ(held.basic.useBeep, 2);
+        EXPECT_EQ(held.basic.useVoice, 1);
+        EXPECT_EQ(held.basic.useLog, 1);
+        EXPECT_EQ(held.basic.useFunction, 2);
+        EXPECT_EQ(held.useTimezone, 2);
+        EXPECT_EQ(held.basic.doorOpenTime, 1);
+        EXPECT_EQ(held.basic.networkTimeout, 0);
+        EXPECT_EQ(held.basic.useRF, 3);
+        EXPECT_EQ(held.basic.terminalMode, 3);
+        EXPECT_EQ(held.basic.language, 3);
+        EXPECT_EQ(held.basic.encType, 1);
+    }
+    // What the dialog does not govern stays each terminal's own.
+    EXPECT_EQ(Door(1).State().settings.basic.daysAllowed, first.basic.daysAllowed);
+    EXPECT_EQ(Door(1).State().settings.basic.timezoneCode, first.basic.timezoneCode);
+}
+
+TEST_F(NodeOption, TheTimeoutReachesItsEditionsLimitFromNothing) {
+    for (const auto& [edition, limit] : {std::pair{0, 20}, {6, 60}}) {
+        SCOPED_TRACE(edition);
+        ShowTerminals({}, {.edition = edition});
+        In<CNodeOptionDlg>("Terminal Options...", [&](CNodeOptionDlg& dialog) {
+            const auto& timeout = Field<QSpinBox>(dialog, "Comm timeout(sec): ");
+            EXPECT_EQ(timeout.minimum(), 0);
+            EXPECT_EQ(timeout.maximum(), limit);
+            dialog.reject();
+        });
+    }
 }
 
 TEST_F(NodeOption, TheListsAndSwitchesAreTheSameWhateverModelIsShown) {
@@ -98,7 +145,7 @@ TEST_F(NodeOption, TheListsAndSwitchesAreTheSameWhateverModelIsShown) {
         In<CNodeOptionDlg>("Terminal Options...", [&](CNodeOptionDlg& dialog) {
             const auto& cards = Field<QComboBox>(dialog, "RF card type: ");
             EXPECT_EQ(ItemTexts(cards), (QStringList{"Not used", "125KHz(26bit)", "13.56MHz(34bit)"}));
-            EXPECT_EQ(cards.currentIndex(), -1);
+            EXPECT_EQ(cards.currentText(), "13.56MHz(34bit)");
             const auto& languages = Field<QComboBox>(dialog, "Language: ");
             EXPECT_EQ(ItemTexts(languages), QStringList({"English", second}) + later);
             EXPECT_EQ(languages.currentText(), "Chinese / Polish");
@@ -167,11 +214,11 @@ TEST_F(NodeOption, ApplyFollowsTheGroupsAndTheTicksAlsoAfterARunWithFailures) {
     EXPECT_EQ(Door(2).State().settings.basic.doorOpenTime, 5);
 }
 
-TEST_F(NodeOption, AModelWithoutTimezonesLeavesEveryTerminalsTimezoneSwitchAlone) {
-    // Its option record has no timezone switch, so the switch shows neither on nor off.
+TEST_F(NodeOption, AModelWithoutTimezonesShowsTheSwitchOffAndEveryTickedTerminalIsGivenThat) {
+    // Its option record has no timezone switch, so the switch shows neither on nor off: unticked.
     CVirtualTerminal& early = m_site.AddTerminal({.node = 7, .hardwareType = 1});
     Door(1).Edit([](TerminalState& state) { state.settings.useTimezone = 1; });
-    Door(2).Edit([](TerminalState& state) { state.settings.useTimezone = 2; });
+    Door(2).Edit([](TerminalState& state) { state.settings.useTimezone = 1; });
     InDialog({7}, [&](CNodeOptionDlg& dialog) {
         const QAbstractButton& timezone = Button(dialog, "Use timezone");
         EXPECT_FALSE(timezone.isChecked());
@@ -192,7 +239,7 @@ TEST_F(NodeOption, AModelWithoutTimezonesLeavesEveryTerminalsTimezoneSwitchAlone
         Click(dialog, "Apply");
         EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success", "7 [ ] Success"));
     });
-    EXPECT_EQ(Door(1).State().settings.useTimezone, 1);
+    EXPECT_EQ(Door(1).State().settings.useTimezone, 2);
     EXPECT_EQ(Door(2).State().settings.useTimezone, 2);
     EXPECT_EQ(early.State().settings.basic.doorOpenTime, 7);
 }

@@ -1,6 +1,7 @@
 // The privilege view, its wizard and its sheet, against the real server and virtual terminals.
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QTreeWidget>
 
 #include "console/privileges/priv_info_sheet.h"
@@ -40,6 +41,10 @@ protected:
 
     static void Tick(const QWidget& form, const QString& right) { Click(form, right); }
 
+    static QString IconName(const QAbstractItemView& list, int row) {
+        return list.model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().name();
+    }
+
     static void SelectPage(QWidget& sheet, const QString& caption) {
         auto& tree = Find<QTreeWidget>(sheet);
         tree.setCurrentItem(tree.findItems(caption, Qt::MatchExactly | Qt::MatchRecursive).value(0));
@@ -77,6 +82,8 @@ TEST_F(PrivilegeScreens, TheWizardRegistersTheRightsThatTheClickTickedAndTheScop
         Click(wizard, "Next >");
         EXPECT_THAT(ColumnTexts(Candidates(wizard), 0), ElementsAre("3", "4"));
         Add(wizard, 3);
+        // The terminals' buttons follow the list that has the keyboard, the users' buttons stay enabled.
+        EXPECT_FALSE(Button(wizard, "Delete").isEnabled());
         SaveScreenshot(wizard, "privilege_wizard_2");
         Click(wizard, "Next >");
         EXPECT_THAT(ColumnTexts(Candidates(wizard), 0), ElementsAre("****", "****"));
@@ -87,6 +94,9 @@ TEST_F(PrivilegeScreens, TheWizardRegistersTheRightsThatTheClickTickedAndTheScop
         EXPECT_THAT(ColumnTexts(Chosen(wizard), 0), IsEmpty());
         EXPECT_EQ(Candidates(wizard).model()->rowCount(), 2);
         Add(wizard, "0002");
+        EXPECT_TRUE(Button(wizard, "Delete").isEnabled());
+        Chosen(wizard).setFocus();
+        EXPECT_TRUE(Button(wizard, "Add").isEnabled());
         SaveScreenshot(wizard, "privilege_wizard_3");
         const auto nodes = WillEndWith("1 / 1");
         Click(wizard, "Create");
@@ -128,21 +138,33 @@ TEST_F(PrivilegeScreens, TheSheetSendsOnlyRealChangesAndKeepsTheSystemMask) {
     const auto& privileges = Open("Privilege Management", {.edition = 2});
 
     InProperties(privilege, [&](CPrivInfoSheet& sheet) {
-        Tick(sheet, "Get Authentication Log Information");
+        // The sheet words these boxes in its own way.
+        QStringList groups;
+        for (const QGroupBox* group : sheet.findChildren<QGroupBox*>()) {
+            if (group->isVisible()) groups.append(group->title());
+        }
+        EXPECT_THAT(groups, testing::IsSupersetOf({"Node Information", "Log Information"}));
+        EXPECT_THAT(groups, testing::Not(Contains("Terminal Information")));
+        EXPECT_TRUE(Button(sheet, "Add Node Information").isVisible());
+        Tick(sheet, "Get authentication log list");
         EXPECT_TRUE(Button(sheet, "Apply").isEnabled());
-        Tick(sheet, "Get Authentication Log Information");
+        Tick(sheet, "Get authentication log list");
         EXPECT_FALSE(Button(sheet, "Apply").isEnabled());
         Fill(sheet, "Privilege Name", "Front");
-        Tick(sheet, "Get System Log Information");
+        Tick(sheet, "Get system log list");
         SaveScreenshot(sheet, "privilege_sheet_1");
         Click(sheet, "Apply");
         EXPECT_FALSE(Button(sheet, "Apply").isEnabled());
         EXPECT_THAT(ColumnTexts(privileges, 1), Contains("Front"));
 
         SelectPage(sheet, "User List");
-        EXPECT_THAT(ColumnTexts(Find<ui::CReportListCtrl>(*sheet.CurrentPage()), 0), ElementsAre("****"));
+        const auto& users = Find<ui::CReportListCtrl>(*sheet.CurrentPage());
+        EXPECT_THAT(ColumnTexts(users, 0), ElementsAre("****"));
+        // Each user's own picture, though the scope's rows carry no expiry date.
+        EXPECT_EQ(IconName(users, 0), "user");
         const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
             EXPECT_THAT(ColumnTexts(Candidates(dialog), 0), ElementsAre("****"));
+            EXPECT_EQ(IconName(Candidates(dialog), 0), "user");
             Add(dialog, "0003");
             Click(dialog, "OK");
         });

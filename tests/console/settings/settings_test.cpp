@@ -148,6 +148,12 @@ TEST_F(OptionSheet, BackupPathsAreAbsoluteAndOutsideTheProgram) {
         SaveScreenshot(sheet, "settings-backups");
         Click(sheet, "Use auto database backup");
         QLineEdit& location = Field<CPathEdit>(sheet, "Location: ").Edit();
+        // Both paths are chosen through their buttons, never typed.
+        const QString before = location.text();
+        location.setFocus();
+        Type(location, "x");
+        EXPECT_EQ(location.text(), before);
+        EXPECT_TRUE(Field<CPathEdit>(sheet, "Log file path: ").Edit().isReadOnly());
         location.clear();
         // The cycle is checked before the path.
         SetNumber(sheet, "Backup cycle (1~1000 days): ", 0);

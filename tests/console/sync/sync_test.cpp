@@ -115,29 +115,61 @@ TEST_F(Sync, TheOtherListFollowsTheOneThatIsScrolled) {
     });
 }
 
-TEST_F(Sync, ServerAndTerminalWithOneUserEachAreMarkedAndSynchronizedUntilTheButtonReadsClose) {
+// The same number of users on both sides, but not the same users: the terminal is offered for the comparison, which
+// finds the difference and mends it.
+TEST_F(Sync, ASwapOfOneUserForAnotherIsFoundAndSynchronizedUntilTheButtonReadsClose) {
     Seed({"0021", "0022"}, {"0023"});
     m_door->Edit([](TerminalState& state) { state.users.erase("0022"); });
+    ui::CReportListCtrl& terminals = m_console->Context().views.Current()->List();
+    EXPECT_THAT(MenuTexts(terminals), testing::Contains("Run Synchronize"));
     const auto shown = WhenShown<CSyncDlg>([&](CSyncDlg& dialog) {
+        // Near the top of the main window, and only as high as the counts need.
+        const QRect frame = Frame().frameGeometry();
+        EXPECT_EQ(dialog.pos(), QPoint(frame.center().x() - 300, frame.top() + 10));
+        EXPECT_EQ(dialog.height(), 240);
+        EXPECT_TRUE(Button(dialog, "User Count Error").isChecked());
+        EXPECT_EQ(FieldText(dialog, "Count on server :"), "2");
+        EXPECT_EQ(FieldText(dialog, "Count on Terminal :"), "2");
+        EXPECT_TRUE(Button(dialog, "Synchronize").isEnabled());
+        SaveScreenshot(dialog, "sync_compact");
+
         Click(dialog, "&Detail...");
+        EXPECT_EQ(dialog.height(), 640);
         auto& server = Find<ui::CReportListCtrl>(dialog, "server");
         auto& terminal = Find<ui::CReportListCtrl>(dialog, "terminal");
         EXPECT_THAT(Marked(server, false), ElementsAre("0022"));
         EXPECT_THAT(Marked(terminal, false), ElementsAre("0023"));
-        // The counts are equal, and yet the lists differ.
-        EXPECT_EQ(FieldText(dialog, "Count on server :"), "2");
-        EXPECT_EQ(FieldText(dialog, "Count on Terminal :"), "2");
-        EXPECT_TRUE(Button(dialog, "Synchronize").isEnabled());
         SaveScreenshot(dialog, "sync");
 
         Click(dialog, "Synchronize");
         EXPECT_EQ(FieldText(dialog, "Success count: "), "2");
         EXPECT_THAT(ColumnTexts(terminal, 0), ElementsAre("0021", "0022"));
+        EXPECT_FALSE(Button(dialog, "User Count Error").isChecked());
         EXPECT_FALSE(Button(dialog, "Synchronize").isEnabled());
+        Click(dialog, "&Simply...");
+        EXPECT_EQ(dialog.height(), 240);
         Click(dialog, "&Close");
     });
-    CSyncDlg(m_console->Context(), kDoor, &Frame()).Run();
+    Trigger(Frame(), "Run Synchronize");
     EXPECT_THAT(Held(), ElementsAre("0021", "0022"));
+}
+
+// A resend of the timezones that the terminal refuses shows nothing: the reload finds the mismatch again.
+TEST_F(Sync, ARefusedTimezoneResendIsSilentAndTheMismatchStays) {
+    Seed({"0021"}, {});
+    m_door->Edit([](TerminalState& state) { state.timezones.version = 7; });
+    for (const TerminalCommand command : {TerminalCommand::SetTimezones, TerminalCommand::SetTimezones2}) {
+        m_door->Refuse(command, GKTERMINAL_ERR_SAVE_OPT, 10);
+    }
+    const auto shown = WhenShown<CSyncDlg>([&](CSyncDlg& dialog) {
+        EXPECT_TRUE(Button(dialog, "Mismatch Timezone").isChecked());
+        Click(dialog, "Synchronize");
+        EXPECT_THAT(Messages().Take(), IsEmpty());
+        EXPECT_TRUE(Button(dialog, "Mismatch Timezone").isChecked());
+        EXPECT_EQ(FieldText(dialog, "Terminal Timezone Version:"), "7");
+        Click(dialog, "Cancel");
+    });
+    CSyncDlg(m_console->Context(), kDoor, &Frame()).Run();
 }
 
 TEST_F(Sync, SynchronizeSendsTheQueuedEntriesAndTheServersTimezones) {

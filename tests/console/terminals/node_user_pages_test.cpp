@@ -262,6 +262,8 @@ TEST_F(NodeUsers, AModelTwoTerminalWithTwoFingersTakesFourHundred) {
             Candidates(dialog).setFocus();
             Press(Candidates(dialog), Qt::Key_A, Qt::ControlModifier);
             Click(dialog, "Add");
+            EXPECT_EQ(FieldText(dialog, "No.:"), "401");
+            EXPECT_TRUE(Labels(dialog).contains("No.:"));
             ExpectRefusal(dialog, "OK",
                           "You can't add selected users.\n\nThis terminal limit of 400 users.\nThe selection exceeded "
                           "by 1 users.");

@@ -56,6 +56,23 @@ protected:
         QApplication::sendEvent(&grid, &event);
     }
 
+    /// The entries of the menu that the right button has opened, whose entry `choice` is then chosen; the menu closes.
+    /// Empty when no menu is open.
+    static QStringList TakeMenu(const QString& choice = {}) {
+        auto* const menu = FindWindow<QMenu>();
+        if (!menu) return {};
+        QStringList texts;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            texts.append(action->text().remove('&'));
+            if (texts.back() == choice) chosen = action;
+        }
+        menu->close();
+        if (chosen) chosen->trigger();
+        return texts;
+    }
+
     bool Admitted(OleDate time) {
         clock.SetLocal(time);
         return m_door->PresentCard(kCard).result == kOk;
@@ -103,8 +120,16 @@ TEST_F(Timezones, HoursMinutesAndHolidaysReachTheServerAndTheTerminal) {
                 RightClick(grid, {kMonday, 17});
             }
             EXPECT_EQ(grid.Minute({kMonday, 17}), 30);
-            RightClick(grid, {kMonday, 12});  // No change of access there: no question.
+            EXPECT_THAT(TakeMenu(), testing::IsEmpty());
+            // No change of access there: no question, but the menu of what a click paints.
+            RightClick(grid, {kMonday, 12});
+            if (auto* menu = FindWindow<QMenu>()) SaveScreenshot(*menu, "timezone_paint_menu");
+            EXPECT_THAT(TakeMenu("Open the door"),
+                        testing::ElementsAre("Deny the access", "Permit the access", "Open the door"));
+            EXPECT_TRUE(Button(timezone, "Open the door").isChecked());
             RightClick(grid, {kMonday, 23});
+            EXPECT_THAT(TakeMenu("Permit the access"), testing::SizeIs(3));
+            EXPECT_TRUE(Button(timezone, "Permit the access").isChecked());
             SaveScreenshot(timezone, "timezone_modify");
             testkit::Click(timezone, "OK");
         });

@@ -60,8 +60,6 @@ TEST_F(TerminalMessages, TheDefaultMessageIsShownAndStoredAsEdited) {
         SaveScreenshot(dialog, "default_message");
         Click(dialog, "Apply");
         EXPECT_THAT(Messages().Take(), ElementsAre("The message is registered successful."));
-        Fill(dialog, "2 :", "A B");
-        ExpectRefusal(dialog, "Apply", "This message has the invalid characters.");
         // Enter on Apply applies, and the dialog stays for the next message.
         Fill(dialog, "2 :", "AB");
         auto& apply = Button(dialog, "Apply");
@@ -72,6 +70,56 @@ TEST_F(TerminalMessages, TheDefaultMessageIsShownAndStoredAsEdited) {
         Click(dialog, "Close");
     });
     EXPECT_THAT(FirstLines(""), testing::AllOf(testing::Not(IsEmpty()), testing::Each("WELCOME")));
+}
+
+// A new database holds an empty default message; one that has lost it gets it back.
+TEST_F(TerminalMessages, ApplyStoresTheDefaultMessageWhenNoneIsStored) {
+    ASSERT_EQ(CSiteClient(m_site)->get_MessageInfo()->DeleteMessageInfo("", ""), kOk);
+    ASSERT_THAT(FirstLines(""), IsEmpty());
+    Open("User Management", {.edition = kEdition});
+    In<CMessageSettingDlg>("Default Message Settings", [&](CMessageSettingDlg& dialog) {
+        EXPECT_EQ(FieldText(dialog, "1 :"), "");
+        for (const char* first : {"WELCOME", "HELLO"}) {
+            Fill(dialog, "1 :", first);
+            ExpectRefusal(dialog, "Apply", "The message is registered successful.");
+        }
+        Click(dialog, "Close");
+    });
+    EXPECT_THAT(FirstLines(""), ElementsAre("HELLO"));
+}
+
+// A line takes, as it is typed, what the server takes for a new message or for a change of the default one: the SDK
+// would otherwise refuse the whole message on Apply.
+TEST_F(TerminalMessages, TheLinesRefuseAsTypedWhatTheServerWouldRefuse) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case changes[] = {{"Welcome Bruno", "WelcomeBruno"}, {"a.*-/_:!,%b", "a.*-/_b"}, {"\u00fcber", "ber"}};
+    const Case additions[] = {{"Welcome Bruno", "WelcomeBruno"}, {"a.*-/_:!,%b", "a.*-/_:!b"}};
+    Open("User Management", {.edition = kEdition});
+    In<CMessageSettingDlg>("Default Message Settings", [&](CMessageSettingDlg& dialog) {
+        for (const Case& test : changes) {
+            Fill(dialog, "1 :", QString::fromUtf8(test.typed));
+            EXPECT_EQ(FieldText(dialog, "1 :"), test.kept) << test.typed;
+        }
+        Click(dialog, "Close");
+    });
+    ASSERT_TRUE(m_console->Context().views.Current()->List().SelectId("0002"));
+    In<CUserInfoSheet>("Properties...", [&](CUserInfoSheet& sheet) {
+        auto& tree = Find<QTreeWidget>(sheet);
+        tree.setCurrentItem(tree.findItems("Message list", Qt::MatchFixedString | Qt::MatchRecursive).value(0));
+        const auto adding = WhenShown<CMessageAddDlg>([&](CMessageAddDlg& dialog) {
+            for (const Case& test : additions) {
+                Fill(dialog, "1 :", test.typed);
+                EXPECT_EQ(FieldText(dialog, "1 :"), test.kept) << test.typed;
+            }
+            ExpectRefusal(dialog, "Apply", "The message is registered successful.");
+        });
+        Click(*sheet.CurrentPage(), "Add");
+        Click(sheet, "Cancel");
+    });
+    EXPECT_THAT(FirstLines("0002"), ElementsAre("a.*-/_:!b"));
 }
 
 TEST_F(TerminalMessages, AUserHasOneMessageADayWhichThePageAddsAndDeletes) {

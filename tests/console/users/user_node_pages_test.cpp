@@ -34,7 +34,7 @@ ui::CReportListCtrl& Terminals(const QWidget& page) {
 /// Runs the page's picker with the script.
 void Pick(CMembershipPageBase& page, std::function<void(CMembershipPickerBase&)> script) {
     const auto picker = WhenShown<CMembershipPickerBase>(std::move(script));
-    Click(page, "Change...");
+    Click(page, "Change");
 }
 
 void Remove(CMembershipPickerBase& picker, NodeId node) {
@@ -85,6 +85,7 @@ TEST_F(UserTerminals, TerminalsMovedBetweenTheListsKeepOrChangeTheirAssignment) 
     InSheet([&](CUserInfoSheet& sheet) {
         CMembershipPageBase& stored = ShowPage(sheet, "Stored user in  teminals");
         EXPECT_THAT(ColumnTexts(Terminals(stored), kIdColumn), ElementsAre("3", "5"));
+        EXPECT_EQ(FieldText(stored, "No: "), "2");
         Pick(stored, [](CMembershipPickerBase& picker) {
             Remove(picker, 3);
             Click(picker, "OK");

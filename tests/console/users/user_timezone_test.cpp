@@ -4,6 +4,7 @@
 #include "console/shell/frame/views.h"
 #include "console/shell/lists/node_list.h"
 #include "console/shell/session/timezone_cache.h"
+#include "testkit/client/site_client.h"
 #include "tests/console/shared/screen_test.h"
 
 namespace gk::console {
@@ -70,6 +71,21 @@ TEST_F(UserTimezones, ApplySendsEachChosenCodeOrTheUsersOwnAndShowsWhatTheServer
     });
     EXPECT_EQ(m_doors[3]->User("0002").value().property.timezoneCode, 2);
     EXPECT_THAT(Messages().Take(), testing::IsEmpty());
+}
+
+// What the operator chose stays on show after Apply, also for a link that another console has removed meanwhile.
+TEST_F(UserTimezones, ApplyKeepsTheChosenTextsWhateverTheJobsOutcome) {
+    InDialog("0002", [&](Editor& dialog) {
+        auto& list = Find<ui::CReportListCtrl>(dialog);
+        ChooseInCell(list, 0, kCodeColumn, "2 - Night");
+        ChooseInCell(list, 1, kCodeColumn, "1 - Day");
+        ASSERT_EQ(CSiteClient(m_site)->get_NodeInfo()->RemoveUserFromNode(4, "0002"), kOk);
+        const auto end = WillEndWith("1 / 2", "1 / 0");
+        Click(dialog, "Apply");
+        EXPECT_THAT(ColumnTexts(list, 0), ElementsAre("3", "4"));
+        EXPECT_THAT(ColumnTexts(list, kCodeColumn), ElementsAre("2 - Night", "1 - Day"));
+        Click(dialog, "Close");
+    });
 }
 
 TEST_F(UserTimezones, AUserWhoseValidityHasNotBegunIsRefused) {

@@ -465,7 +465,7 @@ TEST_F(Users, AnOperatorIsNotOfferedWhatOnlyAManagerChangesOfOperators) {
                     EXPECT_EQ(Candidates(dialog).model()->rowCount(), factors ? 1 : 0) << page;
                     Click(dialog, "Cancel");
                 });
-                Click(*sheet.CurrentPage(), "Change...");
+                Click(*sheet.CurrentPage(), "Change");
             }
             tree.setCurrentItem(tree.topLevelItem(0));
             Fill(sheet, "*User name", "Renamed");
@@ -505,7 +505,7 @@ TEST_F(Users, AnotherOperatorStoredAtATerminalMayBeRegisteredThereInstead) {
                 Click(dialog, "Delete");
                 Click(dialog, "OK");
             });
-            Click(*sheet.CurrentPage(), "Change...");
+            Click(*sheet.CurrentPage(), "Change");
         }
         show("Registered user in terminals");
         {
@@ -514,7 +514,7 @@ TEST_F(Users, AnotherOperatorStoredAtATerminalMayBeRegisteredThereInstead) {
                 Add(dialog, 3);
                 Click(dialog, "OK");
             });
-            Click(*sheet.CurrentPage(), "Change...");
+            Click(*sheet.CurrentPage(), "Change");
         }
         const auto registering = WillEndWith("1 / 1");
         const auto storing = WillEndWith("1 / 1");

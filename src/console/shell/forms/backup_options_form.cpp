@@ -42,6 +42,9 @@ CBackupOptionsForm::CBackupOptionsForm(const Context& context, const GKDB_SERVER
             m_hour->addItem(half.arg(hour));
         }
     }
+    for (const CPathEdit* path : {m_location, m_logPath}) {
+        path->Edit().setReadOnly(!captions.typedPaths);
+    }
     LayOut();
     Show(options);
 

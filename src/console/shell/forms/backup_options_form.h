@@ -17,6 +17,8 @@ FileKind TextLogFile();
 /// The texts of `CBackupOptionsForm` that differ between the windows that show it.
 struct BackupOptionsCaptions {
     QString daily = QObject::tr("Save files day-by-day.");
+    /// Whether the paths can be typed, or only chosen through their buttons.
+    bool typedPaths = true;
 };
 
 /// Edits the server's automatic backup and its second copy of the access log. The paths can be changed only on the

@@ -26,6 +26,8 @@ enum Box : unsigned {
     kGetNode = 1U << 11,
     kAssignUsers = 1U << 12,
     kControlDoor = 1U << 13,
+    kLoginLog = 1U << 14,
+    kSystemLog = 1U << 15,
 };
 
 constexpr auto kUser = &GKDB_PRIVINFO::user_function;
@@ -109,6 +111,27 @@ constexpr RightBox kPrivilegeBoxes[] = {
 
 static_assert(std::size(kPowerUserBoxes) == std::size(kBits) && std::size(kPrivilegeBoxes) == std::size(kBits));
 
+/// Where a privilege's sheet words a box differently.
+struct SheetCaption {
+    unsigned box;
+    const char* text;
+};
+
+constexpr SheetCaption kSheetCaptions[] = {
+    {kRegisterNode, QT_TRANSLATE_NOOP("QObject", "Add Node Information")},
+    {kLoginLog, QT_TRANSLATE_NOOP("QObject", "Get authentication log list")},
+    {kSystemLog, QT_TRANSLATE_NOOP("QObject", "Get system log list")},
+};
+
+QString CaptionOf(RightsRules rules, const RightBox* boxes, std::size_t place) {
+    if (rules == RightsRules::PrivilegeSheet) {
+        for (const SheetCaption& caption : kSheetCaptions) {
+            if (caption.box == 1U << place) return QObject::tr(caption.text);
+        }
+    }
+    return QObject::tr(boxes[place].text);
+}
+
 std::uint32_t BitOf(const RightBit& bit) {
     return static_cast<std::uint32_t>(bit.right);
 }
@@ -127,7 +150,7 @@ CRightsForm::CRightsForm(RightsRules rules, QWidget* parent)
         auto* column = new QVBoxLayout(group);
         for (std::size_t place = 0; place < m_boxes.size(); ++place) {
             if (kBits[place].mask != mask) continue;
-            m_boxes[place] = new QCheckBox(QObject::tr(m_rules[place].text));
+            m_boxes[place] = new QCheckBox(CaptionOf(rules, m_rules, place));
             connect(m_boxes[place], &QCheckBox::clicked, this, [this, place] { OnPrivilegeClicked(place); });
             column->addWidget(m_boxes[place]);
         }
@@ -135,7 +158,7 @@ CRightsForm::CRightsForm(RightsRules rules, QWidget* parent)
     };
     addGroup(tr("User Information"), kUser);
     addGroup(tr("Group Information"), kGroup);
-    addGroup(tr("Terminal Information"), kNode);
+    addGroup(rules == RightsRules::PrivilegeSheet ? tr("Node Information") : tr("Terminal Information"), kNode);
     addGroup(tr("Log Information"), kLog);
 }
 

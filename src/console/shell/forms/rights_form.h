@@ -8,8 +8,9 @@
 
 namespace gk::console {
 
-/// Which captions the boxes have, and what a click on each also does.
-enum class RightsRules { PowerUser, Privilege };
+/// Which captions the boxes have, and what a click on each also does. A privilege's own sheet words a few of its
+/// captions differently from the wizard that registers one; its rules are the same.
+enum class RightsRules { PowerUser, Privilege, PrivilegeSheet };
 
 struct RightBox;
 
