@@ -96,7 +96,9 @@ bool CUserListLoader::StartInPieces(const UserListQuery& query, const PieceSink&
     std::int32_t pieceRows = kFirstPieceRows;
     for (std::int32_t done = 0; code == kOk && done < total;) {
         const auto started = std::chrono::steady_clock::now();
-        code = users->GetUserList(done, std::min(pieceRows, total - done));
+        // A rest that would make a small piece of its own comes with this one.
+        const std::int32_t left = total - done;
+        code = users->GetUserList(done, left <= pieceRows + pieceRows / 2 ? left : pieceRows);
         if (code != kOk || users->Rows().empty()) break;
         std::vector<UserRow> rows;
         rows.reserve(users->Rows().size());
