@@ -79,8 +79,8 @@ std::optional<std::vector<UserRow>> CUserListLoader::Start(const UserListQuery& 
 }
 
 bool CUserListLoader::StartInPieces(const UserListQuery& query, const PieceSink& sink) {
-    // A piece takes about this long, so that the window answers well within what an operator takes for at once,
-    // while the pieces stay few: each of them costs the server more than the rows themselves.
+    // A piece takes about this long, so that the window answers well within what an operator takes for at once, while
+    // the pieces stay few: each costs a request and a turn of the window. The clock only sizes the pieces.
     constexpr auto kPieceTime = std::chrono::milliseconds(25);
     constexpr std::int32_t kFirstPieceRows = 1'000;
     constexpr std::int32_t kMinPieceRows = 250;
