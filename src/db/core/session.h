@@ -10,6 +10,7 @@
 #include "db/api/types.h"
 #include "db/core/installation.h"
 #include "db/core/list_plan.h"
+#include "db/core/resume_points.h"
 #include "platform/clock.h"
 
 namespace gk::db {
@@ -45,6 +46,7 @@ public:
     GKDB_LISTHANDLE AddList(ListPlan plan);
     const ListPlan& FindList(GKDB_LISTHANDLE list) const;
     void RemoveList(GKDB_LISTHANDLE list);
+    CResumePoints& ResumePoints() { return m_resumePoints; }
 
 private:
     void Connect();
@@ -68,6 +70,7 @@ private:
     SchemaChanges m_changesAtCommit;
     const CClock* m_clock = &SystemClock();
     std::map<GKDB_LISTHANDLE, ListPlan> m_lists;
+    CResumePoints m_resumePoints;
 };
 
 }  // namespace gk::db
