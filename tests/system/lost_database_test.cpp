@@ -67,10 +67,10 @@ GKTerminalEvent Access(CVirtualTerminal& door) {
     return door.RecordEvent({.type = TerminalEventType::Access, .userId = GKUserID("0001")});
 }
 
-enum class Fault { Deleted, Replaced, Overwritten };
+enum class Fault { Deleted, Replaced };
 
-TEST(LostDatabase, StopsAcknowledgingAndEndsOnceItsFileIsDeletedReplacedOrOverwritten) {
-    for (const Fault fault : {Fault::Deleted, Fault::Replaced, Fault::Overwritten}) {
+TEST(LostDatabase, StopsAcknowledgingAndEndsOnceItsFileIsDeletedOrReplaced) {
+    for (const Fault fault : {Fault::Deleted, Fault::Replaced}) {
         SCOPED_TRACE(static_cast<int>(fault));
         CSite site(kWatched);
         site.AddUser({.id = "0001", .card = 1, .links = {{1, kLinked}}});
@@ -90,14 +90,10 @@ TEST(LostDatabase, StopsAcknowledgingAndEndsOnceItsFileIsDeletedReplacedOrOverwr
                 std::filesystem::rename(copy, database);
                 EXPECT_NE(door.SendEvent(refused), kOk);
                 break;
-            case Fault::Overwritten:
-                Scribble(database, 0, std::filesystem::file_size(database));
-                EXPECT_NE(door.SendEvent(refused), kOk);
-                break;
         }
         EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
         EXPECT_LT(Clock::now() - struck, std::chrono::seconds(3));
-        const std::string why = fault == Fault::Overwritten ? "is damaged" : "has been deleted or replaced";
+        const std::string why = "has been deleted or replaced";
         EXPECT_THAT(site.Output(), HasSubstr("Server Error: Lost the database, so the server ends!"));
         EXPECT_THAT(site.Output(), HasSubstr(database.string() + " " + why));
         EXPECT_TRUE(Logs(site, "GKServer: Server Error: Lost the database"));
@@ -111,7 +107,7 @@ TEST(LostDatabase, StopsAcknowledgingAndEndsOnceItsFileIsDeletedReplacedOrOverwr
             EXPECT_EQ(StoredEvents(database).count({1, refused.index}), 1);
         } else {
             // Each start that the watchdog tries says in its log why it fails.
-            EXPECT_TRUE(Logs(site, fault == Fault::Deleted ? "the file does not exist" : "Backup and restore"));
+            EXPECT_TRUE(Logs(site, "the file does not exist"));
         }
         ExpectStopToEndBoth(site);
     }

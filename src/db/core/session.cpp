@@ -4,18 +4,15 @@
 #include <string_view>
 #include <utility>
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
 #include "db/core/handle.h"
-#include "platform/descriptor.h"
 
 namespace gk::db {
 namespace {
 
 constexpr std::array<std::string_view, 2> kJournalSuffixes = {"-wal", "-shm"};
-constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
 
 CFailure FileLost(const std::string& path) {
     return CFailure(GKDBSVR_ERR_CONNECTION_LOST,
@@ -24,15 +21,6 @@ CFailure FileLost(const std::string& path) {
 
 CFailure FileDamaged(const std::string& path, std::string_view reason) {
     return CFailure(GKDBSVR_ERR_CONNECTION_LOST, fmt::format("The database file {} is damaged: {}", path, reason));
-}
-
-/// SQLite keeps the pages that it has read, so a file whose beginning has been overwritten goes on working until the
-/// next connection opens it, which finds nothing. An empty file is a new database.
-bool BeginsAsDatabase(const std::string& path) {
-    const CDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    std::array<char, kSqliteMagic.size()> start{};
-    const ssize_t read = file ? pread(file.Get(), start.data(), start.size(), 0) : -1;
-    return read == 0 || (read == std::ssize(start) && std::string_view(start.data(), start.size()) == kSqliteMagic);
 }
 
 }  // namespace
@@ -89,13 +77,13 @@ void CSession::Close() {
     if (m_writer != std::thread::id()) ForgetTransaction();
 }
 
+/// Only by its name: closing a descriptor of the file, even one of its own, would drop the locks that SQLite holds.
 void CSession::CheckFile() const {
     if (!m_file) return;
     if (IdentityOf(m_source.name) != m_file) {
         RemoveJournals();
         throw FileLost(m_source.name);
     }
-    if (!BeginsAsDatabase(m_source.name)) throw FileDamaged(m_source.name, "it does not begin as a SQLite database");
 }
 
 /// The journals beside the path are those of the file that has gone. SQLite would take them for the journals of
