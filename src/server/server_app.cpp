@@ -201,6 +201,7 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
     if (!m_ending.stop_requested()) StartWatchdog();
 
     const Outcome outcome = HandleMessages();
+    if (m_endDeadline.joinable()) service.AnswerWaitingConsoles();  // It ends for its database.
     m_environment.observer.OnServiceStopping();
     return outcome;
 }

@@ -155,6 +155,10 @@ void CService::PingConsolesTwice() {
     });
 }
 
+void CService::AnswerWaitingConsoles() const {
+    if (m_consolePort) m_consolePort->AnswerWaitingConsoles(GKDBSVR_ERR_CONNECTION_LOST);
+}
+
 void CService::StopServer() {
     m_timers.Stop();
 

@@ -47,6 +47,9 @@ public:
 
     const Services& Components() const { return m_services; }
 
+    /// Before a stop for a database that may not answer: each console that waits for a reply gets one.
+    void AnswerWaitingConsoles() const;
+
 private:
     std::optional<StartFailure> OpenDatabases();
     ResultCode Load(const std::stop_token& stop);

@@ -176,7 +176,8 @@ TEST(LostDatabase, AFrozenDatabaseServerKeepsNoConsoleWaitingAndNoServerFromEndi
     std::unique_ptr<CPostgresCluster, decltype([](CPostgresCluster* frozen) { frozen->Freeze(false); })> thaw(&cluster);
     cluster.Freeze(true);
     const auto frozen = Clock::now();
-    console.Ask(PVREQ_GET_USER_INFO, std::string(CSite::kManagerId));
+    // The reply says that the database is lost, and comes before the console would give up.
+    EXPECT_EQ(console.Ask(PVREQ_GET_USER_INFO, std::string(CSite::kManagerId)).result, GKDBSVR_ERR_CONNECTION_LOST);
     EXPECT_LT(Clock::now() - frozen, kConsoleTimeout);
     EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
     EXPECT_LT(Clock::now() - frozen, kConsoleTimeout);
