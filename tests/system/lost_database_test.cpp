@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "db/storage/connection.h"
 #include "platform/mailbox.h"
 #include "protocol/local_messages.h"
 #include "testkit/console/raw_console.h"
@@ -111,6 +112,28 @@ TEST(LostDatabase, StopsAcknowledgingAndEndsOnceItsFileIsDeletedOrReplaced) {
         }
         ExpectStopToEndBoth(site);
     }
+}
+
+TEST(LostDatabase, EndsOnceSQLiteFindsItsFileDamagedAndEachStartRefusesTheFile) {
+    CSite site(kWatched);
+    site.AddUser({.id = "0001", .card = 1, .links = {{1, kLinked}}});
+    site.Start();
+    ASSERT_TRUE(Eventually([&] { return MailboxExists(site.Home(), kWatchdogNames.mailbox); }));
+    CVirtualTerminal& door = site.AddTerminal();
+    ASSERT_EQ(door.SendEvent(Access(door)), kOk);
+
+    // Once the pages stand in the file itself, the server has to read them from there.
+    const Path database = DatabaseFile(site);
+    db::CConnection(db::DataSource{.name = database.string()}, {.autoCommit = true})
+        .Query({"PRAGMA wal_checkpoint(TRUNCATE)"});
+    Scribble(database, 4096, std::filesystem::file_size(database));
+    EXPECT_NE(door.SendEvent(Access(door)), kOk);
+    EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
+    EXPECT_THAT(site.Output(), HasSubstr(fmt::format("The database file {} is damaged", database.string())));
+    EXPECT_TRUE(Logs(site, "GKServer: Server Error: Lost the database"));
+    EXPECT_TRUE(Logs(site, "GKServer: Server Error: Failed to connect to database!"));
+    EXPECT_TRUE(Logs(site, "Backup and restore"));
+    ExpectStopToEndBoth(site);
 }
 
 TEST(LostDatabase, RefusesToStartOnADamagedFileAndSaysHowToRestoreIt) {
