@@ -31,6 +31,12 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
       m_isMain(isMain),
       m_gate(m_installation->GateOf(m_source)) {
     Connect();
+    if (!m_source.IsFile()) return;
+    m_file = IdentityOf(m_source.name);
+    // The first read has opened them.
+    for (std::size_t index = 0; index < m_journals.size(); ++index) {
+        m_journals[index] = IdentityOf(m_source.name + std::string(kJournalSuffixes[index]));
+    }
 }
 
 void CSession::Read(const Work& work) {
@@ -137,7 +143,6 @@ void CSession::Connect() {
     // Even opening it would have SQLite take the old journals for its own.
     CheckFile();
     CConnection& connection = m_connection.emplace(m_source);
-    if (m_source.IsFile() && !m_file) m_file = IdentityOf(m_source.name);
     try {
         if (m_isMain) m_installation->Refresh(connection);
         if (m_source.name == m_installation->GetProfile().main.name) m_installation->CheckKey(connection);
@@ -146,10 +151,6 @@ void CSession::Connect() {
         throw;
     }
     connection.RollBack();
-    // A read has opened them by now.
-    for (std::size_t index = 0; index < m_journals.size() && m_source.IsFile(); ++index) {
-        if (!m_journals[index]) m_journals[index] = IdentityOf(m_source.name + std::string(kJournalSuffixes[index]));
-    }
 }
 
 /// SQLite does not say which file it found damaged, and the server has several.

@@ -68,7 +68,7 @@ private:
     const std::shared_ptr<CInstallation> m_installation;
     const DataSource m_source;
     const bool m_isMain;
-    // Of a file database, as it was opened first. Set by the constructor.
+    // Of a file database, as it was opened first. Set by the constructor alone, so any thread may read them.
     std::optional<FileIdentity> m_file;
     std::array<std::optional<FileIdentity>, 2> m_journals;
     CWriterGate& m_gate;
