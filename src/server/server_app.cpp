@@ -29,7 +29,6 @@ constexpr Duration kEndPatience = std::chrono::seconds(20);
 constexpr Duration kEndPollInterval{50};
 constexpr Duration kWatchdogStartPatience = std::chrono::seconds(20);
 constexpr Duration kWatchdogPollInterval{5};
-constexpr Duration kLostDatabaseEndPatience = std::chrono::seconds(3);
 constexpr std::size_t kMaxReasonBytes = 1024;
 
 std::string_view Variable(const char* name) {
@@ -115,7 +114,8 @@ void CGKServerApp::TellWatchdogLog(std::string_view text) const {
 void CGKServerApp::LimitTheEnd() {
     if (m_endDeadline.joinable()) return;
     m_endDeadline = std::jthread([this](const std::stop_token& stop) {
-        if (!m_environment.clock.Sleep(kLostDatabaseEndPatience, stop)) return;
+        const Duration patience = m_environment.stuckEndPatience;
+        if (patience == Duration::zero() || !m_environment.clock.Sleep(patience, stop)) return;
         WriteErrorLine("The database does not let the server end in time, so it ends at once.");
         std::_Exit(EXIT_SUCCESS);
     });

@@ -20,6 +20,10 @@ struct Environment {
     const CClock& clock;
     CServerObserver& observer;
     Path watchdogProgram;  ///< Empty to start none.
+
+    /// How long a program that ends for its database waits for threads that hang in it, before it ends at once. Zero
+    /// to wait for them, as a server inside another program must.
+    Duration stuckEndPatience = Duration::zero();
     Path processorStatistics = "/proc/stat";
 };
 
