@@ -17,6 +17,7 @@ enum class Notice {
     SettingsUnreadable,  ///< The detail says why.
     EngineFailed,
     DatabaseFailed,   ///< The detail says why.
+    DatabaseLost,     ///< While it served. The detail says why.
     UserNotLoaded,    ///< The detail is the user's id.
     PortUnavailable,  ///< The detail is the port.
 };

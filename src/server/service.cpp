@@ -25,6 +25,17 @@ StartFailure DatabaseFailure(ResultCode result) {
     return {.notice = Notice::DatabaseFailed, .detail = Explain(result), .isWorthRetrying = true};
 }
 
+/// A file database is lost at the start only when it is damaged, and then it needs somebody to restore it.
+StartFailure FileDatabaseFailure(ResultCode result) {
+    StartFailure failure = DatabaseFailure(result);
+    if (result == GKDBSVR_ERR_CONNECTION_LOST) {
+        failure.detail +=
+            "\nRestore it as README.md's \"Backup and restore\" says: stop the server, delete the database's -wal and "
+            "-shm files, put a copy from the backups folder in its place and start the server again.";
+    }
+    return failure;
+}
+
 StartFailure PortFailure(std::int32_t port) {
     return {.notice = Notice::PortUnavailable, .detail = std::to_string(port)};
 }
@@ -75,7 +86,11 @@ std::optional<StartFailure> CService::OpenDatabases() {
         const ResultCode result = m_databases.attendance.Open(m_clock, CDatabase::Source::Attendance);
         if (result != kOk) return StartFailure{.notice = Notice::DatabaseFailed, .detail = Explain(result)};
     }
-    if (const ResultCode result = m_databases.main.Open(m_clock); result != kOk) return DatabaseFailure(result);
+    const bool isFile = m_settings.databaseKind == DatabaseKind::File;
+    ResultCode result = m_databases.main.Open(m_clock);
+    // Uploads would go on into a damaged file until a read of the damaged part finds it out.
+    if (result == kOk && isFile) result = db::GKDB_CheckDatabase(m_databases.main.Handle(), 1);
+    if (result != kOk) return isFile ? FileDatabaseFailure(result) : DatabaseFailure(result);
 
     // Only one of the options needs it, and then each upload says what is wrong.
     if (m_settings.databaseKind != DatabaseKind::SqlServer) {
@@ -121,6 +136,8 @@ std::optional<StartFailure> CService::OpenPorts() {
 
 void CService::StartTimers() {
     m_everySecond.StartRepeating(kSecond, [this] {
+        // A file that has been deleted or replaced takes no more writes, but an idle server is to notice it too.
+        m_services.host.AbortIfDatabaseLost(db::GKDB_CheckDatabase(m_databases.main.Handle(), 0));
         m_silenceWatch.Tick();
         if (m_settings.edition.RefusesEventsUnderLoad()) m_load.Sample();
     });
@@ -136,6 +153,10 @@ void CService::PingConsolesTwice() {
         m_consolePort->PingConsoles();
         m_consolePing.StartOnce(kConsolePingPause, [this] { PingConsolesTwice(); });
     });
+}
+
+void CService::AnswerWaitingConsoles() const {
+    if (m_consolePort) m_consolePort->AnswerWaitingConsoles(GKDBSVR_ERR_CONNECTION_LOST);
 }
 
 void CService::StopServer() {

@@ -14,6 +14,9 @@ constexpr StateTranslation kSqliteStates[] = {
     {"HY000", "syntax error", kSyntaxState},
     {"HY000", "already exists", kAlreadyExistsState},
     {"HY000", "duplicate column name", kAlreadyExistsState},
+    // A file that has rotted serves nothing more safely than a database that has gone away.
+    {"HY000", "database disk image is malformed", kLinkLostState},
+    {"HY000", "file is not a database", kLinkLostState},
 };
 
 constexpr StateTranslation kPostgresStates[] = {
