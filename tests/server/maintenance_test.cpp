@@ -126,7 +126,7 @@ TEST(Distribution, ReplacesAStaleCopyAndHoldsNoLockWhileItWaits) {
     CVirtualTerminal& other = site.AddTerminal({.node = 2});
     const Services& services = site.Services();
     slow.Edit([](TerminalState& state) { state.users["0001"].property.cardNumber = 99; });
-    services.distribution.Queue(site.Database(), 1, "0001");
+    services.distribution.Rows().Queue(site.Database(), 1, "0001");
 
     slow.Hold(TerminalCommand::DeleteUser);
     std::jthread download([&] {

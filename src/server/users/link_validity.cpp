@@ -67,7 +67,7 @@ bool CLinkValidity::Activate(const std::string& userId, NodeId node) {
                                      link->saved, link->timezoneCode, nullptr, db::kLeaveOpen);
         if (result == kOk && link->IsStored()) {
             const NodeId nodes[] = {node};
-            result = CUserDistribution::QueueWithChange(m_database, nodes, user->record.userid.String(), rows);
+            result = m_distribution.QueueWithChange(m_database, nodes, user->record.userid.String(), rows);
         }
         if (transaction.Finish(result) != kOk) return false;
         editor.SetLink(userId, node, link);
@@ -96,7 +96,7 @@ void CLinkValidity::Expire(const std::string& userId, NodeId node) {
         ResultCode result = db::GKDB_DeleteNodeUser(m_database.Handle(), node, userId.c_str(), nullptr, db::kLeaveOpen);
         if (result == kOk && link->saved) {
             const NodeId nodes[] = {node};
-            result = CUserDistribution::QueueWithChange(m_database, nodes, user->record.userid.String(), rows);
+            result = m_distribution.QueueWithChange(m_database, nodes, user->record.userid.String(), rows);
         }
         if (transaction.Finish(result) != kOk) return;
         editor.SetLink(userId, node, std::nullopt);

@@ -108,8 +108,7 @@ ResultCode CUserChanges::EnrolUser(CDatabase& database, const GKDB_USERREGINFO& 
         ResultCode written = db::GKDB_AddNodeUser(database.Handle(), node, userId, link.master, link.reserved,
                                                   link.saved, nullptr, db::kLeaveOpen);
         const NodeId nodes[] = {node};
-        if (written == kOk && link.IsStored())
-            written = CUserDistribution::QueueWithChange(database, nodes, userId, rows);
+        if (written == kOk && link.IsStored()) written = m_distribution.QueueWithChange(database, nodes, userId, rows);
         return written;
     });
     if (result != kOk) return result;
@@ -141,8 +140,8 @@ ChangeOutcome CUserChanges::PropagateUserUpdate(const ChangeContext& context, co
         GKDB_USERINFO stored;
         result = CommitUser(context.database, transaction, result, userId, stored, [&](const GKDB_USERINFO& after) {
             if (!before || !CommandFor(before->record, after)) return kOk;
-            return CUserDistribution::QueueWithChange(context.database, before->NodesStoring(),
-                                                      before->record.userid.String(), rows);
+            return m_distribution.QueueWithChange(context.database, before->NodesStoring(),
+                                                  before->record.userid.String(), rows);
         });
         if (result != kOk) return {result};
         editor.SetRecord(stored);
@@ -166,8 +165,8 @@ ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& cont
         CTransaction transaction(context.database);
         result = db::GKDB_UpdateUserFPInfo(context.database.Handle(), userId.c_str(), &record, nullptr, db::kLeaveOpen);
         if (result == kOk && before) {
-            result = CUserDistribution::QueueWithChange(context.database, before->NodesStoring(),
-                                                        before->record.userid.String(), rows);
+            result = m_distribution.QueueWithChange(context.database, before->NodesStoring(),
+                                                    before->record.userid.String(), rows);
         }
         if (result = transaction.Finish(result); result != kOk) return {result};
         result = editor.SetFingerprint(userId, fingerprint);
@@ -201,8 +200,8 @@ ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::
             result = db::GKDB_DeleteCustomMessageInfo(handle, userId.c_str(), kEveryDay, nullptr, db::kLeaveOpen);
         }
         if (result == kOk && deleted) {
-            result = CUserDistribution::QueueWithChange(context.database, deleted->NodesStoring(),
-                                                        deleted->record.userid.String(), rows);
+            result = m_distribution.QueueWithChange(context.database, deleted->NodesStoring(),
+                                                    deleted->record.userid.String(), rows);
         }
         if (result = transaction.Finish(result); result != kOk) return {result};
         result = editor.Remove(userId);

@@ -28,8 +28,8 @@ ResultCode Dissolve(Request& request, std::vector<UserCacheEntry>& members, std:
     ResultCode result = force ? CheckGroupMembers(request, group, members) : kOk;
     if (result == kOk) result = db::GKDB_DeleteGroupInfo(request.Db(), group, force, nullptr, db::kLeaveOpen);
     for (std::size_t each = 0; each < members.size() && result == kOk; ++each) {
-        result = CUserDistribution::QueueWithChange(request.Database(), members[each].NodesStoring(),
-                                                    members[each].record.userid.String(), rows[each]);
+        result = request.services.distribution.QueueWithChange(request.Database(), members[each].NodesStoring(),
+                                                               members[each].record.userid.String(), rows[each]);
     }
     if (result = transaction.Finish(result); result != kOk) {
         members.clear();

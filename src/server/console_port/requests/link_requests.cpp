@@ -133,8 +133,8 @@ ResultCode CLinkChange::Commit(const std::function<ResultCode(std::int32_t commi
     ResultCode result = write(db::kLeaveOpen);
     if (result == kOk && m_user && concernsTerminal) {
         const NodeId nodes[] = {m_node};
-        result =
-            CUserDistribution::QueueWithChange(m_request.Database(), nodes, m_user->record.userid.String(), m_rows);
+        result = m_request.services.distribution.QueueWithChange(m_request.Database(), nodes,
+                                                                 m_user->record.userid.String(), m_rows);
     }
     if (result = transaction.Finish(result); result != kOk || !m_user) return result;
     m_editor->SetLink(m_userId, m_node, link);
@@ -274,7 +274,7 @@ ResultCode RemoveAllLinks(Request& request, NodeId node) {
         ResultCode result = db::GKDB_DeleteNodeUser(request.Db(), node, db::kAnyUser, nullptr, db::kLeaveOpen);
         const NodeId nodes[] = {node};
         for (auto userId = stored.begin(); result == kOk && userId != stored.end(); ++userId) {
-            result = CUserDistribution::QueueWithChange(request.Database(), nodes, *userId, rows);
+            result = request.services.distribution.QueueWithChange(request.Database(), nodes, *userId, rows);
         }
         if (result = transaction.Finish(result); result != kOk) return result;
         editor.RemoveLinksOf(node);

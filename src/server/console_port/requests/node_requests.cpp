@@ -52,8 +52,16 @@ ResultCode GetNode(Request& request) {
     return kOk;
 }
 
+/// A console is shown what the terminals are still owed, so the rows that deliveries have settled go first.
+void RemoveSettledRows(const Request& request, NodeListType type) {
+    if (type == NodeListType::SyncQueue || type == NodeListType::SyncCounts) {
+        request.services.distribution.Rows().RemoveSettled();
+    }
+}
+
 ResultCode CountNodes(Request& request) {
     const auto query = request.Peek().ReadPadded<GKDB_NODEQUERY>();
+    RemoveSettledRows(request, query.listtype);
     const ResultCode result =
         HasScope(query.privid) ? Get<db::GKDB_GetPrivNodeCount>(request) : Get<db::GKDB_GetNodeCount>(request);
     if (result != GKDBSVR_ERR_NODATA_QUERIED || query.listtype != NodeListType::SyncCounts) return result;
@@ -63,6 +71,7 @@ ResultCode CountNodes(Request& request) {
 
 ResultCode ListNodes(Request& request) {
     const auto query = request.arguments.ReadPadded<GKDB_NODEQUERY>();
+    RemoveSettledRows(request, query.listtype);
     const auto list = HasScope(query.privid) ? db::GKDB_GetPrivNodeListEx : db::GKDB_GetNodeListEx;
     ListSource source{.rowSize = NodeRowSize(query.listtype)};
     source.fetch = [&](Window window, void* rows, std::int32_t* fetched) {
