@@ -173,15 +173,17 @@ ResultCode RegisterNode(Request& request) {
     return result;
 }
 
+/// The terminal's links go with it, and it is owed nothing.
 ResultCode Unregister(Request& request, NodeId node, bool force) {
-    CUserCache::CEditor editor = request.services.users.Edit();
-    CTransaction transaction(request.Database());
-    ResultCode result = db::GKDB_DeleteNodeInfo(request.Db(), node, force, nullptr, db::kLeaveOpen);
-    if (result == kOk) result = db::GKDB_DeletePrivNode(request.Db(), kAnyPrivilege, node, nullptr, db::kLeaveOpen);
-    result = transaction.Finish(result);
+    CUserChange change(request.services.distribution, request.services.users, request.Changes());
+    const ResultCode result = change.Write([&] {
+        const ResultCode written = db::GKDB_DeleteNodeInfo(request.Db(), node, force, nullptr, db::kLeaveOpen);
+        if (written != kOk) return written;
+        return db::GKDB_DeletePrivNode(request.Db(), kAnyPrivilege, node, nullptr, db::kLeaveOpen);
+    });
     if (result != kOk) return result;
 
-    editor.RemoveLinksOf(node);
+    change.Cache().RemoveLinksOf(node);
     request.services.terminals.Update(node, [](NodeState& state) {
         state.registered = false;
         state.registeredAddress = {};
