@@ -1,6 +1,6 @@
 // What the real GKServer costs over TCP: decisions against a ping, uploads against the database alone, its start, the
 // deliveries that terminals are owed as they log in, and its memory. Every user has two fingers, a password, a card and
-// five links.
+// five links. Then how fast changes of users reach the terminals that store them, in a site of their own.
 
 #include <algorithm>
 #include <atomic>
@@ -143,10 +143,6 @@ double PeakMegabytes(const CProcess& process) {
 
 bool Run() {
     CVerdict verdict;
-    if (std::getenv("GK_BENCH_CHANGES_ONLY")) {
-        MeasureChanges(verdict);
-        return verdict.AllMet();
-    }
     RoundTrips withFew;
     double startWithSome = 0;
     for (const int userCount : {kFewUsers, kSomeUsers, kManyUsers}) {
