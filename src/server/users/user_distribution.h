@@ -41,8 +41,8 @@ struct DeliveryCounts {
 /// A change writes a synchronisation row for every terminal that it concerns in the transaction that stores it
 /// (`QueueWithChange`), so that a server that dies before the terminals have heard of it still owes it to them when it
 /// starts again. The row is settled only once the terminal has acknowledged what the cache says it should hold: every
-/// delivery ends either with the terminal holding that, the result `kOk` and no row, or with the result saying why not
-/// and a row pending. A terminal that is offline, not trusted or mismatched is sent nothing and keeps the row.
+/// delivery ends either with the terminal holding that, the result `kOk` and the row settled, or with the result saying
+/// why not and a row pending. A terminal that is offline, not trusted or mismatched is sent nothing and keeps the row.
 /// `DeliverPending` works off what is left, oldest change first, when the terminal is back.
 ///
 /// The `user` of a download is a copy from the cache. When a later change or a revocation has overtaken it, the
@@ -92,7 +92,7 @@ public:
     /// removed.
     ResultCode RemoveIfPending(const ChangeContext& context, NodeId node, const std::string& userId);
 
-    /// Writes the change's rows for the terminals: see `CPendingRows::QueueWithChange`.
+    /// Writes the change's rows for the terminals, as `CUserChange::Queue` asks: see `CPendingRows::QueueWithChange`.
     ResultCode QueueWithChange(CDatabase& database, std::span<const NodeId> nodes, const std::string& userId,
                                QueuedRows& rows) {
         return m_rows.QueueWithChange(database, nodes, userId, rows);
