@@ -1,6 +1,7 @@
 #include "server/users/pending_rows.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "platform/text.h"
 #include "protocol/node_flags.h"
@@ -8,6 +9,8 @@
 
 namespace gk::server {
 namespace {
+
+using Nodes = std::bitset<kMaxNodeId + 1>;
 
 constexpr Duration kFirstRetryDelay = std::chrono::seconds(1);
 constexpr Duration kLongestRetryDelay = std::chrono::minutes(1);
@@ -26,6 +29,24 @@ bool TryToQueue(CDatabase& database, NodeId node, const std::string& userId) {
     if (db::GKDB_CheckNodeSync(handle, node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen) == kOk) return true;
     const ResultCode result = db::GKDB_AddNodeSync(handle, node, userId.c_str(), nullptr, db::kCommit);
     return result == kOk || result == GKDBSVR_ERR_INVALID_PARAM;
+}
+
+/// The terminals on which the user has a row.
+ResultCode ReadQueued(CDatabase& database, const std::string& userId, Nodes& queued) {
+    GKDB_NODEQUERY query{.listtype = NodeListType::SyncQueue, .searchtype = NodeSearch::User};
+    query.keyword = userId;
+    std::vector<NodeSyncRow> rows(kMaxNodeId);
+    std::int32_t fetched = 0;
+    const ResultCode result =
+        db::GKDB_GetNodeListEx(database.Handle(), &query, 0, kMaxNodeId, rows.data(), &fetched, nullptr);
+    if (result == GKDBSVR_ERR_NODATA_QUERIED) return kOk;
+    if (result != kOk) return result;
+    for (std::int32_t row = 0; row < std::clamp(fetched, 0, kMaxNodeId); ++row) {
+        // A row that the search shows under another id is taken for none, and so written anew.
+        const NodeSyncRow& each = rows[static_cast<std::size_t>(row)];
+        if (IsValidNodeId(each.nodeid) && EqualsIgnoringCase(each.userid.String(), userId)) queued.set(each.nodeid);
+    }
+    return kOk;
 }
 
 bool IsInQueue(CDatabase& database, NodeId node, const std::string& userId) {
@@ -49,11 +70,19 @@ CPendingRows::~CPendingRows() {
 ResultCode CPendingRows::QueueWithChange(CDatabase& database, std::span<const NodeId> nodes, const std::string& userId,
                                          QueuedRows& rows) {
     const db::GKDB_HANDLE handle = database.Handle();
+    // One look at all of the user's rows costs less than one for each terminal.
+    Nodes queued;
+    if (nodes.size() > 1) {
+        if (const ResultCode result = ReadQueued(database, userId, queued); result != kOk) return result;
+    }
     for (const NodeId node : nodes) {
         // A settled row that no batch has deleted yet says nothing about the terminal's copy, but it must stay.
         const bool settled = IsSettled(node, userId);
         Cancel(node, userId);
-        ResultCode result = db::GKDB_CheckNodeSync(handle, node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen);
+        ResultCode result = nodes.size() == 1
+                                ? db::GKDB_CheckNodeSync(handle, node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen)
+                            : queued.test(node) ? kOk
+                                                : GKDBSVR_ERR_NODATA_QUERIED;
         const bool pending = result == kOk && !settled;
         if (result == GKDBSVR_ERR_NODATA_QUERIED || (result == kOk && settled)) {
             // A new row, or one that was gone but for its batch: either takes the time of this change.
