@@ -1,13 +1,13 @@
 // Renders an SVG icon into a PNG of the given size, for the icon theme of the packages.
 //   render_icon SOURCE.svg SIZE TARGET.png
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 int main(int argc, char** argv) {
     if (argc != 4) {
