@@ -42,7 +42,9 @@ TEST(TerminalProgram, RegistersEnrolsAndPresentsAndIsTheSameTerminalOnTheNextRun
 
         EXPECT_THAT(bench.Enrol(kDoor, 1), HasSubstr("enrolled 9001 Alma Reyes: finger, card 880001"));
         EXPECT_THAT(bench.Enrol(kDoor, 2), HasSubstr("password 5838"));
-        ASSERT_TRUE(Eventually([&] { return bench.Describe().at(0).ends_with("users: 9001 9002"); }));
+        ASSERT_TRUE(Eventually([&] {
+            return bench.Describe().at(0).ends_with("users: 9001 in timezone 0, 9002 in timezone 0");
+        })) << bench.Describe().at(0);
 
         EXPECT_THAT(bench.Present(kDoor, 1, Factor::Finger), HasSubstr("granted to 9001"));
         EXPECT_THAT(bench.Present(kDoor, 1, Factor::Card), HasSubstr("granted to 9001"));
