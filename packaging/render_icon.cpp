@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -14,10 +13,6 @@ int main(int argc, char** argv) {
         std::fputs("usage: render_icon SOURCE.svg SIZE TARGET.png\n", stderr);
         return EXIT_FAILURE;
     }
-    // No display is needed to paint into an image.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-
     QSvgRenderer renderer{QString::fromLocal8Bit(argv[1])};
     const int size = std::stoi(argv[2]);
     if (!renderer.isValid() || size <= 0) {
