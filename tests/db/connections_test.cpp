@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "platform/tcp.h"
 #include "testkit/base/reserved_port.h"
 #include "tests/db/fixture.h"
