@@ -1,10 +1,13 @@
 #include "server/service.h"
 
 #include <array>
+#include <cerrno>
 #include <limits>
+#include <system_error>
 
 #include <fmt/format.h>
 
+#include "platform/tcp.h"
 #include "server/users/loader.h"
 #include "termlink/terminal_link.h"
 
@@ -36,12 +39,25 @@ StartFailure FileDatabaseFailure(ResultCode result) {
     return failure;
 }
 
-StartFailure PortFailure(std::int32_t port) {
-    return {.notice = Notice::PortUnavailable, .detail = std::to_string(port)};
-}
-
 constexpr bool IsPortNumber(std::int32_t port) {
     return port > 0 && port <= std::numeric_limits<std::uint16_t>::max();
+}
+
+/// Why the port cannot be opened, asked of the system right after the attempt, for the administrator.
+std::string PortProblem(std::int32_t port) {
+    if (!IsPortNumber(port)) return "It is no port number from 1 to 65535.";
+    switch (const int error = ListenError(static_cast<std::uint16_t>(port))) {
+        case 0: return "";
+        case EADDRINUSE: return "Another program listens on it already.";
+        case EACCES: return "Only a privileged program may listen on a port below 1024.";
+        default: return std::error_code(error, std::generic_category()).message();
+    }
+}
+
+StartFailure PortFailure(std::int32_t port) {
+    const std::string problem = PortProblem(port);
+    return {.notice = Notice::PortUnavailable,
+            .detail = problem.empty() ? std::to_string(port) : fmt::format("{}\n{}", port, problem)};
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "platform/tcp.h"
 #include "testkit/base/reserved_port.h"
 #include "tests/db/fixture.h"
