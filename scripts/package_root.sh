@@ -67,7 +67,17 @@ root=$1 user=$2 environment=$3 start=$4 stop=$5
 ip link set lo up
 as_service() { chroot "$root" runuser -u "$user" -- env "$environment" "$@"; }
 as_service $start &
-trap 'as_service $stop || true; wait' EXIT
+# The stop is given half a minute; a server that outlives it fails the check rather than holding it up.
+ended() {
+    as_service $stop || true
+    for _ in {1..30}; do
+        [[ -n $(jobs -pr) ]] || return 0
+        sleep 1
+    done
+    kill -KILL $(jobs -pr)
+    return 1
+}
+trap 'ended || exit 1; wait' EXIT
 for _ in {1..60}; do
     if ss -Hltn 'sport = :7331' | grep -q . && ss -Hltn 'sport = :7332' | grep -q .; then break; fi
     sleep 1
