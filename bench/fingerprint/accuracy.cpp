@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <stdexcept>
 #include <string_view>
 
@@ -37,6 +38,33 @@ double SharePassing(const std::vector<float>& scores, float threshold) {
 
 }  // namespace
 
+Share ShareUnder(const std::vector<Attempt>& attempts, float threshold) {
+    // The ratio of the fingers' sums, whose error comes from how far each finger's count lies from its share.
+    std::vector<double> tried;
+    std::vector<double> under;
+    for (const Attempt& attempt : attempts) {
+        if (attempt.finger >= tried.size()) {
+            tried.resize(attempt.finger + 1);
+            under.resize(attempt.finger + 1);
+        }
+        ++tried[attempt.finger];
+        under[attempt.finger] += attempt.score < threshold;
+    }
+    const double total = static_cast<double>(attempts.size());
+    if (total == 0) return {.value = 0, .noise = 0};
+    const double share = std::accumulate(under.begin(), under.end(), 0.0) / total;
+    double spread = 0;
+    std::size_t fingers = 0;
+    for (std::size_t finger = 0; finger < tried.size(); ++finger) {
+        if (tried[finger] == 0) continue;
+        ++fingers;
+        spread += (under[finger] - share * tried[finger]) * (under[finger] - share * tried[finger]);
+    }
+    if (fingers < 2) return {.value = share, .noise = 0};
+    const double count = static_cast<double>(fingers);
+    return {.value = share, .noise = std::sqrt(count / (count - 1) * spread) / total};
+}
+
 std::size_t CountPassing(const std::vector<float>& scores, float threshold) {
     return scores.end() - std::ranges::lower_bound(scores, threshold);
 }
@@ -56,18 +84,25 @@ CScoreTable::CScoreTable(const SampleSet& set, Effort effort) : m_samples(set.sa
     for (std::size_t index = 0; index < m_samples.size(); ++index) {
         fingers[m_samples[index].finger].push_back(index);
     }
+    std::map<std::string_view, std::size_t> fingerNumbers;
+    for (const auto& [finger, impressions] : fingers) {
+        fingerNumbers.emplace(finger, fingerNumbers.size());
+    }
     for (std::size_t probe = 0; probe < m_samples.size(); ++probe) {
+        const std::size_t probeFinger = fingerNumbers.at(m_samples[probe].finger);
         for (const auto& [finger, impressions] : fingers) {
             const bool isOwn = finger == m_samples[probe].finger;
             std::vector<std::size_t> others;
             std::ranges::copy_if(impressions, std::back_inserter(others), [&](std::size_t at) { return at != probe; });
             for (std::size_t first = 0; first < others.size(); ++first) {
-                (isOwn ? m_genuine : m_strangers).push_back(m_scores[probe][others[first]]);
+                const float score = m_scores[probe][others[first]];
+                (isOwn ? m_genuine : m_strangers).push_back(score);
+                (isOwn ? m_genuineByFinger : m_strangersByFinger).push_back({probeFinger, score});
                 for (std::size_t second = first + 1; second < others.size(); ++second) {
-                    m_enrolments.push_back({probe, others[first], others[second], isOwn});
+                    m_enrolments.push_back({probe, probeFinger, others[first], others[second], isOwn});
                     if (isOwn) {
-                        m_bestOfTwo.push_back(
-                            std::max(m_scores[probe][others[first]], m_scores[probe][others[second]]));
+                        m_bestOfTwo.push_back(std::max(score, m_scores[probe][others[second]]));
+                        m_bestOfTwoByFinger.push_back({probeFinger, m_bestOfTwo.back()});
                     }
                 }
             }
@@ -80,9 +115,10 @@ CScoreTable::CScoreTable(const SampleSet& set, Effort effort) : m_samples(set.sa
     m_comparisonsPerSecond = (m_genuine.size() + m_strangers.size()) / seconds;
 }
 
-double CScoreTable::EqualErrorRate() const {
+Share CScoreTable::EqualError() const {
     double smallestGap = std::numeric_limits<double>::max();
     double rate = 0;
+    float at = 0;
     for (const std::vector<float>* thresholds : {&m_genuine, &m_strangers}) {
         for (const float threshold : *thresholds) {
             const double admitted = SharePassing(m_strangers, threshold);
@@ -90,24 +126,28 @@ double CScoreTable::EqualErrorRate() const {
             if (std::abs(admitted - refused) >= smallestGap) continue;
             smallestGap = std::abs(admitted - refused);
             rate = (admitted + refused) / 2;
+            at = threshold;
         }
     }
-    return rate;
+    const double refused = ShareUnder(m_genuineByFinger, at).noise;
+    const double admitted = ShareUnder(m_strangersByFinger, at).noise;
+    return {.value = rate, .noise = std::hypot(refused, admitted) / 2};
 }
 
 double CScoreTable::TwoSampleRefusals(float threshold) const {
     return 1 - SharePassing(m_bestOfTwo, threshold);
 }
 
-CUserScoreTable::CUserScoreTable(const CScoreTable& quick, const CScoreTable& thorough) {
+CUserScoreTable::CUserScoreTable(const CScoreTable& quick, const CScoreTable& thorough, SecondSample second) {
     for (const CScoreTable::Enrolment& enrolment : quick.Enrolments()) {
         const std::size_t samples[] = {enrolment.first, enrolment.second};
         const auto scoreOf = [&](const CScoreTable& table) {
             return [&](std::size_t sample) { return table.Score(enrolment.probe, samples[sample]); };
         };
-        const float score =
-            ScoreUser(std::size(samples), std::numeric_limits<float>::infinity(), scoreOf(quick), scoreOf(thorough));
+        const float score = ScoreUser(std::size(samples), std::numeric_limits<float>::infinity(), scoreOf(quick),
+                                      scoreOf(thorough), second);
         (enrolment.isOwn ? m_owners : m_strangers).push_back(score);
+        if (enrolment.isOwn) m_ownersByFinger.push_back({enrolment.probeFinger, score});
     }
     std::ranges::sort(m_owners);
     std::ranges::sort(m_strangers);

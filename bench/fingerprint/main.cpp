@@ -10,6 +10,7 @@
 #include <cmath>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "calibration.h"
 #include "fingerprint/matching/thresholds.h"
 #include "fingerprint/matching/user_score.h"
+#include "left_out.h"
 #include "search_scale.h"
 
 namespace gk::bench {
@@ -52,7 +54,8 @@ struct Measurement {
     CUserScoreTable thoroughUsers;
 };
 
-using Measurements = std::deque<Measurement>;
+/// Each stays where it was loaded, as its tables point into its set.
+using Measurements = std::vector<std::reference_wrapper<const Measurement>>;
 
 template <class Figure>
 double Sum(const Measurements& measurements, Figure figure) {
@@ -267,6 +270,55 @@ void ReportSiteRefusalsBySet(const Measurements& measurements, const FittedLine&
     });
 }
 
+LeftOutRun LeaveOneOut(const Measurements& tuning) {
+    std::vector<TuningSet> sets;
+    for (const Measurement& measurement : tuning) {
+        sets.push_back({measurement.set.name, measurement.verify, measurement.search});
+    }
+    return LeaveOneOut(sets);
+}
+
+/// The sets that nothing is chosen on, each with the engine's constants and lines: what a door's own sensor would see.
+/// They are held to no target but the rate of their false matches, which the calibration checks.
+void ReportUnseen(const Measurements& unseen) {
+    if (unseen.empty()) return;
+    const float siteThreshold = SearchThreshold(kDefaultSearchLevel, kSiteTemplates / kSamplesPerFinger);
+    struct Row {
+        std::string_view name;
+        Share equalError;
+        Share twoSamples;
+        Share site;
+    };
+    std::vector<Row> rows;
+    for (const Measurement& m : unseen) {
+        rows.push_back({m.set.name, m.verify.EqualError(),
+                        m.verify.TwoSampleRefusalShare(m.verify.NoFalseMatchThreshold()),
+                        m.users.RefusalShare(siteThreshold)});
+    }
+    const auto percent = [](const Share& share) {
+        return fmt::format("{:.2f} ± {:.2f}", 100 * share.value, 100 * share.noise);
+    };
+    fmt::print(
+        "\nThe unseen sets, measured only, with the engine's constants and lines; the noise is one standard error"
+        " over\nthe fingers. A change is kept only when their means grow by no more than it.\n");
+    fmt::print("{:<14}{:>16}{:>16}{:>16}\n", "unseen set", "equal error %", "2 samples %", "site refusals %");
+    for (const Row& row : rows) {
+        fmt::print("{:<14}{:>16}{:>16}{:>16}\n", row.name, percent(row.equalError), percent(row.twoSamples),
+                   percent(row.site));
+    }
+    const auto mean = [&](Share Row::*figure) {
+        double sum = 0;
+        std::vector<double> noises;
+        for (const Row& row : rows) {
+            sum += (row.*figure).value;
+            noises.push_back((row.*figure).noise);
+        }
+        return Share{.value = sum / static_cast<double>(rows.size()), .noise = NoiseOfMean(noises)};
+    };
+    fmt::print("{:<14}{:>16}{:>16}{:>16}\n", "mean", percent(mean(&Row::equalError)), percent(mean(&Row::twoSamples)),
+               percent(mean(&Row::site)));
+}
+
 /// Returns the number of figures that miss their targets.
 int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder) {
     // Extracting is most of the work and is not what is measured, so the sets are read side by side.
@@ -274,9 +326,12 @@ int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder
     for (const Path& folder : folders) {
         loading.push_back(std::async(std::launch::async, [folder] { return LoadSampleSet(folder); }));
     }
-    Measurements measurements;
+    std::deque<Measurement> loaded;
+    Measurements tuning;
+    Measurements unseen;
     for (std::future<SampleSet>& set : loading) {
-        const Measurement& measurement = measurements.emplace_back(set.get());
+        const Measurement& measurement = loaded.emplace_back(set.get());
+        (IsTuningSet(measurement.set.name) ? tuning : unseen).emplace_back(measurement);
         if (!scoreFolder) continue;
         std::filesystem::create_directories(*scoreFolder);
         const Path stem = *scoreFolder / measurement.set.name;
@@ -284,8 +339,13 @@ int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder
         ReplaceFile(Path(stem) += ".quick.txt", measurement.search.Listing(), kOrdinaryFile);
         ReplaceFile(Path(stem) += ".samples.txt", measurement.verify.SampleListing(), kOrdinaryFile);
     }
-    int misses = ReportSets(measurements);
-    misses += ReportLevels(measurements);
+    int misses = ReportSets(tuning);
+    misses += ReportLevels(tuning);
+    misses += ReportLeftOut(LeaveOneOut(tuning));
+    ReportUnseen(unseen);
+    // Tails and fits show the tuning sets first, then the unseen ones.
+    Measurements measurements = tuning;
+    measurements.insert(measurements.end(), unseen.begin(), unseen.end());
     for (const LineOfThresholds& line : kLines) {
         ReportTails(measurements, line);
         const Calibration calibration = ReportFit(measurements, line);
