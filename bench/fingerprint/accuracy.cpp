@@ -1,6 +1,7 @@
 #include "accuracy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -79,7 +80,40 @@ CScoreTable::CScoreTable(const SampleSet& set, Effort effort) : m_samples(set.sa
             m_scores.push_back(ScoreRow(probe, gallery, m_scores.size(), effort));
         }
     });
+    Tally(set.name);
+    m_comparisonsPerSecond = (m_genuine.size() + m_strangers.size()) / seconds;
+}
 
+CScoreTable::CScoreTable(const SampleSet& set, std::string_view listing) : m_samples(set.samples) {
+    std::map<std::string_view, std::size_t> places;
+    for (const Sample& sample : m_samples) {
+        places.emplace(sample.file, places.size());
+    }
+    m_scores.assign(m_samples.size(), std::vector<float>(m_samples.size()));
+    const auto place = [&](std::string_view file) {
+        const auto found = places.find(file);
+        if (found == places.end()) throw std::runtime_error(fmt::format("No {} in {}", file, set.name));
+        return found->second;
+    };
+    for (std::size_t start = 0; start < listing.size();) {
+        const std::size_t end = std::min(listing.find('\n', start), listing.size());
+        const std::string_view line = listing.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        const std::size_t first = line.find(' ');
+        const std::size_t second = line.find(' ', first + 1);
+        if (second == std::string_view::npos) throw std::runtime_error(fmt::format("Not a score: {}", line));
+        float score = 0;
+        const std::string_view number = line.substr(second + 1);
+        if (std::from_chars(number.data(), number.data() + number.size(), score).ec != std::errc{}) {
+            throw std::runtime_error(fmt::format("Not a score: {}", line));
+        }
+        m_scores[place(line.substr(0, first))][place(line.substr(first + 1, second - first - 1))] = score;
+    }
+    Tally(set.name);
+}
+
+void CScoreTable::Tally(const std::string& setName) {
     std::map<std::string_view, std::vector<std::size_t>> fingers;
     for (std::size_t index = 0; index < m_samples.size(); ++index) {
         fingers[m_samples[index].finger].push_back(index);
@@ -108,11 +142,10 @@ CScoreTable::CScoreTable(const SampleSet& set, Effort effort) : m_samples(set.sa
             }
         }
     }
-    if (m_strangers.empty() || m_bestOfTwo.empty()) throw std::runtime_error("Too few images in " + set.name);
+    if (m_strangers.empty() || m_bestOfTwo.empty()) throw std::runtime_error("Too few images in " + setName);
     for (std::vector<float>* scores : {&m_genuine, &m_strangers, &m_bestOfTwo}) {
         std::ranges::sort(*scores);
     }
-    m_comparisonsPerSecond = (m_genuine.size() + m_strangers.size()) / seconds;
 }
 
 Share CScoreTable::EqualError() const {

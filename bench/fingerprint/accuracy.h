@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fingerprint/matching/matcher.h"
@@ -30,6 +31,10 @@ class CScoreTable {
 public:
     /// Throws unless the set has two fingers, and three impressions of one.
     CScoreTable(const SampleSet& set, fingerprint::Effort effort);
+
+    /// From the lines that `Listing` gave for the same set, as another build of the engine scored it; it measures no
+    /// speed. Throws when a line is no score of two of its files.
+    CScoreTable(const SampleSet& set, std::string_view listing);
 
     double ComparisonsPerSecond() const { return m_comparisonsPerSecond; }
 
@@ -73,6 +78,9 @@ public:
     std::string SampleListing() const;
 
 private:
+    /// Sorts the scores into owners' and strangers' and draws the enrolments.
+    void Tally(const std::string& setName);
+
     const std::vector<Sample>& m_samples;
     std::vector<std::vector<float>> m_scores;
     std::vector<float> m_genuine;

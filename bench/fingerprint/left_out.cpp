@@ -29,11 +29,19 @@ constexpr float kWeights[] = {0.75F, 1, 1.25F, 1.5F, 1.75F, 2};
 
 constexpr std::size_t kSiteUsersOfTwo = kSiteTemplates / fingerprint::kSamplesPerFinger;
 
-std::vector<SecondSample> Candidates() {
-    std::vector<SecondSample> candidates;
-    for (const float floor : kFloors) {
-        for (const float weight : kWeights) {
-            candidates.push_back({.floor = floor, .weight = weight});
+/// A comparison, by its place among a set's, and a second sample.
+struct Candidate {
+    std::size_t comparison;
+    SecondSample second;
+};
+
+std::vector<Candidate> Candidates(std::size_t comparisons) {
+    std::vector<Candidate> candidates;
+    for (std::size_t comparison = 0; comparison < comparisons; ++comparison) {
+        for (const float floor : kFloors) {
+            for (const float weight : kWeights) {
+                candidates.push_back({comparison, {.floor = floor, .weight = weight}});
+            }
         }
     }
     return candidates;
@@ -48,14 +56,15 @@ struct Users {
 /// For each set, its users with each candidate's second sample.
 using UsersByCandidate = std::vector<std::vector<Users>>;
 
-UsersByCandidate ScoreUsers(std::span<const TuningSet> sets, std::span<const SecondSample> candidates) {
+UsersByCandidate ScoreUsers(std::span<const TuningSet> sets, std::span<const Candidate> candidates) {
     std::vector<std::future<std::vector<Users>>> scoring;
     for (const TuningSet& set : sets) {
         scoring.push_back(std::async(std::launch::async, [&set, candidates] {
             std::vector<Users> users;
-            for (const SecondSample& second : candidates) {
-                users.push_back(
-                    {CUserScoreTable(set.search, set.verify, second), CUserScoreTable(set.verify, set.verify, second)});
+            for (const Candidate& candidate : candidates) {
+                const Scores& scores = set.comparisons.at(candidate.comparison);
+                users.push_back({CUserScoreTable(*scores.search, *scores.verify, candidate.second),
+                                 CUserScoreTable(*scores.verify, *scores.verify, candidate.second)});
             }
             return users;
         }));
@@ -109,7 +118,7 @@ Share RefusalsAtNoFalseMatch(const CScoreTable& table) {
 }
 
 void PrintRule() {
-    fmt::print("{}\n", std::string(146, '-'));
+    fmt::print("{}\n", std::string(160, '-'));
 }
 
 /// The mean of a figure over the rows, with its noise.
@@ -163,72 +172,82 @@ double NoiseOfMean(std::span<const double> noises) {
     return noises.empty() ? 0 : std::sqrt(sum) / static_cast<double>(noises.size());
 }
 
-LeftOutRun LeaveOneOut(std::span<const TuningSet> sets) {
-    const std::vector<SecondSample> candidates = Candidates();
+LeftOutRun LeaveOneOut(std::span<const TuningSet> sets, std::span<const std::string> comparisons) {
+    const std::vector<Candidate> candidates = Candidates(comparisons.size());
     const UsersByCandidate users = ScoreUsers(sets, candidates);
-    const auto engines = std::ranges::find_if(candidates, [](const SecondSample& second) {
-        return second.floor == fingerprint::kSecondSample.floor && second.weight == fingerprint::kSecondSample.weight;
+    const auto engines = std::ranges::find_if(candidates, [](const Candidate& candidate) {
+        return candidate.comparison == 0 && candidate.second.floor == fingerprint::kSecondSample.floor &&
+               candidate.second.weight == fingerprint::kSecondSample.weight;
     });
-    const std::size_t engine = engines - candidates.begin();
     LeftOutRun run;
+    const float threshold = fingerprint::SearchThreshold(kDefaultSearchLevel, kSiteUsersOfTwo);
     for (std::size_t set = 0; set < sets.size(); ++set) {
-        const CScoreTable& verify = sets[set].verify;
-        const float threshold = fingerprint::SearchThreshold(kDefaultSearchLevel, kSiteUsersOfTwo);
-        const CUserScoreTable& own =
-            engine < candidates.size() ? users[set][engine].searched : CUserScoreTable(sets[set].search, verify);
+        const CScoreTable& verify = *sets[set].comparisons.front().verify;
+        const CUserScoreTable own = engines != candidates.end()
+                                        ? users[set][engines - candidates.begin()].searched
+                                        : CUserScoreTable(*sets[set].comparisons.front().search, verify);
         run.pooled.push_back(
             {sets[set].name, verify.EqualError(), RefusalsAtNoFalseMatch(verify), own.RefusalShare(threshold)});
     }
     if (sets.size() < 2) return run;
     // With none left out, what the same rule chooses on all the sets: what the engine's own would be.
     if (const std::optional<Choice> onAll = Choose(users, sets.size())) {
-        run.chosenOnAll = candidates[onAll->candidate];
+        run.comparisonOnAll = comparisons[candidates[onAll->candidate].comparison];
+        run.chosenOnAll = candidates[onAll->candidate].second;
         run.usersOnAll = onAll->users;
     }
     for (std::size_t leftOut = 0; leftOut < sets.size(); ++leftOut) {
         const std::optional<Choice> choice = Choose(users, leftOut);
-        std::vector<const std::vector<float>*> comparisons;
+        if (!choice) continue;
+        const Candidate& chosen = candidates[choice->candidate];
+        std::vector<const std::vector<float>*> strangers;
         for (std::size_t set = 0; set < sets.size(); ++set) {
-            if (set != leftOut) comparisons.push_back(&sets[set].verify.StrangerScores());
+            if (set != leftOut) strangers.push_back(&sets[set].comparisons[chosen.comparison].verify->StrangerScores());
         }
-        const std::optional<FittedLine> comparisonLine = FitLine(comparisons);
-        if (!choice || !comparisonLine) continue;
-        const CScoreTable& verify = sets[leftOut].verify;
-        const Users& chosen = users[leftOut][choice->candidate];
+        const std::optional<FittedLine> comparisonLine = FitLine(strangers);
+        if (!comparisonLine) continue;
+        const CScoreTable& verify = *sets[leftOut].comparisons[chosen.comparison].verify;
+        const Users& chosenUsers = users[leftOut][choice->candidate];
         run.folds.push_back(LeftOut{
             .name = sets[leftOut].name,
-            .second = candidates[choice->candidate],
+            .comparison = comparisons[chosen.comparison],
+            .second = chosen.second,
             .comparisons = *comparisonLine,
             .users = choice->users,
             .equalError = verify.EqualError(),
             .twoSampleRefusals = RefusalsAtNoFalseMatch(verify),
-            .siteRefusals = chosen.searched.RefusalShare(choice->users.Threshold(kDefaultSearchLevel, kSiteUsersOfTwo)),
+            .siteRefusals =
+                chosenUsers.searched.RefusalShare(choice->users.Threshold(kDefaultSearchLevel, kSiteUsersOfTwo)),
             .comparisonsPassing = PassingLine(verify.StrangerScores(), *comparisonLine),
-            .usersPassing = PassingLine(chosen.thorough.StrangerScores(), choice->users),
+            .usersPassing = PassingLine(chosenUsers.thorough.StrangerScores(), choice->users),
         });
     }
     return run;
 }
 
-int ReportLeftOut(const LeftOutRun& run) {
+int ReportLeftOut(const LeftOutRun& run, std::span<const std::string> comparisons) {
     fmt::print(
-        "\nEach tuning set left out in turn: the second sample of a user, chosen among floors {} and weights {},"
-        "\nand both lines of thresholds are chosen and fitted on the other sets, then measured on the one left"
-        " out.\nThe weights of a pair, the stretch and the other constants of the comparison are not chosen"
-        " again, nor is\nthe score at which a search compares a user thoroughly. Refusals with two samples are"
-        " at the set's own\nno false match, owners refused by a search at level {} among {} samples, and the"
-        " noise is one standard\nerror over the fingers.\n",
-        fmt::join(kFloors, ", "), fmt::join(kWeights, ", "), kDefaultSearchLevel, kSiteTemplates);
-    fmt::print("{:<14}{:>16}{:>16}{:>16}{:>16}{:>20}{:>24}{:>24}\n", "left out", "equal error %", "2 samples %",
-               "site refusals %", "2nd sample", "lines", "comparisons, levels 1-3", "users, levels 1-3");
+        "\nEach tuning set left out in turn: the comparison, of {}, with the second sample of a user, of floors"
+        " {} and\nweights {}, that refuses the fewest owners of a large site on the other sets, and both lines"
+        " of thresholds\nfitted on them, measured on the one left out. The comparison's constants are chosen"
+        " only among the builds\nwhose scores are given; the score at which a search compares a user"
+        " thoroughly is not chosen again.\nRefusals with two samples are at the set's own no false match,"
+        " owners refused by a search at level {} among\n{} samples, and the noise is one standard error over"
+        " the fingers.\n",
+        fmt::join(comparisons, ", "), fmt::join(kFloors, ", "), fmt::join(kWeights, ", "), kDefaultSearchLevel,
+        kSiteTemplates);
+    const auto row = [](auto... cells) {
+        fmt::print("{:<14}{:>16}{:>16}{:>16}{:>14}{:>16}{:>20}{:>24}{:>24}\n", cells...);
+    };
+    row("left out", "equal error %", "2 samples %", "site refusals %", "comparison", "2nd sample", "lines",
+        "comparisons, levels 1-3", "users, levels 1-3");
     PrintRule();
     for (const LeftOut& fold : run.folds) {
-        fmt::print("{:<14}{:>16}{:>16}{:>16}{:>16}{:>20}{:>24}{:>24}\n", fold.name, Percent(fold.equalError),
-                   Percent(fold.twoSampleRefusals), Percent(fold.siteRefusals),
-                   fmt::format("{:g} above {:g}", fold.second.weight, fold.second.floor),
-                   fmt::format("{:.1f}+{:.1f}, {:.1f}+{:.1f}", fold.comparisons.atLowestLevel,
-                               fold.comparisons.perDecade, fold.users.atLowestLevel, fold.users.perDecade),
-                   Counts(fold.comparisonsPassing), Counts(fold.usersPassing));
+        row(fold.name, Percent(fold.equalError), Percent(fold.twoSampleRefusals), Percent(fold.siteRefusals),
+            fold.comparison, fmt::format("{:g} above {:g}", fold.second.weight, fold.second.floor),
+            fmt::format("{:.1f}+{:.1f}, {:.1f}+{:.1f}", fold.comparisons.atLowestLevel, fold.comparisons.perDecade,
+                        fold.users.atLowestLevel, fold.users.perDecade),
+            Counts(fold.comparisonsPassing), Counts(fold.usersPassing));
     }
     PrintRule();
     if (run.folds.empty()) {
@@ -245,16 +264,15 @@ int ReportLeftOut(const LeftOutRun& run) {
                Percent(MeanOf(run.pooled, [](const Pooled& set) { return set.siteRefusals; })));
     fmt::print("{:<14}{:>16}{:>16}{:>16}\n", "target", fmt::format("{:.2f}", 100 * kTargetEqualError),
                fmt::format("{:.2f}", 100 * kTargetTwoSampleRefusals), fmt::format("{:.2f}", 100 * kTargetSiteRefusals));
+    fmt::print("The pooled row is the engine's own comparison, second sample ({:g} above {:g}) and lines.\n",
+               fingerprint::kSecondSample.weight, fingerprint::kSecondSample.floor);
     if (run.chosenOnAll) {
         fmt::print(
-            "On all the tuning sets the same rule chooses the second sample at {:g} above {:g} and the line of users"
-            " {:.1f} + {:.1f} a decade.\n",
-            run.chosenOnAll->weight, run.chosenOnAll->floor, run.usersOnAll.atLowestLevel, run.usersOnAll.perDecade);
+            "On all the tuning sets the same rule chooses the comparison {}, the second sample at {:g} above {:g}"
+            " and the\nline of users {:.1f} + {:.1f} a decade.\n",
+            run.comparisonOnAll, run.chosenOnAll->weight, run.chosenOnAll->floor, run.usersOnAll.atLowestLevel,
+            run.usersOnAll.perDecade);
     }
-    fmt::print(
-        "The pooled row has the engine's own second sample ({:g} above {:g}) and lines; the equal error and the"
-        " refusals\nwith two samples are the same in both rows, as nothing chosen here moves them.\n",
-        fingerprint::kSecondSample.weight, fingerprint::kSecondSample.floor);
     // To the precision in which the figures are printed and the targets stated.
     const auto misses = [](const Share& share, double target) {
         return std::round(10'000 * share.value) > std::round(10'000 * target);

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,11 +13,16 @@
 
 namespace gk::bench {
 
-/// A tuning sensor's scores, one to one and as a search gives them, which must outlive what is drawn from them.
+/// A sensor's scores, one to one and as a search gives them, which must outlive what is drawn from them.
+struct Scores {
+    const CScoreTable* verify;
+    const CScoreTable* search;
+};
+
+/// A tuning sensor as the engine scores it, and then as each other build of it that the choice may take scored it.
 struct TuningSet {
     std::string_view name;
-    const CScoreTable& verify;
-    const CScoreTable& search;
+    std::vector<Scores> comparisons;
 };
 
 /// The strangers that pass a line at the checked levels, and how many the rate lets expect.
@@ -29,8 +35,9 @@ struct Passing {
 struct LeftOut {
     std::string_view name;
 
-    /// Chosen from a grid of floors and weights, as the one that refuses the fewest owners of a large site on the
-    /// others, each with the line of users fitted on the others for it.
+    /// Chosen, with the comparison, from a grid of floors and weights, as the one that refuses the fewest owners of
+    /// a large site on the others, each with the line of users fitted on the others for it.
+    std::string_view comparison;
     fingerprint::SecondSample second;
     FittedLine comparisons;
     FittedLine users;
@@ -60,17 +67,19 @@ struct LeftOutRun {
     std::vector<Pooled> pooled;
 
     /// What the same choice and fit give on all the sets.
+    std::string_view comparisonOnAll;
     std::optional<fingerprint::SecondSample> chosenOnAll;
     FittedLine usersOnAll{};
 };
 
-/// Leaves out each of the sets in turn and chooses and fits on the others.
-LeftOutRun LeaveOneOut(std::span<const TuningSet> sets);
+/// Leaves out each of the sets in turn and chooses and fits on the others. Every set has the comparisons named, in
+/// their order, the engine's first.
+LeftOutRun LeaveOneOut(std::span<const TuningSet> sets, std::span<const std::string> comparisons);
 
 /// Prints each set left out beside the pooled figures, the means of both, and the means' targets, and returns the
 /// number of left-out means that miss them, and of checked levels at which the sets left out together let through
 /// more strangers than the rate allows along the lines fitted without them.
-int ReportLeftOut(const LeftOutRun& run);
+int ReportLeftOut(const LeftOutRun& run, std::span<const std::string> comparisons);
 
 /// The standard error of a mean of independent figures.
 double NoiseOfMean(std::span<const double> noises);
