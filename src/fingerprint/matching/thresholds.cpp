@@ -24,11 +24,11 @@ struct Line {
 // reach, so a line starts at the lowest tenth at which none of them lets through more than 0.9 of the stated rate at
 // the first three levels. The benchmark checks the rule on each sensor fitted without it, and on sensors never tuned
 // on, whose strangers reach higher.
-constexpr Line kComparisonLine{.atLowestLevel = 11.2, .perDecade = 2.1};
+constexpr Line kComparisonLine{.atLowestLevel = 12.4, .perDecade = 2.2};
 
 /// Fitted in the same way to the scores of a probe with users of two samples of one finger. Two samples of different
 /// fingers give strangers no more, so the line holds for them too.
-constexpr Line kUserLine{.atLowestLevel = 12.0, .perDecade = 2.2};
+constexpr Line kUserLine{.atLowestLevel = 13.1, .perDecade = 2.3};
 
 float Along(const Line& line, int securityLevel, std::size_t tries) {
     const double rateOfEach = FalseMatchRate(securityLevel) / std::max<std::size_t>(tries, 1);
