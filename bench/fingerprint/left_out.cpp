@@ -121,23 +121,6 @@ void PrintRule() {
     fmt::print("{}\n", std::string(160, '-'));
 }
 
-/// The mean of a figure over the rows, with its noise.
-template <class Row, class Figure>
-Share MeanOf(const std::vector<Row>& rows, Figure figure) {
-    double sum = 0;
-    std::vector<double> noises;
-    for (const Row& row : rows) {
-        const Share share = figure(row);
-        sum += share.value;
-        noises.push_back(share.noise);
-    }
-    return {.value = sum / static_cast<double>(rows.size()), .noise = NoiseOfMean(noises)};
-}
-
-std::string Percent(const Share& share) {
-    return fmt::format("{:.2f} ± {:.2f}", 100 * share.value, 100 * share.noise);
-}
-
 std::string Counts(const Passing& passing) {
     std::string counts;
     for (int level = 0; level < kCheckedLevels; ++level) {
@@ -164,12 +147,8 @@ std::vector<int> LevelsOverRate(const std::vector<LeftOut>& folds, Member member
 
 }  // namespace
 
-double NoiseOfMean(std::span<const double> noises) {
-    double sum = 0;
-    for (const double noise : noises) {
-        sum += noise * noise;
-    }
-    return noises.empty() ? 0 : std::sqrt(sum) / static_cast<double>(noises.size());
+std::string Percent(const Share& share) {
+    return fmt::format("{:.2f} ± {:.2f}", 100 * share.value, 100 * share.noise);
 }
 
 LeftOutRun LeaveOneOut(std::span<const TuningSet> sets, std::span<const std::string> comparisons) {

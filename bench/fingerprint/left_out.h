@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
@@ -81,7 +82,22 @@ LeftOutRun LeaveOneOut(std::span<const TuningSet> sets, std::span<const std::str
 /// more strangers than the rate allows along the lines fitted without them.
 int ReportLeftOut(const LeftOutRun& run, std::span<const std::string> comparisons);
 
-/// The standard error of a mean of independent figures.
-double NoiseOfMean(std::span<const double> noises);
+/// The mean of a figure of the rows, with the standard error of a mean of independent figures.
+template <class Row, class Figure>
+Share MeanOf(const std::vector<Row>& rows, Figure figure) {
+    double sum = 0;
+    double squares = 0;
+    for (const Row& row : rows) {
+        const Share share = figure(row);
+        sum += share.value;
+        squares += share.noise * share.noise;
+    }
+    const double count = static_cast<double>(rows.size());
+    return rows.empty() ? Share{.value = 0, .noise = 0}
+                        : Share{.value = sum / count, .noise = std::sqrt(squares) / count};
+}
+
+/// In percent, with its noise.
+std::string Percent(const Share& share);
 
 }  // namespace gk::bench

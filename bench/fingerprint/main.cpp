@@ -337,28 +337,18 @@ void ReportUnseen(const Measurements& unseen) {
                         m.verify.TwoSampleRefusalShare(m.verify.NoFalseMatchThreshold()),
                         m.users.RefusalShare(siteThreshold)});
     }
-    const auto percent = [](const Share& share) {
-        return fmt::format("{:.2f} ± {:.2f}", 100 * share.value, 100 * share.noise);
-    };
     fmt::print(
         "\nThe unseen sets, measured only, with the engine's constants and lines; the noise is one standard error"
         " over\nthe fingers. A change is kept only when their means grow by no more than it.\n");
     fmt::print("{:<14}{:>16}{:>16}{:>16}\n", "unseen set", "equal error %", "2 samples %", "site refusals %");
     for (const Row& row : rows) {
-        fmt::print("{:<14}{:>16}{:>16}{:>16}\n", row.name, percent(row.equalError), percent(row.twoSamples),
-                   percent(row.site));
+        fmt::print("{:<14}{:>16}{:>16}{:>16}\n", row.name, Percent(row.equalError), Percent(row.twoSamples),
+                   Percent(row.site));
     }
-    const auto mean = [&](Share Row::*figure) {
-        double sum = 0;
-        std::vector<double> noises;
-        for (const Row& row : rows) {
-            sum += (row.*figure).value;
-            noises.push_back((row.*figure).noise);
-        }
-        return Share{.value = sum / static_cast<double>(rows.size()), .noise = NoiseOfMean(noises)};
-    };
-    fmt::print("{:<14}{:>16}{:>16}{:>16}\n", "mean", percent(mean(&Row::equalError)), percent(mean(&Row::twoSamples)),
-               percent(mean(&Row::site)));
+    fmt::print("{:<14}{:>16}{:>16}{:>16}\n", "mean",
+               Percent(MeanOf(rows, [](const Row& row) { return row.equalError; })),
+               Percent(MeanOf(rows, [](const Row& row) { return row.twoSamples; })),
+               Percent(MeanOf(rows, [](const Row& row) { return row.site; })));
 }
 
 /// Returns the number of figures that miss their targets.
