@@ -1,10 +1,12 @@
 #include "accuracy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <stdexcept>
 #include <string_view>
 
@@ -37,6 +39,33 @@ double SharePassing(const std::vector<float>& scores, float threshold) {
 
 }  // namespace
 
+Share ShareUnder(const std::vector<Attempt>& attempts, float threshold) {
+    // The ratio of the fingers' sums, whose error comes from how far each finger's count lies from its share.
+    std::vector<double> tried;
+    std::vector<double> under;
+    for (const Attempt& attempt : attempts) {
+        if (attempt.finger >= tried.size()) {
+            tried.resize(attempt.finger + 1);
+            under.resize(attempt.finger + 1);
+        }
+        ++tried[attempt.finger];
+        under[attempt.finger] += attempt.score < threshold;
+    }
+    const double total = static_cast<double>(attempts.size());
+    if (total == 0) return {.value = 0, .noise = 0};
+    const double share = std::accumulate(under.begin(), under.end(), 0.0) / total;
+    double spread = 0;
+    std::size_t fingers = 0;
+    for (std::size_t finger = 0; finger < tried.size(); ++finger) {
+        if (tried[finger] == 0) continue;
+        ++fingers;
+        spread += (under[finger] - share * tried[finger]) * (under[finger] - share * tried[finger]);
+    }
+    if (fingers < 2) return {.value = share, .noise = 0};
+    const double count = static_cast<double>(fingers);
+    return {.value = share, .noise = std::sqrt(count / (count - 1) * spread) / total};
+}
+
 std::size_t CountPassing(const std::vector<float>& scores, float threshold) {
     return scores.end() - std::ranges::lower_bound(scores, threshold);
 }
@@ -51,38 +80,78 @@ CScoreTable::CScoreTable(const SampleSet& set, Effort effort) : m_samples(set.sa
             m_scores.push_back(ScoreRow(probe, gallery, m_scores.size(), effort));
         }
     });
+    Tally(set.name);
+    m_comparisonsPerSecond = (m_genuine.size() + m_strangers.size()) / seconds;
+}
 
+CScoreTable::CScoreTable(const SampleSet& set, std::string_view listing) : m_samples(set.samples) {
+    std::map<std::string_view, std::size_t> places;
+    for (const Sample& sample : m_samples) {
+        places.emplace(sample.file, places.size());
+    }
+    m_scores.assign(m_samples.size(), std::vector<float>(m_samples.size()));
+    const auto place = [&](std::string_view file) {
+        const auto found = places.find(file);
+        if (found == places.end()) throw std::runtime_error(fmt::format("No {} in {}", file, set.name));
+        return found->second;
+    };
+    for (std::size_t start = 0; start < listing.size();) {
+        const std::size_t end = std::min(listing.find('\n', start), listing.size());
+        const std::string_view line = listing.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        const std::size_t first = line.find(' ');
+        const std::size_t second = line.find(' ', first + 1);
+        if (second == std::string_view::npos) throw std::runtime_error(fmt::format("Not a score: {}", line));
+        float score = 0;
+        const std::string_view number = line.substr(second + 1);
+        if (std::from_chars(number.data(), number.data() + number.size(), score).ec != std::errc{}) {
+            throw std::runtime_error(fmt::format("Not a score: {}", line));
+        }
+        m_scores[place(line.substr(0, first))][place(line.substr(first + 1, second - first - 1))] = score;
+    }
+    Tally(set.name);
+}
+
+void CScoreTable::Tally(const std::string& setName) {
     std::map<std::string_view, std::vector<std::size_t>> fingers;
     for (std::size_t index = 0; index < m_samples.size(); ++index) {
         fingers[m_samples[index].finger].push_back(index);
     }
+    std::map<std::string_view, std::size_t> fingerNumbers;
+    for (const auto& [finger, impressions] : fingers) {
+        fingerNumbers.emplace(finger, fingerNumbers.size());
+    }
     for (std::size_t probe = 0; probe < m_samples.size(); ++probe) {
+        const std::size_t probeFinger = fingerNumbers.at(m_samples[probe].finger);
         for (const auto& [finger, impressions] : fingers) {
             const bool isOwn = finger == m_samples[probe].finger;
             std::vector<std::size_t> others;
             std::ranges::copy_if(impressions, std::back_inserter(others), [&](std::size_t at) { return at != probe; });
             for (std::size_t first = 0; first < others.size(); ++first) {
-                (isOwn ? m_genuine : m_strangers).push_back(m_scores[probe][others[first]]);
+                const float score = m_scores[probe][others[first]];
+                (isOwn ? m_genuine : m_strangers).push_back(score);
+                (isOwn ? m_genuineByFinger : m_strangersByFinger).push_back({probeFinger, score});
                 for (std::size_t second = first + 1; second < others.size(); ++second) {
-                    m_enrolments.push_back({probe, others[first], others[second], isOwn});
+                    m_enrolments.push_back({probe, probeFinger, others[first], others[second], isOwn});
                     if (isOwn) {
-                        m_bestOfTwo.push_back(
-                            std::max(m_scores[probe][others[first]], m_scores[probe][others[second]]));
+                        m_bestOfTwo.push_back(std::max(score, m_scores[probe][others[second]]));
+                        m_bestOfTwoByFinger.push_back({probeFinger, m_bestOfTwo.back()});
                     }
                 }
             }
         }
     }
-    if (m_strangers.empty() || m_bestOfTwo.empty()) throw std::runtime_error("Too few images in " + set.name);
+    if (m_strangers.empty() || m_bestOfTwo.empty()) throw std::runtime_error("Too few images in " + setName);
     for (std::vector<float>* scores : {&m_genuine, &m_strangers, &m_bestOfTwo}) {
         std::ranges::sort(*scores);
     }
-    m_comparisonsPerSecond = (m_genuine.size() + m_strangers.size()) / seconds;
 }
 
-double CScoreTable::EqualErrorRate() const {
+Share CScoreTable::EqualError() const {
     double smallestGap = std::numeric_limits<double>::max();
     double rate = 0;
+    float at = 0;
     for (const std::vector<float>* thresholds : {&m_genuine, &m_strangers}) {
         for (const float threshold : *thresholds) {
             const double admitted = SharePassing(m_strangers, threshold);
@@ -90,24 +159,28 @@ double CScoreTable::EqualErrorRate() const {
             if (std::abs(admitted - refused) >= smallestGap) continue;
             smallestGap = std::abs(admitted - refused);
             rate = (admitted + refused) / 2;
+            at = threshold;
         }
     }
-    return rate;
+    const double refused = ShareUnder(m_genuineByFinger, at).noise;
+    const double admitted = ShareUnder(m_strangersByFinger, at).noise;
+    return {.value = rate, .noise = std::hypot(refused, admitted) / 2};
 }
 
 double CScoreTable::TwoSampleRefusals(float threshold) const {
     return 1 - SharePassing(m_bestOfTwo, threshold);
 }
 
-CUserScoreTable::CUserScoreTable(const CScoreTable& quick, const CScoreTable& thorough) {
+CUserScoreTable::CUserScoreTable(const CScoreTable& quick, const CScoreTable& thorough, SecondSample second) {
     for (const CScoreTable::Enrolment& enrolment : quick.Enrolments()) {
         const std::size_t samples[] = {enrolment.first, enrolment.second};
         const auto scoreOf = [&](const CScoreTable& table) {
             return [&](std::size_t sample) { return table.Score(enrolment.probe, samples[sample]); };
         };
-        const float score =
-            ScoreUser(std::size(samples), std::numeric_limits<float>::infinity(), scoreOf(quick), scoreOf(thorough));
+        const float score = ScoreUser(std::size(samples), std::numeric_limits<float>::infinity(), scoreOf(quick),
+                                      scoreOf(thorough), second);
         (enrolment.isOwn ? m_owners : m_strangers).push_back(score);
+        if (enrolment.isOwn) m_ownersByFinger.push_back({enrolment.probeFinger, score});
     }
     std::ranges::sort(m_owners);
     std::ranges::sort(m_strangers);

@@ -1,18 +1,40 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fingerprint/matching/matcher.h"
+#include "fingerprint/matching/user_score.h"
 #include "sample_set.h"
 
 namespace gk::bench {
+
+/// A score of one attempt, with the finger of its probe: a set samples fingers, and one finger's attempts fail or pass
+/// together far more often than those of two, so the noise of a share is told by fingers.
+struct Attempt {
+    std::size_t finger;
+    float score;
+};
+
+/// A share of attempts with its standard error over the fingers.
+struct Share {
+    double value;
+    double noise;
+};
+
+/// The share of the attempts that stay under the threshold.
+Share ShareUnder(const std::vector<Attempt>& attempts, float threshold);
 
 /// The scores of all ordered pairs of a set, which must outlive it.
 class CScoreTable {
 public:
     /// Throws unless the set has two fingers, and three impressions of one.
     CScoreTable(const SampleSet& set, fingerprint::Effort effort);
+
+    /// From the lines that `Listing` gave for the same set, as another build of the engine scored it; it measures no
+    /// speed. Throws when a line is no score of two of its files.
+    CScoreTable(const SampleSet& set, std::string_view listing);
 
     double ComparisonsPerSecond() const { return m_comparisonsPerSecond; }
 
@@ -23,6 +45,7 @@ public:
     /// A probe and two other impressions of one finger, as a user enrolled with them.
     struct Enrolment {
         std::size_t probe;
+        std::size_t probeFinger;
         std::size_t first;
         std::size_t second;
         bool isOwn;
@@ -34,11 +57,15 @@ public:
     float Score(std::size_t probe, std::size_t stored) const { return m_scores[probe][stored]; }
 
     /// The rate at which as many strangers pass as owners are refused.
-    double EqualErrorRate() const;
+    double EqualErrorRate() const { return EqualError().value; }
+
+    /// With its noise, half that of the refused owners and of the admitted strangers at its threshold together.
+    Share EqualError() const;
 
     /// The share of attempts that stay under the threshold, for every choice of two other impressions as enrolment,
     /// with the better of the two scores, as a verification compares them.
     double TwoSampleRefusals(float threshold) const;
+    Share TwoSampleRefusalShare(float threshold) const { return ShareUnder(m_bestOfTwoByFinger, threshold); }
 
     /// The lowest threshold that no stranger of the set reaches.
     float NoFalseMatchThreshold() const;
@@ -51,28 +78,37 @@ public:
     std::string SampleListing() const;
 
 private:
+    /// Sorts the scores into owners' and strangers' and draws the enrolments.
+    void Tally(const std::string& setName);
+
     const std::vector<Sample>& m_samples;
     std::vector<std::vector<float>> m_scores;
     std::vector<float> m_genuine;
     std::vector<float> m_strangers;
     std::vector<Enrolment> m_enrolments;
     std::vector<float> m_bestOfTwo;
+    std::vector<Attempt> m_genuineByFinger;
+    std::vector<Attempt> m_strangersByFinger;
+    std::vector<Attempt> m_bestOfTwoByFinger;
     double m_comparisonsPerSecond = 0;
 };
 
 /// The scores of every enrolment of a set as a search gives them to users of two samples (user_score.h), from the
-/// quick scores of a search and the thorough ones that it asks for.
+/// quick scores of a search and the thorough ones that it asks for, with the second sample counted as given.
 class CUserScoreTable {
 public:
-    CUserScoreTable(const CScoreTable& quick, const CScoreTable& thorough);
+    CUserScoreTable(const CScoreTable& quick, const CScoreTable& thorough,
+                    fingerprint::SecondSample second = fingerprint::kSecondSample);
 
     /// In rising order.
     const std::vector<float>& OwnerScores() const { return m_owners; }
     const std::vector<float>& StrangerScores() const { return m_strangers; }
 
     double Refusals(float threshold) const;
+    Share RefusalShare(float threshold) const { return ShareUnder(m_ownersByFinger, threshold); }
 
 private:
+    std::vector<Attempt> m_ownersByFinger;
     std::vector<float> m_owners;
     std::vector<float> m_strangers;
 };

@@ -8,9 +8,10 @@
 
 namespace gk::bench {
 
-/// The sensors that the lines of thresholds are fitted on. Every other set only checks them, as a sensor that the
-/// engine has never seen would.
-inline constexpr std::string_view kTuningSets[] = {"crossmatch", "fvc2000_db2", "fvc2002_db3"};
+/// The sensors that the engine's constants and its lines of thresholds are chosen on. Every other set only checks
+/// them, as a sensor that the engine has never seen would.
+inline constexpr std::string_view kTuningSets[] = {"crossmatch",  "fvc2000_db1", "fvc2000_db2", "fvc2002_db1",
+                                                   "fvc2002_db3", "fvc2004_db1", "fvc2004_db3"};
 
 bool IsTuningSet(std::string_view name);
 

@@ -83,8 +83,13 @@ TEST_F(CalibrationTest, MissesWhenTheEngineIsLooserThanTheFitOrTheUnseenSetsExce
     // let far over its rate at every checked level.
     const std::vector<float> lowUnseen = StraightTail(10'000, kHighestAtOneInAHundred - 2, kSlope);
     const std::vector<float> highUnseen = StraightTail(10'000, kHighestAtOneInAHundred + 3, kSlope);
-    const std::vector<SetTail> all = {
-        {"fvc2002_db3", m_low}, {"other", lowUnseen}, {"crossmatch", m_middle}, {"fvc2000_db2", m_high}};
+    // Every tuning sensor is one of the three tails, the highest among them, and an unseen one comes among them.
+    std::vector<SetTail> all;
+    const std::vector<float>* tails[] = {&m_low, &m_middle, &m_high};
+    for (std::size_t set = 0; set < std::size(kTuningSets); ++set) {
+        all.push_back({kTuningSets[set], *tails[(set + 2) % std::size(tails)]});
+        if (set == 1) all.push_back({"other", lowUnseen});
+    }
     std::vector<SetTail> overRate = all;
     overRate.push_back({"another", highUnseen});
     struct Case {

@@ -1,17 +1,23 @@
-// bench_fingerprint [--scores DIR] [SET...]
+// bench_fingerprint [--scores DIR] [--choose-from DIR]... [SET...]
 //
 // Measures the engine on folders of <finger>_<impression>.png, comparing all ordered pairs within each. With --scores
 // it writes the one-to-one scores to DIR/<set>.txt, those of a search to DIR/<set>.quick.txt and what describes each
 // impression to DIR/<set>.samples.txt. It draws both lines of thresholds anew on the tuning sets (calibration.h),
 // holds the engine's against them, and shows the owners that a search of the largest site refuses along either line
-// of users. Then it measures the search of large sites of synthetic fingers.
+// of users. It leaves each tuning set out in turn, chooses and fits on the others and measures on it (left_out.h),
+// choosing the comparison too among the engine's and those of other builds whose --scores of the tuning sets each
+// --choose-from gives. The sets that are not tuning sets are measured apart, and only their false matches are held to
+// a target. Then it measures the search of large sites of synthetic fingers.
 // Exits with 1 when a figure misses its target.
 
 #include <cmath>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <future>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +27,7 @@
 #include "calibration.h"
 #include "fingerprint/matching/thresholds.h"
 #include "fingerprint/matching/user_score.h"
+#include "left_out.h"
 #include "search_scale.h"
 
 namespace gk::bench {
@@ -52,7 +59,8 @@ struct Measurement {
     CUserScoreTable thoroughUsers;
 };
 
-using Measurements = std::deque<Measurement>;
+/// Each stays where it was loaded, as its tables point into its set.
+using Measurements = std::vector<std::reference_wrapper<const Measurement>>;
 
 template <class Figure>
 double Sum(const Measurements& measurements, Figure figure) {
@@ -267,16 +275,96 @@ void ReportSiteRefusalsBySet(const Measurements& measurements, const FittedLine&
     });
 }
 
+/// The scores of the tuning sets as another build of the engine gave them, written by its --scores.
+struct OtherComparison {
+    std::string name;
+    std::deque<CScoreTable> verify;
+    std::deque<CScoreTable> search;
+};
+
+std::string ReadScores(const Path& path) {
+    std::optional<std::string> listing = ReadFile(path);
+    if (!listing) throw std::runtime_error("Cannot read " + path.string());
+    return std::move(*listing);
+}
+
+std::deque<OtherComparison> ReadOtherComparisons(const std::vector<Path>& folders, const Measurements& tuning) {
+    std::deque<OtherComparison> others;
+    for (const Path& folder : folders) {
+        OtherComparison& other = others.emplace_back();
+        other.name = (std::filesystem::absolute(folder) / "").lexically_normal().parent_path().filename();
+        for (const Measurement& measurement : tuning) {
+            const Path stem = folder / measurement.set.name;
+            other.verify.emplace_back(measurement.set, ReadScores(Path(stem) += ".txt"));
+            other.search.emplace_back(measurement.set, ReadScores(Path(stem) += ".quick.txt"));
+        }
+    }
+    return others;
+}
+
+int ReportLeftOut(const Measurements& tuning, const std::vector<Path>& otherFolders) {
+    const std::deque<OtherComparison> others = ReadOtherComparisons(otherFolders, tuning);
+    std::vector<std::string> names = {"engine"};
+    for (const OtherComparison& other : others) {
+        names.push_back(other.name);
+    }
+    std::vector<TuningSet> sets;
+    for (std::size_t set = 0; set < tuning.size(); ++set) {
+        const Measurement& measurement = tuning[set];
+        std::vector<Scores> comparisons = {{&measurement.verify, &measurement.search}};
+        for (const OtherComparison& other : others) {
+            comparisons.push_back({&other.verify[set], &other.search[set]});
+        }
+        sets.push_back({measurement.set.name, std::move(comparisons)});
+    }
+    return ReportLeftOut(LeaveOneOut(sets, names), names);
+}
+
+/// The sets that nothing is chosen on, each with the engine's constants and lines: what a door's own sensor would see.
+/// They are held to no target but the rate of their false matches, which the calibration checks.
+void ReportUnseen(const Measurements& unseen) {
+    if (unseen.empty()) return;
+    const float siteThreshold = SearchThreshold(kDefaultSearchLevel, kSiteTemplates / kSamplesPerFinger);
+    struct Row {
+        std::string_view name;
+        Share equalError;
+        Share twoSamples;
+        Share site;
+    };
+    std::vector<Row> rows;
+    for (const Measurement& m : unseen) {
+        rows.push_back({m.set.name, m.verify.EqualError(),
+                        m.verify.TwoSampleRefusalShare(m.verify.NoFalseMatchThreshold()),
+                        m.users.RefusalShare(siteThreshold)});
+    }
+    fmt::print(
+        "\nThe unseen sets, measured only, with the engine's constants and lines; the noise is one standard error"
+        " over\nthe fingers. A change is kept only when their means grow by no more than it.\n");
+    fmt::print("{:<14}{:>16}{:>16}{:>16}\n", "unseen set", "equal error %", "2 samples %", "site refusals %");
+    for (const Row& row : rows) {
+        fmt::print("{:<14}{:>16}{:>16}{:>16}\n", row.name, Percent(row.equalError), Percent(row.twoSamples),
+                   Percent(row.site));
+    }
+    fmt::print("{:<14}{:>16}{:>16}{:>16}\n", "mean",
+               Percent(MeanOf(rows, [](const Row& row) { return row.equalError; })),
+               Percent(MeanOf(rows, [](const Row& row) { return row.twoSamples; })),
+               Percent(MeanOf(rows, [](const Row& row) { return row.site; })));
+}
+
 /// Returns the number of figures that miss their targets.
-int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder) {
+int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder,
+        const std::vector<Path>& otherComparisons) {
     // Extracting is most of the work and is not what is measured, so the sets are read side by side.
     std::vector<std::future<SampleSet>> loading;
     for (const Path& folder : folders) {
         loading.push_back(std::async(std::launch::async, [folder] { return LoadSampleSet(folder); }));
     }
-    Measurements measurements;
+    std::deque<Measurement> loaded;
+    Measurements tuning;
+    Measurements unseen;
     for (std::future<SampleSet>& set : loading) {
-        const Measurement& measurement = measurements.emplace_back(set.get());
+        const Measurement& measurement = loaded.emplace_back(set.get());
+        (IsTuningSet(measurement.set.name) ? tuning : unseen).emplace_back(measurement);
         if (!scoreFolder) continue;
         std::filesystem::create_directories(*scoreFolder);
         const Path stem = *scoreFolder / measurement.set.name;
@@ -284,8 +372,13 @@ int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder
         ReplaceFile(Path(stem) += ".quick.txt", measurement.search.Listing(), kOrdinaryFile);
         ReplaceFile(Path(stem) += ".samples.txt", measurement.verify.SampleListing(), kOrdinaryFile);
     }
-    int misses = ReportSets(measurements);
-    misses += ReportLevels(measurements);
+    int misses = ReportSets(tuning);
+    misses += ReportLevels(tuning);
+    misses += ReportLeftOut(tuning, otherComparisons);
+    ReportUnseen(unseen);
+    // Tails and fits show the tuning sets first, then the unseen ones.
+    Measurements measurements = tuning;
+    measurements.insert(measurements.end(), unseen.begin(), unseen.end());
     for (const LineOfThresholds& line : kLines) {
         ReportTails(measurements, line);
         const Calibration calibration = ReportFit(measurements, line);
@@ -301,19 +394,20 @@ int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder
 int main(int argc, char** argv) try {
     std::vector<gk::Path> folders(argv + 1, argv + argc);
     std::optional<gk::Path> scoreFolder;
-    if (folders.size() > 2 && folders[0] == "--scores") {
-        scoreFolder = folders[1];
+    std::vector<gk::Path> otherComparisons;
+    while (folders.size() > 2 && (folders[0] == "--scores" || folders[0] == "--choose-from")) {
+        (folders[0] == "--scores" ? scoreFolder.emplace() : otherComparisons.emplace_back()) = folders[1];
         folders.erase(folders.begin(), folders.begin() + 2);
     }
     if (!folders.empty() && folders[0].string().starts_with('-')) {
-        fmt::print(stderr, "Usage: bench_fingerprint [--scores DIR] [SET...]\n");
+        fmt::print(stderr, "Usage: bench_fingerprint [--scores DIR] [--choose-from DIR]... [SET...]\n");
         return 2;
     }
     int misses = 0;
     if (folders.empty()) {
         fmt::print("No sample set given: the accuracy is not measured.\n");
     } else {
-        misses += gk::bench::Run(folders, scoreFolder);
+        misses += gk::bench::Run(folders, scoreFolder, otherComparisons);
     }
     misses += gk::bench::ReportSearchAtScale();
     fmt::print("\n{} figures missed their targets\n", misses);

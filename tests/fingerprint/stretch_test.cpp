@@ -52,7 +52,7 @@ Expectation ExpectOne(std::size_t feature, Vector aligned, Vector direction, con
     const Vector stretched = direction + stretch(direction);
     return {.position = aligned + residuals * (1 / total) - stretch(centre),
             .direction = stretched * (1 / stretched.Length()),
-            .tolerance = 11.0F + 0.052F * std::sqrt(nearest)};
+            .tolerance = 11.0F + 0.09F * std::sqrt(nearest)};
 }
 
 std::uint32_t Bits(float number) {
@@ -111,7 +111,7 @@ TEST(StretchTest, AMinutiaIsNotHeldInPlaceByItsOwnPair) {
     // Alone with its own pair, the first is expected where the alignment puts it, with the widest tolerance.
     EXPECT_FLOAT_EQ(expected[0].position.x, 100);
     EXPECT_FLOAT_EQ(expected[0].position.y, 100);
-    EXPECT_FLOAT_EQ(expected[0].tolerance, 11 + 0.052F * 200);
+    EXPECT_FLOAT_EQ(expected[0].tolerance, 11 + 0.09F * 200);
     // The other, near the pair, follows it and is looked for more narrowly.
     EXPECT_NE(expected[1].position.x, 150);
     EXPECT_NE(expected[1].position.y, 130);

@@ -42,7 +42,12 @@ TEST(UserScoreTest, TheSecondSampleCountsOnlyAboveWhatStrangersOftenReach) {
     EXPECT_GT(ScoreOf({20, 15}), 20);
     EXPECT_EQ(ScoreOf({15, 20, 3}), ScoreOf({20, 15}));
     EXPECT_LT(ScoreOf({20, 15}), ScoreOf({20, 20}));
-    EXPECT_LT(ScoreOf({20, 20}), 40);
+    // Above the floor each point of the second best counts at the weight.
+    EXPECT_FLOAT_EQ(ScoreOf({20, 15}) - ScoreOf({20, 14}), kSecondSample.weight);
+    CUserScore custom({.floor = 12, .weight = 0.5F});
+    custom.Add(14);
+    custom.Add(20);
+    EXPECT_FLOAT_EQ(custom.Value(), 21);
 }
 
 TEST(UserScoreTest, OnlyACandidateIsComparedThoroughly) {

@@ -15,8 +15,9 @@ constexpr float kMisfitPenalty = 1.2F;
 // are the same minutia with the same neighbours, and a cylinder is small enough to stay alike where the skin
 // stretches. So a pair counts in full only when neither of its minutiae has a partner in the other print whose
 // surroundings are more alike, and at this share otherwise; and it is worth this much more for each unit by which its
-// two surroundings are more alike than the floor, which strangers' pairs seldom reach.
-constexpr float kRivalledPairShare = 0.75F;
+// two surroundings are more alike than the floor, which strangers' pairs seldom reach. The share is the one of 0.7,
+// 0.75 and 0.8 that bench_fingerprint's choice takes on all its tuning sensors.
+constexpr float kRivalledPairShare = 0.7F;
 constexpr float kAlikeWeight = 4;
 constexpr float kAlikeFloor = 0.5F;
 

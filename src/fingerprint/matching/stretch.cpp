@@ -15,9 +15,12 @@ constexpr float kStiffness = 0.11F;
 /// Resists stretching and shearing, like pairs at this distance that have not moved.
 constexpr float kElasticRadius = 10.0F;
 
-// How far a minutia may lie from where it is expected: pixels, and more for each pixel to the nearest pair.
+// How far a minutia may lie from where it is expected: pixels, and more for each pixel to the nearest pair, as skin
+// that is pressed unevenly moves further from where the pairs hold it the further it lies from them. The growth is the
+// one of 0.04 to 0.11 that bench_fingerprint's choice, which each of its tuning sensors left out in turn checks, takes
+// on all of them.
 constexpr float kBaseTolerance = 11.0F;
-constexpr float kToleranceGrowth = 0.052F;
+constexpr float kToleranceGrowth = 0.09F;
 
 /// The tolerance stops growing at this distance.
 constexpr float kMaxReach = 200.0F;

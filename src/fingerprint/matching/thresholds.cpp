@@ -18,16 +18,17 @@ struct Line {
 };
 
 // The share of strangers that reach a score falls tenfold for every 1.8 to 2.2 points, from 1e-2 to about 1e-4 on
-// one sensor and 1e-5 on all together. Each line was fitted on three sensors of bench_fingerprint, each weighing the
-// same, and drawn 0.13 points a decade steeper than the data, rounded up to a tenth, as smaller rates, which means
-// levels 6 to 9 and nearly every search, are extrapolated. Sensors differ most in how high their strangers reach, so
-// a line starts at the lowest tenth at which none of the three lets through more than 0.9 of the stated rate at the
-// first three levels; both were checked on four others that they had not seen.
-constexpr Line kComparisonLine{.atLowestLevel = 11.4, .perDecade = 2.1};
+// one sensor and 1e-5 on all together. Each line was fitted on the seven tuning sensors of bench_fingerprint, each
+// weighing the same, and drawn 0.13 points a decade steeper than the data, rounded up to a tenth, as smaller rates,
+// which means levels 6 to 9 and nearly every search, are extrapolated. Sensors differ most in how high their strangers
+// reach, so a line starts at the lowest tenth at which none of them lets through more than 0.9 of the stated rate at
+// the first three levels. The benchmark checks the rule on each sensor fitted without it, and on sensors never tuned
+// on, whose strangers reach higher.
+constexpr Line kComparisonLine{.atLowestLevel = 12.4, .perDecade = 2.2};
 
 /// Fitted in the same way to the scores of a probe with users of two samples of one finger. Two samples of different
 /// fingers give strangers no more, so the line holds for them too.
-constexpr Line kUserLine{.atLowestLevel = 12.0, .perDecade = 2.3};
+constexpr Line kUserLine{.atLowestLevel = 13.1, .perDecade = 2.3};
 
 float Along(const Line& line, int securityLevel, std::size_t tries) {
     const double rateOfEach = FalseMatchRate(securityLevel) / std::max<std::size_t>(tries, 1);

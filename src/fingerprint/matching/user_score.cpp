@@ -6,28 +6,18 @@
 #include "fingerprint/matching/thresholds.h"
 
 namespace gk::fingerprint {
-namespace {
-
-// Strangers reach 6.2 to 8.6 at 1e-2 on the sensors that the thresholds were fitted on. Below this floor the
-// second score is what strangers have too; above it, it counts at this weight. A stranger seldom comes near both of
-// a user's samples, an owner nearly always does, so a second score above the floor is worth more than the same gain
-// of the best one: it is the agreement of two samples that strangers lack.
-constexpr float kSecondSampleFloor = 9;
-constexpr float kSecondSampleWeight = 1.25F;
-
-}  // namespace
 
 void CUserScore::Add(float score) {
     if (score > m_best) {
-        m_second = m_best;
+        m_secondBest = m_best;
         m_best = score;
     } else {
-        m_second = std::max(m_second, score);
+        m_secondBest = std::max(m_secondBest, score);
     }
 }
 
 float CUserScore::Value() const {
-    return m_best + kSecondSampleWeight * std::max(m_second - kSecondSampleFloor, 0.0F);
+    return m_best + m_second.weight * std::max(m_secondBest - m_second.floor, 0.0F);
 }
 
 bool IsCandidate(float bestQuickScore) {

@@ -4,19 +4,36 @@
 
 namespace gk::fingerprint {
 
+/// How a user's second best score counts: above the floor, at the weight.
+struct SecondSample {
+    float floor;
+    float weight;
+};
+
+// Strangers reach 6.7 to 9.6 at 1e-2 on the sensors that the thresholds were fitted on. Below this floor the second
+// score is what strangers have too; above it, it counts at this weight. A stranger seldom comes near both of a user's
+// samples, an owner nearly always does, so a second score above the floor is worth more than the same gain of the best
+// one: it is the agreement of two samples that strangers lack. Both are what bench_fingerprint's choice, which each of
+// its tuning sensors left out in turn checks, takes on all of them: the fewest owners of a large site refused along
+// the line of users fitted anew for each floor and weight.
+inline constexpr SecondSample kSecondSample{.floor = 10, .weight = 2};
+
 /// What one probe says for a user of several samples: its best score with any of them, and of its second best the
 /// part above what one stranger in a hundred reaches. An owner's probe usually scores well with both samples of his
 /// finger; a stranger's seldom does, but one who comes near a sample often comes part of the way to the other, and
 /// that part, counted from zero, would add more for strangers than for owners.
 class CUserScore {
 public:
+    explicit CUserScore(SecondSample second = kSecondSample) : m_second(second) {}
+
     void Add(float score);
     float Value() const;
     float Best() const { return m_best; }
 
 private:
+    SecondSample m_second;
     float m_best = 0;
-    float m_second = 0;
+    float m_secondBest = 0;
 };
 
 /// Whether a quick best score makes a user worth comparing thoroughly: few strangers reach it.
@@ -28,13 +45,14 @@ bool IsCandidate(float bestQuickScore);
 /// score reaches `enough`. Thorough scores are never lower, so the answer for any threshold up to `enough` is the one
 /// that all the scores would give.
 template <class Quick, class Thorough>
-float ScoreUser(std::size_t samples, float enough, Quick quick, Thorough thorough) {
-    CUserScore score;
+float ScoreUser(std::size_t samples, float enough, Quick quick, Thorough thorough,
+                SecondSample second = kSecondSample) {
+    CUserScore score(second);
     for (std::size_t sample = 0; sample < samples && score.Value() < enough; ++sample) {
         score.Add(quick(sample));
     }
     if (score.Value() >= enough || !IsCandidate(score.Best())) return score.Value();
-    CUserScore closer;
+    CUserScore closer(second);
     for (std::size_t sample = 0; sample < samples && closer.Value() < enough; ++sample) {
         closer.Add(thorough(sample));
     }
