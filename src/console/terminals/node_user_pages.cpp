@@ -10,9 +10,6 @@
 namespace gk::console {
 namespace {
 
-/// The model whose users are all offered, as it has no sensor: only those who have something besides fingerprints.
-constexpr std::uint32_t kCardModel = 5;
-
 struct UserPageLinks {
     const Context& context;
     NodeId node;
@@ -70,7 +67,7 @@ std::optional<std::vector<UserRow>> LoadUsers(const Context& context, UserListQu
 /// those on the other list, who are `elsewhere`.
 std::optional<std::vector<UserRow>> LoadCandidates(const UserPageLinks& links, const QSet<QString>& elsewhere) {
     const Context& context = links.context;
-    const bool cardsOnly = links.hardwareId == kCardModel;
+    const bool cardsOnly = links.hardwareId == CTerminalModel::kCardModel;
     UserListQuery query{.search = cardsOnly ? UserSearch::NotFingerprintOnly : UserSearch::All, .excluded = elsewhere};
     if (!context.session.IsSuperManager()) {
         query.privilege = context.session.LoginPrivilegeId();
@@ -96,7 +93,7 @@ std::optional<QSet<QString>> OtherList(const UserPageLinks& links, const CNodeUs
         }
         return ids;
     }
-    const bool cardsOnly = links.hardwareId == kCardModel;
+    const bool cardsOnly = links.hardwareId == CTerminalModel::kCardModel;
     const auto users =
         LoadUsers(links.context, {.search = cardsOnly ? cardSearch : search, .keyword = QString::number(links.node)});
     if (!users) return std::nullopt;
