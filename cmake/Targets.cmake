@@ -2,7 +2,8 @@
 # folder and in the subfolders that have no CMakeLists.txt of their own. main.cpp belongs to the folder's program.
 #
 # Every function takes:  [SOURCES file...]  [PUBLIC library...]  [PRIVATE library...]  [QT]
-# A target marked QT gets Qt Widgets, moc and rcc, and is left out when GK_WINDOWS is off.
+# A target marked QT gets Qt Widgets, moc and rcc, and is left out when GK_WINDOWS is off. What is installed also takes
+# [PACKAGE name], the component of packaging/ that carries it.
 
 add_custom_target(threaded_tests)
 add_custom_target(fuzzers)
@@ -45,7 +46,10 @@ function(gk_add_shared_library name)
     if(NOT GK_SANITIZE)
         target_link_options(${name} PRIVATE LINKER:--no-undefined)
     endif()
-    install(TARGETS ${name} LIBRARY DESTINATION lib)
+    if(NOT arg_PACKAGE)
+        set(arg_PACKAGE common)
+    endif()
+    install(TARGETS ${name} LIBRARY DESTINATION lib COMPONENT ${arg_PACKAGE})
 endfunction()
 
 # A program, from main.cpp. Those under src/ are installed.
@@ -57,7 +61,7 @@ function(gk_add_program name)
     add_executable(${name})
     _gk_configure(${name} core)
     if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/src/")
-        install(TARGETS ${name} RUNTIME DESTINATION bin)
+        install(TARGETS ${name} RUNTIME DESTINATION bin COMPONENT ${arg_PACKAGE})
     endif()
 endfunction()
 
@@ -143,7 +147,7 @@ function(gk_add_fuzzer name)
 endfunction()
 
 macro(_gk_parse_arguments)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;THREADED;ALSO_UNDER_GCC" "OUTPUT;FIXTURES"
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;THREADED;ALSO_UNDER_GCC" "OUTPUT;FIXTURES;PACKAGE"
                           "SOURCES;PUBLIC;PRIVATE;PROGRAMS;EXPORTING")
     if(arg_QT AND NOT GK_WINDOWS)
         return()

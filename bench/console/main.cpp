@@ -1,15 +1,19 @@
 // Fills the console's real user view from a real server, against the time that the client library alone takes to fetch
-// the same users, and sorts it by every column. Both include painting the list.
+// the same users, measures the longest pause of the window meanwhile, and sorts the view by every column. Fills and
+// sorts include painting the list. Exits with 1 when a target is missed.
 //
-//     bench_console [users, 10000]
+//     bench_console [users]      by default 10,000, then 30,000: the most that a server keeps, on SQLite and on SQL
+//     Server
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include <fmt/core.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "console/shell/frame/views.h"
 #include "console/shell/session/server_session.h"
@@ -28,6 +32,7 @@ constexpr int kRounds = 9;
 constexpr double kTargetRatio = 2;
 /// What an operator takes for an immediate reaction.
 constexpr double kTargetPauseMs = 100;
+const std::vector<int> kCounts = {10'000, 30'000};
 
 std::string IdOf(int number) {
     return fmt::format("{:0{}}", number, kIdLength);
@@ -61,36 +66,53 @@ double Median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
-}  // namespace
+/// The longest time that the window's thread took to turn to its events again while the view filled anew, in ms.
+double LongestPause(console::CView& view) {
+    QElapsedTimer sinceLast;
+    double longest = 0;
+    const auto turn = [&] {
+        longest = std::max(longest, sinceLast.nsecsElapsed() / 1e6);
+        sinceLast.restart();
+    };
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, turn);
+    turns.start(0);
+    sinceLast.start();
+    view.Refresh();
+    turn();
+    return longest;
+}
 
-int main(int argc, char** argv) {
-    if (!HasDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
-    const int count = std::max(argc > 1 ? LeadingNumber(argv[1]) : 10'000, 1);
-    ui::SetUpApplication(ui::Product::Console, CEdition());
-
+bool Measure(int count) {
     testkit::CSite site({.options = [](GKDB_SERVEROPTION& options) { options.useridlen = kIdLength; }});
     AddUsers(site, count);
     testkit::CTestConsole console(site);
     console.LogIn(IdOf(1));
     ui::CReportListCtrl& list = console.Open("User Management");
-    if (list.model()->rowCount() != count) return EXIT_FAILURE;
+    if (list.model()->rowCount() != count) throw std::runtime_error("The view lacks users");
+    console::CView& view = *console.Context().views.Current();
 
     // In turns, so that both meet the same load.
     std::vector<double> fetches;
     std::vector<double> fills;
+    std::vector<double> pauses;
     for (int round = 0; round < kRounds; ++round) {
         fetches.push_back(Milliseconds([&] {
             const auto users = console.Context().session.Portiva().get_UserInfo();
             users->GetUserList(0, users->get_UserCount());
         }));
         fills.push_back(Milliseconds([&] {
-            console.Context().views.Current()->Refresh();
+            view.Refresh();
             list.viewport()->repaint();
         }));
+        pauses.push_back(LongestPause(view));
     }
+    const double ratio = Median(fills) / Median(fetches);
     fmt::print("{} users: fetched in {:.1f} ms, shown in {:.1f} ms = {:.2f} times the fetch (target {})\n", count,
-               Median(fetches), Median(fills), Median(fills) / Median(fetches), kTargetRatio);
+               Median(fetches), Median(fills), ratio, kTargetRatio);
+    const double pause = *std::ranges::max_element(pauses);
+    fmt::print("longest pause of the window while it fills: {:.1f} ms = {:.2f} of the target of {} ms\n", pause,
+               pause / kTargetPauseMs, kTargetPauseMs);
 
     double slowest = 0;
     for (int column = list.model()->columnCount() - 1; column >= 0; --column) {
@@ -103,5 +125,23 @@ int main(int argc, char** argv) {
     }
     fmt::print("slowest sort: {:.1f} ms = {:.2f} of the target of {} ms\n", slowest, slowest / kTargetPauseMs,
                kTargetPauseMs);
-    return EXIT_SUCCESS;
+    return ratio <= kTargetRatio && pause <= kTargetPauseMs && slowest <= kTargetPauseMs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!HasDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
+    ui::SetUpApplication(ui::Product::Console, CEdition());
+    try {
+        bool met = true;
+        for (const int count : argc > 1 ? std::vector{std::max(LeadingNumber(argv[1]), 1)} : kCounts) {
+            met &= Measure(count);
+        }
+        return met ? EXIT_SUCCESS : EXIT_FAILURE;
+    } catch (const std::exception& problem) {
+        fmt::print(stderr, "bench_console: {}\n", problem.what());
+        return EXIT_FAILURE;
+    }
 }

@@ -1,6 +1,6 @@
 // What the real GKServer costs over TCP: decisions against a ping, uploads against the database alone, its start, the
 // deliveries that terminals are owed as they log in, and its memory. Every user has two fingers, a password, a card and
-// five links.
+// five links. Then how fast changes of users reach the terminals that store them, in a site of their own.
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/server/changes.h"
 #include "db/storage/connection.h"
 #include "platform/text.h"
 #include "testkit/base/wait.h"
@@ -22,8 +23,6 @@
 
 namespace gk::testkit {
 namespace {
-
-using Seconds = std::chrono::duration<double>;
 
 constexpr int kFewUsers = 100;
 constexpr int kSomeUsers = 2'500;
@@ -35,43 +34,8 @@ constexpr int kEventsPerTerminal = 20;
 constexpr int kBareEvents = 1'000;
 constexpr const char* kOwedUser = "9999";
 
-void Require(bool succeeded, const char* failure) {
-    if (!succeeded) throw std::runtime_error(failure);
-}
-
-double Time(const std::function<void()>& work) {
-    const TimePoint start = SystemClock().Now();
-    work();
-    return Seconds(SystemClock().Now() - start).count();
-}
-
-double Median(std::vector<double> samples) {
-    std::ranges::sort(samples);
-    return samples[samples.size() / 2];
-}
-
-class CVerdict {
-public:
-    void AtMost(std::string_view what, double value, double target) {
-        Print(what, value, "<=", target, value <= target);
-    }
-    void AtLeast(std::string_view what, double value, double target) {
-        Print(what, value, ">=", target, value >= target);
-    }
-    bool AllMet() const { return m_allMet; }
-
-private:
-    void Print(std::string_view what, double value, std::string_view relation, double target, bool met) {
-        fmt::print("{:<62}{:8.2f}  (target {} {}){}\n", what, value, relation, target, met ? "" : "  MISSED");
-        m_allMet = m_allMet && met;
-    }
-
-    bool m_allMet = true;
-};
-
-std::string IdOf(int user) {
-    return fmt::format("{:04}", user);
-}
+/// The server's peak with 255 terminals, which delivering changes in batches must not raise.
+constexpr double kPeakMegabytes = 150;
 
 void Populate(CSite& site, int userCount) {
     for (NodeId node = 1; node <= kMaxNodeId; ++node) {
@@ -135,17 +99,6 @@ void Upload(
         meanwhile();
     }
     Require(failures == 0, "an upload has failed");
-}
-
-db::CConnection ConnectDirectly(const CSite& site) {
-    return db::CConnection({.name = site.Home().File(GK_DB_FILE.fallback).string()});
-}
-
-void InsertEvent(db::CConnection& connection, int number) {
-    connection.Execute(
-        {fmt::format("INSERT INTO HVGK_LOG (nodeindex, logtime, userid, nodeid, authtype, authresult) "
-                     "VALUES ({}, '2010-01-13 08:05:09', '000100000000000', 1, 4, 0)",
-                     number)});
 }
 
 void MeasureUploads(CSite& site, CVirtualTerminal& timedDoor, const RoundTrips& atRest, CVerdict& verdict) {
@@ -215,8 +168,9 @@ bool Run() {
         verdict.AtMost("start for each user at 10,000 users / at 2,500",
                        (start / kManyUsers) / (startWithSome / kSomeUsers), 1.3);
         MeasureUploads(site, door, trips, verdict);
-        verdict.AtMost("peak megabytes, with 255 terminals", PeakMegabytes(site.Process()), 350);
+        verdict.AtMost("peak megabytes, with 255 terminals", PeakMegabytes(site.Process()), kPeakMegabytes);
     }
+    MeasureChanges(verdict);
     return verdict.AllMet();
 }
 

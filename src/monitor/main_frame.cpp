@@ -111,6 +111,7 @@ void CMainFrame::ShowWarning(const QString& line) {
 void CMainFrame::ShowDisconnected() {
     // It stays in the status bar, or the window would look like that of a quiet site once the box is closed.
     const QString text = tr("Server was closed. Please restart the program.");
+    m_serverLost = true;
     m_linkState->setText(text);
     m_session.Messages().Post({.text = text});
 }

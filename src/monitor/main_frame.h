@@ -28,6 +28,9 @@ public:
     void ShowWarning(const QString& line);
     void ShowDisconnected();
 
+    /// Whether the server has closed the connection. Such a monitor shows nothing new again.
+    bool HasLostServer() const { return m_serverLost; }
+
 private:
     void TakeFirstSize();
     void BuildMenuBar();
@@ -49,6 +52,7 @@ private:
     /// A window of its own, so that it answers while a dialog holds the frame.
     CWarningDlg m_warnings;
     bool m_editingWarnings = false;
+    bool m_serverLost = false;
 };
 
 }  // namespace gk::monitor

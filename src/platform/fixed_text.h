@@ -5,13 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include <fmt/core.h>
-
 #include "platform/text.h"
 
 namespace gk::inline platform {
 
-/// A text field of `N` bytes inside a record.
+/// A text field of `N` bytes inside a record. It formats as the text that it holds, through its view.
 ///
 /// What is stored is terminated and padded with zeros. What a peer sent need not be: reading stops at the end of the
 /// field.
@@ -51,6 +49,3 @@ private:
 };
 
 }  // namespace gk::inline platform
-
-template <std::size_t N>
-struct fmt::formatter<gk::FixedText<N>> : fmt::formatter<std::string_view> {};

@@ -1,6 +1,7 @@
 #include "platform/settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <limits>
@@ -98,6 +99,19 @@ void Check(const Path& file, const toml::node& node, const NumberSetting& settin
     }
 }
 
+void Check(const Path& file, const toml::node& node, const TextSetting& setting) {
+    const auto* text = node.as_string();
+    if (!text) {
+        if (setting.acceptsNumber) return;
+        ThrowAt(file, node.source(), fmt::format("{} must be a text in quotes, not a number", setting.name));
+    }
+    if (setting.hexDigits == 0 || (text->get().empty() && setting.fallback.empty())) return;
+    const std::string_view key = text->get();
+    if (key.size() != setting.hexDigits || !std::ranges::all_of(key, [](char c) { return std::isxdigit(c) != 0; })) {
+        ThrowAt(file, node.source(), fmt::format("{} must be {} hexadecimal digits", setting.name, setting.hexDigits));
+    }
+}
+
 }  // namespace
 
 CSettings CSettings::Load(const CHome& home) {
@@ -118,7 +132,10 @@ CSettings CSettings::Read(const CHome& home, const SettingCatalogue* catalogue, 
             if (const auto number = std::ranges::find_if(catalogue->numbers, named);
                 number != catalogue->numbers.end()) {
                 Check(file, node, **number);
-            } else if (std::ranges::none_of(catalogue->texts, named)) {
+            } else if (const auto text = std::ranges::find_if(catalogue->texts, named);
+                       text != catalogue->texts.end()) {
+                Check(file, node, **text);
+            } else {
                 warnings->push_back(fmt::format("{}:{}: {} is no setting of this system and is ignored", file.string(),
                                                 node.source().begin.line, key.str()));
             }

@@ -25,10 +25,13 @@ struct NumberSetting {
     std::int64_t highest = std::numeric_limits<std::uint32_t>::max();
 };
 
-/// A text, or a number read as its digits.
+/// A text. Where a text is often all digits, a number may stand for it.
 struct TextSetting {
     std::string_view name;
     std::string_view fallback;
+    bool acceptsNumber = false;  ///< Whether a checked file may hold 25 for "25". An unchecked load always takes it.
+    /// If not 0, the text is a key of so many hexadecimal digits, and may be empty only where the fallback is.
+    std::size_t hexDigits = 0;
 };
 
 /// Every setting that a file may hold. A key of any other name is unknown.

@@ -80,6 +80,12 @@ CDescriptor ListenTcp(std::uint16_t port) {
     return listener;
 }
 
+int ListenError(std::uint16_t port) {
+    errno = 0;
+    const CDescriptor probe = ListenTcp(port);
+    return probe ? 0 : errno;
+}
+
 CDescriptor AcceptTcp(const CDescriptor& listener) {
     return WithoutDelay(accept4(listener.Get(), nullptr, nullptr, kSocketFlags));
 }

@@ -23,6 +23,9 @@ bool IsOwnAddress(const std::string& host);
 /// Listens on every interface. Port 0 takes a free one.
 CDescriptor ListenTcp(std::uint16_t port);
 
+/// Why `ListenTcp` fails on the port at this moment, as an errno value; 0 if it would succeed.
+int ListenError(std::uint16_t port);
+
 /// The next waiting connection.
 CDescriptor AcceptTcp(const CDescriptor& listener);
 

@@ -2,7 +2,8 @@
 
 #include "platform/settings.h"
 
-// Every value of settings.toml, with its default and the values that it may take. docs/settings.md explains them to
+// Every value of settings.toml, with its default and the values that it may take. A text that is often all digits, a
+// login, an ID or a port, may also be written as a number. docs/settings.md explains them to
 // the administrator, and `kSettingCatalogue` at the end lists them all.
 
 namespace gk::inline protocol {
@@ -12,7 +13,7 @@ inline constexpr std::int64_t kLongest = std::numeric_limits<std::int32_t>::max(
 
 // All programs
 inline constexpr NumberSetting GK_OEM_VALUE{"GK_OEM_VALUE", 0};
-inline constexpr TextSetting GK_LINK_KEY{"GK_LINK_KEY", "a4073c915e28d64b"};
+inline constexpr TextSetting GK_LINK_KEY{.name = "GK_LINK_KEY", .fallback = "a4073c915e28d64b", .hexDigits = 16};
 
 // Database
 inline constexpr NumberSetting GK_DB_CASE{.name = "GK_DB_CASE", .lowest = 0, .highest = 2};
@@ -22,16 +23,24 @@ inline constexpr TextSetting GK_DB_LOG_FILE{"GK_DB_LOG_FILE", "raduzuvevorud.db"
 inline constexpr TextSetting GK_DB_KEY_FILE{"GK_DB_KEY_FILE", "passwords.key"};
 inline constexpr TextSetting GK_DB_SQL_SOURCE{"GK_DB_SQL_SOURCE", "dodiradizidir"};
 inline constexpr TextSetting GK_DB_ENT_SOURCE{"GK_DB_ENT_SOURCE", "duduvovirarudave"};
-inline constexpr TextSetting GK_DB_FILE_USER{"GK_DB_FILE_USER", "admin"};
-inline constexpr TextSetting GK_DB_FILE_PASSWORD{"GK_DB_FILE_PASSWORD", "kuv5146"};
-inline constexpr TextSetting GK_DB_LOG_PASSWORD{"GK_DB_LOG_PASSWORD", "907390"};
-inline constexpr TextSetting GK_DB_SQL_USER{"GK_DB_SQL_USER", "hvdeveloperGK"};
-inline constexpr TextSetting GK_DB_SQL_PASSWORD{"GK_DB_SQL_PASSWORD", "8162dbmQX"};
-inline constexpr TextSetting GK_DB_ENT_USER{"GK_DB_ENT_USER", "hvdeveloperGKent"};
-inline constexpr TextSetting GK_DB_ENT_PASSWORD{"GK_DB_ENT_PASSWORD", "8162dbmQXpor"};
+inline constexpr TextSetting GK_DB_FILE_USER{.name = "GK_DB_FILE_USER", .fallback = "admin", .acceptsNumber = true};
+inline constexpr TextSetting GK_DB_FILE_PASSWORD{
+    .name = "GK_DB_FILE_PASSWORD", .fallback = "kuv5146", .acceptsNumber = true};
+inline constexpr TextSetting GK_DB_LOG_PASSWORD{
+    .name = "GK_DB_LOG_PASSWORD", .fallback = "907390", .acceptsNumber = true};
+inline constexpr TextSetting GK_DB_SQL_USER{
+    .name = "GK_DB_SQL_USER", .fallback = "hvdeveloperGK", .acceptsNumber = true};
+inline constexpr TextSetting GK_DB_SQL_PASSWORD{
+    .name = "GK_DB_SQL_PASSWORD", .fallback = "8162dbmQX", .acceptsNumber = true};
+inline constexpr TextSetting GK_DB_ENT_USER{
+    .name = "GK_DB_ENT_USER", .fallback = "hvdeveloperGKent", .acceptsNumber = true};
+inline constexpr TextSetting GK_DB_ENT_PASSWORD{
+    .name = "GK_DB_ENT_PASSWORD", .fallback = "8162dbmQXpor", .acceptsNumber = true};
 inline constexpr TextSetting GK_DB_ATTENDANCE_SOURCE{"GK_DB_ATTENDANCE_SOURCE", "attendance"};
-inline constexpr TextSetting GK_DB_ATTENDANCE_USER{"GK_DB_ATTENDANCE_USER", ""};
-inline constexpr TextSetting GK_DB_ATTENDANCE_PASSWORD{"GK_DB_ATTENDANCE_PASSWORD", ""};
+inline constexpr TextSetting GK_DB_ATTENDANCE_USER{
+    .name = "GK_DB_ATTENDANCE_USER", .fallback = "", .acceptsNumber = true};
+inline constexpr TextSetting GK_DB_ATTENDANCE_PASSWORD{
+    .name = "GK_DB_ATTENDANCE_PASSWORD", .fallback = "", .acceptsNumber = true};
 
 // Server
 inline constexpr NumberSetting GK_PORT_PV{
@@ -56,12 +65,12 @@ inline constexpr NumberSetting GK_CHUNKSIZE_SERVER{
     .name = "GK_CHUNKSIZE_SERVER", .fallback = 300, .acceptsText = false, .lowest = 1, .highest = kLongest};
 
 // Packet framing
-inline constexpr TextSetting GK_FRAMING_KEY{"GK_FRAMING_KEY", ""};
+inline constexpr TextSetting GK_FRAMING_KEY{.name = "GK_FRAMING_KEY", .fallback = "", .hexDigits = 64};
 
 // Console and monitor
-inline constexpr TextSetting GK_USERID{"GK_USERID", ""};
+inline constexpr TextSetting GK_USERID{.name = "GK_USERID", .fallback = "", .acceptsNumber = true};
 inline constexpr TextSetting GK_SERVERIPADDR{"GK_SERVERIPADDR", "127.0.0.1"};
-inline constexpr TextSetting GK_SERVERPORT{"GK_SERVERPORT", "7331"};
+inline constexpr TextSetting GK_SERVERPORT{.name = "GK_SERVERPORT", .fallback = "7331", .acceptsNumber = true};
 inline constexpr NumberSetting GK_TIMEOUT{.name = "GK_TIMEOUT", .fallback = 12, .lowest = 0, .highest = kLongest};
 inline constexpr NumberSetting GK_SAVE_USERID{.name = "GK_SAVE_USERID", .fallback = 1, .lowest = 0, .highest = 1};
 

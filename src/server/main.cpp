@@ -23,11 +23,15 @@ namespace {
 using namespace gk;
 using server::CGKServerApp;
 
+/// The threads of a server that ends for its database have that long to come out of it.
+constexpr Duration kStuckEndPatience = std::chrono::seconds(3);
+
 CGKServerApp MakeApp(const CHome& home, server::CServerObserver& observer) {
     return CGKServerApp({.home = home,
                          .clock = SystemClock(),
                          .observer = observer,
-                         .watchdogProgram = ProgramFolder() / kWatchdogNames.file});
+                         .watchdogProgram = ProgramFolder() / kWatchdogNames.file,
+                         .stuckEndPatience = kStuckEndPatience});
 }
 
 #ifdef GK_WINDOWS

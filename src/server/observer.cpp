@@ -1,5 +1,6 @@
 #include "server/observer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -15,9 +16,14 @@ std::string NoticeText(Notice notice, std::string_view detail) {
         case Notice::SettingsUnreadable: return fmt::format("Server Error: Failed to read the settings!\n{}", detail);
         case Notice::EngineFailed: return "Failed to initailize HxBioBSP !";
         case Notice::DatabaseFailed: return fmt::format("Server Error: Failed to connect to database!\n{}", detail);
+        case Notice::DatabaseLost:
+            return fmt::format("Server Error: Lost the database, so the server ends!\n{}", detail);
         case Notice::UserNotLoaded:
             return fmt::format("Server Error: Failed to load user information from database!\nUserID: {}", detail);
-        case Notice::PortUnavailable: return fmt::format("Server Error: Failed to open port {}!", detail);
+        case Notice::PortUnavailable: {
+            const std::size_t end = std::min(detail.find('\n'), detail.size());
+            return fmt::format("Server Error: Failed to open port {}!{}", detail.substr(0, end), detail.substr(end));
+        }
     }
     return {};
 }

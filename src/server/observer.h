@@ -17,8 +17,9 @@ enum class Notice {
     SettingsUnreadable,  ///< The detail says why.
     EngineFailed,
     DatabaseFailed,   ///< The detail says why.
+    DatabaseLost,     ///< While it served. The detail says why.
     UserNotLoaded,    ///< The detail is the user's id.
-    PortUnavailable,  ///< The detail is the port.
+    PortUnavailable,  ///< The detail is the port, and on a line of its own why it cannot be opened, if that is known.
 };
 
 /// The notice in English.

@@ -11,9 +11,11 @@
 
 #include <fmt/format.h>
 
+#include "db/api/connections.h"
 #include "platform/instance_lock.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "protocol/check_log.h"
 #include "protocol/database_kind.h"
 #include "protocol/local_messages.h"
 #include "protocol/setting_names.h"
@@ -27,6 +29,7 @@ constexpr Duration kEndPatience = std::chrono::seconds(20);
 constexpr Duration kEndPollInterval{50};
 constexpr Duration kWatchdogStartPatience = std::chrono::seconds(20);
 constexpr Duration kWatchdogPollInterval{5};
+constexpr std::size_t kMaxReasonBytes = 1024;
 
 std::string_view Variable(const char* name) {
     const char* value = std::getenv(name);
@@ -84,6 +87,40 @@ void CGKServerApp::Report(Notice notice, std::string_view detail) {
     m_environment.observer.OnNotice(notice, std::string(detail));
 }
 
+void CGKServerApp::AbortForLostDatabase() {
+    if (!m_hasLostDatabase.exchange(true)) {
+        // No box: the watchdog brings the server back, and a night of outages would leave a box for each.
+        std::array<char, kMaxReasonBytes> reason{};
+        const std::string text =
+            NoticeText(Notice::DatabaseLost, db::GKDB_GetLastErrorString(reason.data(), reason.size()));
+        WriteErrorLine(text);
+        TellWatchdogLog(text);
+    }
+    Abort();
+}
+
+/// What a watchdog that runs for this home is to show of the server's own reasons, beside its restarts.
+void CGKServerApp::TellWatchdogLog(std::string_view text) const {
+    if (!MailboxExists(m_environment.home, kWatchdogNames.mailbox)) return;
+    try {
+        AppendToCheckLog(m_environment.home, m_environment.clock, fmt::format("{}: {}", kServerNames.file, text));
+    } catch (const std::system_error& error) {
+        WriteErrorLine(error.what());
+    }
+}
+
+/// A thread that waits for a database that does not answer would keep a server that has given up from ending, and
+/// its watchdog from starting it again. Nothing that such a thread still holds has been acknowledged.
+void CGKServerApp::LimitTheEnd() {
+    if (m_endDeadline.joinable()) return;
+    m_endDeadline = std::jthread([this](const std::stop_token& stop) {
+        const Duration patience = m_environment.stuckEndPatience;
+        if (patience == Duration::zero() || !m_environment.clock.Sleep(patience, stop)) return;
+        WriteErrorLine("The database does not let the server end in time, so it ends at once.");
+        std::_Exit(EXIT_SUCCESS);
+    });
+}
+
 /// True once the running server and a watchdog that listened have both ended. A start that follows at once then starts
 /// a watchdog of its own, where it would otherwise take the one that is about to end for its own.
 bool CGKServerApp::StopRunningServer() const {
@@ -115,6 +152,7 @@ int CGKServerApp::Serve() {
     while (outcome == Outcome::Restart) {
         outcome = RunService();
     }
+    m_endDeadline = {};
     if (m_isToStayDown) DismissWatchdog();
     return outcome == Outcome::End ? EXIT_SUCCESS : EXIT_FAILURE;
 }
@@ -163,6 +201,7 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
     if (!m_ending.stop_requested()) StartWatchdog();
 
     const Outcome outcome = HandleMessages();
+    if (m_endDeadline.joinable()) service.AnswerWaitingConsoles();  // It ends for its database.
     m_environment.observer.OnServiceStopping();
     return outcome;
 }
@@ -189,6 +228,7 @@ CGKServerApp::Outcome CGKServerApp::FailToStart(const StartFailure& failure) {
     const bool isRetried = isWatched && (failure.isWorthRetrying || !m_watchdog.IsRegistered());
 
     // A watchdog that will try again needs no box that somebody has to close.
+    TellWatchdogLog(NoticeText(failure.notice, failure.detail));
     if (isRetried) {
         WriteErrorLine(NoticeText(failure.notice, failure.detail));
         WriteErrorLine(fmt::format("{} starts the server again until it comes up; \"{} /STOP\" ends both.",
@@ -206,7 +246,10 @@ CGKServerApp::Outcome CGKServerApp::HandleMessages() {
             case WM_CLOSE: m_watchdog.SayClosed(); return Outcome::End;
             case WM_WATCHDOG_STOP: m_watchdog.SayClosed(); [[fallthrough]];
             case WM_WATCHDOG_ABORT:
-            case WM_SVR_SHUTDOWN: m_watchdog.SayAborted(); return Outcome::End;
+            case WM_SVR_SHUTDOWN:
+                if (message->id != WM_WATCHDOG_STOP) LimitTheEnd();
+                m_watchdog.SayAborted();
+                return Outcome::End;
             default: break;
         }
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stop_token>
 #include <string_view>
+#include <thread>
 
 #include "platform/mailbox.h"
 #include "server/service.h"
@@ -43,6 +44,9 @@ private:
     void ScheduleRestart() override;
     void Abort() override;
     void Report(Notice notice, std::string_view detail) override;
+    void AbortForLostDatabase() override;
+    void TellWatchdogLog(std::string_view text) const;
+    void LimitTheEnd();
 
     bool StopRunningServer() const;
     int Serve();
@@ -64,6 +68,8 @@ private:
     CWatchdogLink m_watchdog;
     std::stop_source m_ending;                 // Requested as soon as a message that ends the program is in line.
     std::atomic<bool> m_isToStayDown = false;  // One of those messages was somebody's wish, and no failure.
+    std::atomic<bool> m_hasLostDatabase = false;
+    std::jthread m_endDeadline;  // Ends the process once an end for the database takes too long.
 
     std::mutex m_mutex;
     std::condition_variable m_posted;

@@ -1,10 +1,13 @@
 #include "server/service.h"
 
 #include <array>
+#include <cerrno>
 #include <limits>
+#include <system_error>
 
 #include <fmt/format.h>
 
+#include "platform/tcp.h"
 #include "server/users/loader.h"
 #include "termlink/terminal_link.h"
 
@@ -25,12 +28,36 @@ StartFailure DatabaseFailure(ResultCode result) {
     return {.notice = Notice::DatabaseFailed, .detail = Explain(result), .isWorthRetrying = true};
 }
 
-StartFailure PortFailure(std::int32_t port) {
-    return {.notice = Notice::PortUnavailable, .detail = std::to_string(port)};
+/// A file database is lost at the start only when it is damaged, and then it needs somebody to restore it.
+StartFailure FileDatabaseFailure(ResultCode result) {
+    StartFailure failure = DatabaseFailure(result);
+    if (result == GKDBSVR_ERR_CONNECTION_LOST) {
+        failure.detail +=
+            "\nRestore it as README.md's \"Backup and restore\" says: stop the server, delete the database's -wal and "
+            "-shm files, put a copy from the backups folder in its place and start the server again.";
+    }
+    return failure;
 }
 
 constexpr bool IsPortNumber(std::int32_t port) {
     return port > 0 && port <= std::numeric_limits<std::uint16_t>::max();
+}
+
+/// Why the port cannot be opened, asked of the system right after the attempt, for the administrator.
+std::string PortProblem(std::int32_t port) {
+    if (!IsPortNumber(port)) return "It is no port number from 1 to 65535.";
+    switch (const int error = ListenError(static_cast<std::uint16_t>(port))) {
+        case 0: return "";
+        case EADDRINUSE: return "Another program listens on it already.";
+        case EACCES: return "Only a privileged program may listen on a port below 1024.";
+        default: return std::error_code(error, std::generic_category()).message();
+    }
+}
+
+StartFailure PortFailure(std::int32_t port) {
+    const std::string problem = PortProblem(port);
+    return {.notice = Notice::PortUnavailable,
+            .detail = problem.empty() ? std::to_string(port) : fmt::format("{}\n{}", port, problem)};
 }
 
 }  // namespace
@@ -75,7 +102,11 @@ std::optional<StartFailure> CService::OpenDatabases() {
         const ResultCode result = m_databases.attendance.Open(m_clock, CDatabase::Source::Attendance);
         if (result != kOk) return StartFailure{.notice = Notice::DatabaseFailed, .detail = Explain(result)};
     }
-    if (const ResultCode result = m_databases.main.Open(m_clock); result != kOk) return DatabaseFailure(result);
+    const bool isFile = m_settings.databaseKind == DatabaseKind::File;
+    ResultCode result = m_databases.main.Open(m_clock);
+    // Uploads would go on into a damaged file until a read of the damaged part finds it out.
+    if (result == kOk && isFile) result = db::GKDB_CheckDatabase(m_databases.main.Handle(), 1);
+    if (result != kOk) return isFile ? FileDatabaseFailure(result) : DatabaseFailure(result);
 
     // Only one of the options needs it, and then each upload says what is wrong.
     if (m_settings.databaseKind != DatabaseKind::SqlServer) {
@@ -121,6 +152,8 @@ std::optional<StartFailure> CService::OpenPorts() {
 
 void CService::StartTimers() {
     m_everySecond.StartRepeating(kSecond, [this] {
+        // A file that has been deleted or replaced takes no more writes, but an idle server is to notice it too.
+        m_services.host.AbortIfDatabaseLost(db::GKDB_CheckDatabase(m_databases.main.Handle(), 0));
         m_silenceWatch.Tick();
         if (m_settings.edition.RefusesEventsUnderLoad()) m_load.Sample();
     });
@@ -136,6 +169,10 @@ void CService::PingConsolesTwice() {
         m_consolePort->PingConsoles();
         m_consolePing.StartOnce(kConsolePingPause, [this] { PingConsolesTwice(); });
     });
+}
+
+void CService::AnswerWaitingConsoles() const {
+    if (m_consolePort) m_consolePort->AnswerWaitingConsoles(GKDBSVR_ERR_CONNECTION_LOST);
 }
 
 void CService::StopServer() {

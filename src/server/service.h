@@ -20,6 +20,10 @@ struct Environment {
     const CClock& clock;
     CServerObserver& observer;
     Path watchdogProgram;  ///< Empty to start none.
+
+    /// How long a program that ends for its database waits for threads that hang in it, before it ends at once. Zero
+    /// to wait for them, as a server inside another program must.
+    Duration stuckEndPatience = Duration::zero();
     Path processorStatistics = "/proc/stat";
 };
 
@@ -46,6 +50,9 @@ public:
     std::optional<StartFailure> StartServer(const std::stop_token& stop);
 
     const Services& Components() const { return m_services; }
+
+    /// Before a stop for a database that may not answer: each console that waits for a reply gets one.
+    void AnswerWaitingConsoles() const;
 
 private:
     std::optional<StartFailure> OpenDatabases();

@@ -59,6 +59,10 @@ class CConsolePort : public CEventSink {
 public:
     /// Runs on the timer thread, so it must not wait for any console.
     virtual void PingConsoles() = 0;
+
+    /// Gives each console whose request is still being carried out the reply that it waits for, with this result
+    /// alone, so that none waits for a database that does not answer. Any thread.
+    virtual void AnswerWaitingConsoles(ResultCode result) = 0;
 };
 
 /// Listens on `settings.consolePort`. Null when that port cannot be opened.

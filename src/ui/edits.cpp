@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QToolTip>
 
 #include "platform/text.h"
 #include "ui/text.h"
@@ -45,6 +46,7 @@ QValidator::State CTextFilter::validate(QString& text, int& position) const {
     if (stranger != text.cend()) {
         // What was typed or pasted ends at the cursor, and is cut at its first stranger.
         const auto cut = static_cast<int>(stranger - text.cbegin());
+        if (m_onDropped) m_onDropped();
         if (cut >= position || std::any_of(text.cbegin() + position, text.cend(), isStranger)) return Invalid;
         text.remove(cut, position - cut);
         position = cut;
@@ -54,12 +56,19 @@ QValidator::State CTextFilter::validate(QString& text, int& position) const {
     return bytes <= m_maxBytes ? Acceptable : Invalid;
 }
 
-CFilteredEdit::CFilteredEdit(Characters allowed, int maxBytes, QWidget* parent) : QLineEdit(parent) {
-    setValidator(new CTextFilter(allowed, maxBytes, this));
+CFilteredEdit::CFilteredEdit(Characters allowed, int maxBytes, QWidget* parent)
+    : QLineEdit(parent), m_filter(new CTextFilter(allowed, maxBytes, this)) {
+    setValidator(m_filter);
 }
 
 CPasswordEdit::CPasswordEdit(QWidget* parent) : CFilteredEdit(Characters::Digits, kMaxLength, parent) {
     setEchoMode(QLineEdit::Password);
+    setToolTip(Rule());
+    Filter().OnDropped([this] { QToolTip::showText(mapToGlobal(rect().bottomLeft()), Rule(), this); });
+}
+
+QString CPasswordEdit::Rule() {
+    return tr("A password is %1 to %2 digits.").arg(kMinLength).arg(kMaxLength);
 }
 
 void CPasswordEdit::Wipe() {

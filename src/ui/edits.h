@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -29,9 +31,13 @@ public:
 
     State validate(QString& text, int& position) const override;
 
+    /// Called whenever characters that do not belong are dropped.
+    void OnDropped(std::function<void()> notice) { m_onDropped = std::move(notice); }
+
 private:
     Characters m_allowed;
     int m_maxBytes;
+    std::function<void()> m_onDropped;
 };
 
 /// Makes the edit wide enough to show this many of the widest letters at once, such as the longest name of a record.
@@ -41,12 +47,22 @@ void FitWidthTo(QLineEdit& edit, int characters);
 class CFilteredEdit : public QLineEdit {
 public:
     explicit CFilteredEdit(Characters allowed, int maxBytes = CTextFilter::kNoLimit, QWidget* parent = nullptr);
+
+    CTextFilter& Filter() const { return *m_filter; }
+
+private:
+    CTextFilter* m_filter;
 };
 
-/// A user's password: digits, which are never shown.
+/// A user's password: digits, which are never shown. A key that it refuses brings up a note that says what it takes,
+/// since the refused characters cannot be seen.
 class CPasswordEdit final : public CFilteredEdit {
 public:
+    static constexpr int kMinLength = 4;
     static constexpr int kMaxLength = 8;
+
+    /// "A password is 4 to 8 digits."
+    static QString Rule();
 
     explicit CPasswordEdit(QWidget* parent = nullptr);
 

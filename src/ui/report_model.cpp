@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace gk::ui {
 
@@ -10,6 +11,23 @@ void CReportModel::sort(int column, Qt::SortOrder order) {
     m_sortColumn = column;
     m_sortOrder = order;
     SortAgain();
+}
+
+bool CReportModel::Before(const SortKey& first, const SortKey& second) const {
+    const SortKey& a = m_sortOrder == Qt::AscendingOrder ? first : second;
+    const SortKey& b = m_sortOrder == Qt::AscendingOrder ? second : first;
+    return a.number != b.number ? a.number < b.number : a.text < b.text;
+}
+
+void CReportModel::SortInLast(int count) {
+    if (m_sortColumn < 0 || count <= 0) return;
+    const int rows = rowCount();
+    std::optional<SortKey> previous;
+    for (int row = std::max(rows - count - 1, 0); row < rows; ++row) {
+        SortKey key = KeyOf(row, m_sortColumn);
+        if (previous && Before(key, *previous)) return SortAgain();
+        previous = std::move(key);
+    }
 }
 
 void CReportModel::SortAgain() {
@@ -23,11 +41,8 @@ void CReportModel::SortAgain() {
 
     std::vector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int first, int second) {
-        const SortKey& a = keys[m_sortOrder == Qt::AscendingOrder ? first : second];
-        const SortKey& b = keys[m_sortOrder == Qt::AscendingOrder ? second : first];
-        return a.number != b.number ? a.number < b.number : a.text < b.text;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int first, int second) { return Before(keys[first], keys[second]); });
     if (std::ranges::is_sorted(order)) return;
 
     emit layoutAboutToBeChanged({}, VerticalSortHint);

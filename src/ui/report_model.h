@@ -46,7 +46,14 @@ protected:
     /// Applies the remembered order, if there is one.
     void SortAgain();
 
+    /// The same after the last `count` rows were added to rows that were in order. Rows that come in the list's own
+    /// order cost no more than their keys.
+    void SortInLast(int count);
+
 private:
+    /// Whether the first comes before the second in the remembered order.
+    bool Before(const SortKey& first, const SortKey& second) const;
+
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

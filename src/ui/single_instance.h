@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include "platform/clock.h"
 #include "platform/instance_lock.h"
 #include "platform/mailbox.h"
 #include "protocol/local_messages.h"
@@ -15,10 +16,15 @@ class CSingleInstance final : public QObject {
     Q_OBJECT
 
 public:
-    /// When the program runs already, asks that one to show itself. Throws `std::system_error`.
-    CSingleInstance(const CHome& home, const ProgramNames& names);
+    /// When the program runs already, asks that one to show itself, and waits up to `waitForPlace` for it to give way
+    /// instead. Throws `std::system_error`.
+    CSingleInstance(const CHome& home, const ProgramNames& names, Duration waitForPlace = {});
 
     bool IsAlreadyRunning() const { return !m_lock; }
+
+    /// Leaves the place to a program that was started again, as one does that can no longer serve. Asked from
+    /// `ShowRequested`, the newcomer is still waiting for it.
+    void GiveWay();
 
 signals:
     /// The program was started again. Arrives through the event loop.

@@ -80,6 +80,13 @@ public:
     }
     void Append(std::vector<Row> rows) { Insert(rowCount(), std::move(rows)); }
 
+    /// Appends the rows to rows in order, and sorts them in when the list is sorted.
+    void Add(std::vector<Row> rows) {
+        const int count = static_cast<int>(rows.size());
+        Append(std::move(rows));
+        SortInLast(count);
+    }
+
     /// Replaces the row of the same ID or adds a new one, and sorts when the list is sorted.
     void Put(Row row) {
         const int place = FindRow(m_layout.id(row));

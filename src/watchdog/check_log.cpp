@@ -9,11 +9,11 @@
 #include <fmt/format.h>
 
 #include "platform/text.h"
+#include "protocol/check_log.h"
 
 namespace gk::watchdog {
 namespace {
 
-constexpr std::string_view kLogFolder = "LOG";
 constexpr std::size_t kMaxErrorDescriptionBytes = 100;
 
 struct Entry {
@@ -32,6 +32,7 @@ Entry EntryOf(LogEvent event) {
         case LogEvent::DatabaseLost: return {.text = "SQL Server abnormal status"};
         case LogEvent::CheckingDatabase: return {.text = "Checking the SQL Server status.", .inFile = false};
         case LogEvent::Stopped: return {.text = "Stop GKSvrChk"};
+        case LogEvent::WaitingForDatabase: return {.text = "Waiting for the database before GKServer starts again"};
     }
     return {};
 }
@@ -49,19 +50,17 @@ void CCheckLog::Write(LogEvent event) {
     std::fputs(fmt::format("GKSvrChk [{} {}] {}\n", date, time, text).c_str(), stderr);
     if (entry.inList) m_observer.OnLogLine(fmt::format("[{} {}] {}", date, time, text));
     if (entry.inFile) {
-        m_writer.Post([this, name = date + "_chk.txt", line = fmt::format("[{}] {}\r\n", time, text)] {
-            WriteLogFile(name, line);
-        });
+        m_writer.Post([this, file = CheckLogEntryOf(now, text)] { WriteLogFile(file.fileName, file.line); });
     }
 }
 
 void CCheckLog::WriteLogFile(const std::string& name, const std::string& line) {
     try {
-        AppendToFile(m_home.Folder(kLogFolder) / name, line);
+        AppendToFile(m_home.Folder(kCheckLogFolder) / name, line);
         m_isFailing = false;
     } catch (const std::system_error& error) {
         const std::string description = error.code().message();
-        const std::string text = fmt::format("Error writing to {}\n{}", (m_home.File(kLogFolder) / name).string(),
+        const std::string text = fmt::format("Error writing to {}\n{}", (m_home.File(kCheckLogFolder) / name).string(),
                                              CutText(description, kMaxErrorDescriptionBytes));
         std::fprintf(stderr, "%s\n", text.c_str());
 

@@ -8,7 +8,17 @@
 
 namespace gk::watchdog {
 
-enum class LogEvent { Started, Ended, Terminated, Restarted, ServerClosed, DatabaseLost, CheckingDatabase, Stopped };
+enum class LogEvent {
+    Started,
+    Ended,
+    Terminated,
+    Restarted,
+    ServerClosed,
+    DatabaseLost,
+    CheckingDatabase,
+    Stopped,
+    WaitingForDatabase,
+};
 
 /// Writes what the watchdog does to the window's list and to the day's file, LOG/<date>_chk.txt in the home. The file
 /// is written on a thread of its own, so that no disk can hold up a restart.

@@ -10,6 +10,7 @@ namespace {
 constexpr Duration kCheckInterval = std::chrono::seconds(2);
 constexpr Duration kRestartPause = std::chrono::seconds(3);
 constexpr Duration kProbeInterval = std::chrono::seconds(1);
+constexpr int kProbesPerWaitingLine = 60;  // A minute.
 constexpr int kChecksPerReminder = 3;
 constexpr int kMaxUnansweredChecks = 300;
 constexpr int kReplyCountLimit = 10'000;
@@ -62,6 +63,7 @@ void CSupervisor::Check() {
     if (CheckServer()) {
         Schedule(kCheckInterval, &CSupervisor::Check);
     } else {
+        m_failedProbes = 0;
         WaitForDatabase();
     }
 }
@@ -86,7 +88,11 @@ bool CSupervisor::CheckServer() {
 }
 
 void CSupervisor::WaitForDatabase() {
-    if (!ProbeDatabase()) return Schedule(kProbeInterval, &CSupervisor::WaitForDatabase);
+    if (!ProbeDatabase()) {
+        // Without a line now and then, a long outage would look like a watchdog that has stopped watching.
+        if (m_failedProbes++ % kProbesPerWaitingLine == 0) m_parts.log.Write(LogEvent::WaitingForDatabase);
+        return Schedule(kProbeInterval, &CSupervisor::WaitForDatabase);
+    }
     m_parts.log.Write(LogEvent::Restarted);
     Schedule(kRestartPause, &CSupervisor::RestartServer);
 }

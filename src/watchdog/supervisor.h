@@ -57,6 +57,7 @@ private:
     bool m_registerNow = true;
     int m_unansweredChecks = 0;
     int m_replyCount = 0;
+    int m_failedProbes = 0;  ///< Of the present wait for the database.
     CTimer m_timer{m_parts.queue};
 };
 

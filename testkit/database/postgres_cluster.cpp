@@ -1,7 +1,9 @@
 #include "testkit/database/postgres_cluster.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -88,6 +90,34 @@ void CPostgresCluster::KillBackends() {
         .Query({fmt::format("SELECT pg_terminate_backend(pid, {}) FROM pg_stat_activity "
                             "WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()",
                             kPatience.count())});
+}
+
+void CPostgresCluster::Freeze(bool frozen) {
+    if (!m_server) return;
+    const pid_t postmaster = m_server->Id();
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat;
+        try {
+            stat = ReadFile(entry.path() / "stat").value_or("");
+        } catch (const std::system_error&) {
+            continue;  // It has ended meanwhile.
+        }
+        const std::size_t end = stat.rfind(')');  // The name of the program may hold anything.
+        int parent = 0;
+        if (end != std::string::npos && std::sscanf(stat.c_str() + end + 1, " %*c %d", &parent) == 1 &&
+            parent == postmaster) {
+            children.push_back(std::stoi(name));
+        }
+    }
+    // The postmaster stops first, so that it starts no process meanwhile, and goes on last.
+    if (frozen) kill(postmaster, SIGSTOP);
+    for (const pid_t child : children) {
+        kill(child, frozen ? SIGSTOP : SIGCONT);
+    }
+    if (!frozen) kill(postmaster, SIGCONT);
 }
 
 Command CPostgresCluster::AsOwner(const std::string& program, const std::vector<std::string>& arguments) const {

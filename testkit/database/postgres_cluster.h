@@ -36,6 +36,10 @@ public:
     /// Breaks every connection, while the server goes on accepting new ones.
     void KillBackends();
 
+    /// Stops every process of the server where it stands, as a machine that hangs would, or lets them go on. Its
+    /// sockets stay open, so clients connect and send, and wait for answers.
+    void Freeze(bool frozen);
+
 private:
     Command AsOwner(const std::string& program, const std::vector<std::string>& arguments) const;
     std::string AddDataSource(const std::string& database);

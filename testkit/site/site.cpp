@@ -225,6 +225,9 @@ CVirtualTerminal& CSite::AddTerminal(const TerminalSetup& setup) {
 }
 
 bool CSite::IsPending(NodeId node, const std::string& userId) const {
+    if (m_kind == SiteServer::InProcess && m_server && !m_server->WaitForExit(Duration::zero())) {
+        Services().distribution.Rows().RemoveSettled();
+    }
     const ResultCode result = db::GKDB_CheckNodeSync(Handle(), node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen);
     if (result != GKDBSVR_ERR_NODATA_QUERIED) Check(result, "read the synchronisation queue");
     return result == kOk;

@@ -125,7 +125,8 @@ public:
     /// Registers a virtual terminal, fills it with its stored users and logs it in. It lives as long as the site.
     CVirtualTerminal& AddTerminal(const TerminalSetup& setup = {});
 
-    /// Whether a synchronisation row waits for that terminal and user.
+    /// Whether a synchronisation row waits for that terminal and user. A server in this process first deletes the rows
+    /// that its deliveries have settled; those of a program go a moment after they were settled.
     bool IsPending(NodeId node, const std::string& userId) const;
 
     /// The users whom the database says that the terminal stores: those of its active saved links.

@@ -52,7 +52,7 @@ Commands:
   password ID PERSON   he types his ID and his password
   trickle SECONDS      presents someone every so many seconds; 0 ends it
   people [COUNT]       the first people (10) with their IDs, cards and passwords
-  status               each terminal's hardware address, status and users
+  status               each terminal's hardware address, status, timezones and users with their timezone codes
   help                 shows this
   quit                 ends, as Ctrl+C does
 )";

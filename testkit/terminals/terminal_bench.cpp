@@ -228,17 +228,33 @@ std::vector<std::string> CTerminalBench::KeepUp() {
     return news;
 }
 
+namespace {
+
+/// The table's version and its timezones that have a name, so that one sent from a console can be seen to arrive.
+std::string DescribeTimezones(const GKTimezoneTable2& table) {
+    if (table.version == 0) return "timezones: the factory's";
+    std::vector<std::string> named;
+    for (const GKTimezone2& timezone : table.timezones) {
+        if (!timezone.name.Empty()) named.push_back(fmt::format("{} {}", timezone.code, timezone.name.View()));
+    }
+    return fmt::format("timezones of version {}: {}", table.version,
+                       named.empty() ? "none named" : fmt::format("{}", fmt::join(named, ", ")));
+}
+
+}  // namespace
+
 std::vector<std::string> CTerminalBench::Describe() const {
     std::vector<std::string> lines;
     for (const Door& door : m_doors) {
         const CVirtualTerminal& terminal = *door.terminal;
         const TerminalState state = terminal.State();
-        std::vector<std::string> ids;
+        std::vector<std::string> users;
         for (const auto& [id, user] : state.users)
-            ids.push_back(id);
-        lines.push_back(fmt::format("Terminal {}  address {}  {}  users: {}", terminal.Node(), HexAddress(door.address),
-                                    DescribeStatus(door.reported.value_or(NodeStatus::Undecided), terminal.Node()),
-                                    ids.empty() ? "none" : fmt::format("{}", fmt::join(ids, " "))));
+            users.push_back(fmt::format("{} in timezone {}", id, user.property.timezoneCode));
+        lines.push_back(fmt::format(
+            "Terminal {}  address {}  {}  {}  users: {}", terminal.Node(), HexAddress(door.address),
+            DescribeStatus(door.reported.value_or(NodeStatus::Undecided), terminal.Node()),
+            DescribeTimezones(state.timezones), users.empty() ? "none" : fmt::format("{}", fmt::join(users, ", "))));
     }
     return lines;
 }

@@ -1,3 +1,7 @@
+#include <fstream>
+
+#include <fmt/format.h>
+
 #include "platform/tcp.h"
 #include "testkit/base/reserved_port.h"
 #include "tests/db/fixture.h"
@@ -36,6 +40,46 @@ TEST_F(FileDatabase, NeverMakesUpADatabase) {
     EXPECT_EQ(GKDB_ConnectToODBC(&handle, (file.string() + ";NoCreat=0").c_str(), "", ""), GKDBSVR_ERR_SQLCONNECT);
     EXPECT_EQ(GKDB_GetMDBPath(path, sizeof path), GKDBSVR_ERR_GETMDBPATH);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(FileDatabase, TakesNoWriteOnceItsFileIsReplacedAndLeavesItsJournalsToNoOtherFile) {
+    const std::string file = Profile(*m_home).file.name;
+    const Path copy = m_home->File("copy.db");
+    ASSERT_OK(GKDB_BackupDatabase(m_db, copy.c_str(), nullptr));
+    ASSERT_OK(GKDB_CheckDatabase(m_db, 1));
+    const GKDB_USERREGINFO before = NewUser("0001");
+    ASSERT_OK(GKDB_RegisterUserInfo(m_db, &before, nullptr, kCommit));
+
+    std::filesystem::rename(copy, file);
+    EXPECT_EQ(GKDB_CheckDatabase(m_db, 0), GKDBSVR_ERR_CONNECTION_LOST);
+    EXPECT_THAT(testkit::LastDatabaseError(), HasSubstr(file + " has been deleted or replaced"));
+    const GKDB_USERREGINFO after = NewUser("0002");
+    EXPECT_EQ(GKDB_RegisterUserInfo(m_db, &after, nullptr, kCommit), GKDBSVR_ERR_CONNECTION_LOST);
+    EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
+
+    // The copy stands as it was taken, and no connection of the old handle ever opens it.
+    GKDB_HANDLE restored = nullptr;
+    ASSERT_OK(GKDB_ConnectToODBC(&restored, nullptr, nullptr, nullptr));
+    EXPECT_OK(GKDB_CheckDatabase(restored, 1));
+    GKDB_USERINFO user;
+    EXPECT_EQ(GKDB_GetUserInfo(restored, "0001", &user, nullptr), GKDBSVR_ERR_NODATA_QUERIED);
+    EXPECT_EQ(GKDB_GetUserInfo(m_db, "0001", &user, nullptr), GKDBSVR_ERR_CONNECTION_LOST);
+    GKDB_CloseODBC(restored);
+}
+
+TEST_F(FileDatabase, FindsADamagedFileLostAndNamesIt) {
+    const std::string file = Profile(*m_home).file.name;
+    m_connection.reset();
+    std::string garbage(std::filesystem::file_size(file) - 4096, '\x5a');
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary)
+        .seekp(4096)
+        .write(garbage.data(), garbage.size());
+
+    GKDB_HANDLE handle = nullptr;
+    const ResultCode opened = GKDB_ConnectToODBC(&handle, nullptr, nullptr, nullptr);
+    EXPECT_EQ(opened == kOk ? GKDB_CheckDatabase(handle, 1) : opened, GKDBSVR_ERR_CONNECTION_LOST);
+    EXPECT_THAT(testkit::LastDatabaseError(), HasSubstr("The database file " + file + " is damaged"));
+    if (handle) GKDB_CloseODBC(handle);
 }
 
 TEST_F(FileDatabase, AnEmptyLoginIsNotReplacedByThatOfTheProfile) {

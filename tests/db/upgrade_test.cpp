@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "db/storage/schema.h"
 #include "setup/installer.h"
 #include "tests/db/fixture.h"

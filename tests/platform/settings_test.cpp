@@ -27,6 +27,9 @@ constexpr NumberSetting kCount{"COUNT", 7};
 constexpr NumberSetting kPort{.name = "PORT", .fallback = 80, .acceptsText = false};
 constexpr TextSetting kName{"NAME", "nobody"};
 constexpr NumberSetting kLevel{.name = "LEVEL", .lowest = 0, .highest = 2};
+constexpr TextSetting kCode{.name = "CODE", .fallback = "", .acceptsNumber = true};
+constexpr TextSetting kKey{.name = "KEY", .fallback = "00ff", .hexDigits = 4};
+constexpr TextSetting kOptionalKey{.name = "OPTIONAL_KEY", .fallback = "", .hexDigits = 4};
 
 TEST(Settings, TheFirstSaveCreatesAPrivateHomeAndFile) {
     const testkit::CTempHome parent;
@@ -121,7 +124,7 @@ TEST(Settings, ABadFileIsReportedByLineAndNeverOverwritten) {
 
 TEST(Settings, ACheckedLoadRefusesWrongTypesAndRangesAndNamesUnknownKeys) {
     static constexpr const NumberSetting* kNumbers[] = {&kCount, &kPort, &kLevel};
-    static constexpr const TextSetting* kTexts[] = {&kName};
+    static constexpr const TextSetting* kTexts[] = {&kName, &kCode, &kKey, &kOptionalKey};
     const SettingCatalogue catalogue{kNumbers, kTexts};
     const testkit::CTempHome home;
     const std::pair<std::string_view, std::string_view> refused[] = {
@@ -130,6 +133,11 @@ TEST(Settings, ACheckedLoadRefusesWrongTypesAndRangesAndNamesUnknownKeys) {
         {"\nLEVEL = 3", "settings.toml:2: LEVEL is 3, but must be from 0 to 2"},
         {"LEVEL = -1", "settings.toml:1: LEVEL is -1, but must be from 0 to 2"},
         {"LEVEL = 1\n# again\nLEVEL = 2", "settings.toml:3: LEVEL is set twice, first on line 1"},
+        {"\nNAME = 5", "settings.toml:2: NAME must be a text in quotes, not a number"},
+        {"KEY = '00f'", "settings.toml:1: KEY must be 4 hexadecimal digits"},
+        {"KEY = '00fg'", "settings.toml:1: KEY must be 4 hexadecimal digits"},
+        {"KEY = ''", "settings.toml:1: KEY must be 4 hexadecimal digits"},
+        {"OPTIONAL_KEY = 1234", "settings.toml:1: OPTIONAL_KEY must be a text in quotes, not a number"},
     };
     for (const auto& [content, report] : refused) {
         ReplaceFile(CSettings::File(home), std::string(content) + "\n");
@@ -139,11 +147,14 @@ TEST(Settings, ACheckedLoadRefusesWrongTypesAndRangesAndNamesUnknownKeys) {
             << content;
     }
 
-    ReplaceFile(CSettings::File(home), "LEVEL = ' 2 '\nNAME = 5\nCOUNT = 4294967295\nLEVLE = 1\n");
+    ReplaceFile(CSettings::File(home),
+                "LEVEL = ' 2 '\nCODE = 5\nCOUNT = 4294967295\nLEVLE = 1\nKEY = '0aF9'\nOPTIONAL_KEY = ''\n");
     std::vector<std::string> warnings;
     const CSettings settings = CSettings::Load(home, catalogue, warnings);
     EXPECT_EQ(settings.Get(kLevel), 2);
-    EXPECT_EQ(settings.Get(kName), "5");
+    EXPECT_EQ(settings.Get(kCode), "5");
+    EXPECT_EQ(settings.Get(kKey), "0aF9");
+    EXPECT_EQ(settings.Get(kOptionalKey), "");
     EXPECT_THAT(warnings, testing::ElementsAre(HasSubstr("settings.toml:4: LEVLE is no setting")));
 }
 

@@ -1,6 +1,9 @@
 # Installs the build into a fresh prefix and builds docs/sdk.md's example from there, once through find_package and
-# once through pkg-config, into OUTPUT. Also compiles each installed header on its own, and the late-binding example.
+# once through pkg-config, into OUTPUT. Also compiles each installed header on its own, and the late-binding example,
+# and makes sure that the headers ask for nothing but each other, the standard library and the system's own headers, so
+# that a client needs no other library's headers.
 #   cmake -DBUILD=... -DOUTPUT=... -DEXAMPLE=example.cpp -DLATE_BINDING=late_binding.cpp -DCLIENT=client-project -DCOMPILER=c++ -DHEADERS=a.h|b.h -DFLAGS=... -P this
+cmake_policy(VERSION 3.25)
 set(prefix ${OUTPUT}/prefix)
 string(REPLACE | ";" HEADERS "${HEADERS}")
 file(REMOVE_RECURSE ${OUTPUT})
@@ -14,6 +17,19 @@ function(run)
 endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
+
+foreach(header IN LISTS HEADERS)
+    file(STRINGS ${prefix}/include/gatehall/${header} includes REGEX "^#include ")
+    foreach(include IN LISTS includes)
+        if(include MATCHES "^#include \"(.*)\"$")
+            if(NOT CMAKE_MATCH_1 IN_LIST HEADERS)
+                message(FATAL_ERROR "${header} includes ${CMAKE_MATCH_1}, which is not installed")
+            endif()
+        elseif(NOT include MATCHES "^#include <([a-z_]+|sys/[a-z]+\\.h)>$")
+            message(FATAL_ERROR "${header} needs another library: ${include}")
+        endif()
+    endforeach()
+endforeach()
 
 set(sources "")
 foreach(header IN LISTS HEADERS)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include "packet_peer.h"
 #include "protocol/database_kind.h"
 #include "scripted_server.h"

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "real_server.h"
 
 namespace gk::sdk {

@@ -1,5 +1,7 @@
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "scripted_server.h"
 
 namespace gk::sdk {

@@ -197,7 +197,7 @@ TEST(Lifecycle, DoesNotStartWithoutItsUsersItsPortsOrItsSettings) {
     for (const std::uint16_t port : {site.TerminalPort(), site.ConsolePort()}) {
         const CDescriptor taken = ListenTcp(port);
         ExpectFailedStart(site, Notice::PortUnavailable);
-        EXPECT_EQ(site.Notices().at(0).detail, std::to_string(port));
+        EXPECT_EQ(site.Notices().at(0).detail, std::to_string(port) + "\nAnother program listens on it already.");
     }
     EXPECT_TRUE(site.TryStart());
 

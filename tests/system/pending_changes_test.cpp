@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include "db/storage/connection.h"
 #include "protocol/console_requests.h"
+#include "protocol/setting_names.h"
 #include "testkit/base/wait.h"
 #include "testkit/console/raw_console.h"
 #include "testkit/site/site.h"
@@ -85,6 +87,42 @@ TEST(PendingChanges, ReachTheTerminalAfterTheServerWasKilledBeforeItAnswered) {
         each.expectTold(site, door.User("0002"));
         EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
     }
+}
+
+// The door takes the change, and the server is killed while the database keeps it from deleting the row. The row that
+// it leaves behind costs the door one more download when it is back, and then it goes.
+TEST(PendingChanges, ARowLeftByAKillAfterTheDeliveryIsSentOnceMoreAndThenRemoved) {
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddManager();
+    site.AddUser({.id = "0002", .card = kCard, .links = {{1, kSaved}}});
+    site.Start();
+    CVirtualTerminal& door = site.AddTerminal({.node = 1});
+    CRawConsole console(site.ConsolePort());
+    ASSERT_TRUE(console.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+
+    // The change is committed before the door hears of it; from then on another writer holds the database.
+    door.Hold(TerminalCommand::UpdateUserCard);
+    console.Begin(NewCard(site));
+    ASSERT_TRUE(door.WaitForCommand(TerminalCommand::UpdateUserCard));
+    db::CConnection writer({.name = site.Home().File(GK_DB_FILE.fallback).string()});
+    writer.Execute({"UPDATE HVGK_TERMINALSYNC SET eventtime = eventtime"});
+    door.Recover();
+    EXPECT_THAT(console.Await(PVREQ_UPDATE_USER_INFO).Numbers(), testing::ElementsAre(kOk, 1, 0));
+    site.Process().Signal(SIGKILL);
+    ASSERT_EQ(site.WaitForExit(), 128 + SIGKILL);
+    writer.RollBack();
+    ASSERT_EQ(door.User("0002").value().property.cardNumber, kNewCard);
+    ASSERT_TRUE(site.IsPending(1, "0002"));
+
+    site.Start();
+    door.Recover();
+    door.ForgetCommands();
+    const std::optional<NodeStatus> status = door.LogIn(site.TerminalPort());
+    ASSERT_TRUE(status == NodeStatus::Normal || status == NodeStatus::UserCountDiffers);
+    ASSERT_TRUE(Eventually([&] { return !site.IsPending(1, "0002"); }));
+    EXPECT_EQ(door.Commands(TerminalCommand::RegisterUser).size(), 1U);
+    EXPECT_EQ(door.User("0002").value().property.cardNumber, kNewCard);
+    EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST(ServerProgram, SaysWhyItCannotStart) {
         const CDescriptor taken = ListenTcp(site.TerminalPort());
         EXPECT_FALSE(site.TryStart());
         EXPECT_EQ(site.WaitForExit(), EXIT_FAILURE);
-        EXPECT_THAT(site.Output(), HasSubstr("Failed to open port " + std::to_string(site.TerminalPort())));
+        EXPECT_THAT(site.Output(), HasSubstr("Failed to open port " + std::to_string(site.TerminalPort()) +
+                                             "!\nAnother program listens on it already."));
     }
     CSettings().Set(GK_DB_FILE, "missing.db").MergeInto(site.Home());
     EXPECT_FALSE(site.TryStart());

@@ -25,6 +25,9 @@ struct WrongFile {
 constexpr WrongFile kWrongFiles[] = {
     {"GK_CHUNKSIZE_TERMINAL = \"abc\"\n", ":{0}: GK_CHUNKSIZE_TERMINAL must be a number from 1 to 2147483647"},
     {"GK_WARNING_SNDCYCLE = 21\n", ":{0}: GK_WARNING_SNDCYCLE is 21, but must be from 1 to 20"},
+    {"GK_DB_FILE = 5\n", ":{0}: GK_DB_FILE must be a text in quotes, not a number"},
+    {"GK_OUTPUT_FOLDERS = 5\n", ":{0}: GK_OUTPUT_FOLDERS must be a text in quotes, not a number"},
+    {"GK_LINK_KEY = \"a4073c915e28d64\"\n", ":{0}: GK_LINK_KEY must be 16 hexadecimal digits"},
     {"GK_TIMEOUT = 5\n\nGK_TIMEOUT = 6\n", ":{1}: GK_TIMEOUT is set twice, first on line {0}"},
     {"GK_WARNING_SOUND = 1\n", ":{0}: GK_WARNING_SOUND is no setting of this system and is ignored", false},
 };

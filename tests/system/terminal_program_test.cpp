@@ -42,13 +42,30 @@ TEST(TerminalProgram, RegistersEnrolsAndPresentsAndIsTheSameTerminalOnTheNextRun
 
         EXPECT_THAT(bench.Enrol(kDoor, 1), HasSubstr("enrolled 9001 Alma Reyes: finger, card 880001"));
         EXPECT_THAT(bench.Enrol(kDoor, 2), HasSubstr("password 5838"));
-        ASSERT_TRUE(Eventually([&] { return bench.Describe().at(0).ends_with("users: 9001 9002"); }));
+        ASSERT_TRUE(Eventually([&] {
+            return bench.Describe().at(0).ends_with("users: 9001 in timezone 0, 9002 in timezone 0");
+        })) << bench.Describe().at(0);
 
         EXPECT_THAT(bench.Present(kDoor, 1, Factor::Finger), HasSubstr("granted to 9001"));
         EXPECT_THAT(bench.Present(kDoor, 1, Factor::Card), HasSubstr("granted to 9001"));
         EXPECT_THAT(bench.Present(kDoor, 2, Factor::Password), HasSubstr("granted to 9002"));
         EXPECT_THAT(bench.Present(kDoor, 2, Factor::Card), HasSubstr("refused"));
         EXPECT_THAT(bench.Present(kDoor, 3, Factor::Finger), HasSubstr("refused"));
+
+        // A timezone and a user's timezone code from a console can be seen to arrive.
+        CSiteClient console(site);
+        ASSERT_EQ(console->GetTimezone(), kOk);
+        const sdk::CPortiva::Hours hours = console->get_TimeZone(2).value();
+        console->put_TZTimezoneName("Sundays");
+        console->put_TimeZone(2, hours);
+        ASSERT_EQ(console->SetTimezone(), kOk);
+        ASSERT_EQ(console->get_NodeInfo()->SetTimezone2(kDoor), kOk);
+        ASSERT_EQ(console->get_UserInfo()->UpdateUserTimezoneCode(kDoor, "9002", 4, false), kOk);
+        EXPECT_TRUE(Eventually([&] {
+            const std::string line = bench.Describe().at(0);
+            return line.find(": 3 Sundays  users:") != std::string::npos &&
+                   line.ends_with("users: 9001 in timezone 0, 9002 in timezone 4");
+        })) << bench.Describe().at(0);
         firstRun = bench.Describe().at(0);
     }
 

@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include <QApplication>
@@ -107,6 +110,31 @@ TEST(SingleInstance, SecondStartCallsTheFirstToTheFront) {
         EXPECT_TRUE(RunUntil([&] { return shown.size() == 1; }));
     }
     EXPECT_FALSE(CSingleInstance(home, kMonitorNames).IsAlreadyRunning());
+}
+
+TEST(SingleInstance, OneThatGivesWayLeavesItsPlaceToTheWaitingNewcomer) {
+    const CTempHome home;
+    CSingleInstance first(home, kMonitorNames);
+    // Each newcomer runs on a thread of its own, since the first answers through this thread's event loop.
+    const auto startNewcomer = [&](Duration wait, std::atomic<int>& runs) {
+        return std::jthread(
+            [&home, wait, &runs] { runs = !CSingleInstance(home, kMonitorNames, wait).IsAlreadyRunning(); });
+    };
+
+    std::atomic<int> turnedAway = -1;
+    {
+        const std::jthread newcomer = startNewcomer(Duration(300), turnedAway);
+        EXPECT_TRUE(RunUntil([&] { return turnedAway != -1; }));
+    }
+    EXPECT_EQ(turnedAway, 0);
+    EXPECT_FALSE(first.IsAlreadyRunning());
+
+    QObject::connect(&first, &CSingleInstance::ShowRequested, [&] { first.GiveWay(); });
+    std::atomic<int> tookOver = -1;
+    const std::jthread newcomer = startNewcomer(std::chrono::seconds(10), tookOver);
+    EXPECT_TRUE(RunUntil([&] { return tookOver != -1; }));
+    EXPECT_EQ(tookOver, 1);
+    EXPECT_TRUE(first.IsAlreadyRunning());
 }
 
 }  // namespace

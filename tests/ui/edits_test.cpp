@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QToolTip>
 
 #include "testkit/gui/operator.h"
 
@@ -56,6 +57,17 @@ TEST(PasswordEdit, ShowsNothingAndWipesWhatItHeld) {
     edit.undo();
     EXPECT_EQ(edit.text(), "");
     EXPECT_EQ(shared, QString(8, QChar()));
+}
+
+TEST(PasswordEdit, SaysWhatItTakesWhenAKeyIsRefused) {
+    CPasswordEdit edit;
+    edit.show();
+    Type(edit, "12");
+    EXPECT_FALSE(QToolTip::isVisible());
+    Type(edit, "Secret");
+    EXPECT_EQ(edit.text(), "12");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "A password is 4 to 8 digits.");
 }
 
 class CCountingEdit final : public CNumberEdit {

@@ -85,6 +85,14 @@ TEST_F(ReportList, RowsThatComeLaterTakeTheirPlace) {
 
     m_list.Model().Assign({{1}, {3}, {2}});
     EXPECT_EQ(Ids(), "3 2 1");
+
+    // Rows added in the list's order stay where they come, and others are sorted in.
+    QSignalSpy reorders(&m_list.Model(), &QAbstractItemModel::layoutChanged);
+    m_list.Model().Add({{0}, {-1}});
+    EXPECT_EQ(reorders.count(), 0);
+    m_list.Model().Add({{-2}, {5}, {4}});
+    EXPECT_EQ(Ids(), "5 4 3 2 1 0 -1 -2");
+    EXPECT_EQ(reorders.count(), 1);
 }
 
 TEST_F(ReportList, MovedRowsKeepTheirRealIdsBehindAMask) {

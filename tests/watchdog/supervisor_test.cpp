@@ -114,6 +114,20 @@ TEST_F(Supervisor, HoldsTheServerBackWhileTheDatabaseIsAway) {
     EXPECT_THAT(Pass(30s), IsEmpty());
     EXPECT_EQ(probes, 30);
 
+    // The log shows the wait as it begins, and once a minute while it lasts.
+    const auto waits = [this] {
+        const std::string log = LogFile();
+        std::size_t count = 0;
+        for (std::size_t at = log.find("] Waiting for the database"); at != std::string::npos;
+             at = log.find("] Waiting for the database", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(waits(), 1);
+    Pass(31s);
+    EXPECT_EQ(waits(), 2);
+
     hasDatabase = true;
     EXPECT_THAT(Pass(3s), IsEmpty());
     EXPECT_THAT(Pass(1s), ElementsAre("start"));

@@ -32,6 +32,7 @@ CUserInfoView::CUserInfoView(const Context& context)
     : CListView(context, ViewId::Users, Columns(context)), m_loader(context) {}
 
 void CUserInfoView::Clear() {
+    ++m_fill;
     CListView::Clear();
     m_loader.AddToTotalCount(-TotalCount());
     m_search = {};
@@ -48,10 +49,19 @@ ViewOperations CUserInfoView::Operations() {
 
 void CUserInfoView::Load() {
     const CServerSession& session = m_context.session;
-    auto users = m_loader.Start({.privilege = session.IsSuperManager() ? 0 : session.LoginPrivilegeId(),
-                                 .search = static_cast<UserSearch>(m_search.type),
-                                 .keyword = m_search.keyword});
-    Model().Assign(std::move(users).value_or(std::vector<UserRow>()));
+    Model().Clear();
+    // A site may have tens of thousands of users, which come in pieces while the window goes on answering. A later
+    // fill, or the next operator, ends this one.
+    const std::uint64_t fill = ++m_fill;
+    const bool filled = m_loader.StartInPieces({.privilege = session.IsSuperManager() ? 0 : session.LoginPrivilegeId(),
+                                                .search = static_cast<UserSearch>(m_search.type),
+                                                .keyword = m_search.keyword},
+                                               [this, fill](std::vector<UserRow> rows) {
+                                                   if (fill != m_fill) return false;
+                                                   Model().Add(std::move(rows));
+                                                   return true;
+                                               });
+    if (!filled && fill == m_fill) Model().Clear();
 }
 
 std::vector<MenuItem> CUserInfoView::SelectionMenu() {

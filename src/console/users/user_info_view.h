@@ -40,6 +40,7 @@ private:
     void ShowUser(const UserRecord& user);
 
     CUserListLoader m_loader;
+    std::uint64_t m_fill = 0;  ///< Counts the fills of the list, so that a fill knows when a later one has begun.
 };
 
 }  // namespace gk::console

@@ -36,6 +36,11 @@ GK_EXPORT ResultCode GKDB_UseClock(GKDB_HANDLE handle, const CClock* clock);
 /// Whether the profile's data source accepts a connection within about `timeoutSeconds`. Leaves none open.
 GK_EXPORT ResultCode GKDB_ProbeDatabase(std::int32_t timeoutSeconds);
 
+/// Fails with `GKDBSVR_ERR_CONNECTION_LOST` when the file of a file database has been deleted or replaced since the
+/// handle opened it. `thorough` also reads the whole file, which takes a while, and fails the same way when it is
+/// damaged. Other databases pass.
+GK_EXPORT ResultCode GKDB_CheckDatabase(GKDB_HANDLE handle, std::int32_t thorough);
+
 /// Puts a consistent snapshot of the committed state in place of the file `path`, while the database stays in use.
 /// Only a file database can: `GKDBSVR_ERR_INVALID_PARAM` otherwise.
 GK_EXPORT ResultCode GKDB_BackupDatabase(GKDB_HANDLE handle, const char* path, GKDB_ERRORINFO* error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "db/core/fields.h"
@@ -35,6 +36,15 @@ struct RowLayout {
     Fields fields;
 };
 
+/// How the rows of a list are sorted when a page may begin after the last row of the page before it: by a column and
+/// then by a key that is unique in the source and never null, both in one direction.
+struct Keyset {
+    std::string column;  ///< May be the key itself.
+    bool nullable = true;
+    std::string key;  ///< A number, which the rows hold among their fields.
+    bool descending = false;
+};
+
 /// A checked query. It is all that an open list is: the database keeps no cursor, and each fetch selects its own rows.
 ///
 /// A plan is built from parts that are already worked out: whatever may refuse the query comes first, and the braces
@@ -47,6 +57,7 @@ struct ListPlan {
     std::string source;
     Sql condition;
     std::string order;
+    std::optional<Keyset> keyset;  ///< Without it a page is found by counting the rows before it.
 };
 
 }  // namespace gk::db

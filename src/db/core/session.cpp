@@ -1,10 +1,29 @@
 #include "db/core/session.h"
 
+#include <array>
+#include <string_view>
 #include <utility>
+
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include "db/core/handle.h"
 
 namespace gk::db {
+namespace {
+
+constexpr std::array<std::string_view, 2> kJournalSuffixes = {"-wal", "-shm"};
+
+CFailure FileLost(const std::string& path) {
+    return CFailure(GKDBSVR_ERR_CONNECTION_LOST,
+                    fmt::format("The database file {} has been deleted or replaced while it was open", path));
+}
+
+CFailure FileDamaged(const std::string& path, std::string_view reason) {
+    return CFailure(GKDBSVR_ERR_CONNECTION_LOST, fmt::format("The database file {} is damaged: {}", path, reason));
+}
+
+}  // namespace
 
 CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource source, bool isMain)
     : m_installation(std::move(installation)),
@@ -12,6 +31,12 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
       m_isMain(isMain),
       m_gate(m_installation->GateOf(m_source)) {
     Connect();
+    if (!m_source.IsFile()) return;
+    m_file = IdentityOf(m_source.name);
+    // The first read has opened them.
+    for (std::size_t index = 0; index < m_journals.size(); ++index) {
+        m_journals[index] = IdentityOf(m_source.name + std::string(kJournalSuffixes[index]));
+    }
 }
 
 void CSession::Read(const Work& work) {
@@ -58,6 +83,36 @@ void CSession::Close() {
     if (m_writer != std::thread::id()) ForgetTransaction();
 }
 
+/// Only by its name: closing a descriptor of the file, even one of its own, would drop the locks that SQLite holds.
+void CSession::CheckFile() const {
+    if (!m_file) return;
+    if (IdentityOf(m_source.name) != m_file) {
+        RemoveJournals();
+        throw FileLost(m_source.name);
+    }
+}
+
+/// The journals beside the path are those of the file that has gone. SQLite would take them for the journals of
+/// whatever file stands there next, and so damage a restored copy; it leaves them behind for a file that has moved.
+void CSession::RemoveJournals() const {
+    for (std::size_t index = 0; index < m_journals.size(); ++index) {
+        const std::string path = m_source.name + std::string(kJournalSuffixes[index]);
+        if (m_journals[index] && IdentityOf(path) == m_journals[index]) unlink(path.c_str());
+    }
+}
+
+void CSession::CheckIntegrity() {
+    CheckFile();
+    if (!m_source.IsFile()) return;
+    Read([&] {
+        // The quick check reads every page, but compares no index with its table.
+        CStatement rows = Connection().Query({"PRAGMA quick_check(1)"});
+        std::string verdict;
+        if (rows.Next()) verdict = rows.ReadText();
+        if (verdict != "ok") throw FileDamaged(m_source.name, verdict);
+    });
+}
+
 CConnection& CSession::Connection() {
     if (m_connection) return *m_connection;
     try {
@@ -84,10 +139,25 @@ void CSession::RemoveList(GKDB_LISTHANDLE list) {
 }
 
 void CSession::Connect() {
+    // A file that is not the one first opened is somebody's restore, which a server must take up only from its start.
+    // Even opening it would have SQLite take the old journals for its own.
+    CheckFile();
     CConnection& connection = m_connection.emplace(m_source);
-    if (m_isMain) m_installation->Refresh(connection);
-    if (m_source.name == m_installation->GetProfile().main.name) m_installation->CheckKey(connection);
+    try {
+        if (m_isMain) m_installation->Refresh(connection);
+        if (m_source.name == m_installation->GetProfile().main.name) m_installation->CheckKey(connection);
+    } catch (const CDriverFailure& failure) {
+        NameDamagedFile(failure);
+        throw;
+    }
     connection.RollBack();
+}
+
+/// SQLite does not say which file it found damaged, and the server has several.
+void CSession::NameDamagedFile(const CDriverFailure& failure) const {
+    if (m_source.IsFile() && failure.Code() == GKDBSVR_ERR_CONNECTION_LOST) {
+        throw FileDamaged(m_source.name, failure.Details().message);
+    }
 }
 
 void CSession::Run(const Work& work) {
@@ -99,6 +169,7 @@ void CSession::Run(const Work& work) {
         const bool linkLost = failure.Code() == GKDBSVR_ERR_CONNECTION_LOST;
         if (linkLost || failure.Code() == GKDBSVR_ERR_SQL_SERIALIZE_FAILURE) m_writesLost = HasPendingWrites();
         if (linkLost) m_connection.reset();
+        NameDamagedFile(failure);
         throw;
     }
 }
@@ -111,6 +182,7 @@ void CSession::Commit() {
     try {
         if (m_writesLost) throw CFailure(GKDBSVR_ERR_SQLENDTRAN, "The database has dropped a part of the transaction");
         if (m_connection) m_connection->Commit();
+        CheckFile();  // Afterwards, so that what is acknowledged was in the file that the path names.
     } catch (const CFailure&) {
         // Only a new connection is sure to hold nothing of the transaction.
         m_connection.reset();

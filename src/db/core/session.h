@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "db/api/types.h"
 #include "db/core/installation.h"
 #include "db/core/list_plan.h"
+#include "db/core/resume_points.h"
 #include "platform/clock.h"
 
 namespace gk::db {
@@ -31,6 +33,13 @@ public:
     void EndTransaction(bool commit);
     void Close();
 
+    /// Fails with `GKDBSVR_ERR_CONNECTION_LOST` once the file of a file database has been deleted or replaced:
+    /// whatever was written to it afterwards would be lost. Any thread, without a lock.
+    void CheckFile() const;
+
+    /// Fails with `GKDBSVR_ERR_CONNECTION_LOST` when SQLite finds the file damaged.
+    void CheckIntegrity();
+
     CInstallation& Installation() const { return *m_installation; }
     const DataSource& Source() const { return m_source; }
 
@@ -45,9 +54,12 @@ public:
     GKDB_LISTHANDLE AddList(ListPlan plan);
     const ListPlan& FindList(GKDB_LISTHANDLE list) const;
     void RemoveList(GKDB_LISTHANDLE list);
+    CResumePoints& ResumePoints() { return m_resumePoints; }
 
 private:
     void Connect();
+    void NameDamagedFile(const CDriverFailure& failure) const;
+    void RemoveJournals() const;
     void Run(const Work& work);
     bool HasPendingWrites() const;
     void Commit();
@@ -58,6 +70,9 @@ private:
     const std::shared_ptr<CInstallation> m_installation;
     const DataSource m_source;
     const bool m_isMain;
+    // Of a file database, as it was opened first. Set by the constructor alone, so any thread may read them.
+    std::optional<FileIdentity> m_file;
+    std::array<std::optional<FileIdentity>, 2> m_journals;
     CWriterGate& m_gate;
 
     std::mutex m_mutex;
@@ -68,6 +83,7 @@ private:
     SchemaChanges m_changesAtCommit;
     const CClock* m_clock = &SystemClock();
     std::map<GKDB_LISTHANDLE, ListPlan> m_lists;
+    CResumePoints m_resumePoints;
 };
 
 }  // namespace gk::db

@@ -106,6 +106,13 @@ ResultCode GKDB_ProbeDatabase(std::int32_t timeoutSeconds) {
     });
 }
 
+ResultCode GKDB_CheckDatabase(GKDB_HANDLE handle, std::int32_t thorough) {
+    return Guard([&] {
+        const std::shared_ptr<CSession> session = CGKDBSvrApp::Instance().Find(handle);
+        thorough ? session->CheckIntegrity() : session->CheckFile();
+    });
+}
+
 ResultCode GKDB_BackupDatabase(GKDB_HANDLE handle, const char* path, GKDB_ERRORINFO* error) {
     return WithoutLocks(handle, error, [&](const CSession& session) {
         Require(!TextOrEmpty(path).empty() && session.Source().IsFile() &&

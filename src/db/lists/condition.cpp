@@ -1,6 +1,8 @@
 #include "db/lists/condition.h"
 
 #include <charconv>
+#include <optional>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -32,6 +34,48 @@ Sql BeginsWith(const Dialect& dialect, std::string_view keyword) {
     return {fmt::format("{} ? ESCAPE '{}'", dialect.like, kEscape), {pattern + '%'}};
 }
 
+/// The texts from `low` on and, when there is a `high`, before it hold every user id that begins with the keyword, in
+/// the order in which the user id column compares: by character code once ASCII letters are made small. Only the
+/// keyword's ASCII beginning counts, as databases fold other letters by rules of their own; a shorter keyword only
+/// widens the range, which the begins-with match then narrows.
+struct PrefixRange {
+    std::string low;
+    std::optional<std::string> high;
+};
+
+PrefixRange PrefixRangeOf(std::string_view keyword) {
+    constexpr char kLastAscii = 0x7F;
+    std::string low;
+    for (const char character : keyword) {
+        if (static_cast<unsigned char>(character) > static_cast<unsigned char>(kLastAscii)) break;
+        low += (character >= 'A' && character <= 'Z') ? static_cast<char>(character - 'A' + 'a') : character;
+    }
+    // Every text that begins with `low` lies below the same text with its last character raised. A character that
+    // cannot be raised within ASCII is left out, which makes the prefix shorter.
+    std::string high = low;
+    while (!high.empty() && high.back() == kLastAscii) {
+        high.pop_back();
+    }
+    if (high.empty()) return {std::move(low), std::nullopt};
+    ++high.back();
+    return {std::move(low), std::move(high)};
+}
+
+/// The begins-with match of a user id column, bounded by the range of such ids so that the column's index finds them.
+Sql BoundedBeginsWith(const Dialect& dialect, std::string_view column, std::string_view keyword) {
+    Sql match = Sql{std::string(column) + ' '}.Append(BeginsWith(dialect, keyword));
+    if (!dialect.comparesUserIdsByCode) return match;
+    PrefixRange range = PrefixRangeOf(keyword);
+    if (range.low.empty()) return match;
+    const auto bound = [&](std::string_view comparison, std::string value) {
+        return dialect.Selective(
+            {fmt::format("{} {} {}", column, comparison, dialect.userIdParameter), {std::move(value)}});
+    };
+    match.And(bound(">=", std::move(range.low)));
+    if (range.high) match.And(bound("<", std::move(*range.high)));
+    return match;
+}
+
 Value ValueOf(std::string_view mark, const SearchTerms& terms) {
     if (mark == "number") return ParseNumber(terms.keyword);
     if (mark == "user") return PadUserId(terms.keyword);
@@ -48,7 +92,12 @@ Value ValueOf(std::string_view mark, const SearchTerms& terms) {
 
 Sql Expand(const CStore& store, std::string_view mark, const SearchTerms& terms) {
     constexpr const char* kScopeUsers = "(SELECT S.userid FROM HVGK_PRIVUSER S WHERE S.privid = ?)";
+    constexpr std::string_view kBoundedBegins = " begins";
     if (mark == "begins") return BeginsWith(store.Connection().GetDialect(), terms.keyword);
+    if (mark.ends_with(kBoundedBegins)) {
+        mark.remove_suffix(kBoundedBegins.size());
+        return BoundedBeginsWith(store.Connection().GetDialect(), mark, terms.keyword);
+    }
     if (mark == "users") return {kScopeUsers, {terms.privid}};
     if (mark == "users of number") return {kScopeUsers, {ParseNumber(terms.keyword)}};
     if (mark == "nodes") return {"(SELECT S.nodeid FROM HVGK_PRIVTERMINAL S WHERE S.privid = ?)", {terms.privid}};

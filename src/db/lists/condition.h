@@ -18,6 +18,8 @@ struct SearchTerms {
 /// Turns a condition of a search table into SQL. These marks in it stand for values, which are all bound:
 ///
 ///     {begins}           the operator and pattern that match texts which begin with the keyword, in any case
+///     {COLUMN begins}    the same for a user id column, bounded by the range of such ids as well, so that the
+///                        column's index finds them
 ///     {number}           the keyword as a number
 ///     {user}             the keyword as a stored user id
 ///     {server}           the server id as a number

@@ -50,4 +50,8 @@ const auto& Choose(const Table& table, auto number) {
 /// overlap nor leave a row out. Refuses an unknown order.
 std::string OrderBy(std::string_view column, SortOrder order, std::string_view key);
 
+/// The same, with a single key column that is unique in the list's source and never null, and which the rows hold as a
+/// number. A page then begins after the last row of the page before it, when that was fetched last.
+void SortInPages(ListPlan& plan, std::string_view column, bool nullable, SortOrder order, std::string_view key);
+
 }  // namespace gk::db

@@ -24,7 +24,7 @@ constexpr std::string_view kWithTerminalENT =
 
 // Each of these is in the order of its enum.
 constexpr std::string_view kSearches[] = {"",
-                                          "L.userid {begins}",
+                                          "{L.userid begins}",
                                           "L.nodeid = {number}",
                                           "department {begins}",
                                           "username {begins}",
@@ -38,9 +38,16 @@ constexpr const char* kResultFilters[] = {"", "L.authresult IN (0, 256, 8)", "L.
 constexpr const char* kResultFiltersENT[] = {"", "L.authresult = 0", "L.authresult <> 0"};
 constexpr const char* kCheckedFilters[] = {"", "L.Checked = 1", "L.Checked = 0"};
 constexpr std::string_view kDateColumns[] = {"L.logtime", "L.slogtime"};
-constexpr std::string_view kSortColumns[] = {"L.logindex", "L.logtime",  "L.userid",     "username",
-                                             "L.nodeid",   "L.authtype", "L.authresult", "L.functionno",
-                                             "department", "L.slogtime", "L.Checked",    "nodename"};
+
+struct SortColumn {
+    std::string_view column;
+    bool nullable = true;
+};
+
+constexpr std::string_view kKey = "L.logindex";
+constexpr SortColumn kSortColumns[] = {{kKey, false},       {"L.logtime", false}, {"L.userid"},     {"username"},
+                                       {"L.nodeid", false}, {"L.authtype"},       {"L.authresult"}, {"L.functionno"},
+                                       {"department"},      {"L.slogtime"},       {"L.Checked"},    {"nodename"}};
 
 struct EventList {
     std::string_view source;
@@ -126,14 +133,20 @@ ListPlan Plan(const CStore& store, const EventFamily& family, const GKDB_LOGINLO
     constexpr GKDB_LOGINLOGQUERY kNewestFirst = {.sortkey = LoginLogSortKey::Time, .sortorder = SortOrder::Descending};
     const GKDB_LOGINLOGQUERY& chosen = query ? *query : kNewestFirst;
     const EventList& type = Choose(family.types, chosen.listtype);
+    const SortColumn& sort = Choose(kSortColumns, chosen.sortkey);
     Sql condition = query ? ConditionOf(store, family, *query) : Sql();
-    std::string order = OrderBy(Choose(kSortColumns, chosen.sortkey), chosen.sortorder, "L.logindex");
-    return {.kind = family.kind,
-            .listType = static_cast<std::int32_t>(chosen.listtype),
-            .row = type.row,
-            .source = std::string(type.source),
-            .condition = std::move(condition),
-            .order = std::move(order)};
+    ListPlan plan = {.kind = family.kind,
+                     .listType = static_cast<std::int32_t>(chosen.listtype),
+                     .row = type.row,
+                     .source = std::string(type.source),
+                     .condition = std::move(condition)};
+    // The view of the scopes holds an event once for each scope of its user, so its rows have no key.
+    if (type.source == kScopeView) {
+        plan.order = OrderBy(sort.column, chosen.sortorder, kKey);
+    } else {
+        SortInPages(plan, sort.column, sort.nullable, chosen.sortorder, kKey);
+    }
+    return plan;
 }
 
 }  // namespace

@@ -6,8 +6,14 @@ namespace {
 constexpr auto kLastCategory = static_cast<std::uint32_t>(SystemCategory::System);
 constexpr std::uint32_t kLastCategoryENT = 5;
 
-constexpr std::string_view kSortColumns[] = {"logindex", "logtime",  "userid",    "username",
-                                             "source",   "category", "logaction", "result"};
+struct SortColumn {
+    std::string_view column;
+    bool nullable = true;
+};
+
+constexpr std::string_view kKey = "logindex";
+constexpr SortColumn kSortColumns[] = {{kKey, false}, {"logtime", false}, {"userid"},    {"username"},
+                                       {"source"},    {"category"},       {"logaction"}, {"result"}};
 constexpr const char* kResultFilters[] = {"", "result = 0", "result <> 0"};
 
 template <class Row>
@@ -22,11 +28,12 @@ RowLayout RowOf(const Fields& more = {}) {
 ListPlan Plan(ListKind kind, RowLayout row, const GKDB_SYSLOGQUERY* query, std::uint32_t lastCategory) {
     ListPlan plan = {.kind = kind, .row = std::move(row), .source = "HVGK_SYSTEMLOG_QUERY"};
     if (!query) {
-        plan.order = OrderBy("logtime", SortOrder::Descending, "logindex");
+        SortInPages(plan, "logtime", false, SortOrder::Descending, kKey);
         return plan;
     }
     Require(query->listtype == 0 && static_cast<std::uint32_t>(query->searchcategory) <= lastCategory);
-    plan.order = OrderBy(Choose(kSortColumns, query->sortkey), query->sortorder, "logindex");
+    const SortColumn& sort = Choose(kSortColumns, query->sortkey);
+    SortInPages(plan, sort.column, sort.nullable, query->sortorder, kKey);
     plan.condition = Between("logtime", query->fromdate, query->todate)
                          .And(Matching(IdOrAny("category", static_cast<std::int32_t>(query->searchcategory))))
                          .And({Choose(kResultFilters, query->searchresult)});

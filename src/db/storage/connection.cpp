@@ -1,12 +1,16 @@
 #include "db/storage/connection.h"
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gk::db {
 namespace {
@@ -46,7 +50,27 @@ CFailure ConnectFailure(const DataSource& source, std::string_view reason) {
     return CFailure(GKDBSVR_ERR_SQLCONNECT, fmt::format("Cannot open the database {}: {}", source.name, reason));
 }
 
+/// The first of the files that a connection writes, or the folder in which it creates them, that this process may
+/// not write. SQLite gives its journals the mode of the database, so one that was opened read-only leaves read-only
+/// journals behind.
+std::optional<std::string> FirstUnwritable(const std::string& database) {
+    const std::filesystem::path folder = std::filesystem::absolute(database).parent_path();
+    for (const std::string& path : {database, database + "-wal", database + "-shm", folder.string()}) {
+        const bool exists = access(path.c_str(), F_OK) == 0;
+        if ((exists || path == folder.string()) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+            return fmt::format("{} cannot be written: {}", path, std::generic_category().message(errno));
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{.device = status.st_dev, .inode = status.st_ino};
+}
 
 CConnection::CConnection(const DataSource& source, const ConnectionOptions& options)
     : m_environment(NewEnvironment()), m_connection(SQL_HANDLE_DBC, m_environment.Get(), GKDBSVR_ERR_SQLALLOCCONNECT) {
@@ -70,6 +94,7 @@ void CConnection::Connect(const DataSource& source) {
         if (!std::filesystem::exists(source.name, error) && !error) {
             throw ConnectFailure(source, "the file does not exist");
         }
+        if (const auto unwritable = FirstUnwritable(source.name)) throw ConnectFailure(source, *unwritable);
         const std::string text = fmt::format("Driver=SQLite3;Database={};{}", source.name, kFileOptions);
         outcome = SQLDriverConnect(m_connection.Get(), nullptr, AsOdbcText(text), SQL_NTS, nullptr, 0, nullptr,
                                    SQL_DRIVER_NOPROMPT);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,17 @@ struct DataSource {
     bool IsFile() const { return name.find('/') != std::string::npos; }
 };
 
+/// Which file a path stands for: the same pair is the same file, wherever it has been moved to.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// Nothing when there is no file at the path.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
 struct ConnectionOptions {
     std::chrono::seconds loginTimeout{15};
     bool autoCommit = false;
@@ -26,7 +38,8 @@ struct ConnectionOptions {
 /// are thrown as `CFailure`.
 class CConnection {
 public:
-    /// Never creates a missing database.
+    /// Never creates a missing database, and opens a file only when it and the files beside it can be written: a
+    /// connection that could not write would leave them, not writable either, for the next one to fail on.
     explicit CConnection(const DataSource& source, const ConnectionOptions& options = {});
     CConnection(const CConnection&) = delete;
     CConnection& operator=(const CConnection&) = delete;

@@ -14,6 +14,9 @@ constexpr StateTranslation kSqliteStates[] = {
     {"HY000", "syntax error", kSyntaxState},
     {"HY000", "already exists", kAlreadyExistsState},
     {"HY000", "duplicate column name", kAlreadyExistsState},
+    // A file that has rotted serves nothing more safely than a database that has gone away.
+    {"HY000", "database disk image is malformed", kLinkLostState},
+    {"HY000", "file is not a database", kLinkLostState},
 };
 
 constexpr StateTranslation kPostgresStates[] = {
@@ -39,6 +42,8 @@ constexpr Dialect kDialects[] = {
      .ignoreCase = "COLLATE NOCASE",
      .writeLock = "PRAGMA incremental_vacuum(1)",  // It needs no table, and has nothing to do without auto-vacuum.
      .like = "LIKE",
+     .comparesUserIdsByCode = true,
+     .selective = "likelihood({0}, 0.001)",
      .window = "LIMIT {1} OFFSET {0}",
      .states = kSqliteStates},
     {.name = "PostgreSQL",
@@ -49,6 +54,9 @@ constexpr Dialect kDialects[] = {
      .binaryType = "BYTEA",
      .preparation = "CREATE EXTENSION IF NOT EXISTS citext",
      .like = "ILIKE",
+     .comparesUserIdsByCode = true,  // In a database without a locale, as the test kit's.
+     .userIdParameter = "CAST(? AS CITEXT)",
+     .sortsNullsFirst = false,
      .window = "LIMIT {1} OFFSET {0}",
      .states = kPostgresStates},
     {.name = "Microsoft SQL Server",
@@ -68,6 +76,11 @@ std::string Dialect::Define(std::string_view definition) const {
     return fmt::format(fmt::runtime(definition), fmt::arg("serial", serialKeyType), fmt::arg("userid", userIdType),
                        fmt::arg("time", timeType), fmt::arg("longtext", longTextType), fmt::arg("binary", binaryType),
                        fmt::arg("nocase", ignoreCase));
+}
+
+Sql Dialect::Selective(Sql condition) const {
+    condition.text = fmt::format(fmt::runtime(selective), condition.text);
+    return condition;
 }
 
 std::string Dialect::Window(std::int32_t skip, std::int32_t take) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "db/storage/failure.h"
+#include "db/storage/sql.h"
 
 namespace gk::db {
 
@@ -38,13 +39,26 @@ struct Dialect {
     /// lock and changes nothing.
     std::string_view writeLock;
 
-    std::string_view like;    ///< The operator that ignores case.
+    std::string_view like;  ///< The operator that ignores case.
+
+    /// Whether a user id column compares texts by their characters' codes once ASCII letters are made small, so that a
+    /// range of texts bounds the ids that begin with a keyword. SQL Server compares by the rules of its collation, and
+    /// turns a begins-with match into such a range of its index by itself.
+    bool comparesUserIdsByCode = false;
+    std::string_view userIdParameter = "?";  ///< A parameter that compares with a user id column by its rules.
+    bool sortsNullsFirst = true;             ///< In ascending order.
+
+    /// Tells the planner of an engine that keeps no statistics that the condition {0} holds for few rows, so that it
+    /// chooses an index on its column over one on another.
+    std::string_view selective = "{0}";
+
     std::string_view window;  ///< Follows ORDER BY. {0} is the number of rows to skip, {1} the number to take.
     std::span<const StateTranslation> states;
 
     /// Fills {serial}, {userid}, {time}, {longtext}, {binary} and {nocase} into a definition.
     std::string Define(std::string_view definition) const;
     std::string Window(std::int32_t skip, std::int32_t take) const;
+    Sql Selective(Sql condition) const;
     void Translate(Diagnostics& diagnostics) const;
 };
 

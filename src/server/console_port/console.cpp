@@ -131,6 +131,23 @@ bool CConsole::IsOperator(std::string_view userId) const {
     return IsVerified() && EqualsIgnoringCase(m_session->userid, userId);
 }
 
+void CConsole::AwaitReply(std::int32_t replyId, std::uint32_t tag) {
+    const std::lock_guard lock(m_awaitedMutex);
+    m_awaited.emplace(replyId, tag);
+}
+
+bool CConsole::TakeAwaitedReply() {
+    const std::lock_guard lock(m_awaitedMutex);
+    return m_awaited.has_value() && (m_awaited.reset(), true);
+}
+
+void CConsole::AnswerAwaitedReply(ResultCode result) {
+    const std::lock_guard lock(m_awaitedMutex);
+    if (!m_awaited) return;
+    Send(msg::CNetMessage(static_cast<std::uint32_t>(m_awaited->first)).AddNumber(result).AddNumber(m_awaited->second));
+    m_awaited.reset();
+}
+
 void CConsole::Send(const msg::CNetMessage& message) const {
     m_target.server->SendMessageToUser(m_id, message);
 }

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "msg/net_server.h"
 #include "protocol/access_rights.h"
@@ -74,6 +76,14 @@ public:
     /// A request has come.
     void NoteRequest();
 
+    /// The reply that the console waits for while its thread carries a request out. Another thread may give it in
+    /// place of that thread, which then sends none: whichever takes it first sends it.
+    void AwaitReply(std::int32_t replyId, std::uint32_t tag);
+    bool TakeAwaitedReply();
+
+    /// Any thread: answers the awaited reply, if there is one, with the result alone.
+    void AnswerAwaitedReply(ResultCode result);
+
     /// Whether the connection has stayed too long without a request or a log-in. Any thread may ask.
     bool HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) const;
 
@@ -141,6 +151,8 @@ private:
     const TimePoint m_connectedAt;
     std::atomic<Standing> m_standing = Standing::Silent;
     CDatabase m_database;
+    std::mutex m_awaitedMutex;
+    std::optional<std::pair<std::int32_t, std::uint32_t>> m_awaited;  // Id and tag; guarded by `m_awaitedMutex`.
     std::optional<PvSession> m_session;
     FirstRun m_firstRun = FirstRun::No;
     int m_bulkDeletions = 0;

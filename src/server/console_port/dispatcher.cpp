@@ -70,6 +70,7 @@ ResultCode Follow(const Route& route, Request& request) {
 }
 
 void Reply(const ConsoleRequest& known, const Request& request, ResultCode result) {
+    if (!request.console.TakeAwaitedReply()) return;  // A server that ends for its database has answered already.
     msg::CNetMessage reply(known.ReplyId());
     reply.AddNumber(result);
     for (const msg::CNetMessageData& element : request.payload.Elements()) {
@@ -89,6 +90,8 @@ void Log(const LogRule& rule, const Request& request, ResultCode result) {
 void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
     const ConsoleRequest* known = FindConsoleRequest(static_cast<std::int32_t>(message.GetId()));
     if (!known) return;
+    console.AwaitReply(known->ReplyId(), message.Tag());
+    const std::unique_ptr<CConsole, decltype([](CConsole* done) { done->TakeAwaitedReply(); })> awaiting(&console);
 
     Request request{.services = m_services,
                     .firmware = m_firmware,

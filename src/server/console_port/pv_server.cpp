@@ -102,6 +102,13 @@ void CPvServer::OnDisconnect(msg::ConnectionId id, msg::NetDisconnectReason /*re
     if (const std::unique_ptr<CConsole> console = RemoveSession(id)) m_dispatcher.Forget(*console);
 }
 
+void CPvServer::AnswerWaitingConsoles(ResultCode result) {
+    const std::lock_guard lock(m_mutex);
+    for (const auto& [id, console] : m_consoles) {
+        console->AnswerAwaitedReply(result);
+    }
+}
+
 CConsole& CPvServer::ConsoleOf(ConsoleId id) {
     const std::lock_guard lock(m_mutex);
     return *m_consoles.at(id);

@@ -28,6 +28,7 @@ public:
 
     void PushEvent(LiveEventKind kind, const LiveEventRecord& event) override;
     void PingConsoles() override { PingAllUsers(); }
+    void AnswerWaitingConsoles(ResultCode result) override;
 
 private:
     bool OnIsConnectionAccepted(const std::string& peerAddress) override;

@@ -19,8 +19,12 @@ public:
     /// Writes the notice to standard error and hands it to the windows, if there are any.
     virtual void Report(Notice notice, std::string_view detail = {}) = 0;
 
+    /// Aborts, after saying why to standard error and to the watchdog's log. The database module's last error text is
+    /// the reason. Only the first call of a run says it, since every thread that uses the database soon finds it lost.
+    virtual void AbortForLostDatabase() = 0;
+
     void AbortIfDatabaseLost(ResultCode result) {
-        if (result == GKDBSVR_ERR_CONNECTION_LOST) Abort();
+        if (result == GKDBSVR_ERR_CONNECTION_LOST) AbortForLostDatabase();
     }
 
 protected:

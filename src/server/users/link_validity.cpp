@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "server/users/user_change.h"
+
 namespace gk::server {
 
 bool CLinkValidity::SyncPendingNodeUsers(const std::stop_token& stop) {
@@ -52,29 +54,24 @@ void CLinkValidity::DeleteExpiredNodeUsers(const std::stop_token& stop) {
 // A pass can take long, so both of these look at the user afresh once nobody else can change him.
 
 bool CLinkValidity::Activate(const std::string& userId, NodeId node) {
-    std::optional<UserCacheEntry> user;
-    QueuedRows rows;
-    {
-        auto editor = m_users.Edit();
-        user = m_users.Find(userId);
-        std::optional<TerminalLink> link = user ? user->links.Find(node) : std::nullopt;
-        if (!link || !link->reserved || !user->IsValidAt(m_clock.LocalNow())) return true;
+    CUserChange change(m_distribution, m_users, {m_database});
+    std::optional<UserCacheEntry> user = m_users.Find(userId);
+    std::optional<TerminalLink> link = user ? user->links.Find(node) : std::nullopt;
+    if (!link || !link->reserved || !user->IsValidAt(m_clock.LocalNow())) return true;
 
-        link->reserved = false;
-        CTransaction transaction(m_database);
-        ResultCode result =
+    link->reserved = false;
+    const ResultCode result = change.Write([&] {
+        const ResultCode written =
             db::GKDB_UpdateNodeUser3(m_database.Handle(), node, userId.c_str(), link->master, link->reserved,
                                      link->saved, link->timezoneCode, nullptr, db::kLeaveOpen);
-        if (result == kOk && link->IsStored()) {
-            const NodeId nodes[] = {node};
-            result = CUserDistribution::QueueWithChange(m_database, nodes, user->record.userid.String(), rows);
-        }
-        if (transaction.Finish(result) != kOk) return false;
-        editor.SetLink(userId, node, link);
-        user->links.Set(node, link);
-    }
+        const NodeId nodes[] = {node};
+        return written == kOk && link->IsStored() ? change.Queue(nodes, user->record.userid.String()) : written;
+    });
+    if (result != kOk) return false;
+    change.Cache().SetLink(userId, node, link);
+    user->links.Set(node, link);
 
-    const ChangeContext context{.database = m_database, .rows = &rows};
+    const ChangeContext context = change.Deliveries();
     if (user->IsStoredOn(node)) {
         m_distribution.Store(context, node, *user);
     } else {
@@ -84,25 +81,22 @@ bool CLinkValidity::Activate(const std::string& userId, NodeId node) {
 }
 
 void CLinkValidity::Expire(const std::string& userId, NodeId node) {
-    std::optional<TerminalLink> link;
-    QueuedRows rows;
-    {
-        auto editor = m_users.Edit();
-        const auto user = m_users.Find(userId);
-        if (user && user->HasExpired(m_clock.LocalNow())) link = user->links.Find(node);
-        if (!link || link->reserved) return;
+    CUserChange change(m_distribution, m_users, {m_database});
+    const auto user = m_users.Find(userId);
+    const std::optional<TerminalLink> link =
+        user && user->HasExpired(m_clock.LocalNow()) ? user->links.Find(node) : std::nullopt;
+    if (!link || link->reserved) return;
 
-        CTransaction transaction(m_database);
-        ResultCode result = db::GKDB_DeleteNodeUser(m_database.Handle(), node, userId.c_str(), nullptr, db::kLeaveOpen);
-        if (result == kOk && link->saved) {
-            const NodeId nodes[] = {node};
-            result = CUserDistribution::QueueWithChange(m_database, nodes, user->record.userid.String(), rows);
-        }
-        if (transaction.Finish(result) != kOk) return;
-        editor.SetLink(userId, node, std::nullopt);
-    }
+    const ResultCode result = change.Write([&] {
+        const ResultCode written =
+            db::GKDB_DeleteNodeUser(m_database.Handle(), node, userId.c_str(), nullptr, db::kLeaveOpen);
+        const NodeId nodes[] = {node};
+        return written == kOk && link->saved ? change.Queue(nodes, user->record.userid.String()) : written;
+    });
+    if (result != kOk) return;
+    change.Cache().SetLink(userId, node, std::nullopt);
 
-    const ChangeContext context{.database = m_database, .rows = &rows};
+    const ChangeContext context = change.Deliveries();
     if (link->saved) {
         m_distribution.Remove(context, node, userId);
     } else {

@@ -1,21 +1,26 @@
-#include <algorithm>
-#include <string>
-#include <vector>
+#include "server/users/pending_rows.h"
 
+#include <algorithm>
+#include <bitset>
+
+#include "platform/text.h"
 #include "protocol/node_flags.h"
 #include "protocol/node_lists.h"
-#include "server/users/user_distribution.h"
-
-// The synchronisation rows: how they are written, worked off and shown in the terminals' flags.
 
 namespace gk::server {
 namespace {
 
-/// Lets a terminal that has just logged in have its answer first.
-constexpr Duration kDeliveryDelay = std::chrono::seconds(1);
+using Nodes = std::bitset<kMaxNodeId + 1>;
 
 constexpr Duration kFirstRetryDelay = std::chrono::seconds(1);
 constexpr Duration kLongestRetryDelay = std::chrono::minutes(1);
+
+/// How long a batch gathers the rows that deliveries settle after its first, so that a change that many terminals
+/// take costs a few commits and not one for each of them.
+constexpr Duration kGathering = std::chrono::milliseconds(20);
+
+/// How long a batch that the database refused waits before it tries again.
+constexpr Duration kBatchRetryDelay = std::chrono::seconds(1);
 
 /// False when another try may help. A row that the database can never take, such as one of a bad id, is given up. A
 /// pending row keeps its time, which places it among the terminal's other rows.
@@ -26,8 +31,95 @@ bool TryToQueue(CDatabase& database, NodeId node, const std::string& userId) {
     return result == kOk || result == GKDBSVR_ERR_INVALID_PARAM;
 }
 
-/// The users whose rows are pending on the terminal, the oldest change first.
-std::vector<std::string> PendingUsers(CDatabase& database, NodeId node, ResultCode& result) {
+/// The terminals on which the user has a row.
+ResultCode ReadQueued(CDatabase& database, const std::string& userId, Nodes& queued) {
+    GKDB_NODEQUERY query{.listtype = NodeListType::SyncQueue, .searchtype = NodeSearch::User};
+    query.keyword = userId;
+    std::vector<NodeSyncRow> rows(kMaxNodeId);
+    std::int32_t fetched = 0;
+    const ResultCode result =
+        db::GKDB_GetNodeListEx(database.Handle(), &query, 0, kMaxNodeId, rows.data(), &fetched, nullptr);
+    if (result == GKDBSVR_ERR_NODATA_QUERIED) return kOk;
+    if (result != kOk) return result;
+    for (std::int32_t row = 0; row < std::clamp(fetched, 0, kMaxNodeId); ++row) {
+        // A row that the search shows under another id is taken for none, and so written anew.
+        const NodeSyncRow& each = rows[static_cast<std::size_t>(row)];
+        if (IsValidNodeId(each.nodeid) && EqualsIgnoringCase(each.userid.String(), userId)) queued.set(each.nodeid);
+    }
+    return kOk;
+}
+
+bool IsInQueue(CDatabase& database, NodeId node, const std::string& userId) {
+    return db::GKDB_CheckNodeSync(database.Handle(), node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen) !=
+           GKDBSVR_ERR_NODATA_QUERIED;
+}
+
+}  // namespace
+
+CPendingRows::CPendingRows(CTerminalRegistry& terminals, CTerminalJobs& jobs, CDatabase& database)
+    : m_terminals(terminals),
+      m_jobs(jobs),
+      m_database(database),
+      m_remover([this](const std::stop_token& stop) { RemoveInBatches(stop); }) {}
+
+CPendingRows::~CPendingRows() {
+    m_remover.request_stop();
+    m_remover.join();
+}
+
+ResultCode CPendingRows::QueueWithChange(CDatabase& database, std::span<const NodeId> nodes, const std::string& userId,
+                                         QueuedRows& rows) {
+    const db::GKDB_HANDLE handle = database.Handle();
+    // One look at all of the user's rows costs less than one for each terminal.
+    Nodes queued;
+    if (nodes.size() > 1) {
+        if (const ResultCode result = ReadQueued(database, userId, queued); result != kOk) return result;
+    }
+    for (const NodeId node : nodes) {
+        // A settled row that no batch has deleted yet says nothing about the terminal's copy, but it must stay.
+        const bool settled = IsSettled(node, userId);
+        Cancel(node, userId);
+        ResultCode result = nodes.size() == 1
+                                ? db::GKDB_CheckNodeSync(handle, node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen)
+                            : queued.test(node) ? kOk
+                                                : GKDBSVR_ERR_NODATA_QUERIED;
+        const bool pending = result == kOk && !settled;
+        if (result == GKDBSVR_ERR_NODATA_QUERIED || (result == kOk && settled)) {
+            // A new row, or one that was gone but for its batch: either takes the time of this change.
+            result = db::GKDB_AddNodeSync(handle, node, userId.c_str(), nullptr, db::kLeaveOpen);
+        }
+        if (result != kOk) return result;
+        rows.written.set(node);
+        rows.stale.set(node, pending);
+    }
+    return kOk;
+}
+
+void CPendingRows::Queue(CDatabase& database, NodeId node, const std::string& userId) {
+    m_terminals.Update(node, [](NodeState& state) { state.SetFlag(kNodeFlagSyncPending, true); });
+    bool taken = false;
+    {
+        // No batch may delete the row between the look and the write.
+        const std::lock_guard batch(m_batchMutex);
+        Cancel(node, userId);
+        taken = TryToQueue(database, node, userId);
+    }
+    if (!taken) PostRetry(node, userId, kFirstRetryDelay);
+}
+
+void CPendingRows::Settle(NodeId node, const std::string& userId) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_settled[KeyOf(node, userId)] = {.number = ++m_settlements, .userId = userId};
+    }
+    m_settledMore.notify_one();
+}
+
+bool CPendingRows::MayBePending(CDatabase& database, NodeId node, const std::string& userId) const {
+    return !IsSettled(node, userId) && IsInQueue(database, node, userId);
+}
+
+std::vector<std::string> CPendingRows::PendingUsers(CDatabase& database, NodeId node, ResultCode& result) const {
     GKDB_NODEQUERY query{.listtype = NodeListType::SyncQueue, .searchtype = NodeSearch::ById};
     query.keyword = std::to_string(node);
     std::int32_t count = 0;
@@ -45,90 +137,25 @@ std::vector<std::string> PendingUsers(CDatabase& database, NodeId node, ResultCo
 
     std::vector<std::string> users;
     for (const NodeSyncRow& row : rows) {
-        users.push_back(row.userid.String());
+        std::string userId = row.userid.String();
+        if (!IsSettled(node, userId)) users.push_back(std::move(userId));
     }
     return users;
 }
 
-}  // namespace
-
-ResultCode CUserDistribution::QueueWithChange(CDatabase& database, std::span<const NodeId> nodes,
-                                              const std::string& userId, QueuedRows& rows) {
-    const db::GKDB_HANDLE handle = database.Handle();
-    for (const NodeId node : nodes) {
-        ResultCode result = db::GKDB_CheckNodeSync(handle, node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen);
-        const bool pending = result == kOk;
-        if (result == GKDBSVR_ERR_NODATA_QUERIED) {
-            result = db::GKDB_AddNodeSync(handle, node, userId.c_str(), nullptr, db::kLeaveOpen);
-        }
-        if (result != kOk) return result;
-        rows.written.set(node);
-        rows.stale.set(node, pending);
-    }
-    return kOk;
-}
-
-ResultCode CUserDistribution::RemoveAll(const ChangeContext& context, NodeId node, std::span<const std::string> userIds,
-                                        const Command& send) {
-    if (const ResultCode result = SendIfTaken(node, send); result != kOk) {
-        if (!userIds.empty()) {
-            m_terminals.Update(node, [](NodeState& state) { state.SetFlag(kNodeFlagSyncPending, true); });
-        }
-        return result;
-    }
-    ResultCode result = kOk;
-    for (const std::string& userId : userIds) {
-        const ResultCode settled = Settle(context, node, userId, std::nullopt, std::nullopt, /*evenIfStored=*/false);
-        if (result == kOk) result = settled;
-    }
-    return result;
-}
-
-void CUserDistribution::Queue(CDatabase& database, NodeId node, const std::string& userId) {
-    m_terminals.Update(node, [](NodeState& state) { state.SetFlag(kNodeFlagSyncPending, true); });
-    if (!TryToQueue(database, node, userId)) PostNodeSync(node, userId, kFirstRetryDelay);
-}
-
-ResultCode CUserDistribution::DeliverPending(CDatabase& database, NodeId node) {
-    {
-        const std::lock_guard lock(m_deliveringMutex);
-        if (m_delivering.test(node)) return kOk;
-        m_delivering.set(node);
-    }
-    ResultCode result = kOk;
-    for (const std::string& userId : PendingUsers(database, node, result)) {
-        const ChangeContext context{database};
-        const Holding user = StoredCopy(userId, node);
-        const ResultCode delivered = user ? Replace(context, node, *user) : Remove(context, node, userId);
-        if (result == kOk) result = delivered;
-        // A user whom the terminal refuses keeps his row and holds up nobody behind him; a terminal that has gone
-        // or fallen silent is sent nothing more, since each command would wait for it in vain.
-        const bool unreachable = delivered == GKCOMSVR_ERR_CONNECTION_FAIL || delivered == GKCOMSVR_ERR_TIMEOUT ||
-                                 !m_terminals.Get(node).TakesUsers();
-        if (delivered != kOk && unreachable) break;
-    }
-    {
-        const std::lock_guard lock(m_deliveringMutex);
-        m_delivering.reset(node);
-    }
-    const ResultCode refreshed = RefreshNodeSyncFlags(database, node);
-    return result == kOk ? refreshed : result;
-}
-
-void CUserDistribution::ScheduleDelivery(NodeId node) {
-    // One that waits to start delivers whatever is pending then, so a second adds nothing; and a terminal that holds
-    // its deliveries up must not gather one more every minute.
-    m_jobs.PostMerged(
-        node, MergedTask::Delivery, [this, node] { DeliverPending(m_mainDatabase, node); }, kDeliveryDelay);
-}
-
-ResultCode CUserDistribution::RefreshNodeSyncFlags(CDatabase& database, NodeId node) {
+ResultCode CPendingRows::RefreshNodeSyncFlags(CDatabase& database, NodeId node) {
     const auto mark = [this](NodeId marked, bool pending) {
         m_terminals.Update(marked, [pending](NodeState& state) { state.SetFlag(kNodeFlagSyncPending, pending); });
     };
 
     std::int32_t count = 0;
     if (node != db::kAnyNode) {
+        if (AnySettledOn(node)) {
+            ResultCode result = kOk;
+            const bool pending = !PendingUsers(database, node, result).empty();
+            if (result == kOk) mark(node, pending);
+            return result;
+        }
         GKDB_NODEQUERY query{.listtype = NodeListType::SyncQueue, .searchtype = NodeSearch::ById};
         query.keyword = std::to_string(node);
         const ResultCode result = db::GKDB_GetNodeCount(database.Handle(), &query, &count, nullptr);
@@ -138,24 +165,109 @@ ResultCode CUserDistribution::RefreshNodeSyncFlags(CDatabase& database, NodeId n
 
     const GKDB_NODEQUERY query{.listtype = NodeListType::SyncCounts};
     std::vector<NodeSyncCountRow> rows(kMaxNodeId);
-    const ResultCode result =
-        db::GKDB_GetNodeListEx(database.Handle(), &query, 0, kMaxNodeId, rows.data(), &count, nullptr);
+    ResultCode result = db::GKDB_GetNodeListEx(database.Handle(), &query, 0, kMaxNodeId, rows.data(), &count, nullptr);
     if (result != kOk && result != GKDBSVR_ERR_NODATA_QUERIED) return result;
+    result = kOk;
     for (NodeId each = 1; each <= kMaxNodeId; ++each) {
+        if (AnySettledOn(each)) {
+            result = RefreshNodeSyncFlags(database, each);
+            if (result != kOk) return result;
+            continue;
+        }
         mark(each, std::ranges::any_of(rows, [each](const auto& row) { return row.nodeid == each && row.count > 0; }));
     }
-    return kOk;
+    return result;
 }
 
-void CUserDistribution::PostNodeSync(NodeId node, const std::string& userId, Duration delay) {
+bool CPendingRows::RemoveSettled() {
+    const std::lock_guard batch(m_batchMutex);
+    std::vector<std::pair<Key, Settlement>> removed;
+    {
+        const std::lock_guard lock(m_mutex);
+        removed.assign(m_settled.begin(), m_settled.end());
+    }
+    if (removed.empty()) return true;
+
+    // The first deletion takes the writer's turn, and no change writes rows until the batch has committed. A change
+    // that took a row over before then has cancelled its removal, so only now is it known which rows may go. One that
+    // was settled anew meanwhile waits for the next batch.
+    CTransaction transaction(m_database);
+    const db::GKDB_HANDLE handle = m_database.Handle();
+    const auto remove = [&](const std::pair<Key, Settlement>& row) {
+        return db::GKDB_DeleteNodeSync(handle, row.first.first, row.second.userId.c_str(), nullptr, db::kLeaveOpen);
+    };
+    const auto& first = removed.front();
+    if (remove(first) != kOk) return false;  // Rolls back; the rows stay settled for the next batch.
+    bool firstTakenOver = false;
+    std::vector<const std::pair<Key, Settlement>*> rest;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& row : removed) {
+            const auto found = m_settled.find(row.first);
+            if (found == m_settled.end()) {
+                firstTakenOver |= &row == &first;
+            } else if (found->second.number == row.second.number) {
+                m_settled.erase(found);
+                if (&row != &first) rest.push_back(&row);
+            }
+        }
+    }
+    ResultCode result = kOk;
+    for (auto row = rest.begin(); result == kOk && row != rest.end(); ++row) {
+        result = remove(**row);
+    }
+    if (result == kOk && firstTakenOver) {
+        result = db::GKDB_AddNodeSync(handle, first.first.first, first.second.userId.c_str(), nullptr, db::kLeaveOpen);
+    }
+    if (transaction.Finish(result) == kOk) return true;
+
+    // Their rows are pending again, and are delivered once more when the terminal asks for what it is owed.
+    for (const auto& [key, settlement] : removed) {
+        m_terminals.Update(key.first, [](NodeState& state) { state.SetFlag(kNodeFlagSyncPending, true); });
+    }
+    return true;
+}
+
+CPendingRows::Key CPendingRows::KeyOf(NodeId node, const std::string& userId) {
+    return {node, ToUpper(userId)};
+}
+
+bool CPendingRows::IsSettled(NodeId node, const std::string& userId) const {
+    const std::lock_guard lock(m_mutex);
+    return m_settled.contains(KeyOf(node, userId));
+}
+
+bool CPendingRows::AnySettledOn(NodeId node) const {
+    const std::lock_guard lock(m_mutex);
+    const auto first = m_settled.lower_bound({node, std::string()});
+    return first != m_settled.end() && first->first.first == node;
+}
+
+void CPendingRows::Cancel(NodeId node, const std::string& userId) {
+    const std::lock_guard lock(m_mutex);
+    m_settled.erase(KeyOf(node, userId));
+}
+
+void CPendingRows::PostRetry(NodeId node, const std::string& userId, Duration delay) {
     m_jobs.Post(
         node,
         [this, node, userId, delay] {
-            if (!TryToQueue(m_mainDatabase, node, userId)) {
-                PostNodeSync(node, userId, std::min(2 * delay, kLongestRetryDelay));
-            }
+            if (!TryToQueue(m_database, node, userId)) PostRetry(node, userId, std::min(2 * delay, kLongestRetryDelay));
         },
         delay);
+}
+
+void CPendingRows::RemoveInBatches(const std::stop_token& stop) {
+    std::unique_lock lock(m_mutex);
+    while (m_settledMore.wait(lock, stop, [this] { return !m_settled.empty(); })) {
+        m_settledMore.wait_for(lock, stop, kGathering, [] { return false; });
+        lock.unlock();
+        const bool removed = RemoveSettled();
+        lock.lock();
+        if (!removed) m_settledMore.wait_for(lock, stop, kBatchRetryDelay, [] { return false; });
+    }
+    lock.unlock();
+    RemoveSettled();
 }
 
 }  // namespace gk::server

@@ -71,18 +71,13 @@ DeliveryCounts ToEachTerminalStoring(const std::optional<UserCacheEntry>& user, 
     return counts;
 }
 
-/// Ends the transaction that wrote the user. The cache is to hold him as the database does, so he is read back, and
-/// `alsoWrite` can still add to the transaction what follows from the stored record.
-ResultCode CommitUser(CDatabase& database, CTransaction& transaction, ResultCode written, const std::string& userId,
-                      GKDB_USERINFO& stored, const std::function<ResultCode(const GKDB_USERINFO&)>& alsoWrite = {}) {
+/// Reads back what the transaction wrote, for the cache to hold the user as the database does; `alsoWrite` can still
+/// add to the transaction what follows from the stored record.
+ResultCode ReadBack(CDatabase& database, ResultCode written, const std::string& userId, GKDB_USERINFO& stored,
+                    const std::function<ResultCode(const GKDB_USERINFO&)>& alsoWrite = {}) {
     if (written == kOk) written = db::GKDB_GetUserInfo(database.Handle(), userId.c_str(), &stored, nullptr);
     if (written == kOk && alsoWrite) written = alsoWrite(stored);
-    return transaction.Finish(written);
-}
-
-/// The same context, with the rows that the change wrote together with itself.
-ChangeContext WithRows(const ChangeContext& context, const QueuedRows& rows) {
-    return {.database = context.database, .beforeCommand = context.beforeCommand, .rows = &rows};
+    return written;
 }
 
 }  // namespace
@@ -91,31 +86,32 @@ ResultCode CUserChanges::RegisterUser(CDatabase& database, const GKDB_USERREGINF
     if (const ResultCode result = CheckFingerprint(user.fingerprint.fir); result != kOk) return result;
     if (const ResultCode result = m_gates.IsMemoryLocked(); result != kOk) return result;
 
-    auto editor = m_users.Edit();
+    // A new user is stored on no terminal yet, so nobody is owed a row.
+    CUserChange change(m_distribution, m_users, {database});
     GKDB_USERINFO stored;
-    const ResultCode result = Insert(database, user, stored, [&](const char* userId) {
+    const ResultCode result = Insert(change, user, stored, [&](const char* userId) {
         return HasScope(privilege) ? db::GKDB_AddPrivUser(database.Handle(), privilege, userId, nullptr) : kOk;
     });
-    return result == kOk ? editor.Add(stored, user.fingerprint.fir) : result;
+    return result == kOk ? change.Cache().Add(stored, user.fingerprint.fir) : result;
 }
 
 ResultCode CUserChanges::EnrolUser(CDatabase& database, const GKDB_USERREGINFO& user, NodeId node,
                                    const TerminalLink& link, QueuedRows& rows,
                                    std::optional<UserCacheEntry>& enrolled) {
-    auto editor = m_users.Edit();
+    CUserChange change(m_distribution, m_users, {database});
     GKDB_USERINFO stored;
-    const ResultCode result = Insert(database, user, stored, [&](const char* userId) {
+    const ResultCode result = Insert(change, user, stored, [&](const char* userId) {
         ResultCode written = db::GKDB_AddNodeUser(database.Handle(), node, userId, link.master, link.reserved,
                                                   link.saved, nullptr, db::kLeaveOpen);
         const NodeId nodes[] = {node};
-        if (written == kOk && link.IsStored())
-            written = CUserDistribution::QueueWithChange(database, nodes, userId, rows);
+        if (written == kOk && link.IsStored()) written = change.Queue(nodes, userId);
         return written;
     });
     if (result != kOk) return result;
-    editor.Add(stored, user.fingerprint.fir);
-    editor.SetLink(stored.userid, node, link);
+    change.Cache().Add(stored, user.fingerprint.fir);
+    change.Cache().SetLink(stored.userid, node, link);
     enrolled = m_users.Find(stored.userid);
+    rows = change.Rows();
     return kOk;
 }
 
@@ -124,31 +120,28 @@ ChangeOutcome CUserChanges::PropagateUserUpdate(const ChangeContext& context, co
     const auto update = m_gates.TryBeginUserUpdate();
     if (!update) return {GKSERVER_ERROR_LOCKED_MEM};
 
-    std::optional<UserCacheEntry> before;
-    QueuedRows rows;
-    {
-        auto editor = m_users.Edit();
-        if (const ResultCode refusal = review ? review(record) : kOk; refusal != kOk) return {refusal};
-        before = m_users.Find(userId);
-        if (IsLastManager(before) && record.privilege != kAdminPrivilege) return {GKSERVER_ERROR_USERNOTADMIN};
-        if (before && record.regdate > m_clock.LocalNow().StartOfDay() && !before->NodesStoring().empty()) {
-            return {GKSERVER_ERROR_REGISTDATE};
-        }
-
-        CTransaction transaction(context.database);
-        ResultCode result =
-            db::GKDB_UpdateUserInfo(context.database.Handle(), userId.c_str(), &record, nullptr, db::kLeaveOpen);
-        GKDB_USERINFO stored;
-        result = CommitUser(context.database, transaction, result, userId, stored, [&](const GKDB_USERINFO& after) {
-            if (!before || !CommandFor(before->record, after)) return kOk;
-            return CUserDistribution::QueueWithChange(context.database, before->NodesStoring(),
-                                                      before->record.userid.String(), rows);
-        });
-        if (result != kOk) return {result};
-        editor.SetRecord(stored);
+    CUserChange change(m_distribution, m_users, context);
+    if (const ResultCode refusal = review ? review(record) : kOk; refusal != kOk) return {refusal};
+    const std::optional<UserCacheEntry> before = m_users.Find(userId);
+    if (IsLastManager(before) && record.privilege != kAdminPrivilege) return {GKSERVER_ERROR_USERNOTADMIN};
+    if (before && record.regdate > m_clock.LocalNow().StartOfDay() && !before->NodesStoring().empty()) {
+        return {GKSERVER_ERROR_REGISTDATE};
     }
+
+    GKDB_USERINFO stored;
+    const ResultCode result = change.Write([&] {
+        const ResultCode written =
+            db::GKDB_UpdateUserInfo(context.database.Handle(), userId.c_str(), &record, nullptr, db::kLeaveOpen);
+        return ReadBack(context.database, written, userId, stored, [&](const GKDB_USERINFO& after) {
+            if (!before || !CommandFor(before->record, after)) return kOk;
+            return change.Queue(before->NodesStoring(), before->record.userid.String());
+        });
+    });
+    if (result != kOk) return {result};
+    change.Cache().SetRecord(stored);
+    const ChangeContext deliveries = change.Deliveries();
     if (!before) return {};
-    return {.terminals = SendDifference(WithRows(context, rows), before->record, m_users.Find(userId))};
+    return {.terminals = SendDifference(deliveries, before->record, m_users.Find(userId))};
 }
 
 ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& context, const std::string& userId,
@@ -158,22 +151,19 @@ ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& cont
     const auto update = m_gates.TryBeginUserUpdate();
     if (!update) return {GKSERVER_ERROR_LOCKED_MEM};
 
-    QueuedRows rows;
-    {
-        const GKDB_USERFPINFO record = FingerprintRecord(fingerprint);
-        auto editor = m_users.Edit();
-        const std::optional<UserCacheEntry> before = m_users.Find(userId);
-        CTransaction transaction(context.database);
-        result = db::GKDB_UpdateUserFPInfo(context.database.Handle(), userId.c_str(), &record, nullptr, db::kLeaveOpen);
-        if (result == kOk && before) {
-            result = CUserDistribution::QueueWithChange(context.database, before->NodesStoring(),
-                                                        before->record.userid.String(), rows);
-        }
-        if (result = transaction.Finish(result); result != kOk) return {result};
-        result = editor.SetFingerprint(userId, fingerprint);
-    }
+    const GKDB_USERFPINFO record = FingerprintRecord(fingerprint);
+    CUserChange change(m_distribution, m_users, context);
+    const std::optional<UserCacheEntry> before = m_users.Find(userId);
+    result = change.Write([&] {
+        const ResultCode written =
+            db::GKDB_UpdateUserFPInfo(context.database.Handle(), userId.c_str(), &record, nullptr, db::kLeaveOpen);
+        if (written != kOk || !before) return written;
+        return change.Queue(before->NodesStoring(), before->record.userid.String());
+    });
+    if (result != kOk) return {result};
+    result = change.Cache().SetFingerprint(userId, fingerprint);
 
-    const ChangeContext queued = WithRows(context, rows);
+    const ChangeContext queued = change.Deliveries();
     const auto deliver = [&](NodeId node, const UserCacheEntry& user) {
         return m_distribution.UpdateFingerprint(queued, node, user);
     };
@@ -183,32 +173,26 @@ ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& cont
 ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::string& userId, bool force) {
     constexpr std::int32_t kEveryPrivilege = 0;
     constexpr const char* kEveryDay = "";
-    std::optional<UserCacheEntry> deleted;
-    QueuedRows rows;
-    ResultCode result = kOk;
-    {
-        auto editor = m_users.Edit();
-        if (IsLastManager(m_users.Find(userId))) return {GKSERVER_ERROR_USERNOTADMIN};
-        const db::GKDB_HANDLE handle = context.database.Handle();
-        deleted = m_users.Find(userId);
-        CTransaction transaction(context.database);
-        result = db::GKDB_DeleteUserInfo(handle, userId.c_str(), force, nullptr, db::kLeaveOpen);
-        if (result == kOk) {
-            result = db::GKDB_DeletePrivUser(handle, kEveryPrivilege, userId.c_str(), nullptr, db::kLeaveOpen);
+    CUserChange change(m_distribution, m_users, context);
+    if (IsLastManager(m_users.Find(userId))) return {GKSERVER_ERROR_USERNOTADMIN};
+    const db::GKDB_HANDLE handle = context.database.Handle();
+    const std::optional<UserCacheEntry> deleted = m_users.Find(userId);
+    ResultCode result = change.Write([&] {
+        ResultCode written = db::GKDB_DeleteUserInfo(handle, userId.c_str(), force, nullptr, db::kLeaveOpen);
+        if (written == kOk) {
+            written = db::GKDB_DeletePrivUser(handle, kEveryPrivilege, userId.c_str(), nullptr, db::kLeaveOpen);
         }
-        if (result == kOk) {
+        if (written == kOk) {
             // A later user of the same id must not be greeted with this one's messages.
-            result = db::GKDB_DeleteCustomMessageInfo(handle, userId.c_str(), kEveryDay, nullptr, db::kLeaveOpen);
+            written = db::GKDB_DeleteCustomMessageInfo(handle, userId.c_str(), kEveryDay, nullptr, db::kLeaveOpen);
         }
-        if (result == kOk && deleted) {
-            result = CUserDistribution::QueueWithChange(context.database, deleted->NodesStoring(),
-                                                        deleted->record.userid.String(), rows);
-        }
-        if (result = transaction.Finish(result); result != kOk) return {result};
-        result = editor.Remove(userId);
-    }
+        if (written != kOk || !deleted) return written;
+        return change.Queue(deleted->NodesStoring(), deleted->record.userid.String());
+    });
+    if (result != kOk) return {result};
+    result = change.Cache().Remove(userId);
 
-    const ChangeContext queued = WithRows(context, rows);
+    const ChangeContext queued = change.Deliveries();
     const auto deliver = [&](NodeId node, const UserCacheEntry& user) {
         return m_distribution.Remove(queued, node, user.record.userid.String());
     };
@@ -227,15 +211,16 @@ ResultCode CUserChanges::CheckFingerprint(std::string_view fingerprint) const {
     return fingers.size() > GKFingerprintBlock::kFingers ? GKSERVER_ERROR_INVALIDFINGERCNT : kOk;
 }
 
-ResultCode CUserChanges::Insert(CDatabase& database, const GKDB_USERREGINFO& user, GKDB_USERINFO& stored,
+ResultCode CUserChanges::Insert(CUserChange& change, const GKDB_USERREGINFO& user, GKDB_USERINFO& stored,
                                 const std::function<ResultCode(const char* userId)>& alsoWrite) const {
     if (m_users.Counts().users >= m_settings.UserLimit()) return GKSERVER_ERROR_MAXSERVERUSER;
 
     const std::string userId = user.user.userid.String();
-    CTransaction transaction(database);
-    ResultCode result = db::GKDB_RegisterUserInfo(database.Handle(), &user, nullptr, db::kLeaveOpen);
-    if (result == kOk) result = alsoWrite(userId.c_str());
-    return CommitUser(database, transaction, result, userId, stored);
+    return change.Write([&] {
+        ResultCode result = db::GKDB_RegisterUserInfo(change.Database().Handle(), &user, nullptr, db::kLeaveOpen);
+        if (result == kOk) result = alsoWrite(userId.c_str());
+        return ReadBack(change.Database(), result, userId, stored);
+    });
 }
 
 DeliveryCounts CUserChanges::SendDifference(const ChangeContext& context, const GKDB_USERINFO& before,

@@ -11,6 +11,7 @@
 #include "server/core/operation_gates.h"
 #include "server/core/server_settings.h"
 #include "server/users/user_cache.h"
+#include "server/users/user_change.h"
 #include "server/users/user_distribution.h"
 
 namespace gk::server {
@@ -67,8 +68,8 @@ public:
 private:
     ResultCode CheckFingerprint(std::string_view fingerprint) const;
 
-    /// Commits the user together with what `alsoWrite` adds. The caller holds the editor.
-    ResultCode Insert(CDatabase& database, const GKDB_USERREGINFO& user, GKDB_USERINFO& stored,
+    /// Writes the change's new user together with what `alsoWrite` adds.
+    ResultCode Insert(CUserChange& change, const GKDB_USERREGINFO& user, GKDB_USERINFO& stored,
                       const std::function<ResultCode(const char* userId)>& alsoWrite) const;
     DeliveryCounts SendDifference(const ChangeContext& context, const GKDB_USERINFO& before,
                                   const std::optional<UserCacheEntry>& after);

@@ -1,28 +1,21 @@
 #include "server/users/user_distribution.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "protocol/node_flags.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {
 namespace {
 
+/// Lets a terminal that has just logged in have its answer first.
+constexpr Duration kDeliveryDelay = std::chrono::seconds(1);
+
 void Announce(const ChangeContext& context, NodeId node) {
     if (context.beforeCommand) context.beforeCommand(node);
-}
-
-/// A queue that cannot be read may hold the row.
-bool MayBePending(CDatabase& database, NodeId node, const std::string& userId) {
-    return db::GKDB_CheckNodeSync(database.Handle(), node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen) !=
-           GKDBSVR_ERR_NODATA_QUERIED;
-}
-
-/// Whether the terminal's copy was stale before the change that is being delivered: the change's own row says nothing.
-bool WasStale(const ChangeContext& context, NodeId node, const std::string& userId) {
-    if (context.rows && context.rows->written.test(node)) return context.rows->stale.test(node);
-    return MayBePending(context.database, node, userId);
 }
 
 ResultCode SendRemoval(const ChangeContext& context, NodeId node, std::string_view userId) {
@@ -83,7 +76,7 @@ ResultCode CUserDistribution::Deliver(const ChangeContext& context, NodeId node,
                                       const Command& send, Holding delivered, bool evenIfStored) {
     Holding start = StoredCopy(userId, node);
     if (const ResultCode result = SendIfTaken(node, send); result != kOk) {
-        Queue(context.database, node, userId);
+        m_rows.Queue(context.database, node, userId);
         return result;
     }
     return Settle(context, node, userId, std::move(delivered), std::move(start), evenIfStored);
@@ -100,10 +93,8 @@ ResultCode CUserDistribution::Settle(const ChangeContext& context, NodeId node, 
             now = StoredCopy(userId, node);
             const bool settled = !delivered && evenIfStored ? Same(now, start, node) : Same(now, delivered, node);
             if (settled) {
-                // A row that cannot be deleted costs only one more download.
-                if (MayBePending(context.database, node, userId)) {
-                    db::GKDB_DeleteNodeSync(context.database.Handle(), node, userId.c_str(), nullptr, db::kCommit);
-                }
+                const bool written = context.rows && context.rows->written.test(node);
+                if (written || m_rows.MayBePending(context.database, node, userId)) m_rows.Settle(node, userId);
                 return kOk;
             }
         }
@@ -113,13 +104,73 @@ ResultCode CUserDistribution::Settle(const ChangeContext& context, NodeId node, 
             return now ? SendUserAnew(context, node, model, *now) : SendRemoval(context, node, userId);
         });
         if (result != kOk) {
-            Queue(context.database, node, userId);
+            m_rows.Queue(context.database, node, userId);
             return result;
         }
         start = now;
         delivered = std::move(now);
         evenIfStored = false;
     }
+}
+
+/// The change's own row says nothing: what counts is whether one was pending before it.
+bool CUserDistribution::WasStale(const ChangeContext& context, NodeId node, const std::string& userId) const {
+    if (context.rows && context.rows->written.test(node)) return context.rows->stale.test(node);
+    return m_rows.MayBePending(context.database, node, userId);
+}
+
+ResultCode CUserDistribution::RemoveAll(const ChangeContext& context, NodeId node, std::span<const std::string> userIds,
+                                        const Command& send) {
+    if (const ResultCode result = SendIfTaken(node, send); result != kOk) {
+        if (!userIds.empty()) {
+            m_terminals.Update(node, [](NodeState& state) { state.SetFlag(kNodeFlagSyncPending, true); });
+        }
+        return result;
+    }
+    ResultCode result = kOk;
+    for (const std::string& userId : userIds) {
+        const ResultCode settled = Settle(context, node, userId, std::nullopt, std::nullopt, /*evenIfStored=*/false);
+        if (result == kOk) result = settled;
+    }
+    return result;
+}
+
+ResultCode CUserDistribution::DeliverPending(CDatabase& database, NodeId node) {
+    {
+        const std::lock_guard lock(m_deliveringMutex);
+        if (m_delivering.test(node)) return kOk;
+        m_delivering.set(node);
+    }
+    ResultCode result = kOk;
+    {
+        // However the deliveries end, the terminal's next one must be able to start.
+        const CDelivering delivering(*this, node);
+        for (const std::string& userId : m_rows.PendingUsers(database, node, result)) {
+            const ChangeContext context{database};
+            const Holding user = StoredCopy(userId, node);
+            const ResultCode delivered = user ? Replace(context, node, *user) : Remove(context, node, userId);
+            if (result == kOk) result = delivered;
+            // A user whom the terminal refuses keeps his row and holds up nobody behind him; a terminal that has gone
+            // or fallen silent is sent nothing more, since each command would wait for it in vain.
+            const bool unreachable = delivered == GKCOMSVR_ERR_CONNECTION_FAIL || delivered == GKCOMSVR_ERR_TIMEOUT ||
+                                     !m_terminals.Get(node).TakesUsers();
+            if (delivered != kOk && unreachable) break;
+        }
+    }
+    const ResultCode refreshed = RefreshNodeSyncFlags(database, node);
+    return result == kOk ? refreshed : result;
+}
+
+CUserDistribution::CDelivering::~CDelivering() {
+    const std::lock_guard lock(m_distribution.m_deliveringMutex);
+    m_distribution.m_delivering.reset(m_node);
+}
+
+void CUserDistribution::ScheduleDelivery(NodeId node) {
+    // One that waits to start delivers whatever is pending then, so a second adds nothing; and a terminal that holds
+    // its deliveries up must not gather one more every minute.
+    m_jobs.PostMerged(
+        node, MergedTask::Delivery, [this, node] { DeliverPending(m_mainDatabase, node); }, kDeliveryDelay);
 }
 
 ResultCode CUserDistribution::SendIfTaken(NodeId node, const Command& send) const {

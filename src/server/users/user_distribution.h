@@ -13,16 +13,10 @@
 #include "server/storage/database.h"
 #include "server/terminals/terminal_jobs.h"
 #include "server/terminals/terminal_registry.h"
+#include "server/users/pending_rows.h"
 #include "server/users/user_cache.h"
 
 namespace gk::server {
-
-/// The synchronisation rows that a change wrote in its own transaction, and which of those terminals had a row
-/// pending already, so that their copies were stale before the change.
-struct QueuedRows {
-    std::bitset<kMaxNodeId + 1> written;
-    std::bitset<kMaxNodeId + 1> stale;
-};
 
 /// Who is making a change.
 struct ChangeContext {
@@ -46,9 +40,9 @@ struct DeliveryCounts {
 ///
 /// A change writes a synchronisation row for every terminal that it concerns in the transaction that stores it
 /// (`QueueWithChange`), so that a server that dies before the terminals have heard of it still owes it to them when it
-/// starts again. The row goes only once the terminal has acknowledged what the cache says it should hold: every
-/// delivery ends either with the terminal holding that, the result `kOk` and no row, or with the result saying why not
-/// and a row pending. A terminal that is offline, not trusted or mismatched is sent nothing and keeps the row.
+/// starts again. The row is settled only once the terminal has acknowledged what the cache says it should hold: every
+/// delivery ends either with the terminal holding that, the result `kOk` and the row settled, or with the result saying
+/// why not and a row pending. A terminal that is offline, not trusted or mismatched is sent nothing and keeps the row.
 /// `DeliverPending` works off what is left, oldest change first, when the terminal is back.
 ///
 /// The `user` of a download is a copy from the cache. When a later change or a revocation has overtaken it, the
@@ -69,7 +63,8 @@ public:
           m_users(users),
           m_terminals(terminals),
           m_jobs(jobs),
-          m_mainDatabase(mainDatabase) {}
+          m_mainDatabase(mainDatabase),
+          m_rows(terminals, jobs, mainDatabase) {}
 
     /// Downloads the user. A terminal that has him already counts as done, unless a pending row says that its copy is
     /// stale: then he is replaced.
@@ -97,15 +92,13 @@ public:
     /// removed.
     ResultCode RemoveIfPending(const ChangeContext& context, NodeId node, const std::string& userId);
 
-    /// Writes a row for each of the terminals inside the transaction that the caller has open for the change, and
-    /// notes in `rows` what it wrote. A row that is pending already keeps the time of the older change. A failure is
-    /// the change's: roll it back.
-    static ResultCode QueueWithChange(CDatabase& database, std::span<const NodeId> nodes, const std::string& userId,
-                                      QueuedRows& rows);
+    /// Writes the change's rows for the terminals, as `CUserChange::Queue` asks: see `CPendingRows::QueueWithChange`.
+    ResultCode QueueWithChange(CDatabase& database, std::span<const NodeId> nodes, const std::string& userId,
+                               QueuedRows& rows) {
+        return m_rows.QueueWithChange(database, nodes, userId, rows);
+    }
 
-    /// Queues the row, unless one is pending. When the database refuses it, it is tried again, less and less often,
-    /// until it is taken.
-    void Queue(CDatabase& database, NodeId node, const std::string& userId);
+    CPendingRows& Rows() { return m_rows; }
 
     /// Brings the terminal in line with the cache for every user that has a row pending there, in the order of their
     /// changes, and stops when the terminal goes; the first failure is the result. One delivery for a terminal runs at
@@ -117,7 +110,9 @@ public:
     void ScheduleDelivery(NodeId node);
 
     /// Makes the terminal's flag for pending rows agree with the database; with node 0, that of every terminal.
-    ResultCode RefreshNodeSyncFlags(CDatabase& database, NodeId node);
+    ResultCode RefreshNodeSyncFlags(CDatabase& database, NodeId node) {
+        return m_rows.RefreshNodeSyncFlags(database, node);
+    }
 
     GKUserProperty PropertyOf(const UserCacheEntry& user, NodeId node) const {
         return user.PropertyAt(node, m_edition);
@@ -130,12 +125,25 @@ private:
     /// What a terminal holds of a user: a copy of him, or nothing.
     using Holding = std::optional<UserCacheEntry>;
 
+    /// Ends the terminal's turn of `DeliverPending`.
+    class CDelivering {
+    public:
+        CDelivering(CUserDistribution& distribution, NodeId node) : m_distribution(distribution), m_node(node) {}
+        CDelivering(const CDelivering&) = delete;
+        CDelivering& operator=(const CDelivering&) = delete;
+        ~CDelivering();
+
+    private:
+        CUserDistribution& m_distribution;
+        const NodeId m_node;
+    };
+
     /// What every delivery is made of: runs `send`, which leaves the terminal holding `delivered`, then settles the
     /// user's row, or queues one when the terminal did not take it.
     ResultCode Deliver(const ChangeContext& context, NodeId node, const std::string& userId, const Command& send,
                        Holding delivered, bool evenIfStored = false);
 
-    /// Removes the row once the terminal holds what the cache says, and otherwise sends it that first.
+    /// Settles the row once the terminal holds what the cache says, and otherwise sends it that first.
     ResultCode Settle(const ChangeContext& context, NodeId node, const std::string& userId, Holding delivered,
                       Holding start, bool evenIfStored);
 
@@ -153,7 +161,8 @@ private:
                         const UserCacheEntry& user) const;
     ResultCode SendUserAnew(const ChangeContext& context, NodeId node, CTerminalModel model,
                             const UserCacheEntry& user) const;
-    void PostNodeSync(NodeId node, const std::string& userId, Duration delay);
+    /// Whether the terminal's copy was stale before the change that is being delivered.
+    bool WasStale(const ChangeContext& context, NodeId node, const std::string& userId) const;
 
     const CEdition m_edition;
     const fingerprint::CEngine& m_engine;
@@ -161,6 +170,8 @@ private:
     CTerminalRegistry& m_terminals;
     CTerminalJobs& m_jobs;
     CDatabase& m_mainDatabase;
+
+    CPendingRows m_rows;
 
     std::mutex m_deliveringMutex;
     std::bitset<kMaxNodeId + 1> m_delivering;  // The terminals that `DeliverPending` works on.

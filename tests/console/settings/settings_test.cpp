@@ -21,6 +21,7 @@ namespace gk::console {
 namespace {
 
 using namespace testkit;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -162,7 +163,7 @@ TEST_F(OptionSheet, BackupPathsAreAbsoluteAndOutsideTheProgram) {
 
         location.setText(QString::fromStdString(inProgram));
         Click(sheet, "Apply");
-        EXPECT_THAT(Messages().Take(), ElementsAre("Invalid backup path location."));
+        EXPECT_THAT(Messages().Take().join("").toStdString(), testing::StartsWith("Invalid backup path location.\n\n"));
         EXPECT_EQ(sheet.focusWidget(), &location);
         EXPECT_EQ(location.selectedText(), location.text());
 
@@ -341,7 +342,12 @@ TEST_F(OptionSheet, AManualBackupIsMadeAtOnceWhereTheServerMayWrite) {
 
         const auto files = WillChoose(QString::fromStdString((ProgramFolder() / "copy.mdb").string()));
         Click(sheet, "&Manual Backup...");
-        EXPECT_THAT(Messages().Take(), ElementsAre("Invalid backup path location."));
+        // The refusal names the folders that the server may write into.
+        const QStringList refusals = Messages().Take();
+        ASSERT_EQ(refusals.size(), 1);
+        EXPECT_THAT(refusals[0].toStdString(),
+                    AllOf(HasSubstr("Invalid backup path location."),
+                          HasSubstr("backups or textlogs folder of its home"), HasSubstr("GK_OUTPUT_FOLDERS")));
         Click(sheet, "Cancel");
     });
     EXPECT_FALSE(std::filesystem::exists(ProgramFolder() / "copy.mdb"));

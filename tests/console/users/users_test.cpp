@@ -1,5 +1,6 @@
 // The user view, its wizard and its properties, against the real server, virtual terminals and the virtual reader.
 
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "console/shared/membership_picker.h"
@@ -545,6 +546,41 @@ TEST_F(Users, TheSearchDialogRemembersAndCannotUncoverMaskedIds) {
 
     ASSERT_EQ(list.model()->rowCount(), 1);
     EXPECT_THAT(RowTexts(list, 0), ElementsAre("****", "Ann", "User", "No Group", ""));
+}
+
+TEST_F(Users, ALongListComesInPiecesWhileTheWindowAnswers) {
+    constexpr int kUsers = 2'500;
+    std::vector<UserSeed> users;
+    for (int number = 2; number <= kUsers; ++number) {
+        // The names run the other way round from the IDs.
+        users.push_back({.id = fmt::format("{:04}", number), .name = fmt::format("Name {:04}", kUsers - number)});
+    }
+    m_site.AddUsers(users);
+    auto& list = Open("User Management");
+    ASSERT_EQ(list.model()->rowCount(), kUsers);
+    list.SortColumn(1, Qt::AscendingOrder);
+
+    // Each turn of the window sees what has come so far.
+    std::vector<int> seen;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] { seen.push_back(list.model()->rowCount()); });
+    turns.start(0);
+    Trigger(Frame(), "Refresh");
+    turns.stop();
+    EXPECT_TRUE(std::ranges::any_of(seen, [](int rows) { return rows > 0 && rows < kUsers; }));
+    QStringList names = ColumnTexts(list, 1);
+    ASSERT_EQ(names.size(), kUsers);
+    EXPECT_TRUE(std::ranges::is_sorted(names));
+
+    // A new operator sees nothing of what was on its way to the one before.
+    CView& view = *m_console->Context().views.Current();
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (list.model()->rowCount() > 0) view.Clear();
+    });
+    turns.start(0);
+    Trigger(Frame(), "Refresh");
+    EXPECT_EQ(list.model()->rowCount(), 0);
+    EXPECT_FALSE(view.IsBusy());
 }
 
 }  // namespace

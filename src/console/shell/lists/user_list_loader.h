@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -7,6 +9,10 @@
 
 #include "console/shell/context.h"
 #include "protocol/user_lists.h"
+
+namespace gk::sdk {
+class CUserInfo;
+}
 
 namespace gk::console {
 
@@ -47,9 +53,20 @@ struct UserListQuery {
 class CUserListLoader {
 public:
     explicit CUserListLoader(const Context& context) : m_context(context) {}
+    CUserListLoader(const CUserListLoader&) = delete;
+    CUserListLoader& operator=(const CUserListLoader&) = delete;
+    ~CUserListLoader() { *m_alive = false; }
 
     /// In the server's order. Nothing when the operator may not see users or the server failed; he has been told.
     std::optional<std::vector<UserRow>> Start(const UserListQuery& query);
+
+    /// Takes the rows of a piece, in the server's order. False stops the fetch.
+    using PieceSink = std::function<bool(std::vector<UserRow> rows)>;
+
+    /// The same in pieces, for a list that may hold a site's every user. Between pieces the window handles what has
+    /// come for it, so it answers while the rows arrive. False when the operator may not see users or the server
+    /// failed; he has been told, and the rows before stay with the sink.
+    bool StartInPieces(const UserListQuery& query, const PieceSink& sink);
 
     /// How many users the last query for all of them found.
     int TotalCount() const { return m_totalCount; }
@@ -58,8 +75,13 @@ public:
     void AddToTotalCount(int users) { m_totalCount += users; }
 
 private:
+    std::shared_ptr<sdk::CUserInfo> Prepare(const UserListQuery& query) const;
+    std::vector<UserRow> Filtered(const UserListQuery& query, std::vector<UserRow> rows) const;
+
     const Context& m_context;
     int m_totalCount = 0;
+    /// The window may close this list while a fetch lets it handle its events.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace gk::console

@@ -49,8 +49,17 @@ constexpr Wording kWordings[] = {
     {GKPVAPI_ERROR_CHECKLOGINFAIL, kAny,
      QT_TRANSLATE_NOOP("QObject", "A manager must login first to use the Portiva.")},
 
-    {GKSERVER_ERROR_INVALIDBACKUPPATH, kGeneral, QT_TRANSLATE_NOOP("QObject", "Invalid backup path location.")},
-    {GKSERVER_ERROR_INVALIDLOGTEXT, kGeneral, QT_TRANSLATE_NOOP("QObject", "Invalid log text location.")},
+    {GKSERVER_ERROR_INVALIDBACKUPPATH, kGeneral,
+     QT_TRANSLATE_NOOP("QObject",
+                       "Invalid backup path location.\n\n"
+                       "The server writes a backup only as a new or ordinary file with an absolute path outside its "
+                       "own files and folders; a manual backup also only into the backups or textlogs folder of its "
+                       "home, or into a folder that GK_OUTPUT_FOLDERS names in its settings.toml.")},
+    {GKSERVER_ERROR_INVALIDLOGTEXT, kGeneral,
+     QT_TRANSLATE_NOOP("QObject",
+                       "Invalid log text location.\n\n"
+                       "The server writes its text log only as a new or ordinary file with an absolute path outside "
+                       "its own files and folders.")},
     {GKDBSVR_ERR_CONNECTION_LOST, kGeneral | kUser,
      QT_TRANSLATE_NOOP(
          "QObject",

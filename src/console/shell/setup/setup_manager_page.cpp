@@ -93,7 +93,7 @@ void CSetupManagerPage::LayOut() {
     auto* grid = new QGridLayout(this);
     grid->addWidget(person, 0, 0);
     grid->addWidget(m_credentials, 0, 1);
-    grid->addWidget(new QLabel(tr("All managers must input passwords.")), 1, 1);
+    grid->addWidget(new QLabel(tr("All managers must input passwords.") + '\n' + ui::CPasswordEdit::Rule()), 1, 1);
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);

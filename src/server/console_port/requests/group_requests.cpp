@@ -14,31 +14,32 @@ constexpr std::uint16_t kNoGroup = 0;
 /// Deletes the group and, in the cache too, takes its members out of it. The rows of the terminals that store them
 /// are written with the deletion, one set for each member. Without force a group that has members is not deleted; with
 /// it, an operator bound to a scope moves no member outside it.
-ResultCode Dissolve(Request& request, std::vector<UserCacheEntry>& members, std::vector<QueuedRows>& rows) {
+ResultCode Dissolve(Request& request, CUserChange& change, std::vector<UserCacheEntry>& members,
+                    std::vector<QueuedRows>& rows) {
     const std::int32_t group = request.arguments.ReadSigned();
     const std::int32_t force = request.ReadFlag();
-    CUserCache::CEditor editor = request.services.users.Edit();
     if (group != kNoGroup) {
         members =
             request.services.users.Select([&](const UserCacheEntry& user) { return user.record.groupid == group; });
     }
     rows.resize(members.size());
 
-    CTransaction transaction(request.Database());
-    ResultCode result = force ? CheckGroupMembers(request, group, members) : kOk;
-    if (result == kOk) result = db::GKDB_DeleteGroupInfo(request.Db(), group, force, nullptr, db::kLeaveOpen);
-    for (std::size_t each = 0; each < members.size() && result == kOk; ++each) {
-        result = CUserDistribution::QueueWithChange(request.Database(), members[each].NodesStoring(),
-                                                    members[each].record.userid.String(), rows[each]);
-    }
-    if (result = transaction.Finish(result); result != kOk) {
+    const ResultCode result = change.Write([&] {
+        ResultCode written = force ? CheckGroupMembers(request, group, members) : kOk;
+        if (written == kOk) written = db::GKDB_DeleteGroupInfo(request.Db(), group, force, nullptr, db::kLeaveOpen);
+        for (std::size_t each = 0; each < members.size() && written == kOk; ++each) {
+            written = change.Queue(members[each].NodesStoring(), members[each].record.userid.String(), rows[each]);
+        }
+        return written;
+    });
+    if (result != kOk) {
         members.clear();
         return result;
     }
 
     for (UserCacheEntry& member : members) {
         member.record.groupid = kNoGroup;
-        editor.SetRecord(member.record);
+        change.Cache().SetRecord(member.record);
     }
     return kOk;
 }
@@ -48,14 +49,14 @@ ResultCode DeleteGroup(Request& request) {
     const COperationGates::CPass update = services.gates.TryBeginUserUpdate();
     if (!update) return GKSERVER_ERROR_LOCKED_MEM;
 
+    CUserChange change(services.distribution, services.users, request.Changes());
     std::vector<UserCacheEntry> members;
     std::vector<QueuedRows> rows;
-    ChangeOutcome outcome{.result = Dissolve(request, members, rows)};
+    ChangeOutcome outcome{.result = Dissolve(request, change, members, rows)};
     for (std::size_t each = 0; each < members.size(); ++each) {
         const UserCacheEntry& member = members[each];
         services.watchdog.Beat();
-        ChangeContext context = request.Changes();
-        context.rows = &rows[each];
+        const ChangeContext context = change.Deliveries(rows[each]);
         for (const NodeId node : member.NodesStoring()) {
             outcome.terminals.Count(services.distribution.Update(context, node, member, [&](CTerminalModel) {
                 return termlink::GKCOM_UpdateUserGroup(node, member.record.userid, kNoGroup);

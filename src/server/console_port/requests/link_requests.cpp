@@ -11,12 +11,12 @@ namespace {
 /// last on the terminal.
 class CLinkChange {
 public:
-    /// Reads the terminal and the user from the arguments. No other change of the cache begins before `Deliver`.
+    /// Reads the terminal and the user from the arguments. No other change of the cache begins before `Send`.
     explicit CLinkChange(Request& request)
         : m_request(request),
           m_node(request.arguments.ReadSigned()),
           m_userId(request.ReadString()),
-          m_editor(request.services.users.Edit()),
+          m_change(request.services.distribution, request.services.users, request.Changes()),
           m_user(request.services.users.Find(m_userId)),
           m_before(m_user ? m_user->links.Find(m_node) : std::nullopt) {}
 
@@ -41,21 +41,17 @@ public:
     /// Of a link that the terminal is to hold: it is told the code even when the same one is stored already.
     ResultCode SetTimezone(std::int32_t storedCode);
 
-    /// Lets other changes begin, and runs `send` with the user as he is now, if he exists.
+    /// Lets other changes begin, and runs `send` with the user as he is now, if he exists. After a committed change.
     ResultCode Send(const std::function<ResultCode(const UserCacheEntry&)>& send) {
-        m_editor.reset();
+        m_deliveries.emplace(m_change.Deliveries());
         return m_user ? send(*m_user) : kOk;
     }
 
     /// `Send`, after which what the terminal did not take is counted and queued, and is no failure of the request.
     ResultCode Deliver(const std::function<ResultCode(const UserCacheEntry&)>& send);
 
-    /// For the deliveries of `Deliver`: knows the row that the change wrote.
-    ChangeContext Changes() const {
-        ChangeContext context = m_request.Changes();
-        context.rows = &m_rows;
-        return context;
-    }
+    /// For the deliveries of `Send`: knows the row that the change wrote.
+    const ChangeContext& Changes() const { return m_deliveries.value(); }
 
 private:
     OleDate Now() const { return m_request.services.clock.LocalNow(); }
@@ -69,10 +65,10 @@ private:
     Request& m_request;
     const NodeId m_node;
     const std::string m_userId;
-    std::optional<CUserCache::CEditor> m_editor;
+    CUserChange m_change;
+    std::optional<ChangeContext> m_deliveries;
     std::optional<UserCacheEntry> m_user;
     const std::optional<TerminalLink> m_before;
-    QueuedRows m_rows;
 };
 
 ResultCode CLinkChange::Read(TerminalLink& link) const {
@@ -129,15 +125,14 @@ ResultCode CLinkChange::Commit(const std::function<ResultCode(std::int32_t commi
     const TerminalLink after = link.value_or(TerminalLink{});
     concernsTerminal = after.IsStored() && concernsTerminal;
     concernsTerminal |= before.IsStored() != after.IsStored() || (after.IsStored() && before.master != after.master);
-    CTransaction transaction(m_request.Database());
-    ResultCode result = write(db::kLeaveOpen);
-    if (result == kOk && m_user && concernsTerminal) {
+    const ResultCode result = m_change.Write([&] {
+        const ResultCode written = write(db::kLeaveOpen);
+        if (written != kOk || !m_user || !concernsTerminal) return written;
         const NodeId nodes[] = {m_node};
-        result =
-            CUserDistribution::QueueWithChange(m_request.Database(), nodes, m_user->record.userid.String(), m_rows);
-    }
-    if (result = transaction.Finish(result); result != kOk || !m_user) return result;
-    m_editor->SetLink(m_userId, m_node, link);
+        return m_change.Queue(nodes, m_user->record.userid.String());
+    });
+    if (result != kOk || !m_user) return result;
+    m_change.Cache().SetLink(m_userId, m_node, link);
     m_user->links.Set(m_node, link);
     return kOk;
 }
@@ -262,27 +257,25 @@ ResultCode RemoveAllLinks(Request& request, NodeId node) {
     const NodeState terminal = request.services.terminals.Get(node);
     if (terminal.connected && terminal.registered && !terminal.IsTrusted()) return GKSERVER_ERROR_INVALID_NODE_STATUS;
 
+    CUserChange change(request.services.distribution, request.services.users, request.Changes());
     std::vector<std::string> stored;
-    QueuedRows rows;
-    {
-        CUserCache::CEditor editor = request.services.users.Edit();
-        for (const UserCacheEntry& user :
-             request.services.users.Select([node](const UserCacheEntry& user) { return user.IsStoredOn(node); })) {
-            stored.push_back(user.record.userid.String());
-        }
-        CTransaction transaction(request.Database());
-        ResultCode result = db::GKDB_DeleteNodeUser(request.Db(), node, db::kAnyUser, nullptr, db::kLeaveOpen);
-        const NodeId nodes[] = {node};
-        for (auto userId = stored.begin(); result == kOk && userId != stored.end(); ++userId) {
-            result = CUserDistribution::QueueWithChange(request.Database(), nodes, *userId, rows);
-        }
-        if (result = transaction.Finish(result); result != kOk) return result;
-        editor.RemoveLinksOf(node);
+    for (const UserCacheEntry& user :
+         request.services.users.Select([node](const UserCacheEntry& user) { return user.IsStoredOn(node); })) {
+        stored.push_back(user.record.userid.String());
     }
+    const ResultCode result = change.Write([&] {
+        ResultCode written = db::GKDB_DeleteNodeUser(request.Db(), node, db::kAnyUser, nullptr, db::kLeaveOpen);
+        const NodeId nodes[] = {node};
+        for (auto userId = stored.begin(); written == kOk && userId != stored.end(); ++userId) {
+            written = change.Queue(nodes, *userId);
+        }
+        return written;
+    });
+    if (result != kOk) return result;
+    change.Cache().RemoveLinksOf(node);
+    const ChangeContext context = change.Deliveries();
 
     request.console.SendBusyNotice(node, Patience::LongCommand);
-    ChangeContext context = request.Changes();
-    context.rows = &rows;
     ChangeOutcome outcome;
     outcome.terminals.Count(request.services.distribution.RemoveAll(context, node, stored, [&](CTerminalModel) {
         return termlink::GKCOM_DeleteUserAll(node, request.console.ProgressTarget());

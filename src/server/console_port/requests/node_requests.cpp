@@ -52,8 +52,16 @@ ResultCode GetNode(Request& request) {
     return kOk;
 }
 
+/// A console is shown what the terminals are still owed, so the rows that deliveries have settled go first.
+void RemoveSettledRows(const Request& request, NodeListType type) {
+    if (type == NodeListType::SyncQueue || type == NodeListType::SyncCounts) {
+        request.services.distribution.Rows().RemoveSettled();
+    }
+}
+
 ResultCode CountNodes(Request& request) {
     const auto query = request.Peek().ReadPadded<GKDB_NODEQUERY>();
+    RemoveSettledRows(request, query.listtype);
     const ResultCode result =
         HasScope(query.privid) ? Get<db::GKDB_GetPrivNodeCount>(request) : Get<db::GKDB_GetNodeCount>(request);
     if (result != GKDBSVR_ERR_NODATA_QUERIED || query.listtype != NodeListType::SyncCounts) return result;
@@ -63,6 +71,7 @@ ResultCode CountNodes(Request& request) {
 
 ResultCode ListNodes(Request& request) {
     const auto query = request.arguments.ReadPadded<GKDB_NODEQUERY>();
+    RemoveSettledRows(request, query.listtype);
     const auto list = HasScope(query.privid) ? db::GKDB_GetPrivNodeListEx : db::GKDB_GetNodeListEx;
     ListSource source{.rowSize = NodeRowSize(query.listtype)};
     source.fetch = [&](Window window, void* rows, std::int32_t* fetched) {
@@ -164,15 +173,17 @@ ResultCode RegisterNode(Request& request) {
     return result;
 }
 
+/// The terminal's links go with it, and it is owed nothing.
 ResultCode Unregister(Request& request, NodeId node, bool force) {
-    CUserCache::CEditor editor = request.services.users.Edit();
-    CTransaction transaction(request.Database());
-    ResultCode result = db::GKDB_DeleteNodeInfo(request.Db(), node, force, nullptr, db::kLeaveOpen);
-    if (result == kOk) result = db::GKDB_DeletePrivNode(request.Db(), kAnyPrivilege, node, nullptr, db::kLeaveOpen);
-    result = transaction.Finish(result);
+    CUserChange change(request.services.distribution, request.services.users, request.Changes());
+    const ResultCode result = change.Write([&] {
+        const ResultCode written = db::GKDB_DeleteNodeInfo(request.Db(), node, force, nullptr, db::kLeaveOpen);
+        if (written != kOk) return written;
+        return db::GKDB_DeletePrivNode(request.Db(), kAnyPrivilege, node, nullptr, db::kLeaveOpen);
+    });
     if (result != kOk) return result;
 
-    editor.RemoveLinksOf(node);
+    change.Cache().RemoveLinksOf(node);
     request.services.terminals.Update(node, [](NodeState& state) {
         state.registered = false;
         state.registeredAddress = {};

@@ -1,0 +1,47 @@
+#include "server/users/user_change.h"
+
+#include <stdexcept>
+
+namespace gk::server {
+
+ResultCode CUserChange::Write(const std::function<ResultCode()>& write) {
+    if (!m_editor || m_committed || m_writing) throw std::logic_error("A change writes once, before its deliveries");
+    CTransaction transaction(m_context.database);
+    m_writing = true;
+    ResultCode result = kOk;
+    try {
+        result = write();
+    } catch (...) {
+        m_writing = false;
+        throw;
+    }
+    m_writing = false;
+    result = transaction.Finish(result);
+    m_committed = result == kOk;
+    return result;
+}
+
+ResultCode CUserChange::Queue(std::span<const NodeId> nodes, const std::string& userId, QueuedRows& rows) {
+    if (!m_writing) throw std::logic_error("A change queues its rows in its own transaction");
+    return m_distribution.QueueWithChange(m_context.database, nodes, userId, rows);
+}
+
+CUserCache::CEditor& CUserChange::Cache() {
+    RequireCommitted();
+    if (!m_editor) throw std::logic_error("The cache takes a change before its deliveries");
+    return *m_editor;
+}
+
+ChangeContext CUserChange::Deliveries(const QueuedRows& rows) {
+    RequireCommitted();
+    m_editor.reset();
+    ChangeContext context = m_context;
+    context.rows = &rows;
+    return context;
+}
+
+void CUserChange::RequireCommitted() const {
+    if (!m_committed) throw std::logic_error("Only a committed change reaches the cache and the terminals");
+}
+
+}  // namespace gk::server

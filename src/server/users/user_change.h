@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "server/users/user_cache.h"
+#include "server/users/user_distribution.h"
+
+namespace gk::server {
+
+/// One change of users, made in the only order that keeps the database, the cache and the terminals in step, and the
+/// type through which every change of users and their links goes:
+///
+///     CUserChange change(distribution, users, context);     // Nobody else changes a user from now on.
+///     result = change.Write([&] {                           // One transaction, committed or rolled back.
+///         ResultCode written = db::GKDB_UpdateUserInfo(...);
+///         return written == kOk ? change.Queue(nodes, userId) : written;   // The rows of the terminals concerned.
+///     });
+///     if (result == kOk) change.Cache().SetRecord(stored);  // Only what was committed reaches the cache.
+///     distribution.Update(change.Deliveries(), ...);        // Lets others change users, then tells the terminals.
+///
+/// The rows are written in the change's own transaction, so a change that a console was told of is owed to every
+/// terminal that it concerns, whatever becomes of the server; and the deliveries know those rows.
+class CUserChange {
+public:
+    /// Takes the cache's editor.
+    CUserChange(CUserDistribution& distribution, CUserCache& users, const ChangeContext& context)
+        : m_distribution(distribution), m_editor(users.Edit()), m_context(context) {}
+
+    CUserChange(const CUserChange&) = delete;
+    CUserChange& operator=(const CUserChange&) = delete;
+
+    CDatabase& Database() const { return m_context.database; }
+
+    /// Runs `write` in one transaction, which it commits when `write` succeeds and rolls back otherwise. Once, and
+    /// before `Deliveries`.
+    ResultCode Write(const std::function<ResultCode()>& write);
+
+    /// Only inside `Write`, after the change has written, so that it holds the writer's turn: the rows of the user for
+    /// those terminals. The deliveries know them.
+    ResultCode Queue(std::span<const NodeId> nodes, const std::string& userId) { return Queue(nodes, userId, m_rows); }
+
+    /// The same for a change of several users, each with rows of his own.
+    ResultCode Queue(std::span<const NodeId> nodes, const std::string& userId, QueuedRows& rows);
+
+    /// Only after a `Write` that committed: the cache takes the change.
+    CUserCache::CEditor& Cache();
+
+    /// What the change queued with itself, for a delivery that is made later.
+    const QueuedRows& Rows() const { return m_rows; }
+
+    /// Lets other changes begin, and gives what the deliveries of this one need. Only after a `Write` that committed.
+    ChangeContext Deliveries() { return Deliveries(m_rows); }
+    ChangeContext Deliveries(const QueuedRows& rows);
+
+private:
+    void RequireCommitted() const;
+
+    CUserDistribution& m_distribution;
+    std::optional<CUserCache::CEditor> m_editor;
+    const ChangeContext m_context;
+    QueuedRows m_rows;
+    bool m_writing = false;
+    bool m_committed = false;
+};
+
+}  // namespace gk::server
