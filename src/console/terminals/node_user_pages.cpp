@@ -2,9 +2,7 @@
 
 #include "console/shared/link_jobs.h"
 #include "console/shared/user_columns.h"
-#include "console/shell/dates.h"
 #include "console/shell/session/server_session.h"
-#include "console/terminals/node_wizard_user_pages.h"
 #include "console/terminals/stored_user_rules.h"
 
 namespace gk::console {
@@ -63,40 +61,15 @@ std::optional<std::vector<UserRow>> LoadUsers(const Context& context, UserListQu
     return CUserListLoader(context).Start(query);
 }
 
-/// Whoever could join the terminal's lists: every user of the operator's scope whose validity has not ended, less
-/// those on the other list, who are `elsewhere`.
-std::optional<std::vector<UserRow>> LoadCandidates(const UserPageLinks& links, const QSet<QString>& elsewhere) {
-    const Context& context = links.context;
-    const bool cardsOnly = links.hardwareId == CTerminalModel::kCardModel;
-    UserListQuery query{.search = cardsOnly ? UserSearch::NotFingerprintOnly : UserSearch::All, .excluded = elsewhere};
-    if (!context.session.IsSuperManager()) {
-        query.privilege = context.session.LoginPrivilegeId();
-        query.search = cardsOnly ? UserSearch::InScopeNotFingerprintOnly : UserSearch::ScopeMembers;
-    }
-    auto users = LoadUsers(context, query);
-    if (!users) return users;
-    std::erase_if(*users, [&](const UserRow& user) { return IsBeforeNow(user.expireDate, context.clock); });
-    for (UserRow& user : *users) {
-        user.reserved = IsReserved(user, context.clock);
-        user.master = false;
-    }
-    return users;
-}
-
 /// The users of the other list: as it shows them when it was loaded, else as the server holds them.
 std::optional<QSet<QString>> OtherList(const UserPageLinks& links, const CNodeUserPage* page, UserSearch search,
                                        UserSearch cardSearch) {
-    QSet<QString> ids;
-    if (page->IsLoaded()) {
-        for (const UserRow& row : page->Rows()) {
-            ids.insert(row.id);
-        }
-        return ids;
-    }
+    if (page->IsLoaded()) return IdsOf(*page);
     const bool cardsOnly = links.hardwareId == CTerminalModel::kCardModel;
     const auto users =
         LoadUsers(links.context, {.search = cardsOnly ? cardSearch : search, .keyword = QString::number(links.node)});
     if (!users) return std::nullopt;
+    QSet<QString> ids;
     for (const UserRow& row : *users) {
         ids.insert(row.id);
     }
@@ -150,7 +123,8 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
                        const auto others = OtherList(*links, links->pages.stored, UserSearch::NodeSaved,
                                                      UserSearch::NodeSavedNotFingerprintOnly);
                        if (!others) return std::nullopt;
-                       return LoadCandidates(*links, *others);
+                       return LoadLinkCandidates(links->context, links->hardwareId != CTerminalModel::kCardModel,
+                                                 *others);
                    },
                    .addsOnLetterA = true},
         .job = [links](const ChangeList<UserRow>& changes) { return UsersJob(*links, LinkKind::Added, changes); }};
@@ -172,7 +146,8 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
                        const auto others = OtherList(*links, links->pages.registered, UserSearch::NodeUnsaved,
                                                      UserSearch::NodeUnsavedNotFingerprintOnly);
                        if (!others) return std::nullopt;
-                       return LoadCandidates(*links, *others);
+                       return LoadLinkCandidates(links->context, links->hardwareId != CTerminalModel::kCardModel,
+                                                 *others);
                    },
                    .accepts =
                        [links](const std::vector<UserRow>& chosen) {
