@@ -23,8 +23,8 @@ enum class LinkKind {
 /// Which end of a user's links to terminals a screen holds fixed, and so what differs between the two ways of saving
 /// the same links.
 enum class LinkSide {
-    /// A terminal's users. Master marks follow the additions, revocations before grants, so that a terminal is never
-    /// left without the masters it had. A full terminal stops the whole job: no later user fits it either.
+    /// A terminal's users. Master marks follow the additions, all revocations before all grants. A full terminal
+    /// stops the whole job, as no later user fits it either.
     Terminal,
     /// A user's terminals. Master changes precede the additions. A full terminal is the failure of that terminal
     /// alone, as the others may still have room.
