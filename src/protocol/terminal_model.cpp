@@ -12,15 +12,19 @@ struct Model {
     int usersWithOneFinger;
     int usersWithTwoFingers;
     bool takesFingerprints = true;
+    bool takesEightLanguages = false;
 };
 
 constexpr auto kModels = std::to_array<Model>({
     {.family = 2, .usersWithOneFinger = 780, .usersWithTwoFingers = 400},
-    {.family = 4, .usersWithOneFinger = 2'000, .usersWithTwoFingers = 1'000},
-    {.family = 5, .usersWithOneFinger = 10'000, .usersWithTwoFingers = 10'000, .takesFingerprints = false},
+    {.family = 4, .usersWithOneFinger = 2'000, .usersWithTwoFingers = 1'000, .takesEightLanguages = true},
+    {.family = CTerminalModel::kCardModel,
+     .usersWithOneFinger = 10'000,
+     .usersWithTwoFingers = 10'000,
+     .takesFingerprints = false},
     {.family = 7, .usersWithOneFinger = 8'000, .usersWithTwoFingers = 4'000},
-    {.family = 8, .usersWithOneFinger = 2'500, .usersWithTwoFingers = 1'250},
-    {.family = 9, .usersWithOneFinger = 1'000, .usersWithTwoFingers = 500},
+    {.family = 8, .usersWithOneFinger = 2'500, .usersWithTwoFingers = 1'250, .takesEightLanguages = true},
+    {.family = CTerminalModel::kLfdModel, .usersWithOneFinger = 1'000, .usersWithTwoFingers = 500},
 });
 constexpr Model kOtherModel = {.family = 0, .usersWithOneFinger = 4'000, .usersWithTwoFingers = 2'000};
 
@@ -31,14 +35,14 @@ struct FirmwareRange {
 };
 
 constexpr auto kMinuteTableFirmware = std::to_array<FirmwareRange>({
-    {.hardwareType = 3, .first = 1180, .last = 1999},
-    {.hardwareType = 3, .first = 2520},
+    {.hardwareType = CTerminalModel::kAttendanceModel, .first = 1180, .last = 1999},
+    {.hardwareType = CTerminalModel::kAttendanceModel, .first = 2520},
     {.hardwareType = 4, .first = 2545, .last = 2599},
     {.hardwareType = 4, .first = 2620},
-    {.hardwareType = 5, .first = 2533},
+    {.hardwareType = CTerminalModel::kCardModel, .first = 2533},
     {.hardwareType = 7},
     {.hardwareType = 8},
-    {.hardwareType = 9},
+    {.hardwareType = CTerminalModel::kLfdModel},
 });
 
 const Model& FindModel(std::uint32_t family) {
@@ -56,6 +60,11 @@ int CTerminalModel::Capacity(int fingerCount) const {
 
 bool CTerminalModel::TakesFingerprints() const {
     return FindModel(Family()).takesFingerprints;
+}
+
+bool CTerminalModel::TakesEightLanguages() const {
+    if (Is(kCardModel)) return !HasExtendedFirmware();
+    return FindModel(Family()).takesEightLanguages;
 }
 
 bool CTerminalModel::CheckTzMinuteSupport(std::int32_t firmware) const {

@@ -20,9 +20,20 @@ inline constexpr int kFirstFirmwareOfLaterLogins = 2500;
 /// What a terminal can do, by the hardware type that it names when it logs in.
 class GK_EXPORT CTerminalModel {
 public:
+    /// The models that the programs tell apart by their hardware type.
+    static constexpr std::uint32_t kCommonModel = 0;      ///< Names no model: what every model has.
+    static constexpr std::uint32_t kAttendanceModel = 3;  ///< The first whose menu offers the attendance texts.
+    static constexpr std::uint32_t kCardModel = 5;        ///< Reads cards and has no fingerprint sensor.
+    /// Its sensor tells live fingers; it has card technologies and language sets of its own, no voice, and counts the
+    /// builds of its firmware in four digits.
+    static constexpr std::uint32_t kLfdModel = 9;
+
     constexpr explicit CTerminalModel(std::uint32_t hardwareType = 0) : m_type(hardwareType) {}
 
     constexpr std::uint32_t HardwareType() const { return m_type; }
+
+    /// Either variant of `model`.
+    constexpr bool Is(std::uint32_t model) const { return Family() == model; }
 
     /// How many users it can store when each has `fingerCount` fingers.
     int Capacity(int fingerCount) const;
@@ -33,8 +44,11 @@ public:
     /// The 28-byte settings, the second form of the timezone set and anti-passback.
     constexpr bool IsSecondGeneration() const { return m_type >= 2; }
 
+    /// Whether it shows all eight languages; the card model with the newer firmware download does not.
+    bool TakesEightLanguages() const;
+
     /// Whether the texts of its time-and-attendance menu can be edited.
-    constexpr bool HasAttendanceMenu() const { return m_type == 3 || m_type == 7; }
+    constexpr bool HasAttendanceMenu() const { return m_type == kAttendanceModel || m_type == 7; }
 
     /// The types above 256 are the same models, with the newer way of downloading firmware.
     constexpr bool HasExtendedFirmware() const { return m_type > kExtendedFirmwareBase; }

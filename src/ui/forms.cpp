@@ -51,6 +51,12 @@ QDialogButtonBox* MakeButtonBox(QDialog& dialog, QDialogButtonBox::StandardButto
     return box;
 }
 
+QLineEdit* MakeShownField(const QString& text) {
+    auto* field = new QLineEdit(text);
+    field->setReadOnly(true);
+    return field;
+}
+
 QGroupBox* MakeValueGroup(const QString& title, const std::vector<std::pair<QString, QString>>& rows) {
     constexpr int kValueCharacters = 24;
     auto* group = new QGroupBox(title);

@@ -20,6 +20,9 @@ QLabel* MakePlainLabel(const QString& text = {});
 /// A plain label in a larger, bold font.
 QLabel* MakeHeading(const QString& text = {});
 
+/// A field whose value can be read and copied but not changed.
+QLineEdit* MakeShownField(const QString& text = {});
+
 /// Buttons that accept and reject the dialog.
 QDialogButtonBox* MakeButtonBox(QDialog& dialog, QDialogButtonBox::StandardButtons buttons);
 

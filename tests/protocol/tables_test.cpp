@@ -35,6 +35,15 @@ TEST(TerminalModel, CapacityDependsOnTheFamilyAndTheFingerCount) {
     }
 }
 
+TEST(TerminalModel, EightLanguagesAreTheLaterModelsAndTheCardModelWithItsOlderFirmwareDownload) {
+    for (const std::uint32_t type : {4U, 260U, 5U, 8U, 264U}) {
+        EXPECT_TRUE(CTerminalModel(type).TakesEightLanguages()) << type;
+    }
+    for (const std::uint32_t type : {0U, 2U, 3U, 261U, 7U, 9U, 265U}) {
+        EXPECT_FALSE(CTerminalModel(type).TakesEightLanguages()) << type;
+    }
+}
+
 TEST(DatabaseKind, TheEditionOverrulesTheSetting) {
     const auto kind = [](int edition, int chosen) {
         return DatabaseKindOf(CSettings().Set(GK_OEM_VALUE, edition).Set(GK_DB_CASE, chosen));

@@ -62,9 +62,7 @@ void RunDays(CExportDlg& dialog, const UserIndex& index, QDate from, QDate to, c
 
 /// Every user whom the operator may see. Nothing when there is none, or after a failure, which has been reported.
 std::optional<UserIndex> ReadUsers(const Context& context) {
-    const CServerSession& session = context.session;
-    auto users =
-        CUserListLoader(context).Start({.privilege = session.IsSuperManager() ? 0 : session.LoginPrivilegeId()});
+    auto users = CUserListLoader(context).Start({.privilege = UserScopeOf(context)});
     if (!users || users->empty()) return std::nullopt;
 
     UserIndex index{.users = std::move(*users)};

@@ -37,10 +37,6 @@ QString UserIdField(const QString& id, CEdition edition) {
     return edition.MasksUserIds() ? QString("****") : '\'' + id;
 }
 
-std::int32_t ScopeOf(const CServerSession& session) {
-    return session.IsSuperManager() ? 0 : session.LoginPrivilegeId();
-}
-
 /// Nothing for a user whom the server no longer has; the whole record, cleaned, for any other.
 std::optional<QString> UserLine(const Context& context, const UserRow& row, Lookup& outcome) {
     const auto user = context.session.Portiva().get_UserInfo();
@@ -66,9 +62,8 @@ std::optional<QString> UserLine(const Context& context, const UserRow& row, Look
 
 void WriteUsers(CExportDlg& dialog, const SearchSettings& search, const QString& path) {
     const Context& context = dialog.GetContext();
-    const auto users = CUserListLoader(context).Start({.privilege = ScopeOf(context.session),
-                                                       .search = static_cast<UserSearch>(search.type),
-                                                       .keyword = search.keyword});
+    const auto users = CUserListLoader(context).Start(
+        {.privilege = UserScopeOf(context), .search = static_cast<UserSearch>(search.type), .keyword = search.keyword});
     if (!users || users->empty()) return;
     const std::unique_ptr<CExportFile> file = dialog.Create(path);
     if (!file) return;
@@ -114,7 +109,7 @@ void WriteUserNodes(CExportDlg& dialog, const QString& path) {
     }
     file->Write(QObject::tr("\n\n\tUser / Terminal List\t\n\n\n") + header + '\n');
 
-    const auto users = CUserListLoader(context).Start({.privilege = ScopeOf(context.session)});
+    const auto users = CUserListLoader(context).Start({.privilege = UserScopeOf(context)});
     dialog.SetRange(users ? static_cast<int>(users->size()) : 0);
     for (const UserRow& user : users.value_or(std::vector<UserRow>())) {
         QString line = UserIdField(user.id, context.edition) + '\t' + CleanCell(user.name);

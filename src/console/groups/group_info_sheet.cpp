@@ -10,10 +10,8 @@ namespace gk::console {
 namespace {
 
 MembershipSetup<UserRow> Members(const Context& context, std::int32_t group) {
-    const CServerSession& session = context.session;
-    const UserListQuery members{.privilege = session.IsSuperManager() ? 0 : session.LoginPrivilegeId(),
-                                .search = UserSearch::GroupId,
-                                .keyword = QString::number(group)};
+    const UserListQuery members{
+        .privilege = UserScopeOf(context), .search = UserSearch::GroupId, .keyword = QString::number(group)};
     return {.title = QObject::tr("User List"),
             .description = QObject::tr("This page shows all users in the group.\nPlease click 'Change' to add or "
                                        "delete user enrollment."),

@@ -42,10 +42,8 @@ CGroupWizardUserPage::CGroupWizardUserPage(const Context& context, CCandidatePoo
                    pool) {}
 
 std::optional<std::vector<UserRow>> LoadUsersWithoutGroup(const Context& context) {
-    const CServerSession& session = context.session;
-    return CUserListLoader(context).Start({.privilege = session.IsSuperManager() ? 0 : session.LoginPrivilegeId(),
-                                           .search = UserSearch::GroupId,
-                                           .keyword = QString::number(kNoGroup)});
+    return CUserListLoader(context).Start(
+        {.privilege = UserScopeOf(context), .search = UserSearch::GroupId, .keyword = QString::number(kNoGroup)});
 }
 
 ui::TableLayout<UserRow> GroupUserColumns(const Context& context) {

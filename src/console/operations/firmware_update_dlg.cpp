@@ -43,18 +43,10 @@ CFirmwareUpdateDlg::CFirmwareUpdateDlg(const Context& context, QWidget* parent)
                                 .failureText = CNodeRunner::FailTextWithCode,
                                 .missingRight = CNodeRunner::MissingRight::FailsRow}},
                     parent),
-      m_bar(new QProgressBar),
-      m_percentage(new QLabel) {
+      m_bar(new ui::CPercentBar) {
     // One row at a time is selected: the terminal in hand while a run is on.
     Runner().List().setSelectionMode(QAbstractItemView::SingleSelection);
-    m_bar->setTextVisible(false);
-    m_percentage->setMinimumWidth(m_percentage->fontMetrics().horizontalAdvance("100%"));
-    auto* bar = new QWidget;
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins({});
-    barLayout->addWidget(m_bar, 1);
-    barLayout->addWidget(m_percentage);
-    AddFields(bar, true);
+    AddFields(m_bar, true);
 
     auto* group = new QGroupBox(tr("Firmware"));
     auto* form = new QFormLayout(group);
@@ -84,8 +76,7 @@ void CFirmwareUpdateDlg::Browse() {
 }
 
 bool CFirmwareUpdateDlg::BeforeRun() {
-    m_percentage->clear();
-    m_bar->setValue(0);
+    m_bar->Clear();
     if (m_path.location->text().isEmpty()) {
         m_context.messages.Warn(tr("Please enter the file path."));
         return false;
@@ -104,8 +95,7 @@ bool CFirmwareUpdateDlg::BeforeRun() {
 }
 
 void CFirmwareUpdateDlg::AfterInitialize() {
-    m_bar->reset();
-    m_percentage->clear();
+    m_bar->Clear();
     m_path.location->clear();
 }
 
@@ -113,21 +103,18 @@ ResultCode CFirmwareUpdateDlg::Update(NodeId node) {
     // The version that the list shows is about to be replaced.
     ShowVersion(node, {});
     const int estimate = ProgressEstimate();
-    m_bar->setRange(0, estimate);
-    m_bar->setValue(0);
-    m_percentage->clear();
+    m_bar->Start(estimate);
     ResultCode code = kOk;
     {
         const sdk::CSubscription shown =
             m_context.progress.Bind({.job = ServerProgress::Job::UpdateFirmware,
                                      .range = estimate,
                                      .statusText = tr("Updating user information in the terminal. Please wait..."),
-                                     .bar = m_bar,
-                                     .status = m_percentage});
+                                     .bar = &m_bar->Bar(),
+                                     .status = &m_bar->Share()});
         code = m_context.session.Portiva().get_NodeInfo()->UpdateFirmwareToNode(node);
     }
-    m_bar->setValue(estimate);
-    m_percentage->setText("100%");
+    m_bar->Show(estimate);
     // A terminal that took the image restarts with it and states its new version when it logs in again.
     ShowVersion(node, code == kOk ? tr("In progress") : QString());
     return code;

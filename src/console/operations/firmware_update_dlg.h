@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QLabel>
-#include <QProgressBar>
-
 #include "console/operations/operation_dlg.h"
 #include "console/operations/path_field.h"
+#include "ui/percent_bar.h"
 
 namespace gk::console {
 
@@ -32,8 +30,7 @@ private:
     int ProgressEstimate() const;
 
     PathField m_path;
-    QProgressBar* m_bar;
-    QLabel* m_percentage;
+    ui::CPercentBar* m_bar;
     bool m_uploaded = false;
 };
 

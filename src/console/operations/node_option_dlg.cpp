@@ -10,7 +10,6 @@
 namespace gk::console {
 namespace {
 
-constexpr std::uint32_t kRfModel = 5;
 constexpr std::int32_t kNoCard = 2;
 
 }  // namespace
@@ -127,7 +126,8 @@ CNodeRunner::Outcome CNodeOptionDlg::Write(NodeId node) {
     if (m_rfWarningArmed && m_form->ShownCardType() == kNoCard) {
         // Only the warning needs the model as the server has it; the terminal is told all the same.
         const std::shared_ptr<sdk::CNodeInfo> basic = m_context.session.Portiva().get_NodeInfo();
-        if (basic->GetNodeInfo(node, sdk::NodeInfoType::Basic) == kOk && basic->get_HardwareID() == kRfModel) {
+        if (basic->GetNodeInfo(node, sdk::NodeInfoType::Basic) == kOk &&
+            basic->get_HardwareID() == CTerminalModel::kCardModel) {
             m_context.messages.Warn(tr("Because it is a RF terminal, you have to select a RF card type."));
             m_rfWarningArmed = false;
         }

@@ -52,14 +52,8 @@ CNodeRunner::CNodeRunner(const Context& context, Options options, QWidget* paren
     layout->addWidget(m_list, 1);
     layout->addWidget(m_selectAll);
     if (m_options.progress) {
-        m_progress = new QProgressBar;
-        m_progress->setTextVisible(false);
-        m_percentage = new QLabel;
-        m_percentage->setMinimumWidth(m_percentage->fontMetrics().horizontalAdvance("100%"));
-        auto* bar = new QHBoxLayout;
-        bar->addWidget(m_progress, 1);
-        bar->addWidget(m_percentage);
-        layout->addLayout(bar);
+        m_progress = new ui::CPercentBar;
+        layout->addWidget(m_progress);
     }
 
     connect(m_selectAll, &QCheckBox::clicked, this,
@@ -105,10 +99,7 @@ bool CNodeRunner::Initialize() {
     Stop();
     if (m_retryButton) m_retryButton->setText(tr("&Apply"));
     m_selectAll->setChecked(false);
-    if (m_progress) {
-        m_progress->reset();
-        m_percentage->clear();
-    }
+    if (m_progress) m_progress->Clear();
     if (m_options.initializeLayout) return Load(*m_options.initializeLayout);
     EditAll([](RunnerRow& row) {
         row.checked = false;
@@ -137,10 +128,7 @@ void CNodeRunner::Run(Operation operation) {
     m_total = static_cast<int>(m_queue.size());
     m_done = 0;
     m_failed = false;
-    if (m_progress) {
-        m_progress->setRange(0, m_total);
-        m_progress->setValue(0);
-    }
+    if (m_progress) m_progress->Start(m_total);
     if (m_options.queued) return m_queueTimer.start(0);
     while (IsRunning()) {
         Step();
@@ -226,10 +214,7 @@ void CNodeRunner::Conclude(NodeId node, const Outcome& outcome) {
 }
 
 void CNodeRunner::ShowProgress() {
-    if (!m_progress) return;
-    m_progress->setValue(m_done);
-    m_percentage->setText(QString::asprintf("%d%%", m_done * 100 / m_total));
-    m_percentage->repaint();
+    if (m_progress) m_progress->Show(m_done);
 }
 
 void CNodeRunner::End() {

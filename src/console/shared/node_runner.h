@@ -8,11 +8,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
-#include <QProgressBar>
 #include <QTimer>
 
 #include "console/shell/lists/node_list.h"
 #include "protocol/result_codes.h"
+#include "ui/percent_bar.h"
 #include "ui/report_list.h"
 
 namespace gk::console {
@@ -145,8 +145,7 @@ private:
     Options m_options;
     ui::CReportList<RunnerRow>* m_list;
     QCheckBox* m_selectAll;
-    QProgressBar* m_progress = nullptr;
-    QLabel* m_percentage = nullptr;
+    ui::CPercentBar* m_progress = nullptr;
     QAbstractButton* m_retryButton = nullptr;
     QTimer m_queueTimer;
     std::vector<NodeId> m_viewSelection;

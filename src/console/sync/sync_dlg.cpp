@@ -26,9 +26,7 @@ constexpr int kCompactHeight = 240;
 constexpr int kExpandedHeight = 640;
 
 QLineEdit* MakeValue() {
-    auto* edit = new QLineEdit("0");
-    edit->setReadOnly(true);
-    return edit;
+    return ui::MakeShownField("0");
 }
 
 /// A box that only shows a fact: the operator cannot change it.

@@ -13,8 +13,7 @@ CSyncListDlg::CSyncListDlg(const Context& context, QWidget* parent)
       m_list(new ui::CReportList<PendingRow>(PendingColumns(context.edition, true))),
       m_count(ui::MakePlainLabel("0")),
       m_selectAll(new QCheckBox(tr("Select all"))),
-      m_progress(new QProgressBar),
-      m_percent(ui::MakePlainLabel()),
+      m_progress(new ui::CPercentBar("%1 %")),
       m_synchronize(new QPushButton(tr("&Synchronize"))),
       m_delete(new QPushButton(tr("&Delete"))) {
     setWindowTitle(tr("Synchronize List (All)"));
@@ -32,10 +31,7 @@ CSyncListDlg::CSyncListDlg(const Context& context, QWidget* parent)
     layout->addWidget(m_list, 1);
 
     auto* bottom = new QHBoxLayout;
-    m_progress->setTextVisible(false);
     bottom->addWidget(m_progress, 1);
-    m_percent->setMinimumWidth(m_percent->fontMetrics().horizontalAdvance("100 %"));
-    bottom->addWidget(m_percent);
     auto* close = new QPushButton(tr("Cl&ose"));
     for (QPushButton* button : {m_synchronize, m_delete, close}) {
         ui::PressOnlyWhenFocused(*button);
@@ -79,8 +75,7 @@ void CSyncListDlg::EnableActions() {
 
 int CSyncListDlg::RunOnTicked(Action action, const QString& percentFormat) {
     const int ticked = TickedCount();
-    m_progress->setRange(0, ticked);
-    m_progress->setValue(0);
+    m_progress->Start(ticked);
     const auto nodes = m_context.session.Portiva().get_NodeInfo();
     int done = 0;
     for (int place = m_list->Model().rowCount() - 1; place >= 0; --place) {
@@ -88,8 +83,7 @@ int CSyncListDlg::RunOnTicked(Action action, const QString& percentFormat) {
         if (!row.checked) continue;
         if (((*nodes).*action)(row.node, row.userId.toStdString()) == kOk) m_list->Model().removeRows(place, 1);
         ++done;
-        m_progress->setValue(done);
-        m_percent->setText(percentFormat.arg(done * 100 / ticked));
+        m_progress->Show(done, percentFormat);
         m_count->setNum(m_list->Model().rowCount());
         repaint();
     }

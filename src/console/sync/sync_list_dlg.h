@@ -3,11 +3,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include "console/sync/pending_entries.h"
 #include "sdk/node_info.h"
+#include "ui/percent_bar.h"
 #include "ui/report_list.h"
 
 namespace gk::console {
@@ -38,8 +38,7 @@ private:
     ui::CReportList<PendingRow>* m_list;
     QLabel* m_count;
     QCheckBox* m_selectAll;
-    QProgressBar* m_progress;
-    QLabel* m_percent;
+    ui::CPercentBar* m_progress;
     QPushButton* m_synchronize;
     QPushButton* m_delete;
 };

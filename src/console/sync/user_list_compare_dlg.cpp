@@ -15,8 +15,7 @@ CUserListCompareDlg::CUserListCompareDlg(const Context& context, NodeId node, QW
       m_terminal(new ui::CReportList<SyncUserRow>(SyncUserColumns(tr("Terminal users"), true, false))),
       m_serverCount(ui::MakePlainLabel()),
       m_terminalCount(ui::MakePlainLabel()),
-      m_progress(new QProgressBar),
-      m_percent(ui::MakePlainLabel()),
+      m_progress(new ui::CPercentBar),
       m_synchronize(new QPushButton(tr("&Synchronize"))) {
     setWindowTitle(tr("User List Comparision"));
     auto* layout = new QGridLayout(this);
@@ -33,11 +32,8 @@ CUserListCompareDlg::CUserListCompareDlg(const Context& context, NodeId node, QW
         line->addWidget(count, 1);
         layout->addLayout(line, 2, column);
     }
-    m_percent->setMinimumWidth(m_percent->fontMetrics().horizontalAdvance("100%"));
-    m_progress->setTextVisible(false);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_progress, 1);
-    bottom->addWidget(m_percent);
     bottom->addWidget(m_synchronize);
     auto* close = new QPushButton(tr("Close"));
     bottom->addWidget(close);
@@ -87,12 +83,10 @@ void CUserListCompareDlg::OnSynchronize() {
     const QStringList ids = MarkedIds({m_server->Model().Rows().begin(), m_server->Model().Rows().end()},
                                       {m_terminal->Model().Rows().begin(), m_terminal->Model().Rows().end()});
     if (ids.isEmpty()) return;
-    m_progress->setRange(0, static_cast<int>(ids.size()));
-    m_progress->setValue(0);
+    m_progress->Start(static_cast<int>(ids.size()));
     const SyncTally tally = SynchronizeUsers(m_context, m_node, ids, [&](const SyncTally& done) {
         const int count = done.succeeded + done.failed;
-        m_progress->setValue(count);
-        m_percent->setText(QString("%1%").arg(count * 100 / ids.size()));
+        m_progress->Show(count);
         repaint();
     });
     // What still differs shows in a fresh comparison; a list that cannot be fetched ends the dialog.

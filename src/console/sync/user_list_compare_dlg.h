@@ -2,10 +2,10 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include "console/sync/user_lists.h"
+#include "ui/percent_bar.h"
 #include "ui/report_list.h"
 
 namespace gk::console {
@@ -33,8 +33,7 @@ private:
     ui::CReportList<SyncUserRow>* m_terminal;
     QLabel* m_serverCount;
     QLabel* m_terminalCount;
-    QProgressBar* m_progress;
-    QLabel* m_percent;
+    ui::CPercentBar* m_progress;
     QPushButton* m_synchronize;
 };
 

@@ -5,18 +5,13 @@
 #include <QLocale>
 
 #include "console/shell/forms/fields.h"
+#include "ui/forms.h"
 #include "ui/text.h"
 
 namespace gk::console {
 namespace {
 
 constexpr int kMaxTextLength = 49;
-
-QLineEdit* MakeShownField() {
-    auto* field = new QLineEdit;
-    field->setReadOnly(true);
-    return field;
-}
 
 }  // namespace
 
@@ -25,13 +20,13 @@ CNodeInfoBasicPage::CNodeInfoBasicPage(const Context& context, CNodeSettingsCopy
                         tr("This page shows terminal information enrolled in server.\nYou can change terminal "
                            "information."),
                         tr("Failed to retrieve terminal information. (Terminal ID: %1)")),
-      m_id(MakeShownField()),
+      m_id(ui::MakeShownField()),
       m_name(new CNameEdit(kMaxTextLength)),
       m_description(new CNameEdit(kMaxTextLength)),
-      m_registered(MakeShownField()),
-      m_status(MakeShownField()),
-      m_address(MakeShownField()),
-      m_firmware(MakeShownField()) {
+      m_registered(ui::MakeShownField()),
+      m_status(ui::MakeShownField()),
+      m_address(ui::MakeShownField()),
+      m_firmware(ui::MakeShownField()) {
     auto* group = new QGroupBox(tr("Basic information"));
     auto* form = new QFormLayout(group);
     form->addRow(tr("Terminal ID: "), m_id);

@@ -11,12 +11,6 @@
 #include "ui/icons.h"
 
 namespace gk::console {
-namespace {
-
-/// The card terminal, which has no sensor.
-constexpr std::uint32_t kCardModel = 5;
-
-}  // namespace
 
 CNodeInfoSheet::CNodeInfoSheet(const Context& context, std::unique_ptr<CNodeSettingsCopy> settings, bool connected,
                                QWidget* parent)
@@ -39,7 +33,7 @@ CNodeInfoSheet::CNodeInfoSheet(const Context& context, std::unique_ptr<CNodeSett
     AddSettingsPage(new CNodeInfoHWPage(context, *m_settings), tr("Terminal Options"), "terminal-standard");
     AddSettingsPage(new CNodeInfoTimezonePage(context, *m_settings), tr("Timezone"), "mark-time");
     AddSettingsPage(new CNodeInfoEtcPage(context, *m_settings), tr("Logo/Firmware"), "terminal-classic");
-    if (m_settings->HardwareId() != kCardModel) {
+    if (m_settings->HardwareId() != CTerminalModel::kCardModel) {
         AddSettingsPage(new CNodeInfoFPPage(context, *m_settings), tr("Fingerprint Settings"), "fingerprint");
     }
 }

@@ -13,9 +13,6 @@
 namespace gk::console {
 namespace {
 
-/// The one model whose menu offers the attendance texts.
-constexpr std::uint32_t kAttendanceModel = 3;
-
 /// The rows stay: the server tells by a live event what becomes of each.
 BatchJob DeleteNodes(const Context& context, const QVariantList& ids) {
     BatchPhase phase{.call = [nodes = context.session.Portiva().get_NodeInfo()](
@@ -110,7 +107,7 @@ std::vector<MenuItem> CNodeInfoView::ConnectedMenu(const NodeRow& terminal) cons
     const CEdition edition = m_context.edition;
     std::vector<MenuItem> items{Properties,  {Command::Refresh, tr("R&efresh")}, Separator, NodeTime, NodeLogo,
                                 NodeFirmware};
-    if (terminal.hardwareId == kAttendanceModel) items.emplace_back(TAMenu);
+    if (terminal.hardwareId == CTerminalModel::kAttendanceModel) items.emplace_back(TAMenu);
     items.emplace_back(Separator);
     items.insert(items.end(), {SyncList, SyncAllData, NodeReconnect});
     if (edition.EnrollsUsersAtTerminals()) items.emplace_back(RegisterUser);

@@ -8,8 +8,6 @@
 namespace gk::console {
 namespace {
 
-constexpr std::uint32_t kExtendedFirmwareBase = 256;
-constexpr std::uint32_t kFourDigitBuildModel = 9;
 constexpr int kFirmwareScale = 1000;
 
 sdk::NodeInfoType TypeOf(CNodeSettingsCopy::Group group) {
@@ -20,10 +18,6 @@ sdk::NodeInfoType TypeOf(CNodeSettingsCopy::Group group) {
 }
 
 }  // namespace
-
-bool IsModel(std::uint32_t hardwareId, std::uint32_t model) {
-    return hardwareId == model || hardwareId == model + kExtendedFirmwareBase;
-}
 
 CNodeSettingsCopy::CNodeSettingsCopy(const Context& context, NodeId node)
     : m_context(context), m_node(node), m_record(context.session.Portiva().get_NodeInfo()) {}
@@ -76,7 +70,7 @@ ui::NodeState CNodeSettingsCopy::State() const {
 
 QString CNodeSettingsCopy::FirmwareText() const {
     const std::int32_t version = m_record->get_FirmwareVersion();
-    const int buildDigits = HardwareId() == kFourDigitBuildModel ? 4 : 2;
+    const int buildDigits = HardwareId() == CTerminalModel::kLfdModel ? 4 : 2;
     return QString("%1.%2 - %3")
         .arg(version / kFirmwareScale)
         .arg(version % kFirmwareScale, 3, 10, QChar('0'))

@@ -11,9 +11,6 @@
 
 namespace gk::console {
 
-/// Treats the two variants of a model alike: the types above 256 only download firmware in the newer way.
-bool IsModel(std::uint32_t hardwareId, std::uint32_t model);
-
 /// The settings of one terminal while its properties are open: its basic record, read at once, and its option and
 /// sensor records, each read from the terminal the first time that a page needs it. Forms put into the records only
 /// the fields that they show, so every other field goes back as the terminal gave it. A group is sent only when it was

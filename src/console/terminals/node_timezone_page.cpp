@@ -5,6 +5,7 @@
 
 #include "console/shared/timezone_binding.h"
 #include "console/shell/session/timezone_cache.h"
+#include "ui/forms.h"
 
 namespace gk::console {
 namespace {
@@ -13,12 +14,6 @@ namespace {
 constexpr std::int32_t kTimezoneFirmware = 1080;
 constexpr int kHours = 24;
 
-QLineEdit* MakeShownField() {
-    auto* field = new QLineEdit;
-    field->setReadOnly(true);
-    return field;
-}
-
 }  // namespace
 
 CNodeInfoTimezonePage::CNodeInfoTimezonePage(const Context& context, CNodeSettingsCopy& copy)
@@ -26,11 +21,11 @@ CNodeInfoTimezonePage::CNodeInfoTimezonePage(const Context& context, CNodeSettin
                         tr("This page shows time restriction settings.\nPlease change to disable terminal by time and "
                            "days of week."),
                         tr("Failed to get Timezone")),
-      m_version(MakeShownField()),
+      m_version(ui::MakeShownField()),
       m_code(new QComboBox),
-      m_name(MakeShownField()),
-      m_holidayCode(MakeShownField()),
-      m_holidayName(MakeShownField()),
+      m_name(ui::MakeShownField()),
+      m_holidayCode(ui::MakeShownField()),
+      m_holidayName(ui::MakeShownField()),
       m_holidays(new QListWidget),
       m_grid(new ui::CTimezoneGrid) {
     m_grid->SetLocked(true);

@@ -2,16 +2,11 @@
 
 #include "console/shared/link_jobs.h"
 #include "console/shared/user_columns.h"
-#include "console/shell/dates.h"
 #include "console/shell/session/server_session.h"
-#include "console/terminals/node_wizard_user_pages.h"
 #include "console/terminals/stored_user_rules.h"
 
 namespace gk::console {
 namespace {
-
-/// The model whose users are all offered, as it has no sensor: only those who have something besides fingerprints.
-constexpr std::uint32_t kCardModel = 5;
 
 struct UserPageLinks {
     const Context& context;
@@ -66,40 +61,15 @@ std::optional<std::vector<UserRow>> LoadUsers(const Context& context, UserListQu
     return CUserListLoader(context).Start(query);
 }
 
-/// Whoever could join the terminal's lists: every user of the operator's scope whose validity has not ended, less
-/// those on the other list, who are `elsewhere`.
-std::optional<std::vector<UserRow>> LoadCandidates(const UserPageLinks& links, const QSet<QString>& elsewhere) {
-    const Context& context = links.context;
-    const bool cardsOnly = links.hardwareId == kCardModel;
-    UserListQuery query{.search = cardsOnly ? UserSearch::NotFingerprintOnly : UserSearch::All, .excluded = elsewhere};
-    if (!context.session.IsSuperManager()) {
-        query.privilege = context.session.LoginPrivilegeId();
-        query.search = cardsOnly ? UserSearch::InScopeNotFingerprintOnly : UserSearch::ScopeMembers;
-    }
-    auto users = LoadUsers(context, query);
-    if (!users) return users;
-    std::erase_if(*users, [&](const UserRow& user) { return IsBeforeNow(user.expireDate, context.clock); });
-    for (UserRow& user : *users) {
-        user.reserved = IsReserved(user, context.clock);
-        user.master = false;
-    }
-    return users;
-}
-
 /// The users of the other list: as it shows them when it was loaded, else as the server holds them.
 std::optional<QSet<QString>> OtherList(const UserPageLinks& links, const CNodeUserPage* page, UserSearch search,
                                        UserSearch cardSearch) {
-    QSet<QString> ids;
-    if (page->IsLoaded()) {
-        for (const UserRow& row : page->Rows()) {
-            ids.insert(row.id);
-        }
-        return ids;
-    }
-    const bool cardsOnly = links.hardwareId == kCardModel;
+    if (page->IsLoaded()) return IdsOf(*page);
+    const bool cardsOnly = links.hardwareId == CTerminalModel::kCardModel;
     const auto users =
         LoadUsers(links.context, {.search = cardsOnly ? cardSearch : search, .keyword = QString::number(links.node)});
     if (!users) return std::nullopt;
+    QSet<QString> ids;
     for (const UserRow& row : *users) {
         ids.insert(row.id);
     }
@@ -112,67 +82,19 @@ bool MayChange(const UserPageLinks& links) {
     return false;
 }
 
-/// Removals, additions with their master marks, then the masters revoked and the masters granted. A user removed here
-/// who is now on the registered list keeps his assignment, which that list's job has converted.
-BatchJob StoredUsersJob(const UserPageLinks& links, const ChangeList<UserRow>& changes) {
-    const QString status = QObject::tr("Updating user information in the terminal... (User ID: %s)");
-    const auto nodes = links.context.session.Portiva().get_NodeInfo();
-    const QSet<QString> nowRegistered = links.registeredAsLeft.value_or(IdsOf(*links.pages.registered));
-    const auto remove = [nodes, nowRegistered](const BatchItem& item) {
-        if (nowRegistered.contains(item.user)) return BatchReply{};
-        return ReplyOf(*nodes, nodes->RemoveUserFromNode(item.node, item.user.toStdString()));
+/// The list's changes as the items of the terminal's links, and what the job needs of the other list.
+BatchJob UsersJob(const UserPageLinks& links, LinkKind kind, const ChangeList<UserRow>& changes) {
+    const std::function<BatchItem(const UserRow&)> itemOf = [node = links.node](const UserRow& row) {
+        return BatchItem{.user = row.id, .node = node, .value = row.master};
     };
-    const auto add = [nodes](const BatchItem& item) {
-        return ReplyOf(*nodes, nodes->AddUserToNode2(item.node, item.user.toStdString(), item.value != 0, true));
-    };
-    const auto mark = [nodes](const BatchItem& item) {
-        return ReplyOf(*nodes, nodes->SetMaster(item.node, item.user.toStdString(), item.value != 0));
-    };
-    BatchPhase addition = LinkChangePhase(status, AddLinkFailure(), add);
-    addition.policy.fatal = GKSERVER_ERROR_MAX_NODEUSER;
-    BatchJob job = ChangeListJob<UserRow>(
-        changes,
-        [node = links.node](const UserRow& row) {
-            return BatchItem{.user = row.id, .node = node, .value = row.master};
-        },
-        {{.kind = ChangeKind::Removed, .phase = LinkChangePhase(status, RemoveLinkFailure(), remove)},
-         {.kind = ChangeKind::Added, .phase = std::move(addition)},
-         {.kind = ChangeKind::Changed,
-          .phase = LinkChangePhase(status, MasterLinkFailure(), mark),
-          .takes = [](const UserRow& row) { return !row.master; }},
-         {.kind = ChangeKind::Changed,
-          .phase = LinkChangePhase(status, MasterLinkFailure(), mark),
-          .takes = [](const UserRow& row) { return row.master; }}});
-    job.result = QObject::tr("The result of updating user infomation in the terminal.");
-    return job;
-}
-
-/// Removals, then additions. A user added here whom the terminal stored until this edit keeps his assignment, which
-/// becomes a registered one without master.
-BatchJob RegisteredUsersJob(const UserPageLinks& links, const ChangeList<UserRow>& changes) {
-    const QString status =
-        QObject::tr("Updating user information in the terminal to authenticate in the server... (User ID: %s)");
-    const auto nodes = links.context.session.Portiva().get_NodeInfo();
-    const CNodeUserPage* stored = links.pages.stored;
-    const auto wasStored = [stored](const QString& user) {
-        return stored->IsLoaded() && stored->Snapshot().Contains(user);
-    };
-    const auto remove = [nodes](const BatchItem& item) {
-        return ReplyOf(*nodes, nodes->RemoveUserFromNode(item.node, item.user.toStdString()));
-    };
-    const auto add = [nodes, wasStored](const BatchItem& item) {
-        const std::string user = item.user.toStdString();
-        return ReplyOf(*nodes, wasStored(item.user) ? nodes->UpdateNodeUser(item.node, user, false, false)
-                                                    : nodes->AddUserToNode2(item.node, user, false, false));
-    };
-    BatchPhase addition = LinkChangePhase(status, AddLinkFailure(), add);
-    addition.policy.fatal = GKSERVER_ERROR_MAX_NODEUSER;
-    BatchJob job = ChangeListJob<UserRow>(
-        changes, [node = links.node](const UserRow& row) { return BatchItem{.user = row.id, .node = node}; },
-        {{.kind = ChangeKind::Removed, .phase = LinkChangePhase(status, RemoveLinkFailure(), remove)},
-         {.kind = ChangeKind::Added, .phase = std::move(addition)}});
-    job.result = QObject::tr("The result of updating the users who authenticate in the server.");
-    return job;
+    const LinkLookups lookups{
+        .wasStored =
+            [stored = links.pages.stored](const BatchItem& item) {
+                return stored->IsLoaded() && stored->Snapshot().Contains(item.user);
+            },
+        .nowRegistered = [registered = links.registeredAsLeft.value_or(IdsOf(*links.pages.registered))](
+                             const BatchItem& item) { return registered.contains(item.user); }};
+    return LinkChangesJob(links.context, LinkSide::Terminal, kind, LinkItems(changes, itemOf), lookups);
 }
 
 }  // namespace
@@ -201,10 +123,11 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
                        const auto others = OtherList(*links, links->pages.stored, UserSearch::NodeSaved,
                                                      UserSearch::NodeSavedNotFingerprintOnly);
                        if (!others) return std::nullopt;
-                       return LoadCandidates(*links, *others);
+                       return LoadLinkCandidates(links->context, links->hardwareId != CTerminalModel::kCardModel,
+                                                 *others);
                    },
                    .addsOnLetterA = true},
-        .job = [links](const ChangeList<UserRow>& changes) { return RegisteredUsersJob(*links, changes); }};
+        .job = [links](const ChangeList<UserRow>& changes) { return UsersJob(*links, LinkKind::Added, changes); }};
 
     MembershipSetup<UserRow> stored{
         .title = QObject::tr("Stored users"),
@@ -223,7 +146,8 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
                        const auto others = OtherList(*links, links->pages.registered, UserSearch::NodeUnsaved,
                                                      UserSearch::NodeUnsavedNotFingerprintOnly);
                        if (!others) return std::nullopt;
-                       return LoadCandidates(*links, *others);
+                       return LoadLinkCandidates(links->context, links->hardwareId != CTerminalModel::kCardModel,
+                                                 *others);
                    },
                    .accepts =
                        [links](const std::vector<UserRow>& chosen) {
@@ -233,7 +157,7 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
                        },
                    .addsOnLetterA = true,
                    .countCaption = QObject::tr("No.:")},
-        .job = [links](const ChangeList<UserRow>& changes) { return StoredUsersJob(*links, changes); }};
+        .job = [links](const ChangeList<UserRow>& changes) { return UsersJob(*links, LinkKind::Saved, changes); }};
 
     links->pages = {.registered = new CNodeUserPage(context, std::move(registered)),
                     .stored = new CNodeUserPage(context, std::move(stored)),

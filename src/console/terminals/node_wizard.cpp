@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "console/shared/link_jobs.h"
-#include "console/shell/dates.h"
 #include "console/shell/lists/server_reads.h"
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"
@@ -71,18 +70,7 @@ void CNodeWizard::Reset() {
 }
 
 std::optional<std::vector<UserRow>> CNodeWizard::LoadCandidates() const {
-    UserListQuery query{.search = m_takesFingerprints ? UserSearch::All : UserSearch::NotFingerprintOnly};
-    if (!m_context.session.IsSuperManager()) {
-        query.privilege = m_context.session.LoginPrivilegeId();
-        query.search = m_takesFingerprints ? UserSearch::ScopeMembers : UserSearch::InScopeNotFingerprintOnly;
-    }
-    auto users = CUserListLoader(m_context).Start(query);
-    if (!users) return users;
-    std::erase_if(*users, [&](const UserRow& user) { return IsBeforeNow(user.expireDate, m_context.clock); });
-    for (UserRow& user : *users) {
-        user.reserved = IsReserved(user, m_context.clock);
-    }
-    return users;
+    return LoadLinkCandidates(m_context, m_takesFingerprints);
 }
 
 bool CNodeWizard::CheckCapacity(const std::vector<UserRow>& stored) {

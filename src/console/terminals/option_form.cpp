@@ -18,14 +18,8 @@ constexpr ValueRange kDoorWarningRange{0, 20};
 /// Where the server's user IDs are too short or too long to tell, the short ID has up to three digits.
 constexpr ValueRange kKnownUserIdLengths{4, 16};
 constexpr ValueRange kDefaultShortIdRange{1, 3};
-constexpr std::uint32_t kFirstTimezoneModel = 2;
 constexpr std::int32_t kShortIdAuthentication = 2;
 constexpr int kFastCard = 3;
-
-/// The models that take all eight languages.
-bool TakesEightLanguages(std::uint32_t hardwareId) {
-    return IsModel(hardwareId, 4) || hardwareId == 5 || IsModel(hardwareId, 8);
-}
 
 const QStringList kLaterLanguages{"Japanese / Portuguese", "Chinese / Polish", "Spanish / Swedish",
                                   "French / Arabic",       "Thai / Iranian",   "Indonesian"};
@@ -36,7 +30,7 @@ QStringList Languages(std::uint32_t hardwareId, CEdition edition, const OptionFo
                            edition.HasSpanishSecondLanguage() ? QObject::tr("Spanish") : QObject::tr("Korean")} +
                kLaterLanguages;
     }
-    if (IsModel(hardwareId, 9)) {
+    if (CTerminalModel(hardwareId).Is(CTerminalModel::kLfdModel)) {
         return {"English", "KOR/ESP/THA/IRN/POL", "JPN/FRA/IDN/Hebrew", "CHN/PRT/MYS/Arabic"};
     }
     QStringList languages{"English"};
@@ -45,7 +39,7 @@ QStringList Languages(std::uint32_t hardwareId, CEdition edition, const OptionFo
     } else {
         languages.append(edition.NamesSecondLanguageJapanese() ? QObject::tr("Japanese") : QObject::tr("Korean"));
     }
-    if (TakesEightLanguages(hardwareId)) languages.append(kLaterLanguages);
+    if (CTerminalModel(hardwareId).TakesEightLanguages()) languages.append(kLaterLanguages);
     return languages;
 }
 
@@ -53,7 +47,8 @@ std::vector<std::pair<QString, int>> CardTypes(std::uint32_t hardwareId, CEditio
                                                const OptionFormStyle& style) {
     std::vector<std::pair<QString, int>> types{{"Not used", 2}, {"125KHz(26bit)", 1}, {style.fastCard, kFastCard}};
     if (!style.followsModel) return types;
-    if (IsModel(hardwareId, 9)) return {{"Not used", 2}, {"HID", 1}, {"Mifare", 3}, {"EM", 5}};
+    if (CTerminalModel(hardwareId).Is(CTerminalModel::kLfdModel))
+        return {{"Not used", 2}, {"HID", 1}, {"Mifare", 3}, {"EM", 5}};
     if (edition.Offers27BitCards()) types.emplace_back("27 bit", 4);
     return types;
 }
@@ -148,7 +143,7 @@ void COptionForm::Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId, b
     showSwitch(*m_log, record.get_UseLog());
     showSwitch(*m_function, record.get_UseFunction());
     // Where the form follows the model, one without timezones is always told to apply none.
-    const bool hasTimezones = !m_style.followsModel || hardwareId >= kFirstTimezoneModel;
+    const bool hasTimezones = !m_style.followsModel || CTerminalModel(hardwareId).IsSecondGeneration();
     if (!hasTimezones) {
         ShowSwitch(*m_timezone, 0);
     } else if (timezoneUse) {
@@ -157,7 +152,7 @@ void COptionForm::Show(const sdk::CNodeInfo& record, std::uint32_t hardwareId, b
         m_unmatchedSwitches.insert(m_timezone);
     }
     if (m_style.followsModel) {
-        m_voice->setEnabled(!IsModel(hardwareId, 9));
+        m_voice->setEnabled(!CTerminalModel(hardwareId).Is(CTerminalModel::kLfdModel));
         for (QWidget* control : std::initializer_list<QWidget*>{
                  m_timezone, m_serverAuthentication, m_serverAuthenticationLabel, m_shortId, m_shortIdLabel}) {
             control->setEnabled(hasTimezones);
@@ -204,7 +199,7 @@ void COptionForm::Put(sdk::CNodeInfo& record) const {
     putChoice(*m_language, [&](int value) { record.put_Language(value); });
     putChoice(*m_encryption, [&](int value) { record.put_EncType(value); });
     putChoice(*m_mode, [&](int value) { record.put_TerminalMode(value); });
-    if (m_hardwareId >= kFirstTimezoneModel) {
+    if (CTerminalModel(m_hardwareId).IsSecondGeneration()) {
         putChoice(*m_serverAuthentication, [&](int value) { record.put_UseServerAuthentication(value); });
         if (m_shortId->isVisibleTo(this) && m_shortId->isEnabled() && !m_unmatched.Holds(*m_shortId)) {
             record.put_ShortIDLen(m_shortId->value());
@@ -240,7 +235,7 @@ void COptionForm::FillModelLists(std::uint32_t hardwareId) {
 void COptionForm::ShowServerAuthentication(std::int32_t use) {
     const QSignalBlocker blocker(m_shortId);
     const bool byShortId = use == kShortIdAuthentication;
-    m_shortId->setEnabled(byShortId && m_hardwareId >= kFirstTimezoneModel);
+    m_shortId->setEnabled(byShortId && CTerminalModel(m_hardwareId).IsSecondGeneration());
     m_shortId->setValue(byShortId ? m_shortIdLength : 1);
     m_unmatched.Moved(*m_shortId);
 }

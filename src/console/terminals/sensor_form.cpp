@@ -23,11 +23,8 @@ constexpr int kSliderPage = 10;
 constexpr int kGainSteps = 3;
 constexpr int kFirstIdentifyTimeout = 3;
 
-/// A model whose sensor has the common capture modes.
-constexpr std::uint32_t kCommonModel = 0;
-
 std::vector<std::pair<QString, int>> CaptureModes(std::uint32_t hardwareId) {
-    if (IsModel(hardwareId, 9)) return {{QObject::tr("None"), 0}, {"LFD - Low", 5}};
+    if (CTerminalModel(hardwareId).Is(CTerminalModel::kLfdModel)) return {{QObject::tr("None"), 0}, {"LFD - Low", 5}};
     return {{QObject::tr("None"), 0}, {QObject::tr("Latent"), 1}, {QObject::tr("Adaptive Capture"), 2}};
 }
 
@@ -151,7 +148,7 @@ void CSensorForm::Show(const sdk::CNodeSettings& record, std::uint32_t hardwareI
     m_unmatched.Show(*m_captureTimeout, record.get_CaptureTimeout());
 
     m_captureMode->clear();
-    for (const auto& [text, value] : CaptureModes(m_style.followsModel ? hardwareId : kCommonModel)) {
+    for (const auto& [text, value] : CaptureModes(m_style.followsModel ? hardwareId : CTerminalModel::kCommonModel)) {
         m_captureMode->addItem(text, value);
     }
     SelectValue(*m_captureMode, record.get_Latent());

@@ -3,10 +3,29 @@
 #include <algorithm>
 
 #include "console/shared/link_jobs.h"
+#include "console/shell/dates.h"
 #include "console/shell/session/server_session.h"
 #include "console/terminals/node_wizard_user_pages.h"
 
 namespace gk::console {
+
+std::optional<std::vector<UserRow>> LoadLinkCandidates(const Context& context, bool takesFingerprints,
+                                                       QSet<QString> excluded) {
+    UserListQuery query{.privilege = UserScopeOf(context), .excluded = std::move(excluded)};
+    if (context.session.IsSuperManager()) {
+        query.search = takesFingerprints ? UserSearch::All : UserSearch::NotFingerprintOnly;
+    } else {
+        query.search = takesFingerprints ? UserSearch::ScopeMembers : UserSearch::InScopeNotFingerprintOnly;
+    }
+    auto users = CUserListLoader(context).Start(query);
+    if (!users) return users;
+    std::erase_if(*users, [&](const UserRow& user) { return IsBeforeNow(user.expireDate, context.clock); });
+    for (UserRow& user : *users) {
+        user.reserved = IsReserved(user, context.clock);
+        user.master = false;
+    }
+    return users;
+}
 
 bool CheckStoredCapacity(const Context& context, CTerminalModel model, std::size_t count) {
     const int capacity = model.Capacity(std::max(context.session.FingerCount(), 1));

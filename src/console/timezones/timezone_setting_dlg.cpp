@@ -15,15 +15,7 @@
 #include "ui/text.h"
 
 namespace gk::console {
-namespace {
-
-QLineEdit* MakeValue() {
-    auto* edit = new QLineEdit;
-    edit->setReadOnly(true);
-    return edit;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CTimezoneSettingDlg::CTimezoneSettingDlg(const Context& context, QWidget* parent)
     : QDialog(parent),
@@ -37,10 +29,10 @@ CTimezoneSettingDlg::CTimezoneSettingDlg(const Context& context, QWidget* parent
                  .width = 120,
                  .number = [](const TimezoneRow& row) { return row.holidayCode; }}}})),
       m_dates(MakeDateList(tr("Holiday list"), 150)),
-      m_version(MakeValue()),
-      m_code(MakeValue()),
-      m_name(MakeValue()),
-      m_holidayCode(MakeValue()),
+      m_version(ui::MakeShownField()),
+      m_code(ui::MakeShownField()),
+      m_name(ui::MakeShownField()),
+      m_holidayCode(ui::MakeShownField()),
       m_grid(new ui::CTimezoneGrid) {
     setWindowTitle(tr("Timezone Setting"));
     auto* layout = new QGridLayout(this);

@@ -48,12 +48,11 @@ ViewOperations CUserInfoView::Operations() {
 }
 
 void CUserInfoView::Load() {
-    const CServerSession& session = m_context.session;
     Model().Clear();
     // A site may have tens of thousands of users, which come in pieces while the window goes on answering. A later
     // fill, or the next operator, ends this one.
     const std::uint64_t fill = ++m_fill;
-    const bool filled = m_loader.StartInPieces({.privilege = session.IsSuperManager() ? 0 : session.LoginPrivilegeId(),
+    const bool filled = m_loader.StartInPieces({.privilege = UserScopeOf(m_context),
                                                 .search = static_cast<UserSearch>(m_search.type),
                                                 .keyword = m_search.keyword},
                                                [this, fill](std::vector<UserRow> rows) {

@@ -91,60 +91,18 @@ bool MayChange(const LinksPtr& links) {
     return false;
 }
 
-BatchItem ItemOf(const LinksPtr& links, const NodeRow& row) {
-    return {.user = links->userId, .node = row.id, .value = row.master};
-}
-
-/// Removals, then the terminals whose status changed since the load, which can be no one's master here, then
-/// additions. A terminal added here that stored the user until this edit keeps its assignment, which becomes a
-/// registered one without master.
-BatchJob RegisteredJob(const LinksPtr& links, const ChangeList<NodeRow>& changes) {
-    const QString status =
-        QObject::tr("Updating user information in the terminal to authenticate in the server... (Node ID: %d)");
-    const auto nodes = links->context.session.Portiva().get_NodeInfo();
-    const auto remove = [nodes](const BatchItem& item) {
-        return ReplyOf(*nodes, nodes->RemoveUserFromNode(item.node, item.user.toStdString()));
+/// The list's changes as the items of the user's links, and what the job needs of the other list.
+BatchJob LinksJob(const LinksPtr& links, LinkKind kind, const ChangeList<NodeRow>& changes) {
+    const std::function<BatchItem(const NodeRow&)> itemOf = [links](const NodeRow& row) {
+        return BatchItem{.user = links->userId, .node = row.id, .value = row.master};
     };
-    const auto unmark = [nodes](const BatchItem& item) {
-        return ReplyOf(*nodes, nodes->SetMaster(item.node, item.user.toStdString(), false));
-    };
-    const auto add = [nodes, links](const BatchItem& item) {
-        const std::string user = item.user.toStdString();
-        const bool wasStored = links->stored->IsLoaded() && links->stored->Snapshot().Contains(item.node);
-        return ReplyOf(*nodes, wasStored ? nodes->UpdateNodeUser(item.node, user, false, false)
-                                         : nodes->AddUserToNode2(item.node, user, false, false));
-    };
-    BatchJob job = ChangeListJob<NodeRow>(
-        changes, [links](const NodeRow& row) { return ItemOf(links, row); },
-        {{.kind = ChangeKind::Removed, .phase = LinkChangePhase(status, RemoveLinkFailure(), remove)},
-         {.kind = ChangeKind::Changed, .phase = LinkChangePhase(status, MasterLinkFailure(), unmark)},
-         {.kind = ChangeKind::Added, .phase = LinkChangePhase(status, AddLinkFailure(), add)}});
-    job.result = QObject::tr("The result of updating the users who authenticate in the server.");
-    return job;
-}
-
-/// Removals, then the master marks changed, then additions with their master marks. A terminal removed here that is
-/// now on the registered list keeps its assignment, which that list's job has converted.
-BatchJob StoredJob(const LinksPtr& links, const ChangeList<NodeRow>& changes) {
-    const QString status = QObject::tr("Updating user information in the terminal... (Terminal ID: %d)");
-    const auto nodes = links->context.session.Portiva().get_NodeInfo();
-    const auto remove = [nodes, registered = links->registeredAtSave](const BatchItem& item) {
-        if (registered.contains(item.node)) return BatchReply{};
-        return ReplyOf(*nodes, nodes->RemoveUserFromNode(item.node, item.user.toStdString()));
-    };
-    const auto mark = [nodes](const BatchItem& item) {
-        return ReplyOf(*nodes, nodes->SetMaster(item.node, item.user.toStdString(), item.value != 0));
-    };
-    const auto add = [nodes](const BatchItem& item) {
-        return ReplyOf(*nodes, nodes->AddUserToNode2(item.node, item.user.toStdString(), item.value != 0, true));
-    };
-    BatchJob job = ChangeListJob<NodeRow>(
-        changes, [links](const NodeRow& row) { return ItemOf(links, row); },
-        {{.kind = ChangeKind::Removed, .phase = LinkChangePhase(status, RemoveLinkFailure(), remove)},
-         {.kind = ChangeKind::Changed, .phase = LinkChangePhase(status, MasterLinkFailure(), mark)},
-         {.kind = ChangeKind::Added, .phase = LinkChangePhase(status, AddLinkFailure(), add)}});
-    job.result = QObject::tr("The result of updating user infomation in the terminal.");
-    return job;
+    const LinkLookups lookups{.wasStored =
+                                  [stored = links->stored](const BatchItem& item) {
+                                      return stored->IsLoaded() && stored->Snapshot().Contains(item.node);
+                                  },
+                              .nowRegistered = [registered = links->registeredAtSave](
+                                                   const BatchItem& item) { return registered.contains(item.node); }};
+    return LinkChangesJob(links->context, LinkSide::User, kind, LinkItems(changes, itemOf), lookups);
 }
 
 QString PageDescription() {
@@ -178,7 +136,7 @@ UserNodePages::UserNodePages(const Context& context, QString userId, std::functi
                    .candidates = candidates,
                    .chosen = listed,
                    .load = [links] { return LoadCandidates(links, links->stored, true); }},
-        .job = [links](const ChangeList<NodeRow>& changes) { return RegisteredJob(links, changes); }};
+        .job = [links](const ChangeList<NodeRow>& changes) { return LinksJob(links, LinkKind::Added, changes); }};
 
     MembershipSetup<NodeRow> stored{
         .title = QObject::tr("Stored user in  teminals"),
@@ -195,7 +153,7 @@ UserNodePages::UserNodePages(const Context& context, QString userId, std::functi
                    .candidates = candidates,
                    .chosen = StoredColumns(),
                    .load = [links] { return LoadCandidates(links, links->registered, false); }},
-        .job = [links](const ChangeList<NodeRow>& changes) { return StoredJob(links, changes); }};
+        .job = [links](const ChangeList<NodeRow>& changes) { return LinksJob(links, LinkKind::Saved, changes); }};
 
     m_registered = m_links->registered = new CUserNodePage(context, std::move(registered));
     m_stored = m_links->stored = new CUserNodePage(context, std::move(stored));

@@ -16,9 +16,6 @@ namespace {
 
 using Row = CApbZoneSettingDlg::Row;
 
-/// The first models had no anti-passback.
-constexpr std::uint32_t kFirstModelWithZones = 2;
-
 ui::TableLayout<Row> Columns() {
     const auto zone = [](const QString& title, std::int32_t NodeRow::*side) {
         return ui::Column<Row>{.title = title,
@@ -70,7 +67,8 @@ CApbZoneSettingDlg::CApbZoneSettingDlg(const Context& context, QWidget* parent)
     auto nodes = LoadNodeList(context, NodeLayout::Overview).value_or(std::vector<NodeRow>());
     std::vector<Row> rows;
     for (NodeRow& node : nodes) {
-        if (IsConnected(node.state) && node.hardwareId >= kFirstModelWithZones) rows.push_back({std::move(node)});
+        if (IsConnected(node.state) && CTerminalModel(node.hardwareId).IsSecondGeneration())
+            rows.push_back({std::move(node)});
     }
     m_list->SortColumn(0);
     m_list->Model().Assign(std::move(rows));

@@ -191,6 +191,35 @@ TEST_F(NodeUsers, ALoneRefusedConversionAbandonsTheSaveAndKeepsTheUserStored) {
     EXPECT_TRUE(m_door->User("0003"));
 }
 
+TEST_F(NodeUsers, ATerminalFoundFullWhenItsUsersAreSavedStopsTheWholeJob) {
+    m_site.AddUsers(std::vector<UserSeed>{{.id = "0004", .name = "Bo"}, {.id = "0005", .name = "Cy"}});
+    InSheet([&](CNodeInfoSheet& sheet) {
+        {
+            const auto picker = WhenShown<CMembershipPickerBase>([](CMembershipPickerBase& dialog) {
+                Add(dialog, "0004");
+                Add(dialog, "0005");
+                Click(dialog, "OK");
+            });
+            Click(ShowUserPage(sheet, "Stored users"), "Change...");
+        }
+        // Meanwhile the terminal is filled elsewhere: 398 more make 400 with the two stored.
+        std::vector<UserSeed> crowd;
+        for (int id = 1000; id < 1398; ++id) {
+            crowd.push_back({.id = std::to_string(id), .links = {{kDoor, kSaved}}});
+        }
+        m_site.AddUsers(crowd);
+        Click(sheet, "Apply");
+        const QStringList messages = Messages().Take();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_THAT(
+            messages.front().toStdString(),
+            testing::HasSubstr("The number of terminal users exceeds the maximum user count for the terminal."));
+        Click(sheet, "Cancel");
+    });
+    EXPECT_FALSE(m_door->User("0004"));
+    EXPECT_FALSE(m_door->User("0005"));
+}
+
 TEST_F(NodeUsers, AnUnconnectedTerminalShowsItsUsersButTakesNoChange) {
     m_site.RegisterTerminal({.node = 4});
     m_site.AddUser({.id = "0004", .name = "Cy", .links = {{4, {.master = true, .saved = true}}}});

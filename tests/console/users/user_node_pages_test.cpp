@@ -171,6 +171,28 @@ TEST_F(UserTerminals, StoredChangesSendMasterMarksBeforeAdditions) {
     EXPECT_FALSE(sixth.User("0002"));
 }
 
+TEST_F(UserTerminals, AFullTerminalFailsAloneAndTheOthersStillStoreTheUser) {
+    CVirtualTerminal& sixth = m_site.AddTerminal({.node = 6, .hardwareType = 2});
+    CVirtualTerminal& seventh = m_site.AddTerminal({.node = 7});
+    std::vector<UserSeed> crowd;
+    for (int id = 1000; id < 1400; ++id) {
+        crowd.push_back({.id = std::to_string(id), .links = {{6, kSaved}}});
+    }
+    m_site.AddUsers(crowd);
+    InSheet([&](CUserInfoSheet& sheet) {
+        Pick(ShowPage(sheet, "Stored user in  teminals"), [](CMembershipPickerBase& picker) {
+            Add(picker, 6);
+            Add(picker, 7);
+            Click(picker, "OK");
+        });
+        const auto question = WillConfirm("exceeds the maximum user count for the terminal", "&Yes");
+        const auto ending = WillEndWith("1 / 2", "1 / 0");
+        Click(sheet, "OK");
+    });
+    EXPECT_FALSE(sixth.User("0002"));
+    EXPECT_TRUE(seventh.User("0002"));
+}
+
 TEST_F(UserTerminals, TheStoredListIsSavedAfterTheRegisteredJobWasAbandoned) {
     InSheet([&](CUserInfoSheet& sheet) {
         Pick(ShowPage(sheet, "Registered user in terminals"), [](CMembershipPickerBase& picker) {

@@ -46,6 +46,10 @@ UserRow ToRow(const sdk::CUserList& row) {
 
 }  // namespace
 
+std::int32_t UserScopeOf(const Context& context) {
+    return context.session.IsSuperManager() ? 0 : context.session.LoginPrivilegeId();
+}
+
 std::shared_ptr<sdk::CUserInfo> CUserListLoader::Prepare(const UserListQuery& query) const {
     auto users = m_context.session.Portiva().get_UserInfo();
     users->put_PrivID(query.privilege);

@@ -49,6 +49,9 @@ struct UserListQuery {
     bool withoutReserved = false;
 };
 
+/// The privilege whose scope limits the users whom the operator sees: none for the super manager.
+std::int32_t UserScopeOf(const Context& context);
+
 /// Fetches the users for one list.
 class CUserListLoader {
 public:
