@@ -32,9 +32,9 @@
 ///   `CSharedLock` holds a `CSharedMutex` for reading; `CLock` holds it for writing.
 /// - A lambda is checked as a function of its own: one that reads guarded members, such as the predicate of a wait,
 ///   says `GK_REQUIRES` too.
-/// - Where a lock is taken in a way that the analysis cannot follow (a lock held across a callback, a lock that moves,
-///   one of a set of mutexes chosen at run time), the narrowest function that does it carries
-///   `GK_NO_THREAD_SAFETY_ANALYSIS` and a comment that says why.
+/// - Where a lock is held in a way that the analysis cannot follow (across a callback, or by an object from one of its
+///   calls to the next), the narrowest function that relies on it carries `GK_NO_THREAD_SAFETY_ANALYSIS` and a comment
+///   that says why. The locks do not move, as the analysis could not follow them.
 /// - The order in which locks nest is drawn in docs/architecture.md.
 
 #include <chrono>
