@@ -19,6 +19,9 @@ add_link_options(LINKER:--as-needed LINKER:-z,relro,-z,now)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ 12 reports overlaps inside std::string's own operator+ that do not exist.
     add_compile_options(-Wno-restrict)
+else()
+    # Members that a lock guards, and functions that need one held, are checked against the locks actually taken.
+    add_compile_options(-Wthread-safety -Werror=thread-safety)
 endif()
 
 if(GK_SANITIZE)

@@ -7,6 +7,8 @@
 
 add_custom_target(threaded_tests)
 add_custom_target(fuzzers)
+# Every library, so that the clang build compiles, and so checks the locks of, code that no fuzzer reaches.
+add_custom_target(libraries)
 
 # Optimising the tests themselves would take far longer than it saves when they run.
 set(GK_TEST_OPTIONS -O0 -U_FORTIFY_SOURCE)
@@ -24,6 +26,7 @@ function(gk_add_library name)
     _gk_parse_arguments()
     add_library(${name} STATIC)
     _gk_configure(${name} core)
+    add_dependencies(libraries ${name})
 endfunction()
 
 # The shared library lib<OUTPUT>.so, which exports only what is marked GK_EXPORT. <name>_objects is the same code for
@@ -39,6 +42,7 @@ function(gk_add_shared_library name)
         list(APPEND objects $<TARGET_OBJECTS:${library}>)
     endforeach()
     add_library(${name} SHARED ${objects})
+    add_dependencies(libraries ${name})
     target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${arg_OUTPUT})
     target_link_options(${name} PRIVATE LINKER:--exclude-libs,ALL

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <initializer_list>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "fingerprint/matching/matcher.h"
 #include "fingerprint/matching/search_index.h"
 #include "fingerprint/matching/thresholds.h"
+#include "platform/mutex.h"
 
 namespace gk::fingerprint {
 
@@ -25,18 +25,18 @@ struct Fir {
 
 struct Engine {
     InitInfo Settings() const {
-        const std::lock_guard lock(settingsMutex);
+        const CLock lock(settingsMutex);
         return settings;
     }
 
-    mutable std::mutex settingsMutex;
-    InitInfo settings;
+    mutable CMutex settingsMutex;
+    InitInfo settings GK_GUARDED_BY(settingsMutex);
 
     std::atomic<bool> hasIndex = false;
     CSearchIndex index;
 
-    std::mutex readerMutex;  ///< Held for the whole of a capture.
-    std::unique_ptr<CReader> reader;
+    CMutex readerMutex;  ///< Held for the whole of a capture.
+    std::unique_ptr<CReader> reader GK_GUARDED_BY(readerMutex);
 };
 
 namespace {
@@ -65,7 +65,7 @@ template <class Body>
 Result WithSession(Engine& engine, int timeoutMs, const CaptureObserver& observer, Body body) {
     if (timeoutMs == kDefaultTimeout) timeoutMs = engine.Settings().captureTimeoutMs;
     if (timeoutMs <= 0) return HXBIO_ERROR_INVALID_PARAMETER;
-    const std::lock_guard lock(engine.readerMutex);
+    const CLock lock(engine.readerMutex);
     if (!engine.reader) return HXBIO_ERROR_DEVICE_NOT_OPEN;
     CCaptureSession session(*engine.reader, observer, Duration(timeoutMs));
     return body(session);
@@ -129,7 +129,7 @@ Result HxBioAPI_SetInitInfo(EngineHandle engine, const InitInfo& info) {
             info.captureTimeoutMs <= 0 || !IsSecurityLevel(info.securityLevel)) {
             return HXBIO_ERROR_INVALID_PARAMETER;
         }
-        const std::lock_guard lock(engine->settingsMutex);
+        const CLock lock(engine->settingsMutex);
         engine->settings = info;
         return HXBIO_OK;
     });
@@ -256,7 +256,7 @@ Result HxBioAPI_IdentifyDataFromIndexSearchDB(EngineHandle engine, const FirInpu
 
 Result HxBioAPI_OpenDevice(EngineHandle engine, int deviceId) {
     return Guarded(engine, {}, [&] {
-        const std::lock_guard lock(engine->readerMutex);
+        const CLock lock(engine->readerMutex);
         engine->reader.reset();
         return CReader::Open(deviceId, engine->reader);
     });
@@ -264,7 +264,7 @@ Result HxBioAPI_OpenDevice(EngineHandle engine, int deviceId) {
 
 Result HxBioAPI_CloseDevice(EngineHandle engine, int /*deviceId*/) {
     return Guarded(engine, {}, [&] {
-        const std::lock_guard lock(engine->readerMutex);
+        const CLock lock(engine->readerMutex);
         return std::exchange(engine->reader, nullptr) ? HXBIO_OK : HXBIO_ERROR_DEVICE_NOT_OPEN;
     });
 }

@@ -17,7 +17,7 @@ bool CNetPeerSocket::SendMessage(const CNetMessage& message) {
     Bytes frame;
     SerializeMessage(frame, message, m_mode, Key());
 
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     // Only the backlog counts, so that one message of any size gets through to a peer that reads.
     if (m_queue.size() - m_queueStart > m_maxQueuedBytes) Fail();
     if (m_sendFailed) return false;
@@ -31,24 +31,24 @@ bool CNetPeerSocket::SendMessage(const CNetMessage& message) {
 }
 
 void CNetPeerSocket::Flush() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     WriteQueue();
 }
 
 void CNetPeerSocket::Drain(TimePoint deadline) {
     const CClock& clock = SystemClock();
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     const std::uint64_t goal = m_bytesWritten + m_queue.size() - m_queueStart;
     while (m_bytesWritten < goal && !m_sendFailed && clock.Now() < deadline) {
-        lock.unlock();
+        lock.Unlock();
         WaitForDescriptor(Descriptor().Get(), POLLOUT, clock.BlockingTime(deadline));
-        lock.lock();
+        lock.Lock();
         WriteQueue();
     }
 }
 
 bool CNetPeerSocket::HasQueuedBytes() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return !m_queue.empty();
 }
 

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "msg/net_socket.h"
+#include "platform/mutex.h"
 
 namespace gk::msg {
 
@@ -44,17 +44,17 @@ public:
     void ShutdownReceiving() const;
 
 private:
-    void WriteQueue();
-    void Fail();
+    void WriteQueue() GK_REQUIRES(m_mutex);
+    void Fail() GK_REQUIRES(m_mutex);
 
     const std::size_t m_maxQueuedBytes;
     std::atomic<NetMode> m_mode = NET_MODE_PLAIN;
     std::atomic<bool> m_sendFailed = false;
 
-    mutable std::mutex m_mutex;
-    Bytes m_queue;
-    std::size_t m_queueStart = 0;  ///< The bytes before it have been written.
-    std::uint64_t m_bytesWritten = 0;
+    mutable CMutex m_mutex;
+    Bytes m_queue GK_GUARDED_BY(m_mutex);
+    std::size_t m_queueStart GK_GUARDED_BY(m_mutex) = 0;  ///< The bytes before it have been written.
+    std::uint64_t m_bytesWritten GK_GUARDED_BY(m_mutex) = 0;
 };
 
 }  // namespace gk::msg

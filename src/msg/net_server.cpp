@@ -38,7 +38,7 @@ CNetServer::~CNetServer() {
 }
 
 bool CNetServer::StartListening(std::uint16_t port) {
-    const std::lock_guard lock(m_listenerMutex);
+    const CLock lock(m_listenerMutex);
     if (m_listener) return false;
     CDescriptor listener = ListenTcp(port);
     if (!listener) return false;
@@ -54,7 +54,7 @@ bool CNetServer::StartListening(std::uint16_t port) {
 void CNetServer::Stop() {
     std::unique_ptr<CNetListeningSocket> listener;
     {
-        const std::lock_guard lock(m_listenerMutex);
+        const CLock lock(m_listenerMutex);
         listener = std::move(m_listener);
     }
     listener.reset();  // First, so that no connection arrives behind those that are removed.
@@ -64,7 +64,7 @@ void CNetServer::Stop() {
 }
 
 std::optional<std::uint16_t> CNetServer::ListeningPort() const {
-    const std::lock_guard lock(m_listenerMutex);
+    const CLock lock(m_listenerMutex);
     if (!m_listener) return std::nullopt;
     return m_listener->Port();
 }
@@ -152,8 +152,8 @@ bool CNetServer::IsUserAnswering(ConnectionId id, Duration patience) {
         return false;
     }
     const auto answered = [&] { return user.thread->m_pingsAnswered != before; };
-    std::unique_lock lock(m_pingMutex);
-    m_pingAnswered.wait_for(lock, patience, [&] { return answered() || !user.thread->IsOpen(); });
+    CUniqueLock lock(m_pingMutex);
+    m_pingAnswered.WaitFor(lock, patience, [&] { return answered() || !user.thread->IsOpen(); });
     // A connection whose thread serves its peer, or whose socket a caller reads for a reply, reads no ping answer
     // meanwhile; its peer spoke a moment ago, so unless the ping has reset the connection by then, it is answering.
     const bool busy = user.thread->m_inHooks > 0 || user.thread->m_readersBeside > 0;
@@ -293,8 +293,8 @@ void CNetServer::NotePingAnswer(CNetSocketThread& connection) {
 
 // Under the lock, so that a waiter cannot miss the change between its look and its sleep.
 void CNetServer::WakePingWaiters() {
-    const std::lock_guard lock(m_pingMutex);
-    m_pingAnswered.notify_all();
+    const CLock lock(m_pingMutex);
+    m_pingAnswered.NotifyAll();
 }
 
 TimePoint CNetServer::SendDeadline() const {

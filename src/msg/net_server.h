@@ -1,12 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +14,7 @@
 #include "msg/net_user_manager.h"
 #include "platform/clock.h"
 #include "platform/descriptor.h"
+#include "platform/mutex.h"
 
 namespace gk::msg {
 
@@ -181,12 +180,12 @@ private:
     const NetLimits m_limits;
     CNetUserManager m_users;
 
-    mutable std::mutex m_listenerMutex;
-    std::unique_ptr<CNetListeningSocket> m_listener;
+    mutable CMutex m_listenerMutex;
+    std::unique_ptr<CNetListeningSocket> m_listener GK_GUARDED_BY(m_listenerMutex);
 
     /// Wakes whoever waits for a ping's answer: at each answer and at each end of a connection.
-    std::mutex m_pingMutex;
-    std::condition_variable m_pingAnswered;
+    CMutex m_pingMutex;
+    CConditionVariable m_pingAnswered;
 };
 
 }  // namespace gk::msg

@@ -26,7 +26,7 @@ CNetSocketThread::CNetSocketThread(CDescriptor socket, std::string peerAddress, 
       m_socket(std::move(socket), key, limits.maxFrameSizeBeforeLogIn, limits.maxQueuedBytes) {}
 
 void CNetSocketThread::SetMaxFrameSize(std::size_t size) {
-    const std::lock_guard lock(m_readMutex);
+    const CLock lock(m_readMutex);
     m_socket.SetMaxFrameSize(size);
 }
 
@@ -40,12 +40,12 @@ bool CNetSocketThread::SendMessage(const CNetMessage& message) {
 void CNetSocketThread::Pump(Duration timeout, const MessageFilter& filter) {
     bool read = false;
     {
-        const std::lock_guard lock(m_readMutex);
+        const CLock lock(m_readMutex);
         if (FilterBuffered(filter)) return;
         read = MayReadMore();
     }
     if (!Poll(timeout, read)) return;
-    const std::lock_guard lock(m_readMutex);
+    const CLock lock(m_readMutex);
     FillAndFilter(filter);
 }
 
@@ -63,7 +63,7 @@ void CNetSocketThread::PumpBeside(Duration timeout, const CWakeEvent& wake, cons
 
     bool read = false;
     {
-        const std::lock_guard lock(m_readMutex);
+        const CLock lock(m_readMutex);
         if (FilterBuffered(filter)) return;
         read = MayReadMore();
     }
@@ -73,12 +73,12 @@ void CNetSocketThread::PumpBeside(Duration timeout, const CWakeEvent& wake, cons
     if (watched[1].revents != 0) wake.Clear();
     if (watched[0].revents == 0) return;
 
-    const std::lock_guard lock(m_readMutex);
+    const CLock lock(m_readMutex);
     FillAndFilter(filter);
 }
 
 bool CNetSocketThread::Start(std::function<void()> body) {
-    const std::lock_guard lock(m_threadMutex);
+    const CLock lock(m_threadMutex);
     try {
         m_thread = std::jthread([this, run = std::move(body)] {
             run();
@@ -92,7 +92,7 @@ bool CNetSocketThread::Start(std::function<void()> body) {
 }
 
 void CNetSocketThread::Join() {
-    const std::lock_guard lock(m_threadMutex);
+    const CLock lock(m_threadMutex);
     if (m_thread.joinable()) m_thread.join();
 }
 
@@ -100,7 +100,7 @@ std::optional<CNetMessage> CNetSocketThread::WaitForMessage() {
     Duration timeout = kUntilWoken;
     while (!m_closing && !m_socket.HasSendFailed()) {
         {
-            const std::lock_guard lock(m_readMutex);
+            const CLock lock(m_readMutex);
             if (!m_held.empty()) {
                 CNetMessage message = std::move(m_held.front());
                 m_held.pop_front();
@@ -116,7 +116,7 @@ std::optional<CNetMessage> CNetSocketThread::WaitForMessage() {
         // The bytes that woke this thread are left to a reader that has come beside it during the sleep.
         if (Poll(timeout, m_readersBeside == 0) && m_readersBeside == 0) {
             // Another thread that pumps leaves nothing in the decoder, so this may read on.
-            const std::lock_guard lock(m_readMutex);
+            const CLock lock(m_readMutex);
             m_socket.Fill();
         }
     }
@@ -132,7 +132,7 @@ bool CNetSocketThread::BeginClosing() {
 void CNetSocketThread::ReleaseReceived() {
     std::uint64_t received = 0;
     {
-        const std::lock_guard lock(m_readMutex);
+        const CLock lock(m_readMutex);
         received = m_socket.BytesReceived();
         m_socket.ReleaseReceived();
         m_held = {};

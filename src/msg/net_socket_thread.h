@@ -3,13 +3,13 @@
 #include <atomic>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "msg/net_peer_socket.h"
 #include "msg/net_server.h"
+#include "platform/mutex.h"
 
 namespace gk::msg {
 
@@ -74,14 +74,14 @@ private:
     /// was much.
     void ReleaseReceived();
 
-    std::optional<CNetMessage> NextBuffered();
-    bool FilterBuffered(const MessageFilter& filter);
-    void FillAndFilter(const MessageFilter& filter);
-    bool MayReadMore() const;
+    std::optional<CNetMessage> NextBuffered() GK_REQUIRES(m_readMutex);
+    bool FilterBuffered(const MessageFilter& filter) GK_REQUIRES(m_readMutex);
+    void FillAndFilter(const MessageFilter& filter) GK_REQUIRES(m_readMutex);
+    bool MayReadMore() const GK_REQUIRES(m_readMutex);
     bool Poll(Duration timeout, bool read);
 
     /// How long the connection's thread may sleep before the frame that has begun is overdue.
-    Duration UntilFrameDeadline() const;
+    Duration UntilFrameDeadline() const GK_REQUIRES(m_readMutex);
 
     const std::string m_peerAddress;
     const std::size_t m_maxHeldBytes;
@@ -96,13 +96,15 @@ private:
     std::atomic<int> m_inHooks = 0;  ///< The host's hooks that run on this connection's thread now.
 
     /// Guards the receiving side of the socket and the two below.
-    mutable std::mutex m_readMutex;
-    std::deque<CNetMessage> m_held;           ///< What the pumps have left for later.
-    std::size_t m_heldBytes = 0;              ///< What has been read since that queue was last empty.
-    std::optional<TimePoint> m_frameBegunAt;  ///< In real time, while part of a frame has been read.
+    mutable CMutex m_readMutex;
+    std::deque<CNetMessage> m_held GK_GUARDED_BY(m_readMutex);  ///< What the pumps have left for later.
+    /// What has been read since that queue was last empty.
+    std::size_t m_heldBytes GK_GUARDED_BY(m_readMutex) = 0;
+    /// In real time, while part of a frame has been read.
+    std::optional<TimePoint> m_frameBegunAt GK_GUARDED_BY(m_readMutex);
 
-    std::mutex m_threadMutex;
-    std::jthread m_thread;
+    CMutex m_threadMutex;
+    std::jthread m_thread GK_GUARDED_BY(m_threadMutex);
     std::atomic<bool> m_finished = false;
 };
 

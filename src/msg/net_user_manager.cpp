@@ -9,7 +9,7 @@
 namespace gk::msg {
 
 std::optional<ConnectionId> CNetUserManager::AddUser(const NetConnection& connection, TimePoint now) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     std::bitset<kLastTemporaryId + 1> used;
     for (const CNetUser& user : m_users) {
         if (user.id < used.size()) used.set(user.id);
@@ -28,12 +28,12 @@ std::optional<ConnectionId> CNetUserManager::AddUser(const NetConnection& connec
 }
 
 bool CNetUserManager::RemoveUser(const CNetSocketThread& connection) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return std::erase_if(m_users, [&](const CNetUser& user) { return user.thread.get() == &connection; }) != 0;
 }
 
 bool CNetUserManager::ChangeUserId(ConnectionId oldId, ConnectionId newId) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     const std::size_t index = IndexOf(oldId);
     if (index == m_users.size() || m_users[index].thread->m_closing) return false;
     m_users[index].id = newId;
@@ -42,28 +42,28 @@ bool CNetUserManager::ChangeUserId(ConnectionId oldId, ConnectionId newId) {
 }
 
 std::size_t CNetUserManager::GetNbUsers() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_users.size();
 }
 
 std::size_t CNetUserManager::GetNbRunning() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_threads.size();
 }
 
 std::vector<CNetUser> CNetUserManager::GetUsers() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_users;
 }
 
 CNetUser CNetUserManager::GetUser(ConnectionId id) const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     const std::size_t index = IndexOf(id);
     return index < m_users.size() ? m_users[index] : CNetUser();
 }
 
 NetConnection CNetUserManager::CurrentConnection() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return FindCurrent();
 }
 
@@ -74,12 +74,12 @@ std::optional<std::string> CNetUserManager::GetUserAddress(ConnectionId id) cons
 }
 
 void CNetUserManager::SetUserData(ConnectionId id, std::uintptr_t data) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (const std::size_t index = IndexOf(id); index < m_users.size()) m_users[index].userData = data;
 }
 
 void CNetUserManager::SetMode(NetMode mode) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_mode = mode;
     for (const CNetUser& user : m_users) {
         user.thread->m_socket.SetMode(mode);
@@ -93,7 +93,7 @@ bool CNetUserManager::SetUserMode(ConnectionId id, NetMode mode) {
 }
 
 void CNetUserManager::SetCurrentConnection(const NetConnection& connection) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (connection) {
         m_running[std::this_thread::get_id()] = connection;
     } else {
@@ -125,13 +125,13 @@ NetConnection CNetUserManager::FindCurrent() const {
 void CNetUserManager::Join(bool (*selected)(const CNetSocketThread&)) {
     std::vector<NetConnection> threads;
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         std::ranges::copy_if(m_threads, std::back_inserter(threads),
                              [&](const NetConnection& thread) { return selected(*thread); });
     }
     for (const NetConnection& thread : threads) {
         thread->Join();
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         std::erase(m_threads, thread);
     }
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,6 +10,7 @@
 
 #include "msg/net_codec.h"
 #include "platform/clock.h"
+#include "platform/mutex.h"
 
 namespace gk::msg {
 
@@ -85,15 +85,16 @@ public:
     void JoinAll();
 
 private:
-    std::size_t IndexOf(ConnectionId id) const;
-    NetConnection FindCurrent() const;
-    void Join(bool (*selected)(const CNetSocketThread&));
+    std::size_t IndexOf(ConnectionId id) const GK_REQUIRES(m_mutex);
+    NetConnection FindCurrent() const GK_REQUIRES(m_mutex);
+    void Join(bool (*selected)(const CNetSocketThread&)) GK_EXCLUDES(m_mutex);
 
-    mutable std::mutex m_mutex;
-    std::vector<CNetUser> m_users;
-    std::vector<NetConnection> m_threads;  ///< Every connection whose thread has not been joined.
-    std::unordered_map<std::thread::id, NetConnection> m_running;
-    NetMode m_mode = NET_MODE_PLAIN;
+    mutable CMutex m_mutex;
+    std::vector<CNetUser> m_users GK_GUARDED_BY(m_mutex);
+    /// Every connection whose thread has not been joined.
+    std::vector<NetConnection> m_threads GK_GUARDED_BY(m_mutex);
+    std::unordered_map<std::thread::id, NetConnection> m_running GK_GUARDED_BY(m_mutex);
+    NetMode m_mode GK_GUARDED_BY(m_mutex) = NET_MODE_PLAIN;
 };
 
 }  // namespace gk::msg

@@ -15,38 +15,38 @@ void CTimerQueue::Post(Task task, Duration delay) {
 }
 
 void CTimerQueue::Flush() {
-    std::unique_lock lock(m_mutex);
-    m_changed.notify_all();
-    m_changed.wait(lock, [this] { return m_stopped || (!m_running && !HasDueTask()); });
+    CUniqueLock lock(m_mutex);
+    m_changed.NotifyAll();
+    m_changed.Wait(lock, [this]() GK_REQUIRES(m_mutex) { return m_stopped || (!m_running && !HasDueTask()); });
 }
 
 void CTimerQueue::Stop() {
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         m_stopped = true;
-        m_changed.notify_all();
+        m_changed.NotifyAll();
     }
     if (m_thread.joinable()) m_thread.join();
 }
 
 void CTimerQueue::Schedule(Duration delay, Entry entry) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (m_stopped) return;
     if (entry.owner) Remove(entry.owner);
     m_entries.emplace(m_clock.Now() + delay, std::move(entry));
-    m_changed.notify_all();
+    m_changed.NotifyAll();
 }
 
 void CTimerQueue::Cancel(const CTimer* owner, bool waitForTask) {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     Remove(owner);
     if (waitForTask && std::this_thread::get_id() != m_thread.get_id()) {
-        m_changed.wait(lock, [&] {
+        m_changed.Wait(lock, [&]() GK_REQUIRES(m_mutex) {
             Remove(owner);  // The task may have started its own timer again.
             return !m_running || m_running->owner != owner;
         });
     }
-    m_changed.notify_all();
+    m_changed.NotifyAll();
 }
 
 void CTimerQueue::Remove(const CTimer* owner) {
@@ -58,14 +58,14 @@ bool CTimerQueue::HasDueTask() const {
 }
 
 void CTimerQueue::Run() {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     while (!m_stopped) {
         if (m_entries.empty()) {
-            m_changed.wait(lock);
+            m_changed.Wait(lock);
             continue;
         }
         if (!HasDueTask()) {
-            m_changed.wait_for(lock, m_clock.BlockingTime(m_entries.begin()->first));
+            m_changed.WaitFor(lock, m_clock.BlockingTime(m_entries.begin()->first));
             continue;
         }
 
@@ -77,12 +77,12 @@ void CTimerQueue::Run() {
         }
 
         m_running = &entry;
-        lock.unlock();
+        lock.Unlock();
         Contain("A background task", entry.task);
         entry.task = nullptr;  // What it captured may call back into the queue as it dies.
-        lock.lock();
+        lock.Lock();
         m_running = nullptr;
-        m_changed.notify_all();
+        m_changed.NotifyAll();
     }
 }
 

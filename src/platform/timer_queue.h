@@ -1,12 +1,11 @@
 #pragma once
 
-#include <condition_variable>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/mutex.h"
 
 namespace gk::inline platform {
 
@@ -39,18 +38,18 @@ private:
     };
 
     /// Replaces the owner's entry, if it has one.
-    void Schedule(Duration delay, Entry entry);
-    void Cancel(const CTimer* owner, bool waitForTask);
-    void Remove(const CTimer* owner);
-    bool HasDueTask() const;
-    void Run();
+    void Schedule(Duration delay, Entry entry) GK_EXCLUDES(m_mutex);
+    void Cancel(const CTimer* owner, bool waitForTask) GK_EXCLUDES(m_mutex);
+    void Remove(const CTimer* owner) GK_REQUIRES(m_mutex);
+    bool HasDueTask() const GK_REQUIRES(m_mutex);
+    void Run() GK_EXCLUDES(m_mutex);
 
     const CClock& m_clock;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::multimap<TimePoint, Entry> m_entries;
-    const Entry* m_running = nullptr;
-    bool m_stopped = false;
+    CMutex m_mutex;
+    CConditionVariable m_changed;
+    std::multimap<TimePoint, Entry> m_entries GK_GUARDED_BY(m_mutex);
+    const Entry* m_running GK_GUARDED_BY(m_mutex) = nullptr;
+    bool m_stopped GK_GUARDED_BY(m_mutex) = false;
     std::jthread m_thread;
 };
 

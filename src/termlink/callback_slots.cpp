@@ -13,7 +13,7 @@ bool Replace(Table& stored, std::int32_t group, const void* table) {
 }  // namespace
 
 void CCallbackRegistry::Register(void* user, std::int32_t group, const void* table) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_slots.user = user;
     Replace<GKCOMEventCallbacks>(m_slots, group, table);
     Replace<GKCOMImageCallbacks>(m_slots, group, table);
@@ -27,7 +27,7 @@ void CCallbackRegistry::Register(void* user, std::int32_t group, const void* tab
 }
 
 CallbackSlots CCallbackRegistry::Slots() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_slots;
 }
 

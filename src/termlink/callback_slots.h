@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
+#include "platform/mutex.h"
 #include "termlink/terminal_callbacks.h"
 
 namespace gk::termlink {
@@ -24,8 +24,8 @@ public:
     CallbackSlots Slots() const;
 
 private:
-    mutable std::mutex m_mutex;
-    CallbackSlots m_slots;
+    mutable CMutex m_mutex;
+    CallbackSlots m_slots GK_GUARDED_BY(m_mutex);
 };
 
 }  // namespace gk::termlink

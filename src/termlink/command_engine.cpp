@@ -56,7 +56,7 @@ void SendWorkingNotice(const GKProgressTarget& target, std::optional<std::uint32
 /// sleeps or sends.
 class CCommandEngine::CTurn {
 public:
-    CTurn(CCommandEngine& engine, NodeId node)
+    CTurn(CCommandEngine& engine, NodeId node) GK_ACQUIRE(m_channel.mutex)
         : m_engine(engine),
           m_node(node),
           m_channel(engine.m_channels[node]),
@@ -65,36 +65,36 @@ public:
         m_channel.queue.push_back(&m_command);
     }
 
-    ~CTurn() {
-        if (!m_lock) m_lock.lock();
+    ~CTurn() GK_RELEASE(m_channel.mutex) {
+        if (!m_lock.OwnsLock()) m_lock.Lock();
         if (m_pumping) std::erase(m_channel.pumping, m_pumping);
         std::erase(m_channel.queue, &m_command);
         m_channel.UnlockAndNotify(m_lock);
     }
 
-    void WaitForTurn() {
+    void WaitForTurn() GK_REQUIRES(m_channel.mutex) {
         while (m_channel.queue.front() != &m_command) {
             Sleep(TimePoint::max());
         }
     }
 
-    void AddTag(CNetMessage& request) {
+    void AddTag(CNetMessage& request) GK_REQUIRES(m_channel.mutex) {
         m_command.replyId = ReplyId(TerminalCommand{request.GetId()});
         m_command.tag = NextTag(m_channel.lastTag, m_engine.m_clock.TickCount());
         m_channel.lastTag = m_command.tag;
         request.AddNumber(m_command.tag);
     }
 
-    bool Send(msg::CNetSocketThread& connection, const CNetMessage& request) {
-        m_lock.unlock();
+    bool Send(msg::CNetSocketThread& connection, const CNetMessage& request) GK_REQUIRES(m_channel.mutex) {
+        Unlock();
         const bool sent = connection.SendMessage(request);
-        m_lock.lock();
+        Relock();
         return sent;
     }
 
     /// Sends the request and waits for that many time-outs, or as long as the terminal asks for.
     ResultCode Exchange(msg::CNetSocketThread& connection, const CNetMessage& request, int timeouts,
-                        const GKProgressTarget& target) {
+                        const GKProgressTarget& target) GK_REQUIRES(m_channel.mutex) {
         m_command.deadline = m_engine.m_clock.Now() + timeouts * m_channel.profile.networkTimeout;
         if (!Send(connection, request)) return GKCOMSVR_ERR_CONNECTION_FAIL;
         while (true) {
@@ -107,22 +107,26 @@ public:
         }
     }
 
-    CNetMessage TakeReply() { return std::move(m_command.reply).value_or(CNetMessage()); }
+    CNetMessage TakeReply() GK_REQUIRES(m_channel.mutex) { return std::move(m_command.reply).value_or(CNetMessage()); }
 
 private:
-    void ForwardProgress(const GKProgressTarget& target) {
+    // `m_lock` holds the channel's mutex, which the analysis cannot tie to it: these two tell it.
+    void Unlock() GK_RELEASE(m_channel.mutex) GK_NO_THREAD_SAFETY_ANALYSIS { m_lock.Unlock(); }
+    void Relock() GK_ACQUIRE(m_channel.mutex) GK_NO_THREAD_SAFETY_ANALYSIS { m_lock.Lock(); }
+
+    void ForwardProgress(const GKProgressTarget& target) GK_REQUIRES(m_channel.mutex) {
         for (; m_command.progressReports > 0; --m_command.progressReports) {
-            m_lock.unlock();
+            Unlock();
             SendWorkingNotice(target);
-            m_lock.lock();
+            Relock();
         }
     }
 
     // Until something may have changed, at most until the deadline.
-    void Sleep(TimePoint deadline) {
+    void Sleep(TimePoint deadline) GK_REQUIRES(m_channel.mutex) {
         const Duration longest = m_engine.m_clock.BlockingTime(deadline);
         if (!m_ownConnection) {
-            m_channel.changed.wait_for(m_lock, longest);
+            m_channel.changed.WaitFor(m_lock, longest);
             return;
         }
         WhilePumping(m_ownConnection->WakeEvent(), [&] {
@@ -132,7 +136,7 @@ private:
     }
 
     // As `Sleep` until the command's deadline, for the command that has the turn.
-    void AwaitReply(msg::CNetSocketThread& connection) {
+    void AwaitReply(msg::CNetSocketThread& connection) GK_REQUIRES(m_channel.mutex) {
         if (m_ownConnection) return Sleep(m_command.deadline);
         const CWakeEvent& wake = ThreadWakeEvent();
         const Duration longest = m_engine.m_clock.BlockingTime(m_command.deadline);
@@ -145,10 +149,10 @@ private:
 
     // Runs the pump without the lock, where a change to the channel signals `wake`.
     template <class Work>
-    void WhilePumping(const CWakeEvent& wake, Work work) {
+    void WhilePumping(const CWakeEvent& wake, Work work) GK_REQUIRES(m_channel.mutex) {
         m_pumping = &wake;
         m_channel.pumping.push_back(m_pumping);
-        m_lock.unlock();
+        Unlock();
         {
             const struct Own {
                 explicit Own(const CWakeEvent& wake) { t_ownPump = &wake; }
@@ -156,7 +160,7 @@ private:
             } own(wake);
             work();
         }
-        m_lock.lock();
+        Relock();
         std::erase(m_channel.pumping, std::exchange(m_pumping, nullptr));
     }
 
@@ -164,26 +168,26 @@ private:
     const NodeId m_node;
     Channel& m_channel;
     const msg::NetConnection m_ownConnection;
-    std::unique_lock<std::mutex> m_lock;
+    CUniqueLock m_lock;
     const CWakeEvent* m_pumping = nullptr;  ///< Listed in the channel while the caller pumps.
     RunningCommand m_command;
 };
 
-void CCommandEngine::Channel::UnlockAndNotify(std::unique_lock<std::mutex>& lock) {
+void CCommandEngine::Channel::UnlockAndNotify(CUniqueLock& lock) {
     for (const CWakeEvent* wake : pumping) {
         if (wake != t_ownPump) wake->Signal();
     }
-    lock.unlock();
-    changed.notify_all();
+    lock.Unlock();
+    changed.NotifyAll();
 }
 
 void CCommandEngine::SetProfile(NodeId node, const TerminalProfile& profile) {
-    const std::lock_guard lock(m_channels[node].mutex);
+    const CLock lock(m_channels[node].mutex);
     m_channels[node].profile = profile;
 }
 
 TerminalProfile CCommandEngine::Profile(NodeId node) {
-    const std::lock_guard lock(m_channels[node].mutex);
+    const CLock lock(m_channels[node].mutex);
     return m_channels[node].profile;
 }
 
@@ -207,7 +211,7 @@ CommandOutcome CCommandEngine::SendCommand(NodeId node, CNetMessage request, con
 bool CCommandEngine::Offer(msg::ConnectionId sender, const CNetMessage& message) {
     if (!IsValidNodeId(sender)) return false;
     Channel& channel = m_channels[sender];
-    std::unique_lock lock(channel.mutex);
+    CUniqueLock lock(channel.mutex);
     if (channel.queue.empty() || channel.queue.front()->tag == 0) return false;
 
     const std::optional<StatusReport> report = ReadStatusReport(message, channel.profile.firmwareVersion);
@@ -222,14 +226,14 @@ bool CCommandEngine::Offer(msg::ConnectionId sender, const CNetMessage& message)
 
 void CCommandEngine::ReportProgress(NodeId node) {
     Channel& channel = m_channels[node];
-    std::unique_lock lock(channel.mutex);
+    CUniqueLock lock(channel.mutex);
     if (channel.queue.empty()) return;
     ++channel.queue.front()->progressReports;
     channel.UnlockAndNotify(lock);
 }
 
 void CCommandEngine::Interrupt(NodeId node) {
-    std::unique_lock lock(m_channels[node].mutex);
+    CUniqueLock lock(m_channels[node].mutex);
     m_channels[node].UnlockAndNotify(lock);
 }
 

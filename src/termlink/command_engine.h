@@ -1,13 +1,12 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "msg/net_user_manager.h"
+#include "platform/mutex.h"
 #include "termlink/terminal_link.h"
 #include "termlink/terminal_login.h"
 
@@ -67,20 +66,22 @@ private:
     };
 
     struct Channel {
-        std::mutex mutex;
-        std::condition_variable changed;
-        std::vector<const CWakeEvent*> pumping;  ///< What wakes the callers that sleep in a connection's `poll`.
-        std::vector<RunningCommand*> queue;      ///< The first has the turn.
-        TerminalProfile profile;
-        std::optional<std::uint32_t> lastTag;
+        CMutex mutex;
+        CConditionVariable changed;
+        /// What wakes the callers that sleep in a connection's `poll`.
+        std::vector<const CWakeEvent*> pumping GK_GUARDED_BY(mutex);
+        std::vector<RunningCommand*> queue GK_GUARDED_BY(mutex);  ///< The first has the turn.
+        TerminalProfile profile GK_GUARDED_BY(mutex);
+        std::optional<std::uint32_t> lastTag GK_GUARDED_BY(mutex);
 
-        /// Releases the lock first, so that a sleeper does not wake only to wait for it.
-        void UnlockAndNotify(std::unique_lock<std::mutex>& lock);
+        /// Releases the lock first, so that a sleeper does not wake only to wait for it. `lock` holds `mutex`, which
+        /// the analysis cannot tie to it.
+        void UnlockAndNotify(CUniqueLock& lock) GK_RELEASE(mutex) GK_NO_THREAD_SAFETY_ANALYSIS;
     };
 
     class CTurn;
 
-    void ExtendWait(Channel& channel) const;
+    void ExtendWait(Channel& channel) const GK_REQUIRES(channel.mutex);
 
     const CClock& m_clock;
     const msg::CNetUserManager& m_users;

@@ -20,14 +20,14 @@ bool CGKComSvrApp::Open(std::uint16_t port, const GKCOMEnvironment* environment)
     auto server = std::make_shared<CTerminalServer>(environment ? *environment : m_defaultEnvironment, m_callbacks,
                                                     m_registeredAddresses);
 
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (m_server->ListeningPort() || !server->StartListening(port)) return false;
     std::swap(m_server, server);
     return true;
 }
 
 std::shared_ptr<CTerminalServer> CGKComSvrApp::Server() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_server;
 }
 

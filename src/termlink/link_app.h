@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 
+#include "platform/mutex.h"
 #include "termlink/callback_slots.h"
 #include "termlink/registered_addresses.h"
 #include "termlink/terminal_server.h"
@@ -33,8 +33,8 @@ private:
     const GKCOMEnvironment m_defaultEnvironment;
     CCallbackRegistry m_callbacks;
     CRegisteredAddresses m_registeredAddresses;
-    mutable std::mutex m_mutex;
-    std::shared_ptr<CTerminalServer> m_server;
+    mutable CMutex m_mutex;
+    std::shared_ptr<CTerminalServer> m_server GK_GUARDED_BY(m_mutex);
 };
 
 /// Runs the work of an export, which no exception may leave.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
-#include <mutex>
 #include <optional>
 
+#include "platform/mutex.h"
 #include "protocol/terminal_model.h"
 #include "protocol/terminal_records.h"
 
@@ -18,8 +18,8 @@ public:
     std::optional<HardwareAddress> Get(NodeId node) const;
 
 private:
-    mutable std::mutex m_mutex;
-    std::array<std::optional<HardwareAddress>, kMaxNodeId + 1> m_addresses{};
+    mutable CMutex m_mutex;
+    std::array<std::optional<HardwareAddress>, kMaxNodeId + 1> m_addresses GK_GUARDED_BY(m_mutex){};
 };
 
 }  // namespace gk::termlink

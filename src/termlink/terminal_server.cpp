@@ -116,13 +116,13 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
         return;
     }
 
-    std::unique_lock lock(m_loginMutex);
+    CUniqueLock lock(m_loginMutex);
     const TimePoint deadline = SystemClock().Now() + kReleasePatience;
     while (const msg::CNetUser holder = Users().GetUser(login.number)) {
         // A terminal that logs in again on its own connection has nothing to displace.
         if (holder.id == id) break;
         const HardwareAddress holderAddress = m_commands.Profile(login.number).hardwareAddress;
-        lock.unlock();
+        lock.Unlock();
         if (!Displaces(login, holder, holderAddress) || SystemClock().Now() > deadline) {
             return RefuseNumber(id, login, message.Tag());
         }
@@ -131,7 +131,7 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
         if (!DisconnectUser(holder.thread, msg::NET_DISCONNECT_BY_SERVER, msg::DropNotice::Omit)) {
             std::this_thread::sleep_for(kReleasePoll);
         }
-        lock.lock();
+        lock.Lock();
     }
     m_commands.SetProfile(login.number, login.profile);
     const bool renumbered = Users().ChangeUserId(id, login.number);
@@ -141,7 +141,7 @@ void CTerminalServer::LogIn(ConnectionId id, const LoginRequest& login, const CN
         OnClosing(id);
         OnDisconnect(id, msg::NET_DISCONNECT_BY_CLIENT);
     }
-    lock.unlock();
+    lock.Unlock();
     if (!renumbered) return Drop(id);
     ReviewAdmission(login.number);
 
@@ -181,7 +181,7 @@ void CTerminalServer::RefuseNumber(ConnectionId id, const LoginRequest& login, s
 
 void CTerminalServer::ReviewAdmission(NodeId node) {
     // A log-in and a registration each review after their change, and the later review must see both.
-    const std::lock_guard lock(m_reviewMutex);
+    const CLock lock(m_reviewMutex);
     const std::optional<HardwareAddress> registered = m_registered.Get(node);
     AdmitUser(node, registered && *registered == m_commands.Profile(node).hardwareAddress);
 }

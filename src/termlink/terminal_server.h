@@ -2,10 +2,10 @@
 
 #include <array>
 #include <atomic>
-#include <mutex>
 #include <string>
 
 #include "msg/net_server.h"
+#include "platform/mutex.h"
 #include "termlink/callback_slots.h"
 #include "termlink/command_engine.h"
 #include "termlink/registered_addresses.h"
@@ -52,10 +52,10 @@ private:
     CCommandEngine m_commands;
 
     /// Makes one step of finding a number free and taking it.
-    std::mutex m_loginMutex;
+    CMutex m_loginMutex;
 
     /// Makes a review of the admission one step.
-    std::mutex m_reviewMutex;
+    CMutex m_reviewMutex;
 
     /// Whether a log-in is pinging the number's holder. One at a time, so that a crowd that states the same address
     /// ties up no more than one connection's thread.

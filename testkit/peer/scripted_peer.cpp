@@ -45,17 +45,17 @@ CScriptedPeer::CScriptedPeer(std::uint16_t port, const msg::CDesKey& key) : CNet
 }
 
 void CScriptedPeer::Expect(std::uint32_t requestId, CPeerScript script) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_expected.emplace(requestId, std::move(script));
 }
 
 void CScriptedPeer::Always(std::uint32_t requestId, CPeerScript script) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_standing[requestId] = std::move(script);
 }
 
 bool CScriptedPeer::IsDone() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_expected.empty();
 }
 
@@ -66,7 +66,7 @@ void CScriptedPeer::Drop(msg::DropNotice notice) {
 }
 
 std::vector<CNetMessage> CScriptedPeer::Received() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_received;
 }
 
@@ -77,12 +77,12 @@ std::vector<CNetMessage> CScriptedPeer::Received(std::uint32_t requestId) const 
 }
 
 std::vector<msg::NetDisconnectReason> CScriptedPeer::Disconnections() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_disconnections;
 }
 
 int CScriptedPeer::PingsAnswered() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_pingsAnswered;
 }
 
@@ -94,17 +94,17 @@ void CScriptedPeer::OnMessage(ConnectionId id, CNetMessage& message) {
 }
 
 void CScriptedPeer::OnDisconnect(ConnectionId, msg::NetDisconnectReason reason) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_disconnections.push_back(reason);
 }
 
 void CScriptedPeer::OnPing(ConnectionId, Duration) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     ++m_pingsAnswered;
 }
 
 CPeerScript CScriptedPeer::TakeScript(const CNetMessage& request) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_received.push_back(request);
     if (m_expected.contains(request.GetId())) {
         return std::move(m_expected.extract(m_expected.lower_bound(request.GetId())).mapped());

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <vector>
 
 #include "msg/net_server.h"
+#include "platform/mutex.h"
 #include "testkit/peer/message_client.h"
 
 namespace gk::testkit {
@@ -88,12 +88,13 @@ private:
     CPeerScript TakeScript(const msg::CNetMessage& request);
 
     std::uint16_t m_port = 0;
-    mutable std::mutex m_mutex;
-    std::multimap<std::uint32_t, CPeerScript> m_expected;  ///< Equal keys keep their order.
-    std::map<std::uint32_t, CPeerScript> m_standing;
-    std::vector<msg::CNetMessage> m_received;
-    std::vector<msg::NetDisconnectReason> m_disconnections;
-    int m_pingsAnswered = 0;
+    mutable CMutex m_mutex;
+    /// Equal keys keep their order.
+    std::multimap<std::uint32_t, CPeerScript> m_expected GK_GUARDED_BY(m_mutex);
+    std::map<std::uint32_t, CPeerScript> m_standing GK_GUARDED_BY(m_mutex);
+    std::vector<msg::CNetMessage> m_received GK_GUARDED_BY(m_mutex);
+    std::vector<msg::NetDisconnectReason> m_disconnections GK_GUARDED_BY(m_mutex);
+    int m_pingsAnswered GK_GUARDED_BY(m_mutex) = 0;
 };
 
 }  // namespace gk::testkit

@@ -43,47 +43,47 @@ CServerThread::CServerThread(const CHome& home, const CClock& clock)
     : m_app({.home = home, .clock = clock, .observer = *this, .processorStatistics = home.File("stat")}),
       m_thread([this] {
           const int status = m_app.Run();
-          const std::lock_guard lock(m_mutex);
+          const CLock lock(m_mutex);
           m_exitStatus = status;
-          m_changed.notify_all();
+          m_changed.NotifyAll();
       }) {}
 
 std::optional<int> CServerThread::WaitForExit(Duration patience) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, patience, [this] { return m_exitStatus.has_value(); });
+    CUniqueLock lock(m_mutex);
+    m_changed.WaitFor(lock, patience, [this]() GK_REQUIRES(m_mutex) { return m_exitStatus.has_value(); });
     return m_exitStatus;
 }
 
 const server::Services* CServerThread::Services() const {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, kPatience, [this] { return m_services || m_exitStatus; });
+    CUniqueLock lock(m_mutex);
+    m_changed.WaitFor(lock, kPatience, [this]() GK_REQUIRES(m_mutex) { return m_services || m_exitStatus; });
     return m_services;
 }
 
 int CServerThread::StartCount() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_startCount;
 }
 
 std::vector<ReportedNotice> CServerThread::Notices() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_notices;
 }
 
 void CServerThread::OnServiceStarted(const server::Services& services) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_services = &services;
     ++m_startCount;
-    m_changed.notify_all();
+    m_changed.NotifyAll();
 }
 
 void CServerThread::OnServiceStopping() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_services = nullptr;
 }
 
 void CServerThread::OnNotice(server::Notice notice, const std::string& detail) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_notices.push_back({notice, detail});
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/mutex.h"
 #include "platform/process.h"
 #include "server/server_app.h"
 #include "testkit/base/temp_home.h"
@@ -55,12 +54,12 @@ private:
     void OnServiceStopping() override;
     void OnNotice(server::Notice notice, const std::string& detail) override;
 
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_changed;
-    const server::Services* m_services = nullptr;
-    int m_startCount = 0;
-    std::vector<ReportedNotice> m_notices;
-    std::optional<int> m_exitStatus;
+    mutable CMutex m_mutex;
+    mutable CConditionVariable m_changed;
+    const server::Services* m_services GK_GUARDED_BY(m_mutex) = nullptr;
+    int m_startCount GK_GUARDED_BY(m_mutex) = 0;
+    std::vector<ReportedNotice> m_notices GK_GUARDED_BY(m_mutex);
+    std::optional<int> m_exitStatus GK_GUARDED_BY(m_mutex);
     server::CGKServerApp m_app;
     std::jthread m_thread;
 };

@@ -15,7 +15,7 @@ CTerminalConnection::CTerminalConnection(const TerminalSetup& setup, const msg::
     : m_node(setup.node), m_key(key), m_device(setup) {}
 
 CTerminalConnection::~CTerminalConnection() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     HangUp(SHUT_RDWR);
 }
 
@@ -25,7 +25,7 @@ bool CTerminalConnection::Connect(const std::string& host, std::uint16_t port) {
     CDescriptor socket = ConnectTcp(host, port, kPatience);
     if (!socket) return false;
 
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_socket = std::make_unique<msg::CNetSocket>(std::move(socket), m_key);
     m_receiving = true;
     m_hungUp = m_gotDropNotice = m_frozen = false;
@@ -36,9 +36,9 @@ bool CTerminalConnection::Connect(const std::string& host, std::uint16_t port) {
 
 std::optional<NodeStatus> CTerminalConnection::LogIn(const std::string& host, std::uint16_t port) {
     if (!Connect(host, port)) return std::nullopt;
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     CNetMessage login = m_device.LoginMessage();
-    lock.unlock();
+    lock.Unlock();
 
     const std::optional<CNetMessage> answer = Ask(std::move(login));
     if (!answer) return std::nullopt;
@@ -46,65 +46,66 @@ std::optional<NodeStatus> CTerminalConnection::LogIn(const std::string& host, st
 }
 
 void CTerminalConnection::Drop() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     HangUp(SHUT_WR);
 }
 
 // Only the sending side is closed, so that the server's own closing can still be seen.
 void CTerminalConnection::Disconnect() {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     HangUp(SHUT_WR);
-    if (!m_changed.wait_for(lock, kPatience, [&] { return !m_receiving; })) HangUp(SHUT_RDWR);
+    if (!m_changed.WaitFor(lock, kPatience, [&]() GK_REQUIRES(m_mutex) { return !m_receiving; })) HangUp(SHUT_RDWR);
 }
 
 bool CTerminalConnection::IsConnected() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_receiving && !m_hungUp;
 }
 
 bool CTerminalConnection::GotDropNotice() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_gotDropNotice;
 }
 
 int CTerminalConnection::KeepAlives() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_keepAlives;
 }
 
 HardwareAddress CTerminalConnection::Address() const {
+    const CLock lock(m_mutex);
     return m_device.Address();
 }
 
 GKTerminalTime CTerminalConnection::Now() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_device.Now();
 }
 
 TerminalState CTerminalConnection::State() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_device.State();
 }
 
 std::optional<StoredUser> CTerminalConnection::User(std::string_view userId) const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     const auto found = m_device.State().users.find(userId);
     if (found == m_device.State().users.end()) return std::nullopt;
     return found->second;
 }
 
 std::size_t CTerminalConnection::UserCount() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_device.State().users.size();
 }
 
 void CTerminalConnection::Edit(const std::function<void(TerminalState&)>& change) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     change(m_device.State());
 }
 
 std::vector<CNetMessage> CTerminalConnection::Commands() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_commands;
 }
 
@@ -115,15 +116,15 @@ std::vector<CNetMessage> CTerminalConnection::Commands(TerminalCommand id) const
 }
 
 bool CTerminalConnection::WaitForCommand(TerminalCommand id, std::size_t count) const {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, kPatience, [&] {
+    CUniqueLock lock(m_mutex);
+    return m_changed.WaitFor(lock, kPatience, [&]() GK_REQUIRES(m_mutex) {
         return std::cmp_greater_equal(
             std::ranges::count(m_commands, static_cast<std::uint32_t>(id), &CNetMessage::GetId), count);
     });
 }
 
 void CTerminalConnection::ForgetCommands() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_commands.clear();
 }
 
@@ -148,17 +149,17 @@ void CTerminalConnection::DropOn(TerminalCommand id, int times) {
 }
 
 void CTerminalConnection::StaySilent() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_silent = true;
 }
 
 void CTerminalConnection::Freeze() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_frozen = true;
 }
 
 void CTerminalConnection::Recover() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_silent = false;
     m_faults.clear();
     for (const CNetMessage& command : std::exchange(m_held, {})) {
@@ -179,13 +180,13 @@ bool CTerminalConnection::Sync() {
 }
 
 bool CTerminalConnection::Send(const CNetMessage& message) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return Transmit(message);
 }
 
 PendingRequest CTerminalConnection::Begin(CNetMessage request) {
     const std::uint32_t id = request.GetId();
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     const PendingRequest pending{.answerId = id == msg::NETMSG_CLIENT_PING ? id : AnswerId(TerminalRequest{id}),
                                  .tag = ++m_lastTag};
     m_awaited[pending.tag] = pending.answerId;
@@ -194,15 +195,17 @@ PendingRequest CTerminalConnection::Begin(CNetMessage request) {
 }
 
 std::optional<CNetMessage> CTerminalConnection::Await(const PendingRequest& request, Duration patience) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, patience, [&] { return m_answers.contains(request.tag) || !m_receiving || m_hungUp; });
+    CUniqueLock lock(m_mutex);
+    m_changed.WaitFor(lock, patience, [&]() GK_REQUIRES(m_mutex) {
+        return m_answers.contains(request.tag) || !m_receiving || m_hungUp;
+    });
     auto answer = m_answers.extract(request.tag);
     if (!answer) return std::nullopt;
     return std::move(answer.mapped());
 }
 
 void CTerminalConnection::SetFault(TerminalCommand id, const Fault& fault) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_faults[id] = fault;
 }
 
@@ -220,13 +223,13 @@ CTerminalConnection::Fault CTerminalConnection::TakeFault(TerminalCommand id) {
 
 void CTerminalConnection::Run(msg::CNetSocket& socket) {
     while (const std::optional<CNetMessage> message = socket.ReceiveMessage(kForever)) {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         if (!m_hungUp && !m_frozen) Handle(*message);
-        m_changed.notify_all();
+        m_changed.NotifyAll();
     }
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_receiving = false;
-    m_changed.notify_all();
+    m_changed.NotifyAll();
 }
 
 void CTerminalConnection::Handle(const CNetMessage& message) {
@@ -279,15 +282,15 @@ bool CTerminalConnection::Transmit(const CNetMessage& message) {
 void CTerminalConnection::HangUp(int directions) {
     if (m_socket) shutdown(m_socket->Descriptor().Get(), directions);
     m_hungUp = true;
-    m_changed.notify_all();
+    m_changed.NotifyAll();
 }
 
 bool CTerminalConnection::SendStatus(bool extendsWait) {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     CNetMessage report = m_device.StatusMessage();
     if (extendsWait) report.AddNumber(++m_lastTag);
     const bool sent = Transmit(report);
-    lock.unlock();
+    lock.Unlock();
     return sent && Sync();
 }
 

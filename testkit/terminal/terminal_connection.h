@@ -1,12 +1,10 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "msg/net_socket.h"
+#include "platform/mutex.h"
 #include "testkit/peer/message_client.h"
 #include "testkit/terminal/terminal_device.h"
 
@@ -130,36 +129,36 @@ private:
     };
 
     void SetFault(TerminalCommand id, const Fault& fault);
-    Fault TakeFault(TerminalCommand id);
+    Fault TakeFault(TerminalCommand id) GK_REQUIRES(m_mutex);
     void Run(msg::CNetSocket& socket);
-    void Handle(const msg::CNetMessage& message);
-    void Serve(const msg::CNetMessage& command);
-    bool Transmit(const msg::CNetMessage& message);
-    void HangUp(int directions);
+    void Handle(const msg::CNetMessage& message) GK_REQUIRES(m_mutex);
+    void Serve(const msg::CNetMessage& command) GK_REQUIRES(m_mutex);
+    bool Transmit(const msg::CNetMessage& message) GK_REQUIRES(m_mutex);
+    void HangUp(int directions) GK_REQUIRES(m_mutex);
     bool SendStatus(bool extendsWait);
 
     const NodeId m_node;
     const msg::CDesKey m_key;
 
     /// Guards everything below. The private members expect it to be held, except `SetFault`, `Run` and `SendStatus`.
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_changed;
-    CTerminalDevice m_device;
-    std::unique_ptr<msg::CNetSocket> m_socket;
-    bool m_receiving = false;
-    bool m_hungUp = false;
-    bool m_gotDropNotice = false;
-    int m_keepAlives = 0;
+    mutable CMutex m_mutex;
+    mutable CConditionVariable m_changed;
+    CTerminalDevice m_device GK_GUARDED_BY(m_mutex);
+    std::unique_ptr<msg::CNetSocket> m_socket GK_GUARDED_BY(m_mutex);
+    bool m_receiving GK_GUARDED_BY(m_mutex) = false;
+    bool m_hungUp GK_GUARDED_BY(m_mutex) = false;
+    bool m_gotDropNotice GK_GUARDED_BY(m_mutex) = false;
+    int m_keepAlives GK_GUARDED_BY(m_mutex) = 0;
 
-    std::uint32_t m_lastTag = 0;
-    std::map<std::uint32_t, std::uint32_t> m_awaited;  ///< Answer ids by tag.
-    std::map<std::uint32_t, msg::CNetMessage> m_answers;
+    std::uint32_t m_lastTag GK_GUARDED_BY(m_mutex) = 0;
+    std::map<std::uint32_t, std::uint32_t> m_awaited GK_GUARDED_BY(m_mutex);  ///< Answer ids by tag.
+    std::map<std::uint32_t, msg::CNetMessage> m_answers GK_GUARDED_BY(m_mutex);
 
-    std::vector<msg::CNetMessage> m_commands;
-    std::vector<msg::CNetMessage> m_held;
-    std::map<TerminalCommand, Fault> m_faults;
-    bool m_silent = false;
-    bool m_frozen = false;
+    std::vector<msg::CNetMessage> m_commands GK_GUARDED_BY(m_mutex);
+    std::vector<msg::CNetMessage> m_held GK_GUARDED_BY(m_mutex);
+    std::map<TerminalCommand, Fault> m_faults GK_GUARDED_BY(m_mutex);
+    bool m_silent GK_GUARDED_BY(m_mutex) = false;
+    bool m_frozen GK_GUARDED_BY(m_mutex) = false;
 
     std::jthread m_thread;
 };

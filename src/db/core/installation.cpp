@@ -9,7 +9,7 @@
 namespace gk::db {
 
 void CInstallation::Refresh(const CConnection& connection) {
-    const std::lock_guard lock(m_schemaMutex);
+    const CLock lock(m_schemaMutex);
     CStatement row = connection.Query(SelectStatement("useridlen, dbtype", HVGK_SYSTEM));
     Require(row.Next(GKDBSVR_ERR_SQLFETCH), GKDBSVR_ERR_NODATA_QUERIED);
     Store({.useridlen = row.ReadNumber(), .dbtype = row.ReadNumber()});
@@ -17,7 +17,7 @@ void CInstallation::Refresh(const CConnection& connection) {
 
 void CInstallation::Apply(const SchemaChanges& changes) {
     if (!changes.useridlen && !changes.dbtype) return;
-    const std::lock_guard lock(m_schemaMutex);
+    const CLock lock(m_schemaMutex);
     Store(changes);
 }
 
@@ -40,14 +40,14 @@ void CInstallation::CheckKey(const CConnection& connection) {
 }
 
 const CPasswordSeal& CInstallation::Seal() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (!m_seal) m_seal.emplace(m_profile.keyFile);
     return *m_seal;
 }
 
 CWriterGate& CInstallation::GateOf(const DataSource& source) {
     const std::string key = source.IsFile() ? std::filesystem::weakly_canonical(source.name).string() : source.name;
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_gates[key];
 }
 

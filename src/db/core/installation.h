@@ -3,13 +3,13 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "db/core/writer_gate.h"
 #include "db/storage/password_seal.h"
 #include "db/storage/profile.h"
+#include "platform/mutex.h"
 #include "protocol/user_records.h"
 
 namespace gk::db {
@@ -46,20 +46,20 @@ public:
     void TraceError(std::string_view line) const;
 
 private:
-    void Store(const SchemaChanges& changes);
+    void Store(const SchemaChanges& changes) GK_REQUIRES(m_schemaMutex);
 
     const CHome m_home;
     const Profile m_profile;
 
-    std::mutex m_schemaMutex;  ///< Keeps a refresh from putting back what a commit has just changed.
+    CMutex m_schemaMutex;  ///< Keeps a refresh from putting back what a commit has just changed.
     std::atomic<std::size_t> m_useridlen = kMinUserIdLength;
     std::atomic<std::int32_t> m_dbtype = 0;
 
     std::atomic<bool> m_keyChecked = false;
 
-    std::mutex m_mutex;  ///< Guards the rest.
-    std::optional<CPasswordSeal> m_seal;
-    std::map<std::string, CWriterGate> m_gates;
+    CMutex m_mutex;
+    std::optional<CPasswordSeal> m_seal GK_GUARDED_BY(m_mutex);
+    std::map<std::string, CWriterGate> m_gates GK_GUARDED_BY(m_mutex);
 };
 
 }  // namespace gk::db

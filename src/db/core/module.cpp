@@ -12,38 +12,38 @@ CGKDBSvrApp& CGKDBSvrApp::Instance() {
 }
 
 std::shared_ptr<CInstallation> CGKDBSvrApp::Installation() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     std::shared_ptr<CInstallation> installation = m_installation.lock();
     if (!installation) m_installation = installation = std::make_shared<CInstallation>(CHome::FromEnvironment());
     return installation;
 }
 
 GKDB_HANDLE CGKDBSvrApp::Add(std::shared_ptr<CSession> session) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_sessions.emplace(NewHandle<GKDB_HANDLE>(), std::move(session)).first->first;
 }
 
 std::shared_ptr<CSession> CGKDBSvrApp::Find(GKDB_HANDLE handle) const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     const auto found = m_sessions.find(handle);
     Require(found != m_sessions.end(), GKDBSVR_ERR_INVALID_DBHANDLE);
     return found->second;
 }
 
 std::shared_ptr<CSession> CGKDBSvrApp::Remove(GKDB_HANDLE handle) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     const auto removed = m_sessions.extract(handle);
     Require(!removed.empty(), GKDBSVR_ERR_INVALID_DBHANDLE);
     return removed.mapped();
 }
 
 std::string CGKDBSvrApp::LastError() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_lastError;
 }
 
 void CGKDBSvrApp::SetLastError(std::string text) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_lastError = std::move(text);
 }
 

@@ -2,10 +2,10 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "db/core/session.h"
+#include "platform/mutex.h"
 
 namespace gk::db {
 
@@ -28,10 +28,10 @@ public:
     void SetLastError(std::string text);
 
 private:
-    mutable std::mutex m_mutex;
-    std::weak_ptr<CInstallation> m_installation;
-    std::map<GKDB_HANDLE, std::shared_ptr<CSession>> m_sessions;
-    std::string m_lastError;
+    mutable CMutex m_mutex;
+    std::weak_ptr<CInstallation> m_installation GK_GUARDED_BY(m_mutex);
+    std::map<GKDB_HANDLE, std::shared_ptr<CSession>> m_sessions GK_GUARDED_BY(m_mutex);
+    std::string m_lastError GK_GUARDED_BY(m_mutex);
 };
 
 }  // namespace gk::db

@@ -40,7 +40,7 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
 }
 
 void CSession::Read(const Work& work) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     try {
         Run(work);
     } catch (...) {
@@ -52,10 +52,10 @@ void CSession::Read(const Work& work) {
 
 void CSession::Write(const Work& work, bool commit) {
     m_gate.Enter(*this);
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_writer = std::this_thread::get_id();
     try {
-        Run([&] {
+        Run([&]() GK_REQUIRES(m_mutex) {
             if (!HasPendingWrites()) Connection().BeginWriting();
             work();
         });
@@ -67,7 +67,7 @@ void CSession::Write(const Work& work, bool commit) {
 }
 
 void CSession::EndTransaction(bool commit) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (m_writer != std::this_thread::get_id()) return;
     if (commit) {
         Commit();
@@ -77,7 +77,7 @@ void CSession::EndTransaction(bool commit) {
 }
 
 void CSession::Close() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_closed = true;
     m_connection.reset();
     if (m_writer != std::thread::id()) ForgetTransaction();

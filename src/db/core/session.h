@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -13,6 +12,7 @@
 #include "db/core/list_plan.h"
 #include "db/core/resume_points.h"
 #include "platform/clock.h"
+#include "platform/mutex.h"
 
 namespace gk::db {
 
@@ -43,29 +43,30 @@ public:
     CInstallation& Installation() const { return *m_installation; }
     const DataSource& Source() const { return m_source; }
 
-    // The rest is only for the work that `Read` or `Write` is running.
+    // The rest is only for the work that `Read` or `Write` is running, and so with the session's mutex held; the
+    // analysis cannot follow the lock into that work, which is handed over as a function.
 
     /// Connects again after the link was lost.
-    CConnection& Connection();
-    SchemaChanges& ChangesAtCommit() { return m_changesAtCommit; }
+    CConnection& Connection() GK_NO_THREAD_SAFETY_ANALYSIS;
+    SchemaChanges& ChangesAtCommit() GK_NO_THREAD_SAFETY_ANALYSIS { return m_changesAtCommit; }
     const CClock& Clock() const { return *m_clock; }
     void UseClock(const CClock& clock) { m_clock = &clock; }
 
-    GKDB_LISTHANDLE AddList(ListPlan plan);
-    const ListPlan& FindList(GKDB_LISTHANDLE list) const;
-    void RemoveList(GKDB_LISTHANDLE list);
-    CResumePoints& ResumePoints() { return m_resumePoints; }
+    GKDB_LISTHANDLE AddList(ListPlan plan) GK_NO_THREAD_SAFETY_ANALYSIS;
+    const ListPlan& FindList(GKDB_LISTHANDLE list) const GK_NO_THREAD_SAFETY_ANALYSIS;
+    void RemoveList(GKDB_LISTHANDLE list) GK_NO_THREAD_SAFETY_ANALYSIS;
+    CResumePoints& ResumePoints() GK_NO_THREAD_SAFETY_ANALYSIS { return m_resumePoints; }
 
 private:
-    void Connect();
+    void Connect() GK_REQUIRES(m_mutex);
     void NameDamagedFile(const CDriverFailure& failure) const;
     void RemoveJournals() const;
-    void Run(const Work& work);
-    bool HasPendingWrites() const;
-    void Commit();
-    void RollBack();
-    void EndRead();
-    void ForgetTransaction();
+    void Run(const Work& work) GK_REQUIRES(m_mutex);
+    bool HasPendingWrites() const GK_REQUIRES(m_mutex);
+    void Commit() GK_REQUIRES(m_mutex);
+    void RollBack() GK_REQUIRES(m_mutex);
+    void EndRead() GK_REQUIRES(m_mutex);
+    void ForgetTransaction() GK_REQUIRES(m_mutex);
 
     const std::shared_ptr<CInstallation> m_installation;
     const DataSource m_source;
@@ -75,15 +76,16 @@ private:
     std::array<std::optional<FileIdentity>, 2> m_journals;
     CWriterGate& m_gate;
 
-    std::mutex m_mutex;
-    std::optional<CConnection> m_connection;
-    bool m_closed = false;
-    std::thread::id m_writer;   ///< The thread whose transaction is open.
-    bool m_writesLost = false;  ///< The database has dropped what that thread wrote, so it must not commit the rest.
-    SchemaChanges m_changesAtCommit;
+    CMutex m_mutex;
+    std::optional<CConnection> m_connection GK_GUARDED_BY(m_mutex);
+    bool m_closed GK_GUARDED_BY(m_mutex) = false;
+    std::thread::id m_writer GK_GUARDED_BY(m_mutex);  ///< The thread whose transaction is open.
+    /// The database has dropped what that thread wrote, so it must not commit the rest.
+    bool m_writesLost GK_GUARDED_BY(m_mutex) = false;
+    SchemaChanges m_changesAtCommit GK_GUARDED_BY(m_mutex);
     const CClock* m_clock = &SystemClock();
-    std::map<GKDB_LISTHANDLE, ListPlan> m_lists;
-    CResumePoints m_resumePoints;
+    std::map<GKDB_LISTHANDLE, ListPlan> m_lists GK_GUARDED_BY(m_mutex);
+    CResumePoints m_resumePoints GK_GUARDED_BY(m_mutex);
 };
 
 }  // namespace gk::db

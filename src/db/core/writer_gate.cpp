@@ -13,15 +13,15 @@ constexpr std::chrono::minutes kLongestWait{1};
 }  // namespace
 
 void CWriterGate::Enter(const CSession& session) {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     if (!m_queue.empty() && m_queue.front().thread == std::this_thread::get_id()) {
         if (m_queue.front().session == &session) return;
         throw CFailure(GKDBSVR_ERR_SQL_SERIALIZE_FAILURE, "This thread has writes pending on another connection");
     }
 
-    std::condition_variable turn;
+    CConditionVariable turn;
     const auto place = m_queue.insert(m_queue.end(), {.session = &session, .turn = &turn});
-    if (!turn.wait_for(lock, kLongestWait, [&] { return place == m_queue.begin(); })) {
+    if (!turn.WaitFor(lock, kLongestWait, [&]() GK_REQUIRES(m_mutex) { return place == m_queue.begin(); })) {
         m_queue.erase(place);
         throw CFailure(GKDBSVR_ERR_SQL_SERIALIZE_FAILURE, "Another thread has left its transaction open");
     }
@@ -29,11 +29,11 @@ void CWriterGate::Enter(const CSession& session) {
 }
 
 void CWriterGate::Leave(const CSession& session) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     // One that is first but has not woken up yet does not hold it.
     if (m_queue.empty() || m_queue.front().session != &session || m_queue.front().turn) return;
     m_queue.pop_front();
-    if (!m_queue.empty()) m_queue.front().turn->notify_one();
+    if (!m_queue.empty()) m_queue.front().turn->NotifyOne();
 }
 
 }  // namespace gk::db

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <condition_variable>
 #include <list>
-#include <mutex>
 #include <thread>
+
+#include "platform/mutex.h"
 
 namespace gk::db {
 
@@ -26,11 +26,11 @@ private:
     struct Writer {
         const CSession* session = nullptr;
         std::thread::id thread = std::this_thread::get_id();
-        std::condition_variable* turn = nullptr;  ///< Only valid while it waits.
+        CConditionVariable* turn = nullptr;  ///< Only valid while it waits.
     };
 
-    std::mutex m_mutex;
-    std::list<Writer> m_queue;  ///< The first one holds the gate.
+    CMutex m_mutex;
+    std::list<Writer> m_queue GK_GUARDED_BY(m_mutex);  ///< The first one holds the gate.
 };
 
 }  // namespace gk::db

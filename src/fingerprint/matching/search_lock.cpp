@@ -12,29 +12,29 @@ CSearchLock::CHold::~CHold() {
 }
 
 CSearchLock::CHold CSearchLock::ForSearch() {
-    const std::lock_guard turn(m_turnstile);
-    std::unique_lock lock(m_mutex);
-    m_free.wait(lock, [&] { return !m_changing; });
+    const CLock turn(m_turnstile);
+    CUniqueLock lock(m_mutex);
+    m_free.Wait(lock, [&]() GK_REQUIRES(m_mutex) { return !m_changing; });
     ++m_searches;
     return CHold(*this, false);
 }
 
 CSearchLock::CHold CSearchLock::ForChange() {
-    const std::lock_guard turn(m_turnstile);
-    std::unique_lock lock(m_mutex);
-    m_free.wait(lock, [&] { return !m_changing && m_searches == 0; });
+    const CLock turn(m_turnstile);
+    CUniqueLock lock(m_mutex);
+    m_free.Wait(lock, [&]() GK_REQUIRES(m_mutex) { return !m_changing && m_searches == 0; });
     m_changing = true;
     return CHold(*this, true);
 }
 
 void CSearchLock::End(bool changing) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (changing) {
         m_changing = false;
     } else if (--m_searches > 0) {
         return;
     }
-    m_free.notify_all();
+    m_free.NotifyAll();
 }
 
 }  // namespace gk::fingerprint

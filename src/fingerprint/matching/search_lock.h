@@ -1,8 +1,8 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
+
+#include "platform/mutex.h"
 
 namespace gk::fingerprint {
 
@@ -30,14 +30,14 @@ public:
     CHold ForChange();
 
 private:
-    void End(bool changing);
+    void End(bool changing) GK_EXCLUDES(m_mutex);
 
     /// Held while waiting, as searches that overlap would otherwise keep a change out for ever.
-    std::mutex m_turnstile;
-    std::mutex m_mutex;
-    std::condition_variable m_free;  ///< The last search or the change ended.
-    std::size_t m_searches = 0;
-    bool m_changing = false;
+    CMutex m_turnstile;
+    CMutex m_mutex;
+    CConditionVariable m_free;  ///< The last search or the change ended.
+    std::size_t m_searches GK_GUARDED_BY(m_mutex) = 0;
+    bool m_changing GK_GUARDED_BY(m_mutex) = false;
 };
 
 }  // namespace gk::fingerprint

@@ -36,8 +36,8 @@ struct CSearchPool::Job {
     Job(std::shared_ptr<CWork> theWork, std::size_t threads) : work(std::move(theWork)), hands(threads) {}
 
     /// The next share, now in `hand`, or none once no share is left.
-    std::optional<std::size_t> HandOut(Hand& hand) {
-        const std::lock_guard lock(turn);
+    std::optional<std::size_t> HandOut(Hand& hand) GK_EXCLUDES(turn) {
+        const CLock lock(turn);
         if (exhausted || over) return std::nullopt;
         std::optional<std::size_t> share;
         try {
@@ -68,7 +68,8 @@ struct CSearchPool::Job {
         EndIfAllDone();
     }
 
-    void EndIfAllDone() {
+    /// Called under `turn`, or once `exhausted` has made `handedOut` final, which the analysis cannot tell apart.
+    void EndIfAllDone() GK_NO_THREAD_SAFETY_ANALYSIS {
         if (!exhausted) return;
         std::size_t done = 0;
         for (const Hand& hand : hands) {
@@ -88,8 +89,8 @@ struct CSearchPool::Job {
 
     // In groups by how often they change, so that taking and finishing a share bring no more memory from another
     // processor than the turn's own.
-    alignas(kCacheLine) std::mutex turn;  ///< Lets one thread at a time ask for the next share.
-    std::size_t handedOut = 0;            ///< Changed under `turn`, and final once `exhausted` is set.
+    alignas(kCacheLine) CMutex turn;                ///< Lets one thread at a time ask for the next share.
+    std::size_t handedOut GK_GUARDED_BY(turn) = 0;  ///< Final once `exhausted` is set.
 
     alignas(kCacheLine) const std::shared_ptr<CWork> work;
     std::vector<Hand> hands;              ///< One for each thread that takes part; a thread joins once.
@@ -118,7 +119,7 @@ CSearchPool::~CSearchPool() {
 std::optional<std::size_t> CSearchPool::Run(const std::shared_ptr<CWork>& work) {
     const auto job = std::make_shared<Job>(work, ThreadCount());
     if (!m_helpers.empty()) {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         m_jobs.push_back(job);
     }
     m_work.notify_all();
@@ -130,10 +131,10 @@ std::optional<std::size_t> CSearchPool::Run(const std::shared_ptr<CWork>& work) 
     {
         // Waits for a thread that is still asking for a share, as the work may not be asked once this returns; any
         // that asks later finds the work over.
-        const std::lock_guard turn(job->turn);
+        const CLock turn(job->turn);
     }
     if (!m_helpers.empty()) {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         m_jobs.remove(job);
     }
     if (job->failure) std::rethrow_exception(job->failure);
@@ -144,8 +145,8 @@ void CSearchPool::Help(const std::stop_token& stop) {
     for (;;) {
         std::shared_ptr<Job> job;
         {
-            std::unique_lock lock(m_mutex);
-            if (!m_work.wait(lock, stop, [&] { return !m_jobs.empty(); })) return;
+            CUniqueLock lock(m_mutex);
+            if (!m_work.wait(lock, stop, [&]() GK_REQUIRES(m_mutex) { return !m_jobs.empty(); })) return;
             job = m_jobs.front();
         }
         // A helper leaves a job once no share is left, and removes it before it looks for the next one, so it joins
@@ -155,7 +156,7 @@ void CSearchPool::Help(const std::stop_token& stop) {
         bool othersWait = false;
         {
             // The caller removes it as well, whichever is first.
-            const std::lock_guard lock(m_mutex);
+            const CLock lock(m_mutex);
             m_jobs.remove(job);
             othersWait = !m_jobs.empty();
         }

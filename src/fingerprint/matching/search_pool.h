@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <thread>
 #include <vector>
+
+#include "platform/mutex.h"
 
 namespace gk::fingerprint {
 
@@ -61,9 +62,10 @@ private:
     /// Does again the shares still in other threads' hands, until none is.
     static void TakeOver(Job& job, std::size_t hand);
 
-    std::mutex m_mutex;
-    std::condition_variable_any m_work;      ///< A job came, or the pool stops.
-    std::list<std::shared_ptr<Job>> m_jobs;  ///< Those that may still have shares to hand out, the oldest first.
+    CMutex m_mutex;
+    std::condition_variable_any m_work;  ///< A job came, or the pool stops.
+    /// Those that may still have shares to hand out, the oldest first.
+    std::list<std::shared_ptr<Job>> m_jobs GK_GUARDED_BY(m_mutex);
     std::vector<std::jthread> m_helpers;
 };
 
