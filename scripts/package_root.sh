@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Tries the build's Debian packages as a site installs them: writes them with cpack, installs them with apt in a fresh
-# Debian 12 root under FOLDER, where their maintainer scripts run for real, and checks what they set up: the account
-# with its home, the enabled service, the server started as the service starts it, the launchers, the client library's
-# example built against the -dev package without any other library's headers, an upgrade that keeps the home, and a
-# removal that keeps it until the purge. Needs root and a build in build/.
+# Debian 12 root under FOLDER, where their maintainer scripts run for real, and checks what they set up: where the
+# files lie and that the programs find them, the account with its home, the enabled service, the server started as the
+# service starts it, the launchers, the client library's example built against the -dev package without any other
+# library's headers, an upgrade that keeps the home, and a removal that keeps it until the purge. Needs root and a
+# build in build/.
 #   package_root.sh FOLDER
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,6 +43,30 @@ in_root getent passwd gatehall
 [[ -L $root/etc/systemd/system/multi-user.target.wants/gatehall.service ]] || fail "the service is not enabled"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 echo "Installed; the account, its home and the enabled service are there, and the launchers are valid."
+
+# The layout: programs alone in /usr/bin, the suite's own libraries in /usr/lib/gatehall, data files in
+# /usr/share/gatehall, the client library under its SONAME with its link in the -dev package alone.
+owned=$(chroot "$root" bash -c 'dpkg-query -L $(dpkg-query -W -f "\${db:Status-Abbrev} \${Package}\n" "gatehall-*" \
+    "libgkclientsdk*" | awk "/^ii/ { print \$2 }")')
+for file in $(grep '^/usr/bin/.' <<<"$owned"); do
+    [[ $(head -c 4 "$root$file") == $'\x7fELF' ]] || fail "$file is not a program"
+    [[ $(chroot "$root" ldd "$file") != *"not found"* ]] || fail "$file does not find its libraries"
+done
+soname=$(readelf -d "$root/usr/lib/libGKClientSDK.so" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
+[[ $soname =~ ^libGKClientSDK\.so\.[0-9]+$ ]] || fail "the client library's SONAME is '$soname'"
+[[ $(chroot "$root" dpkg-query -S "/usr/lib/$soname") == "libgkclientsdk${soname##*.}: /usr/lib/$soname" ]] ||
+    fail "/usr/lib/$soname is not in libgkclientsdk${soname##*.}"
+[[ $(chroot "$root" dpkg-query -S /usr/lib/libGKClientSDK.so) == "libgkclientsdk-dev: /usr/lib/libGKClientSDK.so" ]] ||
+    fail "the link libGKClientSDK.so is not in libgkclientsdk-dev"
+stray=$(grep -E '^/usr/lib/[^/]+\.so' <<<"$owned" | grep -v '^/usr/lib/libGKClientSDK\.so' || true)
+[[ -z $stray ]] || fail "libraries outside /usr/lib/gatehall: $stray"
+# The programs' own lookups, asked without a display, name the folder where the package put their files.
+for program in GKMonitor:WarningSound.wav GKSvrChk:GKSvrChk949.qm; do
+    said=$(chroot "$root" env DISPLAY= "/usr/bin/${program%%:*}" --help)
+    [[ $said == *" lie in /usr/share/gatehall."* ]] || fail "${program%%:*} looks for its files elsewhere: $said"
+    [[ -f $root/usr/share/gatehall/${program#*:} ]] || fail "/usr/share/gatehall has no ${program#*:}"
+done
+echo "Programs, libraries and data files lie where Debian keeps them, and the programs find them there."
 
 # The client library's example, through pkg-config and through CMake.
 [[ ! -e $root/usr/include/fmt ]] || fail "the root has fmt's headers"
