@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Tries the build's Debian packages as a site installs them: writes them with cpack, installs them with apt in a fresh
-# Debian 12 root under FOLDER, where their maintainer scripts run for real, and checks what they set up: where the
-# files lie and that the programs find them, the account with its home, the enabled service, the server started as the
-# service starts it, the launchers, the client library's example built against the -dev package without any other
-# library's headers, an upgrade that keeps the home, and a removal that keeps it until the purge. Needs root and a
-# build in build/.
+# Debian 12 root under FOLDER, where their maintainer scripts run for real, and checks them: what lintian says of them,
+# where the files lie and that the programs find them, the account with its home, the enabled service, the server
+# started as the service starts it, the launchers, the client library's example built against the -dev package without
+# any other library's headers, an upgrade that keeps the home, and a removal that keeps it until the purge. Needs root
+# and a build in build/.
 #   package_root.sh FOLDER
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +23,14 @@ in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive "$@" >>"$log" 2>&1
 
 rm -f build/packages/*.deb
 (cd build && cpack -G DEB -B packages >>"$log") || fail "cpack failed; see $log"
+# lintian holds the packages to Debian's policy, less what the project does not have yet or does on purpose: a
+# licence for the copyright file, a kept release history for the changelog, manual pages, and the ldconfig calls that
+# CPack writes (the client library's package has the trigger too); the maintainer scripts start GKSetup and test for
+# deb-systemd-helper by absolute path, and the pkg-config file lies in /usr/lib/pkgconfig beside the library, out of
+# the sight of cross-builds.
+lintian --fail-on error,warning --suppress-tags no-copyright-file,no-changelog,no-manual-page,maintscript-calls-ldconfig,\
+command-with-path-in-maintainer-script,pkg-config-unavailable-for-cross-compilation build/packages/*.deb >>"$log" 2>&1 ||
+    fail "lintian finds fault with the packages; see $log"
 
 # A compiler and build tools for the example, and no library's headers: the -dev package must bring all it needs.
 debian_root_create "$root" g++ make cmake pkg-config
