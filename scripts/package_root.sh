@@ -24,11 +24,10 @@ in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive "$@" >>"$log" 2>&1
 rm -f build/packages/*.deb
 (cd build && cpack -G DEB -B packages >>"$log") || fail "cpack failed; see $log"
 # lintian holds the packages to Debian's policy, less what the project does not have yet or does on purpose: a
-# licence for the copyright file, a kept release history for the changelog, manual pages, and the ldconfig calls that
-# CPack writes (the client library's package has the trigger too); the maintainer scripts start GKSetup and test for
-# deb-systemd-helper by absolute path, and the pkg-config file lies in /usr/lib/pkgconfig beside the library, out of
-# the sight of cross-builds.
-lintian --fail-on error,warning --suppress-tags no-copyright-file,no-changelog,no-manual-page,maintscript-calls-ldconfig,\
+# licence for the copyright file, manual pages, and the ldconfig calls that CPack writes (the client library's package
+# has the trigger too); the maintainer scripts start GKSetup and test for deb-systemd-helper by absolute path, and the
+# pkg-config file lies in /usr/lib/pkgconfig beside the library, out of the sight of cross-builds.
+lintian --fail-on error,warning --suppress-tags no-copyright-file,no-manual-page,maintscript-calls-ldconfig,\
 command-with-path-in-maintainer-script,pkg-config-unavailable-for-cross-compilation build/packages/*.deb >>"$log" 2>&1 ||
     fail "lintian finds fault with the packages; see $log"
 
