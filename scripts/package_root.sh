@@ -68,10 +68,12 @@ soname=$(readelf -d "$root/usr/lib/libGKClientSDK.so" | sed -n 's/.*Library sona
 stray=$(grep -E '^/usr/lib/[^/]+\.so' <<<"$owned" | grep -v '^/usr/lib/libGKClientSDK\.so' || true)
 [[ -z $stray ]] || fail "libraries outside /usr/lib/gatehall: $stray"
 # The programs' own lookups, asked without a display, name the folder where the package put their files.
-for program in GKMonitor:WarningSound.wav GKSvrChk:GKSvrChk949.qm; do
-    said=$(chroot "$root" env DISPLAY= "/usr/bin/${program%%:*}" --help)
-    [[ $said == *" lie in /usr/share/gatehall."* ]] || fail "${program%%:*} looks for its files elsewhere: $said"
-    [[ -f $root/usr/share/gatehall/${program#*:} ]] || fail "/usr/share/gatehall has no ${program#*:}"
+for program in GKMonitor:share/gatehall:WarningSound.wav GKSvrChk:share/gatehall:GKSvrChk949.qm \
+    GKAdmin:lib/gatehall:libHxBioBSP.so; do
+    IFS=: read -r name folder file <<<"$program"
+    said=$(chroot "$root" env DISPLAY= "/usr/bin/$name" --help)
+    [[ $said == *" in /usr/$folder"[.,]* ]] || fail "$name looks for its files elsewhere: $said"
+    [[ -f $root/usr/$folder/$file ]] || fail "/usr/$folder has no $file"
 done
 echo "Programs, libraries and data files lie where Debian keeps them, and the programs find them there."
 

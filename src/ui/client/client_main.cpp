@@ -40,7 +40,8 @@ int ClientMain(int argc, char** argv, Product product, const ClientProgram& prog
     // Every other argument is Qt's, such as -geometry.
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::cout << (product == Product::Monitor ? kMonitorUsage : kConsoleUsage) << "\nIts data files lie in "
-                  << DataFolder().string() << ".\n";
+                  << DataFolder().string() << ", and the libraries that it loads by name in "
+                  << LibraryFolder().string() << ".\n";
         return EXIT_SUCCESS;
     }
     // Without a display Qt would abort with a note about its plugins; whoever typed the command learns the cause.
