@@ -47,4 +47,8 @@ endif()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
-set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
+# An installation keeps the suite's own libraries in a folder of their own and its data files under share/, where
+# platform's DataFolder and LibraryFolder look for them; the programs in bin/ find the libraries through their RPATH.
+set(GK_LIBRARY_FOLDER lib/gatehall)
+set(GK_DATA_FOLDER share/gatehall)
+set(CMAKE_INSTALL_RPATH "$ORIGIN/../${GK_LIBRARY_FOLDER}")

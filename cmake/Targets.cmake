@@ -32,6 +32,8 @@ endfunction()
 # The shared library lib<OUTPUT>.so, which exports only what is marked GK_EXPORT. <name>_objects is the same code for
 # the tests and fuzzers that reach inside. The static libraries that EXPORTING names are built in whole, so that the
 # library exports what they mark too; every other static library stays hidden inside.
+# A library for other programs takes [SOVERSION major]: it is installed in lib/ as lib<OUTPUT>.so.<major>, the link
+# lib<OUTPUT>.so going to the <PACKAGE>_dev component. Every other one is the suite's own and lies in its folder.
 function(gk_add_shared_library name)
     _gk_parse_arguments()
     add_library(${name}_objects OBJECT)
@@ -53,7 +55,14 @@ function(gk_add_shared_library name)
     if(NOT arg_PACKAGE)
         set(arg_PACKAGE common)
     endif()
-    install(TARGETS ${name} LIBRARY DESTINATION lib COMPONENT ${arg_PACKAGE})
+    if(arg_SOVERSION)
+        set_target_properties(${name} PROPERTIES VERSION ${GK_VERSION} SOVERSION ${arg_SOVERSION}
+                              INSTALL_RPATH "$ORIGIN/../${GK_LIBRARY_FOLDER}")
+        install(TARGETS ${name} LIBRARY DESTINATION lib COMPONENT ${arg_PACKAGE} NAMELINK_COMPONENT ${arg_PACKAGE}_dev)
+    else()
+        set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+        install(TARGETS ${name} LIBRARY DESTINATION ${GK_LIBRARY_FOLDER} COMPONENT ${arg_PACKAGE})
+    endif()
 endfunction()
 
 # A program, from main.cpp. Those under src/ are installed.
@@ -151,7 +160,7 @@ function(gk_add_fuzzer name)
 endfunction()
 
 macro(_gk_parse_arguments)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;THREADED;ALSO_UNDER_GCC" "OUTPUT;FIXTURES;PACKAGE"
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;THREADED;ALSO_UNDER_GCC" "OUTPUT;FIXTURES;PACKAGE;SOVERSION"
                           "SOURCES;PUBLIC;PRIVATE;PROGRAMS;EXPORTING")
     if(arg_QT AND NOT GK_WINDOWS)
         return()

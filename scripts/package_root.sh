@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Tries the build's Debian packages as a site installs them: writes them with cpack, installs them with apt in a fresh
-# Debian 12 root under FOLDER, where their maintainer scripts run for real, and checks what they set up: the account
-# with its home, the enabled service, the server started as the service starts it, the launchers, the client library's
-# example built against the -dev package without any other library's headers, an upgrade that keeps the home, and a
-# removal that keeps it until the purge. Needs root and a build in build/.
+# Debian 12 root under FOLDER, where their maintainer scripts run for real, and checks them: what lintian says of them,
+# where the files lie and that the programs find them, the account with its home, the enabled service, the server
+# started as the service starts it, the launchers, the client library's example built against the -dev package without
+# any other library's headers, an upgrade that keeps the home, and a removal that keeps it until the purge. Needs root
+# and a build in build/.
 #   package_root.sh FOLDER
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,13 @@ in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive "$@" >>"$log" 2>&1
 
 rm -f build/packages/*.deb
 (cd build && cpack -G DEB -B packages >>"$log") || fail "cpack failed; see $log"
+# lintian holds the packages to Debian's policy, less what the project does not have yet or does on purpose: a
+# licence for the copyright file, manual pages, and the ldconfig calls that CPack writes (the client library's package
+# has the trigger too); the maintainer scripts start GKSetup and test for deb-systemd-helper by absolute path, and the
+# pkg-config file lies in /usr/lib/pkgconfig beside the library, out of the sight of cross-builds.
+lintian --fail-on error,warning --suppress-tags no-copyright-file,no-manual-page,maintscript-calls-ldconfig,\
+command-with-path-in-maintainer-script,pkg-config-unavailable-for-cross-compilation build/packages/*.deb >>"$log" 2>&1 ||
+    fail "lintian finds fault with the packages; see $log"
 
 # A compiler and build tools for the example, and no library's headers: the -dev package must bring all it needs.
 debian_root_create "$root" g++ make cmake pkg-config
@@ -42,6 +50,32 @@ in_root getent passwd gatehall
 [[ -L $root/etc/systemd/system/multi-user.target.wants/gatehall.service ]] || fail "the service is not enabled"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 echo "Installed; the account, its home and the enabled service are there, and the launchers are valid."
+
+# The layout: programs alone in /usr/bin, the suite's own libraries in /usr/lib/gatehall, data files in
+# /usr/share/gatehall, the client library under its SONAME with its link in the -dev package alone.
+owned=$(chroot "$root" bash -c 'dpkg-query -L $(dpkg-query -W -f "\${db:Status-Abbrev} \${Package}\n" "gatehall-*" \
+    "libgkclientsdk*" | awk "/^ii/ { print \$2 }")')
+for file in $(grep '^/usr/bin/.' <<<"$owned"); do
+    [[ $(head -c 4 "$root$file") == $'\x7fELF' ]] || fail "$file is not a program"
+    [[ $(chroot "$root" ldd "$file") != *"not found"* ]] || fail "$file does not find its libraries"
+done
+soname=$(readelf -d "$root/usr/lib/libGKClientSDK.so" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
+[[ $soname =~ ^libGKClientSDK\.so\.[0-9]+$ ]] || fail "the client library's SONAME is '$soname'"
+[[ $(chroot "$root" dpkg-query -S "/usr/lib/$soname") == "libgkclientsdk${soname##*.}: /usr/lib/$soname" ]] ||
+    fail "/usr/lib/$soname is not in libgkclientsdk${soname##*.}"
+[[ $(chroot "$root" dpkg-query -S /usr/lib/libGKClientSDK.so) == "libgkclientsdk-dev: /usr/lib/libGKClientSDK.so" ]] ||
+    fail "the link libGKClientSDK.so is not in libgkclientsdk-dev"
+stray=$(grep -E '^/usr/lib/[^/]+\.so' <<<"$owned" | grep -v '^/usr/lib/libGKClientSDK\.so' || true)
+[[ -z $stray ]] || fail "libraries outside /usr/lib/gatehall: $stray"
+# The programs' own lookups, asked without a display, name the folder where the package put their files.
+for program in GKMonitor:share/gatehall:WarningSound.wav GKSvrChk:share/gatehall:GKSvrChk949.qm \
+    GKAdmin:lib/gatehall:libHxBioBSP.so; do
+    IFS=: read -r name folder file <<<"$program"
+    said=$(chroot "$root" env DISPLAY= "/usr/bin/$name" --help)
+    [[ $said == *" in /usr/$folder"[.,]* ]] || fail "$name looks for its files elsewhere: $said"
+    [[ -f $root/usr/$folder/$file ]] || fail "/usr/$folder has no $file"
+done
+echo "Programs, libraries and data files lie where Debian keeps them, and the programs find them there."
 
 # The client library's example, through pkg-config and through CMake.
 [[ ! -e $root/usr/include/fmt ]] || fail "the root has fmt's headers"

@@ -9,7 +9,7 @@
 namespace gk::monitor {
 
 WarningSettings WarningSettings::Load(const CSettings& settings) {
-    const Path defaultSound = ProgramFolder() / GK_WARNING_PATH.fallback;
+    const Path defaultSound = DataFolder() / GK_WARNING_PATH.fallback;
     return {.popup = settings.Get(GK_WARNING_RUN) != 0,
             .sound = settings.Get(GK_WARNING_SND) != 0,
             .soundOnce = settings.Get(GK_WARNING_SNDONE) != 0,

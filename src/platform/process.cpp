@@ -152,6 +152,24 @@ Path ProgramFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
+namespace {
+
+/// An installation is told by its folder being there, so that a file missing from it is named where it belongs.
+Path InstalledOr(const Path& installed, const Path& buildTree) {
+    std::error_code error;
+    return std::filesystem::is_directory(installed, error) ? installed.lexically_normal() : buildTree;
+}
+
+}  // namespace
+
+Path DataFolder(const Path& programFolder) {
+    return InstalledOr(programFolder / "../share/gatehall", programFolder);
+}
+
+Path LibraryFolder(const Path& programFolder) {
+    return InstalledOr(programFolder / "../lib/gatehall", programFolder.parent_path() / "lib");
+}
+
 bool HasDisplay() {
     return std::ranges::any_of(std::initializer_list<const char*>{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
                                [](const char* name) {

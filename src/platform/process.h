@@ -50,6 +50,14 @@ private:
 /// The folder of the running program, where the other programs of the suite lie too.
 Path ProgramFolder();
 
+/// The folder of the suite's data files, such as sounds and catalogues: `<program folder>/../share/gatehall` in an
+/// installation, and the program folder itself in a build tree, which has no such folder.
+Path DataFolder(const Path& programFolder = ProgramFolder());
+
+/// The folder of the suite's own libraries, which programs load by name: `<program folder>/../lib/gatehall` in an
+/// installation, `<program folder>/../lib` in a build tree.
+Path LibraryFolder(const Path& programFolder = ProgramFolder());
+
 /// Whether the environment names a screen on which windows can be shown.
 bool HasDisplay();
 

@@ -47,7 +47,7 @@ void SetUpIconTheme() {
 }  // namespace
 
 void SetUpApplication(Product product, CEdition edition) {
-    LoadLanguageCatalogue(ProgramFolder(), CatalogueNames(product, edition, GetLanguageCodePage(UserLanguage())));
+    LoadLanguageCatalogue(DataFolder(), CatalogueNames(product, edition, GetLanguageCodePage(UserLanguage())));
     SetUpIconTheme();
     QApplication::setStyle(new CThemedStyle);
     QApplication::setApplicationName(ProductName(product));

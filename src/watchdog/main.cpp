@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/process.h"
 #include "platform/stop_signals.h"
 #include "protocol/local_messages.h"
 #include "protocol/setting_names.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) try {
     // It takes no arguments, so anything given is somebody asking how it is used rather than a watchdog to start.
     if (argc > 1) {
         const bool help = argc == 2 && std::string_view(argv[1]) == "--help";
-        fmt::print(help ? stdout : stderr, "{}", kUsage);
+        fmt::print(help ? stdout : stderr, "{}\nIts language catalogues lie in {}.\n", kUsage, DataFolder().string());
         return help ? EXIT_SUCCESS : kUsageError;
     }
     HoldStopSignals();

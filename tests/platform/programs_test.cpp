@@ -125,5 +125,25 @@ TEST(StopSignals, OneThatCameEarlyIsNotLost) {
     EXPECT_TRUE(Eventually([&] { return stopped.load(); }));
 }
 
+// A build tree keeps data beside the programs and libraries in lib/; an installation has folders of its own for both,
+// which win even while a file is missing from them, so that a missing file is named where it belongs.
+TEST(SuiteFolders, AreTheInstallationsWhereItHasThem) {
+    const testkit::CTempHome tree;
+    const Path build = tree.Root() / "build";
+    const Path usr = tree.Root() / "usr";
+    std::filesystem::create_directories(build / "bin");
+    std::filesystem::create_directories(usr / "bin");
+    std::filesystem::create_directories(usr / "share/gatehall");
+    std::filesystem::create_directories(usr / "lib/gatehall");
+
+    EXPECT_EQ(DataFolder(build / "bin"), build / "bin");
+    EXPECT_EQ(LibraryFolder(build / "bin"), build / "lib");
+    EXPECT_EQ(DataFolder(usr / "bin"), usr / "share/gatehall");
+    EXPECT_EQ(LibraryFolder(usr / "bin"), usr / "lib/gatehall");
+    // A data file lying beside an installed program, as an older layout left it, is not taken.
+    AppendToFile(usr / "bin/WarningSound.wav", "old");
+    EXPECT_EQ(DataFolder(usr / "bin"), usr / "share/gatehall");
+}
+
 }  // namespace
 }  // namespace gk

@@ -52,6 +52,8 @@ TEST(HeadlessWindows, TheConsoleAndTheMonitorSayHowTheyAreUsed) {
             ASSERT_TRUE(process.Wait(kPatience));
             EXPECT_EQ(process.ExitCode(), EXIT_SUCCESS);
             EXPECT_THAT(ReadFile(output).value_or(""), HasSubstr("Usage: " + std::string(program)));
+            EXPECT_THAT(ReadFile(output).value_or(""), HasSubstr("data files lie in " + DataFolder().string() + ","));
+            EXPECT_THAT(ReadFile(output).value_or(""), HasSubstr("by name in " + LibraryFolder().string() + "."));
         }
     }
 }

@@ -156,6 +156,7 @@ TEST(WatchdogProgram, ExplainsItselfInsteadOfWatching) {
         ASSERT_TRUE(program.Wait(kPatience));
         EXPECT_EQ(program.ExitCode(), arguments.front() == "--help" ? EXIT_SUCCESS : 2);
         EXPECT_THAT(ReadFile(output).value_or(""), HasSubstr("Usage: GKSvrChk"));
+        EXPECT_THAT(ReadFile(output).value_or(""), HasSubstr("catalogues lie in " + DataFolder().string() + "."));
         EXPECT_FALSE(CInstanceLock::Holder(site.Home(), kServerNames.lock));
     }
 }

@@ -91,7 +91,7 @@ std::vector<Path> OutputFolders(const CHome& home, const CSettings& settings) {
 }  // namespace
 
 COutputFiles::COutputFiles(const CHome& home)
-    : m_ownFolders{ProgramFolder(), ProgramFolder().parent_path() / "lib", home.File(CHome::kRuntimeFolder)} {
+    : m_ownFolders{ProgramFolder(), LibraryFolder(), DataFolder(), home.File(CHome::kRuntimeFolder)} {
     try {
         const CSettings settings = CSettings::Load(home);
         m_ownFiles = OwnFiles(home, settings);

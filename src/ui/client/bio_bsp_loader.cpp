@@ -20,7 +20,7 @@ Result CBioBSPLoader::Call(const char* name, Arguments&&... arguments) const {
 }
 
 Path CBioBSPLoader::InstalledLibrary() {
-    return ProgramFolder().parent_path() / "lib" / kLibraryFileName;
+    return LibraryFolder() / kLibraryFileName;
 }
 
 // The code stays mapped, because GLib keeps the types that libfprint has registered.

@@ -39,7 +39,9 @@ console's Monitoring command starts it logged in; started by hand, it asks for a
 int ClientMain(int argc, char** argv, Product product, const ClientProgram& program) {
     // Every other argument is Qt's, such as -geometry.
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
-        std::cout << (product == Product::Monitor ? kMonitorUsage : kConsoleUsage);
+        std::cout << (product == Product::Monitor ? kMonitorUsage : kConsoleUsage) << "\nIts data files lie in "
+                  << DataFolder().string() << ", and the libraries that it loads by name in "
+                  << LibraryFolder().string() << ".\n";
         return EXIT_SUCCESS;
     }
     // Without a display Qt would abort with a note about its plugins; whoever typed the command learns the cause.

@@ -101,7 +101,7 @@ TEST(WatchdogLogFailure, ShowsAnErrorBoxThatNobodyWaitsFor) {
 }
 
 TEST(WatchdogCatalogue, SpeaksKorean) {
-    ASSERT_TRUE(ui::LoadLanguageCatalogue(ProgramFolder(), ui::CatalogueNames(ui::Product::Watchdog, CEdition(), 949)));
+    ASSERT_TRUE(ui::LoadLanguageCatalogue(DataFolder(), ui::CatalogueNames(ui::Product::Watchdog, CEdition(), 949)));
     CScriptedMessageBoxes messages;
     CMainFrame frame(CEdition(), messages);
     EXPECT_EQ(frame.TrayIcon().Menu().defaultAction()->text(), "내역보기");
