@@ -169,6 +169,47 @@ TEST_F(ConsoleIntruders, ConnectionsThatHoldThePlacesForNothingKeepNobodyOut) {
     }
 }
 
+// Operators without any right hold every place with consoles that have logged in: no other operator gets in, but a
+// manager does, in the place of the one that has been silent longest. Managers displace no manager.
+TEST_F(ConsoleIntruders, OperatorsWhoHoldEveryPlaceKeepNoManagerOut) {
+    constexpr int kPlaces = 8;
+    constexpr int kSilentLongest = 2;
+    std::deque<CRawConsole> operators;
+    for (int place = 0; place < kPlaces; ++place) {
+        ASSERT_TRUE(operators.emplace_back(m_site.ConsolePort()).LogIn(kOperatorId, kOperatorPassword));
+    }
+    for (int place = 0; place < kPlaces; ++place) {
+        if (place != kSilentLongest) {
+            EXPECT_EQ(operators[place].Ask(PVREQ_GET_SYSTEM_OPTION).result, kOk);
+        }
+    }
+
+    CRawConsole another(m_site.ConsolePort());
+    EXPECT_FALSE(another.LogIn(kOperatorId, kOperatorPassword));
+    for (CRawConsole& console : operators) {
+        EXPECT_TRUE(console.Sync());
+    }
+
+    std::deque<CRawConsole> managers;
+    managers.push_back(Manager());
+    EXPECT_TRUE(operators[kSilentLongest].WaitUntilClosed());
+    for (int place = 0; place < kPlaces; ++place) {
+        if (place != kSilentLongest) {
+            EXPECT_TRUE(operators[place].Sync()) << place;
+        }
+    }
+    EXPECT_EQ(managers.back().Ask(PVREQ_GET_VALID_PRIV_ID).result, kOk);
+
+    for (int place = 1; place < kPlaces; ++place) {
+        managers.push_back(Manager());
+    }
+    CRawConsole oneTooMany(m_site.ConsolePort());
+    EXPECT_FALSE(oneTooMany.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+    for (CRawConsole& manager : managers) {
+        EXPECT_EQ(manager.Ask(PVREQ_GET_VALID_PRIV_ID).result, kOk);
+    }
+}
+
 // Strangers from thousands of addresses try to log in as fast as they can, each with its free guesses: the connections
 // that give their places to newcomers still work for a while, and the port takes no newcomer while a few times its
 // places are at work, so the flood ties up no more threads than that. The manager gets in once it is over.

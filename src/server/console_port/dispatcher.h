@@ -17,8 +17,13 @@ struct Route;
 /// side.
 class CDispatcher {
 public:
-    CDispatcher(const Services& services, CMonitorList& monitors)
-        : m_services(services), m_monitors(monitors), m_firmware(services.clock), m_logins(services.clock) {}
+    /// Without a roster a change ends other consoles' log-ins only at their next request.
+    CDispatcher(const Services& services, CMonitorList& monitors, CConsoleRoster* roster = nullptr)
+        : m_services(services),
+          m_monitors(monitors),
+          m_roster(roster),
+          m_firmware(services.clock),
+          m_logins(services.clock) {}
 
     /// Checks the console's right, follows the request's route, replies, and then writes the log entry.
     void Dispatch(CConsole& console, const msg::CNetMessage& message);
@@ -34,6 +39,7 @@ private:
 
     const Services& m_services;
     CMonitorList& m_monitors;
+    CConsoleRoster* const m_roster;
     CFirmwareStaging m_firmware;
     CLoginThrottle m_logins;
     std::mutex m_firstRunMutex;
