@@ -75,7 +75,7 @@ bool CConsole::HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) co
     const auto stayed = now - m_connectedAt;
     switch (m_standing.load()) {
         case Standing::Silent: return stayed >= std::chrono::seconds(deadlines.silence);
-        case Standing::Heard: return stayed >= std::chrono::seconds(deadlines.logIn);
+        case Standing::Heard: return !m_awaitingTurn && stayed >= std::chrono::seconds(deadlines.logIn);
         case Standing::Admitted: return false;
         case Standing::Yielding: return true;  // Hung up already; asking again costs nothing.
     }
@@ -186,6 +186,11 @@ std::uint32_t CConsole::SecondsToWait(NodeId node, Patience patience) const {
     // A terminal that has never logged in has no time-out, and must not cut the console's wait to a second.
     const int seconds = static_cast<int>(patience) * m_services.terminals.Get(node).login.timeoutSeconds;
     return seconds == 0 ? kBusyKeepWait : seconds + 1;
+}
+
+void CConsole::SendWaitNotice(Duration wait) const {
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count() + 1;
+    Send(msg::CNetMessage(PVMSG_BUSY_NOTICE).AddNumber(static_cast<std::uint32_t>(seconds)));
 }
 
 void CConsole::SendExportProgress(std::uint32_t current, std::uint32_t total, bool start) const {

@@ -104,6 +104,9 @@ public:
     /// When the latest request came, or the connection if none has. Any thread may ask.
     TimePoint LastHeard() const { return m_lastHeard; }
 
+    /// A log-in waits for its turn, which no deadline cuts short.
+    void NoteAwaitingTurn(bool awaiting) { m_awaitingTurn = awaiting; }
+
     /// Whether the connection has stayed too long without a request or a log-in. Any thread may ask.
     bool HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) const;
 
@@ -139,6 +142,9 @@ public:
     /// Ends the connection on its own thread, after the request at hand. Any thread may call it.
     void HangUp() const;
 
+    /// Whether the peer is still connected, for a request that waits long. Only the console's thread may ask.
+    bool IsStillThere() const { return m_target.server->IsUserStillThere(m_id); }
+
     /// The operator has changed his own record at this console: the change ends his other log-ins, but not this one.
     void KeepLogInThroughOwnChange();
 
@@ -165,6 +171,9 @@ public:
 
     /// The node id need not be valid.
     void SendBusyNotice(NodeId node, Patience patience) const;
+
+    /// Asks the console to wait that long, and a second more, for the answer.
+    void SendWaitNotice(Duration wait) const;
     void SendExportProgress(std::uint32_t current, std::uint32_t total, bool start) const;
 
     /// Lets the terminal link keep this console waiting during a long command.
@@ -191,6 +200,7 @@ private:
     std::atomic<Standing> m_standing = Standing::Silent;
     std::atomic<TimePoint> m_lastHeard;
     std::atomic<bool> m_logInEnded = false;
+    std::atomic<bool> m_awaitingTurn = false;
     CDatabase m_database;
     std::optional<PvSession> m_session;
     FirstRun m_firstRun = FirstRun::No;

@@ -28,6 +28,9 @@ public:
     /// Checks the console's right, follows the request's route, replies, and then writes the log entry.
     void Dispatch(CConsole& console, const msg::CNetMessage& message);
 
+    /// Drops the log-ins that wait for their turn, so that the port can stop at once.
+    void Stop() { m_logins.Stop(); }
+
     /// The console has gone, and so have the bulk deletions that it had begun. Terminals that it still holds come free
     /// by themselves.
     void Forget(CConsole& console);

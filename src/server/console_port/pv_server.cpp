@@ -43,6 +43,7 @@ CPvServer::CPvServer(const Services& services)
 // A stop closes the connections without their hooks, so the consoles leave here as they would on their own threads.
 CPvServer::~CPvServer() {
     m_doorkeeper.Stop();
+    m_dispatcher.Stop();
     Stop();
     for (const auto& [id, console] : m_consoles) {
         m_dispatcher.Forget(*console);
