@@ -203,7 +203,7 @@ private:
     std::atomic<bool> m_awaitingTurn = false;
     CDatabase m_database;
     std::optional<PvSession> m_session;
-    FirstRun m_firstRun = FirstRun::No;
+    std::atomic<FirstRun> m_firstRun = FirstRun::No;  // Read by the port when a manager needs a place.
     int m_bulkDeletions = 0;
 
     mutable std::mutex m_publishedMutex;
