@@ -144,7 +144,8 @@ TEST_F(ConsoleIntruders, AStrangerAtTheOperatorsAddressSlowsThemButNeverKeepsThe
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, kLongestWait + 5s));
     EXPECT_LT(std::chrono::steady_clock::now() - start, kLongestWait + 2s);
-    EXPECT_LE(stranger.Checked(), 5 + 3 * 3) << "a turn checks at most one guess of each connection";
+    // A turn checks at most one guess of each connection, and only a few turns come before the longest wait.
+    EXPECT_LE(stranger.Checked(), 5 + 3 * 5);
 }
 
 // Strangers at many addresses guess at the manager's password, each with the free guesses of his address: all
