@@ -91,6 +91,13 @@ bool CNetServer::AdmitUser(ConnectionId id, bool admitted) {
 }
 
 // The peer sees the end only once the connection's thread has closed it, when its id is free again.
+bool CNetServer::IsUserStillThere(ConnectionId id) {
+    const CNetUser user = m_users.GetUser(id);
+    if (!user) return false;
+    user.thread->Pump(Duration::zero(), [](const CNetMessage&) { return false; });
+    return user.thread->IsOpen();
+}
+
 bool CNetServer::HangUpUser(ConnectionId id) {
     const CNetUser user = m_users.GetUser(id);
     if (user) user.thread->m_socket.ShutdownReceiving();

@@ -101,6 +101,10 @@ public:
     /// back. False when there is no such connection.
     bool AdmitUser(ConnectionId id, bool admitted = true);
 
+    /// For a hook that waits on the connection's own thread: reads what the peer has sent meanwhile, which reaches
+    /// `OnMessage` after the hook, and says whether the connection is still open.
+    bool IsUserStillThere(ConnectionId id);
+
     /// Ends the connection on its own thread, as if the peer had hung up: no hook runs on the caller's, and one that
     /// runs on the connection's finishes first. For a thread that must not meet the connection's hooks.
     bool HangUpUser(ConnectionId id);

@@ -79,7 +79,15 @@ GK_EXPORT ResultCode GKCOM_AsyncSelect(NodeId node);
 /// Keeps a terminal waiting while its fingerprint is searched for. Does not wait.
 GK_EXPORT ResultCode GKCOM_Authenticating(NodeId node);
 
-/// Answers the request with that tag: an `outcome` of 0 refuses, every other accepts the user. Does not wait.
+/// What the host decided about somebody at a door.
+enum AuthOutcome : std::int32_t {
+    kAuthRefused = 0,
+    kAuthAccepted = 1,
+    kAuthRefusedForTime =
+        2,  ///< He is known, but not at this hour: refused, and named, so that the door's log names him.
+};
+
+/// Answers the request with that tag: `kAuthAccepted` accepts the user, the others refuse. Does not wait.
 GK_EXPORT ResultCode GKCOM_SendAuthenticateResult(NodeId node, std::uint32_t tag, std::int32_t outcome,
                                                   const GKUserID* userId);
 

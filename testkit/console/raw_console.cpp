@@ -40,8 +40,8 @@ void CRawConsole::Begin(msg::CNetMessage request) {
     Send(request.AddNumber(0));
 }
 
-ConsoleReply CRawConsole::Await(ConsoleRequestId id) {
-    const std::optional<msg::CNetMessage> reply = Receive(ReplyIdOf(id));
+ConsoleReply CRawConsole::Await(ConsoleRequestId id, Duration patience) {
+    const std::optional<msg::CNetMessage> reply = Receive(ReplyIdOf(id), patience);
     if (!reply) return {.result = GKPVAPI_ERROR_TIMEOUT};
     return Split(reply->Elements().first(reply->Elements().size() - 1));
 }

@@ -65,7 +65,7 @@ public:
 
     /// `Ask` in two steps, for a test that acts while the server works.
     void Begin(msg::CNetMessage request);
-    ConsoleReply Await(ConsoleRequestId id);
+    ConsoleReply Await(ConsoleRequestId id, Duration patience = kPatience);
 
     /// Whether the server verified the password.
     bool LogIn(std::string_view userId, std::string_view password);

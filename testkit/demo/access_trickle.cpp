@@ -150,7 +150,8 @@ std::string CAccessTrickle::Present(CVirtualTerminal& door, const Scene& scene) 
     }
 
     const bool granted = answer.result == kOk;
-    const ResultCode logged = door.UploadAccess(granted ? answer.value : subject, kind, granted ? kGranted : kDenied);
+    const ResultCode logged =
+        door.UploadAccess(answer.value.empty() ? subject : answer.value, kind, granted ? kGranted : kDenied);
     std::string outcome = granted ? "granted" : "refused";
     if (!granted && answer.result != GKCOMSVR_ERR_AUTHENTICATE_FAIL) {
         outcome += fmt::format(" ({})", ResultCodeName(answer.result));  // No answer, rather than a refusal.

@@ -77,7 +77,12 @@ PendingRequest CVirtualTerminal::BeginAuthentication(AuthRequestKind kind, std::
 }
 
 AuthAnswer CVirtualTerminal::AwaitAuthentication(const PendingRequest& request) {
-    return Conclude<std::string>(request, [](CNetReader& reader) { return reader.ReadPadded<GKUserID>().String(); });
+    const std::optional<CNetMessage> answer = Await(request);
+    if (!answer) return {IsConnected() ? GKCOMSVR_ERR_TIMEOUT : GKCOMSVR_ERR_CONNECTION_FAIL};
+    // A refusal may name the user, as one refused for the hour.
+    auto reader = CNetReader::WithoutTag(*answer);
+    const ResultCode result = reader.ReadNumber();
+    return {result, reader.Remaining() > 0 ? reader.ReadPadded<GKUserID>().String() : ""};
 }
 
 ResultCode CVirtualTerminal::CancelAuthentication() {

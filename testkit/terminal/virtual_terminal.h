@@ -21,7 +21,7 @@ struct ServerAnswer {
     bool operator==(const ServerAnswer&) const = default;
 };
 
-/// `value` is the ID of the user whom the server let in.
+/// `value` is the ID of the user whom the server let in, or refused only for the time.
 using AuthAnswer = ServerAnswer<std::string>;
 
 enum class Enrolment {

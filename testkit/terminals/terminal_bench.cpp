@@ -166,7 +166,7 @@ std::string CTerminalBench::Present(NodeId node, int number, Factor factor) {
 
     const bool granted = answer.result == kOk;
     const ResultCode logged =
-        terminal.UploadAccess(granted ? answer.value : subject, kind, granted ? kGranted : kDenied);
+        terminal.UploadAccess(answer.value.empty() ? subject : answer.value, kind, granted ? kGranted : kDenied);
     std::string outcome = granted ? fmt::format("granted to {}", answer.value) : "refused";
     if (!granted && answer.result != GKCOMSVR_ERR_AUTHENTICATE_FAIL) {
         outcome += fmt::format(" ({})", ResultCodeName(answer.result));

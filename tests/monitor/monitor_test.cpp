@@ -104,8 +104,9 @@ TEST_F(Monitor, AdmitsOnlyWhoMaySeeTerminalsAndBothLogs) {
         ASSERT_EQ(portiva.UpdateUserPrivilege(kPowerUserPrivilege), kOk);
     };
 
+    // Each grant adds rights: one that took some away would end the log-in, and the monitor's connection with it.
     const auto login = WhenShown<ui::CLoginDlg>([&](ui::CLoginDlg& dialog) {
-        for (const std::uint32_t logs : {0x1, 0x2, 0x3}) {
+        for (const std::uint32_t logs : {0x1, 0x3}) {
             EXPECT_THAT(desk.messages.Take(), ElementsAre(kLacksRights));
             grant(0x8, logs);
             LogIn(dialog, "0002", "2222");

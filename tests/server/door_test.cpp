@@ -88,7 +88,7 @@ TEST(Door, DecidesEveryKindOfRequestForEveryKindOfUser) {
     constexpr struct {
         std::string_view who;
         int number;
-        std::string_view admitted;  // One mark for each kind.
+        std::string_view admitted;  // One mark for each kind: admitted, refused for the time and named, or refused.
     } kCases[] = {
         {"linked", 1, "xxxxxxxxx..."},
         {"stored in the terminal", 2, "xxxxxx......"},
@@ -96,7 +96,7 @@ TEST(Door, DecidesEveryKindOfRequestForEveryKindOfUser) {
         {"expired", 4, "............"},
         {"not valid yet", 5, "............"},
         {"linked to another door", 6, "............"},
-        {"outside his timezone", 7, "...xxx......"},
+        {"outside his timezone", 7, "tttxxxttt..."},
         {"in his last second", 8, "xxxxxxxxx..."},
         {"unknown", 9, "............"},
     };
@@ -104,7 +104,11 @@ TEST(Door, DecidesEveryKindOfRequestForEveryKindOfUser) {
     for (const auto& user : kCases) {
         for (std::size_t place = 0; place < std::size(kKinds); ++place) {
             SCOPED_TRACE(fmt::format("{}, kind {}", user.who, static_cast<int>(kKinds[place])));
-            const AuthAnswer expected = user.admitted[place] == 'x' ? Admission(Person(user.number).id) : kRefusal;
+            const std::string id = Person(user.number).id;
+            const char mark = user.admitted[place];
+            const AuthAnswer expected = mark == 'x'   ? Admission(id)
+                                        : mark == 't' ? AuthAnswer{kRefusal.result, id}
+                                                      : kRefusal;
             EXPECT_EQ(Present(door, kKinds[place], user.number, user.number), expected);
             EXPECT_EQ(Present(door, kKinds[place], user.number, kStranger), kRefusal);
         }
@@ -185,8 +189,9 @@ TEST(Door, UsesTheTerminalsOwnTimezoneOnlyInTheEditionsThatHaveOne) {
         site.AddUser({.id = "0002", .card = 2, .timezone = 3, .links = {{kDoor, kLinked}}});
         site.Start();
         CVirtualTerminal& door = site.AddTerminal();
-        EXPECT_EQ(door.PresentCard(1), edition == 23 ? kRefusal : Admission("0001"));
-        EXPECT_EQ(door.PresentCard(2), kRefusal);
+        const AuthAnswer refusedAtThisHour{kRefusal.result, "0001"};
+        EXPECT_EQ(door.PresentCard(1), edition == 23 ? refusedAtThisHour : Admission("0001"));
+        EXPECT_EQ(door.PresentCard(2), (AuthAnswer{kRefusal.result, "0002"}));
     }
 }
 

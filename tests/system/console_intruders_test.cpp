@@ -1,8 +1,12 @@
 // Strangers and operators of few rights against the console port of a real server on loopback.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
+#include <memory>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -79,22 +83,97 @@ TEST_F(ConsoleIntruders, AnOperatorWithoutRightsCannotEndTheServerWithAnUnknownS
     EXPECT_EQ(door.PresentCard(kCard).value, "0002");
 }
 
-TEST_F(ConsoleIntruders, GuessesFromOneAddressAreSlowedAndLeaveNoTraceWhileTheOperatorElsewhereGetsIn) {
-    const std::size_t logged = m_site.SystemLog().size();
-    CRawConsole guesser(m_site.ConsolePort());
-    int checked = 0;
-    int guesses = 0;
-    for (const auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < 3s;) {
-        const ConsoleReply reply = guesser.Ask(PVREQ_CHECK_ADMIN, CSite::kManagerId, std::to_string(guesses++), 2);
-        if (reply.result == kOk) ++checked;
-    }
-    // Five at once, then one after a second and one after two more; maybe one more on a slow machine.
-    EXPECT_GT(guesses, 20);
-    EXPECT_LE(checked, 8) << guesses << " guesses";
-    EXPECT_LE(m_site.SystemLog().size(), logged + 2 * 8);
+/// Whether the attempt is checked and verified, within the patience.
+bool LogsIn(CRawConsole& console, std::string_view userId, std::string_view password, Duration patience) {
+    console.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, userId, password, CredentialKind::Password));
+    return console.Await(PVREQ_CHECK_ADMIN, patience).Numbers() == std::vector<std::uint32_t>{kOk, 1};
+}
 
-    CRawConsole colleague(ConnectFrom("127.0.0.2", m_site.ConsolePort()));
-    EXPECT_TRUE(colleague.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+/// Guesses at the manager's password on a few connections, the next guess 50 ms after each answer, and connects again
+/// when the server hangs up. Counts the guesses that were checked.
+class CGuesser {
+public:
+    CGuesser(std::uint16_t port, std::string address, int connections) {
+        for (int connection = 0; connection < connections; ++connection) {
+            m_threads.emplace_back([=, this](const std::stop_token& stop) { Guess(port, address, stop); });
+        }
+    }
+
+    int Checked() const { return m_checked; }
+
+private:
+    void Guess(std::uint16_t port, const std::string& address, const std::stop_token& stop) {
+        std::optional<CRawConsole> console;
+        for (int guess = 0; !stop.stop_requested(); ++guess, std::this_thread::sleep_for(50ms)) {
+            try {
+                if (!console) console.emplace(ConnectFrom(address.c_str(), port));
+            } catch (const std::system_error&) {
+                continue;  // Refused: the port is full.
+            }
+            console->Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, CSite::kManagerId, std::to_string(guess),
+                                                CredentialKind::Password));
+            while (!stop.stop_requested()) {
+                const ConsoleReply reply = console->Await(PVREQ_CHECK_ADMIN, 200ms);
+                if (reply.result == kOk) ++m_checked;
+                if (reply.result != GKPVAPI_ERROR_TIMEOUT) break;
+                if (console->WaitUntilClosed(Duration::zero())) {
+                    console.reset();
+                    break;
+                }
+            }
+        }
+    }
+
+    std::atomic<int> m_checked = 0;
+    std::vector<std::jthread> m_threads;
+};
+
+// A stranger at the operators' own address, such as the gateway that consoles come through, guesses the manager's
+// password as fast as he can: guesses at other ids from there slow nobody, and the manager, where he has logged in
+// before, gets in within the longest wait, however the stranger goes on.
+TEST_F(ConsoleIntruders, AStrangerAtTheOperatorsAddressSlowsThemButNeverKeepsThemOut) {
+    constexpr Duration kLongestWait = 30s;
+    const CGuesser stranger(m_site.ConsolePort(), "127.0.0.1", 3);
+    // Five at once, then a few after one second and after eight: from then on each turn is half a minute away.
+    EXPECT_TRUE(Eventually([&] { return stranger.Checked() >= 9; }, 20s));
+
+    CRawConsole colleague(m_site.ConsolePort());
+    EXPECT_TRUE(LogsIn(colleague, kOperatorId, kOperatorPassword, 2s));
+
+    CRawConsole manager(m_site.ConsolePort());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, kLongestWait + 5s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kLongestWait + 2s);
+    // A turn checks at most one guess of each connection, and only a few turns come before the longest wait.
+    EXPECT_LE(stranger.Checked(), 5 + 3 * 5);
+}
+
+// Strangers at many addresses guess at the manager's password, each with the free guesses of his address: all
+// together they get a few checks, however many addresses they have.
+TEST_F(ConsoleIntruders, GuessesFromManyAddressesAtOneIdAreFewAltogether) {
+    const auto checked = [&] {
+        return std::ranges::count_if(m_site.SystemLog(), [](const GKDB_SYSLOGLISTROW& row) {
+            return row.logaction == SystemAction::OperatorPasswordChecked && row.userid == CSite::kManagerId &&
+                   row.result == GKSERVER_ERROR_AUTHFAIL;
+        });
+    };
+    constexpr int kAddresses = 40;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        std::vector<std::unique_ptr<CGuesser>> strangers;
+        for (int address = 1; address <= kAddresses; ++address) {
+            const std::string from = fmt::format("127.0.2.{}", address);
+            strangers.push_back(std::make_unique<CGuesser>(m_site.ConsolePort(), from, 1));
+        }
+        std::this_thread::sleep_for(5s);
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    // Ten free, then one every fifteen seconds.
+    EXPECT_LE(checked(), 10 + seconds.count() / 15 + 1) << seconds.count() << " s";
+
+    // Where the manager has logged in, they do not slow him.
+    CRawConsole manager(m_site.ConsolePort());
+    EXPECT_TRUE(LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, 5s));
 }
 
 TEST_F(ConsoleIntruders, AFailedLogInLearnsNoRights) {
@@ -166,6 +245,47 @@ TEST_F(ConsoleIntruders, ConnectionsThatHoldThePlacesForNothingKeepNobodyOut) {
     EXPECT_TRUE(CRawConsole(m_site.ConsolePort()).WaitUntilClosed());
     for (CRawConsole& console : consoles) {
         EXPECT_TRUE(console.Sync());
+    }
+}
+
+// Operators without any right hold every place with consoles that have logged in: no other operator gets in, but a
+// manager does, in the place of the one that has been silent longest. Managers displace no manager.
+TEST_F(ConsoleIntruders, OperatorsWhoHoldEveryPlaceKeepNoManagerOut) {
+    constexpr int kPlaces = 8;
+    constexpr int kSilentLongest = 2;
+    std::deque<CRawConsole> operators;
+    for (int place = 0; place < kPlaces; ++place) {
+        ASSERT_TRUE(operators.emplace_back(m_site.ConsolePort()).LogIn(kOperatorId, kOperatorPassword));
+    }
+    for (int place = 0; place < kPlaces; ++place) {
+        if (place != kSilentLongest) {
+            EXPECT_EQ(operators[place].Ask(PVREQ_GET_SYSTEM_OPTION).result, kOk);
+        }
+    }
+
+    CRawConsole another(m_site.ConsolePort());
+    EXPECT_FALSE(another.LogIn(kOperatorId, kOperatorPassword));
+    for (CRawConsole& console : operators) {
+        EXPECT_TRUE(console.Sync());
+    }
+
+    std::deque<CRawConsole> managers;
+    managers.push_back(Manager());
+    EXPECT_TRUE(operators[kSilentLongest].WaitUntilClosed());
+    for (int place = 0; place < kPlaces; ++place) {
+        if (place != kSilentLongest) {
+            EXPECT_TRUE(operators[place].Sync()) << place;
+        }
+    }
+    EXPECT_EQ(managers.back().Ask(PVREQ_GET_VALID_PRIV_ID).result, kOk);
+
+    for (int place = 1; place < kPlaces; ++place) {
+        managers.push_back(Manager());
+    }
+    CRawConsole oneTooMany(m_site.ConsolePort());
+    EXPECT_FALSE(oneTooMany.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+    for (CRawConsole& manager : managers) {
+        EXPECT_EQ(manager.Ask(PVREQ_GET_VALID_PRIV_ID).result, kOk);
     }
 }
 

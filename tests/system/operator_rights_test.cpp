@@ -12,6 +12,8 @@ namespace {
 using testing::ElementsAre;
 
 constexpr std::string_view kClerk = "0005";
+constexpr NodeId kDoor = 1;
+constexpr std::int32_t kCard = 4711;
 
 GKDB_USERINFO UserOf(CRawConsole& console, std::string_view id) {
     return console.Ask(PVREQ_GET_USER_INFO, id).First<GKDB_USERINFO>();
@@ -62,7 +64,8 @@ TEST(OperatorRights, AnOperatorIsDeletedOnlyByAManagerOrByHimself) {
     EXPECT_EQ(clerk.Ask(PVREQ_DELETE_USER_INFO, kClerk, true).result, kOk);
 }
 
-/// Whatever a log-in stood on ends it at the operator's next request, as a deletion does.
+/// Whatever a log-in stood on ends it and its connection as soon as the change is stored, as a deletion does: a monitor
+/// that only listens gets no further event. Rights that are added leave it as it was.
 TEST(OperatorRights, AChangedStandingEndsTheSession) {
     using Change = std::function<ResultCode(CRawConsole & manager)>;
     const auto changeUser = [](std::function<void(GKDB_USERINFO&)> change) -> Change {
@@ -78,9 +81,12 @@ TEST(OperatorRights, AChangedStandingEndsTheSession) {
         {"masks",
          [&privilege](CRawConsole& manager) {
              auto rights = manager.Ask(PVREQ_GET_PRIV_INFO, privilege).First<GKDB_PRIVINFO>();
-             rights.user_function = kAllFunctions;
+             rights.user_function = static_cast<std::uint32_t>(Right::Edit);
              return manager.Ask(PVREQ_UPDATE_PRIV_INFO, rights).result;
          }},
+        {"privilege deleted",
+         [&privilege](CRawConsole& manager) { return manager.Ask(PVREQ_DELETE_PRIV_INFO, privilege, true).result; }},
+        {"deleted", [](CRawConsole& manager) { return manager.Ask(PVREQ_DELETE_USER_INFO, kClerk, true).result; }},
         {"password", changeUser([](GKDB_USERINFO& user) { user.password = "6666"; })},
         {"validity ends", changeUser([now](GKDB_USERINFO& user) { user.expdate = now - std::chrono::hours(24); })},
         {"validity prolonged", changeUser([](GKDB_USERINFO& user) { user.expdate = At(3000, 1, 1); })},
@@ -90,16 +96,35 @@ TEST(OperatorRights, AChangedStandingEndsTheSession) {
         SCOPED_TRACE(what);
         COperatorSite site;
         privilege = site.AddOperator(kClerk, {.user_function = static_cast<std::uint32_t>(Right::View)});
+        site.AddUser({.id = "0002", .card = kCard, .links = {{kDoor, kLinked}}});
         site.Start();
+        CVirtualTerminal& door = site.AddTerminal({.node = kDoor});
         CRawConsole manager = site.LogInAsManager();
         CRawConsole clerk = site.LogIn(kClerk);
-        ASSERT_EQ(clerk.Ask(PVREQ_START_REALTIME_EVENT).result, kOk);
+        CRawConsole monitor = site.LogIn(kClerk);
+        ASSERT_EQ(monitor.Ask(PVREQ_START_REALTIME_EVENT).result, kOk);
         ASSERT_EQ(clerk.Ask(PVREQ_GET_USER_INFO, CSite::kManagerId).result, kOk);
 
         ASSERT_EQ(change(manager), kOk);
-        EXPECT_EQ(clerk.Ask(PVREQ_GET_USER_INFO, CSite::kManagerId).result, GKSERVER_ERROR_AUTHFAIL);
-        EXPECT_EQ(clerk.Ask(PVREQ_STOP_REALTIME_EVENT).result, GKSERVER_ERROR_AUTHFAIL);
+        ASSERT_EQ(door.PresentCard(kCard).value, "0002");
+        ASSERT_EQ(door.UploadAccess("0002", AuthRequestKind::Card), kOk);
+        EXPECT_TRUE(monitor.WaitUntilClosed());
+        EXPECT_THAT(monitor.TakePushes(PVMSG_REALTIME_EVENT), testing::IsEmpty());
+        EXPECT_TRUE(clerk.WaitUntilClosed());
+        EXPECT_TRUE(manager.Sync());
     }
+
+    COperatorSite site;
+    privilege = site.AddOperator(kClerk, {.user_function = static_cast<std::uint32_t>(Right::View)});
+    site.Start();
+    CRawConsole manager = site.LogInAsManager();
+    CRawConsole clerk = site.LogIn(kClerk);
+    auto rights = manager.Ask(PVREQ_GET_PRIV_INFO, privilege).First<GKDB_PRIVINFO>();
+    rights.user_function = kAllFunctions;
+    ASSERT_EQ(manager.Ask(PVREQ_UPDATE_PRIV_INFO, rights).result, kOk);
+    EXPECT_EQ(clerk.Ask(PVREQ_GET_USER_INFO, CSite::kManagerId).result, kOk);
+    EXPECT_EQ(clerk.Ask(PVREQ_DELETE_USER_INFO, "0007", true).result, GKSERVER_ERROR_USERNOTADMIN)
+        << "until he logs in again, he has the rights that he had";
 }
 
 TEST(OperatorRights, HisOwnNewPasswordEndsOnlyHisOtherSessions) {
@@ -113,8 +138,8 @@ TEST(OperatorRights, HisOwnNewPasswordEndsOnlyHisOtherSessions) {
     own.password = "6666";
     ASSERT_EQ(here.Ask(PVREQ_UPDATE_USER_INFO, kClerk, own).result, kOk);
     EXPECT_EQ(here.Ask(PVREQ_GET_USER_INFO, kClerk).result, kOk);
-    EXPECT_EQ(elsewhere.Ask(PVREQ_GET_USER_INFO, kClerk).result, GKSERVER_ERROR_AUTHFAIL);
-    EXPECT_TRUE(elsewhere.LogIn(kClerk, "6666"));
+    EXPECT_TRUE(elsewhere.WaitUntilClosed());
+    EXPECT_TRUE(site.LogIn(kClerk, "6666").Sync());
 }
 
 TEST(OperatorRights, NobodyLogsInOutsideHisValidity) {
@@ -138,7 +163,6 @@ TEST(OperatorRights, NobodyLogsInOutsideHisValidity) {
 
 /// A door's connection, its sensor, users' fingerprint images and other users' messages are not for any operator.
 TEST(OperatorRights, EachRequestNeedsItsRight) {
-    constexpr NodeId kDoor = 1;
     GKDB_CUSTOMMESSAGE othersMessage{.userid = FixedText<16>("0002"), .targetdate = At(2030, 1, 1)};
     othersMessage.lines[0] = {.number = 1, .text = FixedText<16>("Hello")};
     GKDB_CUSTOMMESSAGE ownMessage = othersMessage;

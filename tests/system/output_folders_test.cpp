@@ -5,6 +5,7 @@
 
 #include "platform/file.h"
 #include "protocol/setting_names.h"
+#include "testkit/base/wait.h"
 #include "testkit/console/sample_requests.h"
 #include "tests/system/operator_site.h"
 
@@ -93,6 +94,54 @@ TEST(OutputFolders, AnExportReplacesNoBackup) {
     const Path text = site.Home().Folder("textlogs") / "access.txt";
     EXPECT_EQ(exports.Ask(PVREQ_SAVE_TEXT_LOG, text.string(), EveryLoginEvent(), false).result, kOk);
     EXPECT_EQ(exports.Ask(PVREQ_SAVE_TEXT_LOG, text.string(), EveryLoginEvent(), false).result, kOk);
+}
+
+/// The options' backup and text log are written by the server on its own, every day and at every access, so the
+/// manager has them written only into the output folders too.
+TEST(OutputFolders, TheOptionsBackupAndTextLogStayInTheOutputFolders) {
+    const COutsideFolder outside;
+    COperatorSite site(CSettings().Set(GK_OUTPUT_FOLDERS, (outside.Root() / "listed").string()));
+    site.RegisterTerminal({.node = 1});
+    site.Start();
+    CRawConsole manager = site.LogInAsManager();
+    const auto options = manager.Ask(PVREQ_GET_SYSTEM_OPTION).First<GKDB_SERVEROPTION>();
+    const Path textLogs = site.Home().Folder("textlogs");
+    const Path backups = site.Home().Folder("backups");
+
+    const auto set = [&](const Path& backup, const Path& textLog) {
+        GKDB_SERVEROPTION wanted = options;
+        wanted.use_autobackup = 1;
+        wanted.backup_path = backup.string();
+        wanted.use_autologtext = LogTextMode::OneFile;
+        wanted.logtext_path = textLog.string();
+        return manager.Ask(PVREQ_SET_SYSTEM_OPTION, wanted).result;
+    };
+    const struct {
+        Path backup;
+        Path textLog;
+        ResultCode result;
+    } cases[] = {
+        {backups / "daily.db", "/proc/self/environ", GKSERVER_ERROR_INVALIDLOGTEXT},
+        {backups / "daily.db", outside.Root() / "access.txt", GKSERVER_ERROR_INVALIDLOGTEXT},
+        {backups / "daily.db", textLogs / "../access.txt", GKSERVER_ERROR_INVALIDLOGTEXT},
+        {outside.Root() / "daily.db", textLogs / "access.txt", GKSERVER_ERROR_INVALIDBACKUPPATH},
+        {site.Home().File("daily.db"), textLogs / "access.txt", GKSERVER_ERROR_INVALIDBACKUPPATH},
+        {textLogs / "access.txt", textLogs / "access.txt", GKSERVER_ERROR_INVALIDBACKUPPATH},
+        {outside.Root() / "listed/daily.db", outside.Root() / "listed/access.txt", kOk},
+        {backups / "daily.db", textLogs / "access.txt", kOk},
+    };
+    for (const auto& [backup, textLog, result] : cases) {
+        SCOPED_TRACE(backup.string() + " " + textLog.string());
+        EXPECT_EQ(set(backup, textLog), result);
+    }
+    const auto stored = manager.Ask(PVREQ_GET_SYSTEM_OPTION).First<GKDB_SERVEROPTION>();
+    EXPECT_EQ(stored.backup_path, (backups / "daily.db").string());
+    EXPECT_EQ(stored.logtext_path, (textLogs / "access.txt").string());
+
+    CVirtualTerminal& door = site.AddTerminal({.node = 1});
+    ASSERT_EQ(door.UploadAccess(CSite::kManagerId, AuthRequestKind::Password), kOk);
+    EXPECT_TRUE(Eventually([&] { return ReadFile(textLogs / "access.txt").has_value(); }));
+    EXPECT_FALSE(fs::exists(outside.Root() / "access.txt"));
 }
 
 }  // namespace

@@ -192,10 +192,13 @@ TEST_F(Request, AnAuthenticationIsRefusedAtOnceOrAnsweredLater) {
     send(AuthRequestKind::FingerprintAndPassword, 52);
     EXPECT_EQ(client.Receive(), Result(0x10000080, kRefusal).AddNumber(52));
 
-    for (const int outcome : {0, 1, 2}) {
+    const std::pair<AuthOutcome, CNetMessage> answers[] = {
+        {kAuthRefused, Result(0x10000080, GKCOMSVR_ERR_AUTHENTICATE_FAIL)},
+        {kAuthAccepted, Result(0x10000080).AddRecord(kUserId)},
+        {kAuthRefusedForTime, Result(0x10000080, GKCOMSVR_ERR_AUTHENTICATE_FAIL).AddRecord(kUserId)},
+    };
+    for (auto [outcome, expected] : answers) {
         EXPECT_EQ(GKCOM_SendAuthenticateResult(kNode, 51, outcome, &kUserId), kOk);
-        CNetMessage expected =
-            outcome == 0 ? Result(0x10000080, GKCOMSVR_ERR_AUTHENTICATE_FAIL) : Result(0x10000080).AddRecord(kUserId);
         EXPECT_EQ(client.Receive(), expected.AddNumber(51));
     }
     GKCOM_CloseConnection();

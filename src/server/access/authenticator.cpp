@@ -10,10 +10,6 @@ namespace {
 
 constexpr Duration kStopPatience = std::chrono::seconds(5);
 
-// The library takes every other outcome for an acceptance too, so a refusal for the time of day must be a plain one.
-constexpr std::int32_t kRefused = 0;
-constexpr std::int32_t kAccepted = 1;
-
 }  // namespace
 
 ResultCode CAuthenticator::OnAuthenticateRequest(NodeId node, std::uint32_t tag, const GKAuthRequest& header,
@@ -81,9 +77,8 @@ void CAuthenticator::AuthenticateThreadProc(const std::stop_token& stop, const A
 }
 
 void CAuthenticator::ProcessAuthenticate(const AuthRequest& request, const std::stop_token& stop) const {
-    const std::optional<GKUserID> admitted = m_checks.Decide(request, stop);
-    const GKUserID userId = admitted.value_or(GKUserID());
-    termlink::GKCOM_SendAuthenticateResult(request.node, request.tag, admitted ? kAccepted : kRefused, &userId);
+    const Verdict verdict = m_checks.Decide(request, stop);
+    termlink::GKCOM_SendAuthenticateResult(request.node, request.tag, verdict.outcome, &verdict.userId);
 }
 
 }  // namespace gk::server

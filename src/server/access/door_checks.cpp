@@ -38,16 +38,14 @@ bool AuthRequest::HasFingerprint() const {
     return kind == Fingerprint || kind == FingerprintAnyTime || (kind >= Identify && kind <= IdentifyInGroup);
 }
 
-std::optional<GKUserID> CDoorChecks::Decide(const AuthRequest& request, const std::stop_token& stop) const {
+Verdict CDoorChecks::Decide(const AuthRequest& request, const std::stop_token& stop) const {
     const Match user = Check(request, stop);
-    if (!user) return std::nullopt;
+    if (!user) return {};
 
     const std::uint16_t timezone = user->TimezoneCodeAt(request.node, m_services.settings.edition);
-    if (!SkipsTimezoneCheck(request.kind) &&
-        !m_services.timezones.CheckTimePermission(timezone, m_services.clock.LocalNow())) {
-        return std::nullopt;
-    }
-    return user->record.userid;
+    const bool inTime = SkipsTimezoneCheck(request.kind) ||
+                        m_services.timezones.CheckTimePermission(timezone, m_services.clock.LocalNow());
+    return {.outcome = inTime ? termlink::kAuthAccepted : termlink::kAuthRefusedForTime, .userId = user->record.userid};
 }
 
 CDoorChecks::Match CDoorChecks::Check(const AuthRequest& request, const std::stop_token& stop) const {

@@ -7,6 +7,7 @@
 
 #include "protocol/terminal_records.h"
 #include "server/services.h"
+#include "termlink/terminal_link.h"
 
 namespace gk::server {
 
@@ -22,14 +23,23 @@ struct AuthRequest {
     bool HasFingerprint() const;
 };
 
+/// The answer to a terminal's request.
+struct Verdict {
+    termlink::AuthOutcome outcome = termlink::kAuthRefused;
+    GKUserID userId;  ///< Empty when the outcome is `kAuthRefused`.
+
+    bool operator==(const Verdict&) const = default;
+};
+
 /// Decides who may pass, from memory alone. Any number of threads may use it.
 class CDoorChecks {
 public:
     explicit CDoorChecks(const Services& services) : m_services(services) {}
 
-    /// The user for whom the door opens: his factor matches, he is valid and linked to the terminal, and the time lies
-    /// in his timezone. A stop request ends a search with nobody.
-    std::optional<GKUserID> Decide(const AuthRequest& request, const std::stop_token& stop = {}) const;
+    /// The door opens for the user whose factor matches, who is valid and linked to the terminal, and in whose
+    /// timezone the time lies. One who is refused only for the time is named all the same. A stop request ends a
+    /// search with nobody.
+    Verdict Decide(const AuthRequest& request, const std::stop_token& stop = {}) const;
 
 private:
     using Match = std::optional<UserCacheEntry>;

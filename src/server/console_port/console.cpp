@@ -8,21 +8,26 @@
 
 namespace gk::server::console_port {
 
-CConsole::CConsole(ConsoleId id, msg::CNetServer& port, const Services& services, std::string peerAddress)
+CConsole::CConsole(ConsoleId id, msg::CNetServer& port, const Services& services, std::string peerAddress,
+                   CConsoleRoster* roster)
     : m_id(id),
       m_target{.connection = id, .server = &port},
       m_services(services),
       m_peerAddress(std::move(peerAddress)),
-      m_connectedAt(services.clock.Now()) {
+      m_connectedAt(services.clock.Now()),
+      m_roster(roster),
+      m_lastHeard(m_connectedAt) {
     m_database.Open(services.clock);
 }
 
 namespace {
 
-bool SameRights(const GKDB_PRIVINFO& a, const GKDB_PRIVINFO& b) {
-    return a.system_function == b.system_function && a.user_function == b.user_function &&
-           a.group_function == b.group_function && a.node_function == b.node_function &&
-           a.log_function == b.log_function;
+/// A log-in keeps the rights that it had, so only rights taken away end it.
+bool KeepsRights(const GKDB_PRIVINFO& had, const GKDB_PRIVINFO& has) {
+    const auto keeps = [](std::uint32_t before, std::uint32_t now) { return (before & ~now) == 0; };
+    return keeps(had.system_function, has.system_function) && keeps(had.user_function, has.user_function) &&
+           keeps(had.group_function, has.group_function) && keeps(had.node_function, has.node_function) &&
+           keeps(had.log_function, has.log_function);
 }
 
 /// What his log-in stood on: who he is, how he proves it, and when he may work.
@@ -36,18 +41,32 @@ bool IsWithinValidity(const GKDB_USERINFO& user, OleDate now) {
     return now >= user.regdate && now <= user.expdate;
 }
 
+// The database decides, since deleting a privilege demotes its operators only there.
+bool IsOutdated(db::GKDB_HANDLE database, const PvSession& session, OleDate now) {
+    GKDB_USERINFO user;
+    ResultCode result = db::GKDB_GetUserInfo(database, session.userid.c_str(), &user, nullptr);
+    GKDB_PRIVINFO privilege;
+    if (result == kOk) result = db::GKDB_GetPrivInfo(database, user.privilege, &privilege, nullptr);
+    if (result != kOk) return result == GKDBSVR_ERR_NODATA_QUERIED;
+    return !SameStanding(user, session.account) || !KeepsRights(session.privilege, privilege) ||
+           !IsWithinValidity(user, now);
+}
+
 bool CConsole::SetSession(PvSession session) {
     m_session = std::move(session);
     if (m_session->verified && !Admit()) m_session->verified = false;
+    Publish();
     return m_session->verified;
 }
 
 void CConsole::SetFirstRun(FirstRun state) {
     if (state != FirstRun::No && !Admit()) return;
     m_firstRun = state;
+    Publish();
 }
 
 void CConsole::NoteRequest() {
+    m_lastHeard = m_services.clock.Now();
     Standing silent = Standing::Silent;
     m_standing.compare_exchange_strong(silent, Standing::Heard);
 }
@@ -56,7 +75,7 @@ bool CConsole::HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) co
     const auto stayed = now - m_connectedAt;
     switch (m_standing.load()) {
         case Standing::Silent: return stayed >= std::chrono::seconds(deadlines.silence);
-        case Standing::Heard: return stayed >= std::chrono::seconds(deadlines.logIn);
+        case Standing::Heard: return !m_awaitingTurn && stayed >= std::chrono::seconds(deadlines.logIn);
         case Standing::Admitted: return false;
         case Standing::Yielding: return true;  // Hung up already; asking again costs nothing.
     }
@@ -71,6 +90,11 @@ void CConsole::NoteBulkDeletions(bool begins, int ended) {
 // the log-in or by a newcomer, never by both.
 bool CConsole::Admit() {
     Standing standing = m_standing.load();
+    if (standing == Standing::Yielding) return false;
+    if (standing != Standing::Admitted && m_roster) {
+        const bool manager = m_session && m_session->verified && m_session->privilege.privid == kAdminPrivilege;
+        if (!m_roster->TakePlace(*this, manager)) return false;
+    }
     while (standing != Standing::Admitted) {
         if (standing == Standing::Yielding) return false;
         if (m_standing.compare_exchange_weak(standing, Standing::Admitted)) {
@@ -79,6 +103,10 @@ bool CConsole::Admit() {
         }
     }
     return true;
+}
+
+void CConsole::Displace() {
+    m_standing = Standing::Yielding;
 }
 
 bool CConsole::Yield() {
@@ -90,23 +118,12 @@ bool CConsole::Yield() {
 }
 
 bool CConsole::EndOutdatedLogIn() {
+    if (m_session && m_logInEnded) m_session->verified = false;
     if (!IsVerified() || m_firstRun != FirstRun::No) return false;
-
-    // The database decides, since deleting a privilege demotes its operators only there. A failure to read keeps the
-    // log-in, as the request that follows meets the same failure and reports it.
-    const db::GKDB_HANDLE handle = m_database.Handle();
-    GKDB_USERINFO user;
-    ResultCode result = db::GKDB_GetUserInfo(handle, m_session->userid.c_str(), &user, nullptr);
-    GKDB_PRIVINFO privilege;
-    if (result == kOk) result = db::GKDB_GetPrivInfo(handle, user.privilege, &privilege, nullptr);
-
-    bool outdated = result == GKDBSVR_ERR_NODATA_QUERIED;
-    if (result == kOk) {
-        outdated = !SameStanding(user, m_session->account) || !SameRights(privilege, m_session->privilege) ||
-                   !IsWithinValidity(user, m_services.clock.LocalNow());
-    }
-    m_session->verified = !outdated;
-    return outdated;
+    if (!IsOutdated(m_database.Handle(), *m_session, m_services.clock.LocalNow())) return false;
+    m_session->verified = false;
+    Publish();
+    return true;
 }
 
 void CConsole::KeepLogInThroughOwnChange() {
@@ -114,6 +131,29 @@ void CConsole::KeepLogInThroughOwnChange() {
     GKDB_USERINFO user;
     const ResultCode result = db::GKDB_GetUserInfo(m_database.Handle(), m_session->userid.c_str(), &user, nullptr);
     if (result == kOk && user.privilege == m_session->account.privilege) m_session->account = user;
+    Publish();
+}
+
+std::optional<PvSession> CConsole::VerifiedLogIn() const {
+    const std::lock_guard lock(m_publishedMutex);
+    return m_published;
+}
+
+void CConsole::EndLogIn() {
+    m_logInEnded = true;
+    const std::lock_guard lock(m_publishedMutex);
+    m_published.reset();
+}
+
+void CConsole::HangUp() const {
+    m_target.server->HangUpUser(m_id);
+}
+
+void CConsole::Publish() {
+    std::optional<PvSession> published;
+    if (IsVerified() && m_firstRun == FirstRun::No) published = m_session;
+    const std::lock_guard lock(m_publishedMutex);
+    m_published = std::move(published);
 }
 
 ResultCode CConsole::Check(const CRequirement& needs) const {
@@ -163,6 +203,11 @@ std::uint32_t CConsole::SecondsToWait(NodeId node, Patience patience) const {
     // A terminal that has never logged in has no time-out, and must not cut the console's wait to a second.
     const int seconds = static_cast<int>(patience) * m_services.terminals.Get(node).login.timeoutSeconds;
     return seconds == 0 ? kBusyKeepWait : seconds + 1;
+}
+
+void CConsole::SendWaitNotice(Duration wait) const {
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count() + 1;
+    Send(msg::CNetMessage(PVMSG_BUSY_NOTICE).AddNumber(static_cast<std::uint32_t>(seconds)));
 }
 
 void CConsole::SendExportProgress(std::uint32_t current, std::uint32_t total, bool start) const {

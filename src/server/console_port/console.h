@@ -56,14 +56,40 @@ enum class Standing {
     Silent,    ///< It has sent no request.
     Heard,     ///< It has, but has never logged in.
     Admitted,  ///< It has logged in once, or sets up a server that has no administrator.
-    Yielding,  ///< It has given its place to a newcomer, and is ending without a log-in.
+    Yielding,  ///< It has given its place to a newcomer, or a manager, and is ending without a log-in.
 };
 
-/// The server's side of one connected console. Only that console's thread uses it, but for `HasOutstayed`.
+class CConsole;
+
+/// What the port decides about its consoles as a whole. Any console's thread may call it.
+class CConsoleRoster {
+public:
+    /// Whether the console that logs in gets a place. When every place is taken, a manager's log-in takes that of the
+    /// connection of an operator below him that has been silent longest, which is hung up.
+    virtual bool TakePlace(const CConsole& console, bool manager) = 0;
+
+    /// A change has been stored that may end log-ins: of an operator deleted, given another password, validity or
+    /// privilege, or whose privilege has lost rights. Their connections end at once, monitors too. Reads through
+    /// the caller's database connection.
+    virtual void EndOutdatedLogIns(CDatabase& database) = 0;
+
+protected:
+    ~CConsoleRoster() = default;
+};
+
+/// Whether the log-in no longer stands, as the database tells: the operator is gone, or has another password,
+/// validity or privilege, or his privilege has lost rights, or his validity is over. A failure to read keeps the
+/// log-in, as the request that follows meets the same failure and reports it.
+bool IsOutdated(db::GKDB_HANDLE database, const PvSession& session, OleDate now);
+
+/// The server's side of one connected console. Only that console's thread uses it, but for the members that say
+/// otherwise.
 class CConsole {
 public:
-    /// Opens the console's own database connection. If that fails, so does each of its requests that needs one.
-    CConsole(ConsoleId id, msg::CNetServer& port, const Services& services, std::string peerAddress = {});
+    /// Opens the console's own database connection. If that fails, so does each of its requests that needs one. Without
+    /// a roster every log-in gets a place.
+    CConsole(ConsoleId id, msg::CNetServer& port, const Services& services, std::string peerAddress = {},
+             CConsoleRoster* roster = nullptr);
 
     ConsoleId Id() const { return m_id; }
     const std::string& PeerAddress() const { return m_peerAddress; }
@@ -84,6 +110,12 @@ public:
     /// Any thread: answers the awaited reply, if there is one, with the result alone.
     void AnswerAwaitedReply(ResultCode result);
 
+    /// When the latest request came, or the connection if none has. Any thread may ask.
+    TimePoint LastHeard() const { return m_lastHeard; }
+
+    /// A log-in waits for its turn, which no deadline cuts short.
+    void NoteAwaitingTurn(bool awaiting) { m_awaitingTurn = awaiting; }
+
     /// Whether the connection has stayed too long without a request or a log-in. Any thread may ask.
     bool HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) const;
 
@@ -96,13 +128,31 @@ public:
     bool Yield();
     bool IsYielding() const { return m_standing == Standing::Yielding; }
 
+    /// Gives the place of a connection that has logged in to a manager; the caller has ended its log-in, and hangs up.
+    /// Any thread may call it.
+    void Displace();
+
     /// Counts the bulk deletions that this console has begun and not ended, so that they end with it.
     void NoteBulkDeletions(bool begins, int ended);
     int OpenBulkDeletions() const { return m_bulkDeletions; }
 
     /// Ends the log-in of an operator who has since been deleted, given another privilege, password or validity, or
-    /// whose privilege has other rights now, or whose validity is over; and says whether it did.
+    /// whose privilege has lost rights, or whose validity is over; and says whether it did.
     bool EndOutdatedLogIn();
+
+    /// The log-in that the console's requests are carried out for, or none, also during a first run. Any thread may
+    /// ask.
+    std::optional<PvSession> VerifiedLogIn() const;
+
+    /// Ends the log-in from another thread: no request of the console is carried out for it any more, and it can log in
+    /// again only once it has ended. Any thread may call it, and then hangs up.
+    void EndLogIn();
+
+    /// Ends the connection on its own thread, after the request at hand. Any thread may call it.
+    void HangUp() const;
+
+    /// Whether the peer is still connected, for a request that waits long. Only the console's thread may ask.
+    bool IsStillThere() const { return m_target.server->IsUserStillThere(m_id); }
 
     /// The operator has changed his own record at this console: the change ends his other log-ins, but not this one.
     void KeepLogInThroughOwnChange();
@@ -130,6 +180,9 @@ public:
 
     /// The node id need not be valid.
     void SendBusyNotice(NodeId node, Patience patience) const;
+
+    /// Asks the console to wait that long, and a second more, for the answer.
+    void SendWaitNotice(Duration wait) const;
     void SendExportProgress(std::uint32_t current, std::uint32_t total, bool start) const;
 
     /// Lets the terminal link keep this console waiting during a long command.
@@ -140,22 +193,32 @@ public:
                         std::optional<std::string_view> signer = std::nullopt);
 
 private:
-    bool IsVerified() const { return m_session && m_session->verified; }
+    bool IsVerified() const { return m_session && m_session->verified && !m_logInEnded; }
     std::uint32_t SecondsToWait(NodeId node, Patience patience) const;
     bool Admit();
+
+    /// Shows other threads the log-in as it stands now.
+    void Publish();
 
     const ConsoleId m_id;
     const termlink::GKProgressTarget m_target;
     const Services& m_services;
     const std::string m_peerAddress;
     const TimePoint m_connectedAt;
+    CConsoleRoster* const m_roster;
     std::atomic<Standing> m_standing = Standing::Silent;
+    std::atomic<TimePoint> m_lastHeard;
+    std::atomic<bool> m_logInEnded = false;
+    std::atomic<bool> m_awaitingTurn = false;
     CDatabase m_database;
     std::mutex m_awaitedMutex;
     std::optional<std::pair<std::int32_t, std::uint32_t>> m_awaited;  // Id and tag; guarded by `m_awaitedMutex`.
     std::optional<PvSession> m_session;
-    FirstRun m_firstRun = FirstRun::No;
+    std::atomic<FirstRun> m_firstRun = FirstRun::No;  // Read by the port when a manager needs a place.
     int m_bulkDeletions = 0;
+
+    mutable std::mutex m_publishedMutex;
+    std::optional<PvSession> m_published;  // Guarded by m_publishedMutex: the verified log-in outside a first run.
 };
 
 }  // namespace gk::server::console_port

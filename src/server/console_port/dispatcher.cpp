@@ -1,5 +1,7 @@
 #include "server/console_port/dispatcher.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "server/console_port/route.h"
@@ -85,6 +87,15 @@ void Log(const LogRule& rule, const Request& request, ResultCode result) {
     request.console.WriteActionLog(entry, result);
 }
 
+/// Whether the request may change what an operator's log-in stands on: who he is, his password, validity and
+/// privilege, and its rights.
+bool ChangesStanding(std::int32_t id) {
+    constexpr ConsoleRequestId kChanges[] = {PVREQ_UPDATE_USER_INFO, PVREQ_DELETE_USER_INFO,
+                                             PVREQ_UPDATE_USER_PRIVILEGE, PVREQ_UPDATE_PRIV_INFO,
+                                             PVREQ_DELETE_PRIV_INFO};
+    return std::ranges::find(kChanges, id) != std::end(kChanges);
+}
+
 }  // namespace
 
 void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
@@ -100,7 +111,15 @@ void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
                     .console = console,
                     .message = message};
     const std::unique_lock turn = ReviewFirstRun(console);
-    if (console.EndOutdatedLogIn()) m_monitors.RemoveMonitor(console.Id());
+    if (console.EndOutdatedLogIn()) {
+        // What his log-in stood on has changed elsewhere. The console may log in again; for anything else it goes, and
+        // leaves its place to others.
+        m_monitors.RemoveMonitor(console.Id());
+        if (known->needs.NeedsLogin()) {
+            Reply(*known, request, GKSERVER_ERROR_AUTHFAIL);
+            return console.HangUp();
+        }
+    }
     if (const ResultCode refusal = console.Check(known->needs); refusal != kOk) return Reply(*known, request, refusal);
     if (const ResultCode refusal = CheckScope(request); refusal != kOk) {
         Reply(*known, request, refusal);
@@ -111,6 +130,8 @@ void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
     const ResultCode result = Follow(route, request);
     if (!request.answered) return;
 
+    // Before the reply, so that no event that follows the change reaches a monitor that it ends.
+    if (m_roster && result == kOk && ChangesStanding(known->id)) m_roster->EndOutdatedLogIns(console.Database());
     Reply(*known, request, result);
     if (route.log) Log(*route.log, request, result);
     if (request.afterReply) request.afterReply();

@@ -17,11 +17,19 @@ struct Route;
 /// side.
 class CDispatcher {
 public:
-    CDispatcher(const Services& services, CMonitorList& monitors)
-        : m_services(services), m_monitors(monitors), m_firmware(services.clock), m_logins(services.clock) {}
+    /// Without a roster a change ends other consoles' log-ins only at their next request.
+    CDispatcher(const Services& services, CMonitorList& monitors, CConsoleRoster* roster = nullptr)
+        : m_services(services),
+          m_monitors(monitors),
+          m_roster(roster),
+          m_firmware(services.clock),
+          m_logins(services.clock) {}
 
     /// Checks the console's right, follows the request's route, replies, and then writes the log entry.
     void Dispatch(CConsole& console, const msg::CNetMessage& message);
+
+    /// Drops the log-ins that wait for their turn, so that the port can stop at once.
+    void Stop() { m_logins.Stop(); }
 
     /// The console has gone, and so have the bulk deletions that it had begun. Terminals that it still holds come free
     /// by themselves.
@@ -34,6 +42,7 @@ private:
 
     const Services& m_services;
     CMonitorList& m_monitors;
+    CConsoleRoster* const m_roster;
     CFirmwareStaging m_firmware;
     CLoginThrottle m_logins;
     std::mutex m_firstRunMutex;

@@ -19,8 +19,8 @@ public:
     /// may it be one of the server's databases, its key, its settings or a program.
     bool Allows(const Path& path) const;
 
-    /// The same, and the file lies in one of the output folders, once links and dots have been followed: what a console
-    /// that may not change the options names.
+    /// The same, and the file lies in one of the output folders, once links and dots have been followed: whatever a
+    /// console names, the options' backup and text log too.
     bool AllowsOutput(const Path& path) const;
 
     /// The same, and the file is no copy of a database: an export may replace an export, but a backup that it

@@ -43,6 +43,7 @@ CPvServer::CPvServer(const Services& services)
 // A stop closes the connections without their hooks, so the consoles leave here as they would on their own threads.
 CPvServer::~CPvServer() {
     m_doorkeeper.Stop();
+    m_dispatcher.Stop();
     Stop();
     for (const auto& [id, console] : m_consoles) {
         m_dispatcher.Forget(*console);
@@ -64,10 +65,73 @@ bool CPvServer::OnIsConnectionAccepted(const std::string& /*peerAddress*/) {
             std::ranges::count_if(m_consoles, [](const auto& entry) { return entry.second->IsYielding(); });
         if (std::cmp_less(GetNbUsers(), m_services.settings.edition.MaxConsoles() + ending)) return true;
         yielding = ClaimYieldingConsole();
+        if (!yielding) {
+            // Every place is held by a log-in: one more connection may try whether it is a manager's. A connection
+            // that has ended may still be counted by the port for a moment, but no longer has a console.
+            constexpr int kManagersWay = 1;
+            const auto present = std::ssize(m_consoles) - ending;
+            return present < m_services.settings.edition.MaxConsoles() + kManagersWay;
+        }
     }
-    if (!yielding) return false;
     HangUpUser(*yielding);
     return true;
+}
+
+bool CPvServer::TakePlace(const CConsole& newcomer, bool manager) {
+    std::optional<ConsoleId> displaced;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto admitted = std::ranges::count_if(
+            m_consoles, [](const auto& entry) { return entry.second->IsAdmitted() && !entry.second->IsYielding(); });
+        if (std::cmp_less(admitted, m_services.settings.edition.MaxConsoles())) return true;
+        if (!manager) return false;
+
+        // A console that sets a server up has no operator, and a manager's is his peer's.
+        CConsole* silentLongest = nullptr;
+        for (const auto& [id, console] : m_consoles) {
+            if (console.get() == &newcomer || !console->IsAdmitted() || console->IsYielding()) continue;
+            if (console->FirstRunState() != FirstRun::No) continue;
+            const std::optional<PvSession> logIn = console->VerifiedLogIn();
+            if (logIn && logIn->privilege.privid == kAdminPrivilege) continue;
+            if (!silentLongest || console->LastHeard() < silentLongest->LastHeard()) silentLongest = console.get();
+        }
+        if (!silentLongest) return false;
+        silentLongest->EndLogIn();
+        silentLongest->Displace();
+        displaced = silentLongest->Id();
+    }
+    m_monitors.RemoveMonitor(*displaced);
+    HangUpUser(*displaced);
+    return true;
+}
+
+void CPvServer::EndOutdatedLogIns(CDatabase& database) {
+    std::vector<std::pair<ConsoleId, PvSession>> logIns;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [id, console] : m_consoles) {
+            if (std::optional<PvSession> logIn = console->VerifiedLogIn()) logIns.emplace_back(id, std::move(*logIn));
+        }
+    }
+    const OleDate now = m_services.clock.LocalNow();
+    std::vector<ConsoleId> outdated;
+    for (const auto& [id, logIn] : logIns) {
+        if (IsOutdated(database.Handle(), logIn, now)) outdated.push_back(id);
+    }
+    EndLogIns(outdated);
+}
+
+void CPvServer::EndLogIns(const std::vector<ConsoleId>& ids) {
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const ConsoleId id : ids) {
+            if (const auto found = m_consoles.find(id); found != m_consoles.end()) found->second->EndLogIn();
+        }
+    }
+    for (const ConsoleId id : ids) {
+        m_monitors.RemoveMonitor(id);
+        HangUpUser(id);
+    }
 }
 
 std::optional<ConsoleId> CPvServer::ClaimYieldingConsole() {
@@ -87,7 +151,8 @@ std::optional<ConsoleId> CPvServer::ClaimYieldingConsole() {
 
 void CPvServer::OnConnect(msg::ConnectionId id, const std::string& peerAddress) {
     SetUserMode(id, m_services.options.Get().enctype == 1 ? msg::NET_MODE_ENCRYPTED : msg::NET_MODE_PLAIN);
-    auto console = std::make_unique<CConsole>(id, *this, m_services, peerAddress);
+    CConsoleRoster* const roster = this;
+    auto console = std::make_unique<CConsole>(id, *this, m_services, peerAddress, roster);
     const std::lock_guard lock(m_mutex);
     m_consoles[id] = std::move(console);
 }
@@ -120,18 +185,24 @@ std::unique_ptr<CConsole> CPvServer::RemoveSession(ConsoleId id) {
     return entry ? std::move(entry.mapped()) : nullptr;
 }
 
+// A validity runs out without a change that a console stores, so the log-ins that stand on one are looked at here.
 void CPvServer::EndOutstayingConsoles() {
     const TimePoint now = m_services.clock.Now();
+    const OleDate today = m_services.clock.LocalNow();
     std::vector<ConsoleId> outstaying;
+    std::vector<ConsoleId> expired;
     {
         const std::lock_guard lock(m_mutex);
         for (const auto& [id, console] : m_consoles) {
             if (console->HasOutstayed(now, m_services.settings.consoleDeadlines)) outstaying.push_back(id);
+            const std::optional<PvSession> logIn = console->VerifiedLogIn();
+            if (logIn && !IsWithinValidity(logIn->account, today)) expired.push_back(id);
         }
     }
     for (const ConsoleId id : outstaying) {
         HangUpUser(id);
     }
+    EndLogIns(expired);
 }
 
 }  // namespace console_port

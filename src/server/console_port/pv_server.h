@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "msg/net_server.h"
 #include "platform/timer_queue.h"
@@ -19,8 +20,10 @@ namespace gk::server::console_port {
 ///
 /// Its places are few, so it closes a connection that stays silent or does not log in in time, as no real console does,
 /// and when they are all taken a newcomer gets the place of one that has not logged in. A claimed connection that is
-/// still ending holds no place.
-class CPvServer final : public CConsolePort, public msg::CNetServer {
+/// still ending holds no place. When every place is held by a console that has logged in, one more connection is let in
+/// to try, and only a manager's log-in gets a place there: that of the operator below him who has been silent longest.
+/// A log-in that no longer stands ends its connection at once.
+class CPvServer final : public CConsolePort, public msg::CNetServer, private CConsoleRoster {
 public:
     /// Does not listen yet.
     explicit CPvServer(const Services& services);
@@ -36,7 +39,13 @@ private:
     void OnMessage(msg::ConnectionId id, msg::CNetMessage& message) override;
     void OnDisconnect(msg::ConnectionId id, msg::NetDisconnectReason reason) override;
 
+    bool TakePlace(const CConsole& console, bool manager) override;
+    void EndOutdatedLogIns(CDatabase& database) override;
+
     CConsole& ConsoleOf(ConsoleId id);
+
+    /// Ends those log-ins and their connections. Those that have gone meanwhile are skipped.
+    void EndLogIns(const std::vector<ConsoleId>& ids);
 
     /// Null when the connection ended before it had a console.
     std::unique_ptr<CConsole> RemoveSession(ConsoleId id);
@@ -50,7 +59,7 @@ private:
 
     const Services m_services;
     CMonitorList m_monitors;
-    CDispatcher m_dispatcher{m_services, m_monitors};
+    CDispatcher m_dispatcher{m_services, m_monitors, this};
 
     std::mutex m_mutex;  // Guards the map. Each console in it belongs to its own thread.
     std::map<ConsoleId, std::unique_ptr<CConsole>> m_consoles;

@@ -15,14 +15,12 @@ namespace {
 
 /// Where a request names the terminal or the user that it acts on.
 enum class Subject {
-    Node,           ///< L node first. Node 0, the server itself, lies in no terminal's scope and is not fenced.
-    NodeAndUser,    ///< L node, T user; an empty user stands for all those of the terminal.
-    User,           ///< T user first.
-    ScopeAndNode,   ///< L privilege, L node; node 0 stands for all of them.
-    ScopeAndUser,   ///< L privilege, T user.
-    UserIntoScope,  ///< L privilege, T user, who must exist: a scope made ready for one to come would take him in.
-    MessageOwner,   ///< The user of a GKDB_CUSTOMMESSAGE; an empty one is everybody's message.
-    Newcomer,       ///< L the scope that a new user or terminal enters: none, or the operator's own.
+    Node,          ///< L node first. Node 0, the server itself, lies in no terminal's scope and is not fenced.
+    NodeAndUser,   ///< L node, T user; an empty user stands for all those of the terminal.
+    User,          ///< T user first.
+    MessageOwner,  ///< The user of a GKDB_CUSTOMMESSAGE; an empty one is everybody's message.
+    Newcomer,      ///< L the scope that a new user or terminal enters: none, or the operator's own.
+    WholeSite,     ///< Reaches beyond any scope, so it is refused whoever is named.
 };
 
 struct Fenced {
@@ -39,6 +37,7 @@ constexpr Fenced kFenced[] = {
     {PVREQ_UPDATE_USER_INFO, Subject::User},
     {PVREQ_UPDATE_USER_FP_DATA, Subject::User},
     {PVREQ_DELETE_USER_INFO, Subject::User},
+    {PVREQ_DELETE_USER_INFO_SE, Subject::WholeSite},
     {PVREQ_SET_USER_FP_IMAGE, Subject::User},
     {PVREQ_GET_USER_FP_IMAGE, Subject::User},
     {PVREQ_SYNCHRONIZE_USER_INFO, Subject::NodeAndUser},
@@ -74,18 +73,15 @@ constexpr Fenced kFenced[] = {
     {PVREQ_SET_CUSTOM_MENU2, Subject::Node},
     {PVREQ_ENTRYMENU_ENROLL_USER, Subject::NodeAndUser},
 
-    {PVREQ_ADD_NODE_TO_PRIV_NODE, Subject::ScopeAndNode},
-    {PVREQ_REMOVE_NODE_FROM_PRIV_NODE, Subject::ScopeAndNode},
-    {PVREQ_ADD_USER_TO_PRIV_USER, Subject::UserIntoScope},
-    {PVREQ_REMOVE_USER_FROM_PRIV_USER, Subject::ScopeAndUser},
+    {PVREQ_ADD_NODE_TO_PRIV_NODE, Subject::WholeSite},
+    {PVREQ_REMOVE_NODE_FROM_PRIV_NODE, Subject::WholeSite},
+    {PVREQ_ADD_USER_TO_PRIV_USER, Subject::WholeSite},
+    {PVREQ_REMOVE_USER_FROM_PRIV_USER, Subject::WholeSite},
 
     {PVREQ_REGISTER_CUSTOM_MESSAGE, Subject::MessageOwner},
     {PVREQ_UPDATE_CUSTOM_MESSAGE, Subject::MessageOwner},
     {PVREQ_DELETE_MESSAGE_INFO, Subject::User},
 };
-
-/// What a scope's terminal 0 stands for.
-constexpr NodeId kEveryNode = 0;
 
 /// A number outside 1..255 is for the request's own gate to refuse.
 ResultCode CheckNode(const Request& request, std::int32_t privilege, NodeId node) {
@@ -110,15 +106,6 @@ ResultCode CheckUser(const Request& request, std::int32_t privilege, const std::
     if (userId.empty() || request.console.IsOperator(userId)) return kOk;
     const std::optional<UserCacheEntry> user = request.services.users.Find(userId);
     return user ? CheckMember(request, privilege, *user) : kOk;
-}
-
-/// Only a manager puts an operator into a scope, the one at the console too: in it he would be another's to work on,
-/// and scopes are made of ordinary users and visitors.
-ResultCode CheckEntrant(const Request& request, std::int32_t privilege, const std::string& userId) {
-    const std::optional<UserCacheEntry> user = request.services.users.Find(userId);
-    if (!user) return GKSERVER_ERROR_NOUSER;
-    if (IsOperatorPrivilege(user->record.privilege)) return GKSERVER_ERROR_USERNOTADMIN;
-    return CheckMember(request, privilege, *user);
 }
 
 }  // namespace
@@ -176,17 +163,7 @@ ResultCode CheckScope(const Request& request) {
             const ResultCode result = CheckNode(request, privilege, node);
             return result != kOk ? result : CheckUser(request, privilege, std::string(arguments.ReadText()));
         }
-        case Subject::ScopeAndNode: {
-            arguments.ReadNumber();
-            const NodeId node = arguments.ReadSigned();
-            return node == kEveryNode ? GKSERVER_ERROR_USERNOTADMIN : CheckNode(request, privilege, node);
-        }
-        case Subject::ScopeAndUser:
-            arguments.ReadNumber();
-            return CheckUser(request, privilege, std::string(arguments.ReadText()));
-        case Subject::UserIntoScope:
-            arguments.ReadNumber();
-            return CheckEntrant(request, privilege, std::string(arguments.ReadText()));
+        case Subject::WholeSite: return GKSERVER_ERROR_USERNOTADMIN;
     }
     return kOk;
 }

@@ -9,8 +9,9 @@
 
 // An operator whose privilege has a scope works only on the terminals and users in it. Fenced is every request that
 // changes a terminal or a user who exists, or makes a terminal act (its door, sensor, connection, firmware, stored
-// users), and every read of a user's fingerprints or of the users that a terminal stores. Into a scope such an operator
-// puts only ordinary users and visitors who exist and lie in his own. A forced deletion of a group changes its members,
+// users), and every read of a user's fingerprints or of the users that a terminal stores. Such an operator changes no
+// privilege's scope, as that would hand what he may reach to others or widen his own, and announces no bulk deletion,
+// which would keep every door busy. A forced deletion of a group changes its members,
 // who must then all lie inside; the deletion checks that on the members that it moves, under its own lock. Lists choose
 // their scope in their queries, and they, the records of users and terminals and a terminal's settings, clock and menus
 // stay open to reads, as the monitor reads them of every terminal and user; the passwords and cards of users outside

@@ -100,14 +100,12 @@ ResultCode GKCOM_Authenticating(NodeId node) {
 }
 
 ResultCode GKCOM_SendAuthenticateResult(NodeId node, std::uint32_t tag, std::int32_t outcome, const GKUserID* userId) {
-    if (outcome != 0 && !userId) return GKCOMSVR_ERR_INVALID_PARAM;
+    if (outcome != kAuthRefused && !userId) return GKCOMSVR_ERR_INVALID_PARAM;
     return WithServerFor(node, [&](CTerminalServer& server) {
         CNetMessage answer(AnswerId(TerminalRequest::Authenticate));
-        if (outcome != 0) {
-            answer.AddNumber(kOk).AddRecord(*userId);
-        } else {
-            answer.AddNumber(GKCOMSVR_ERR_AUTHENTICATE_FAIL);
-        }
+        // A refusal may name the user between its code and the tag, where a terminal that expects none never looks.
+        answer.AddNumber(outcome == kAuthAccepted ? kOk : GKCOMSVR_ERR_AUTHENTICATE_FAIL);
+        if (outcome != kAuthRefused) answer.AddRecord(*userId);
         return SendAtOnce(server, node, answer.AddNumber(tag));
     });
 }

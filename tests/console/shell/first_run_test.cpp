@@ -45,7 +45,7 @@ std::shared_ptr<sdk::CUserInfo> StoredUser(const CTestConsole& console, const ch
 
 TEST(FirstRun, SetsUpAnEmptyServerAndEndsInTheMainWindow) {
     CSite site({.options = [](GKDB_SERVEROPTION& options) { options.fingercnt = 1; }});
-    const std::string backup = site.Home().File("nightly.mdb");
+    const std::string backup = site.Home().File("backups/nightly.mdb");
     CTestConsole console(site);
     const auto script = WhenShown<CSetupWizard>([&](CSetupWizard& wizard) {
         EXPECT_THAT(console.Messages().Take(), ElementsAre(kNoReader));
@@ -72,8 +72,8 @@ TEST(FirstRun, SetsUpAnEmptyServerAndEndsInTheMainWindow) {
         console.Messages().WillAnswer(ui::Answer::Yes);
         EXPECT_EQ(refusal("Next >"), kNoWayBack);
 
-        // A file in the home is proposed, and a location is needed.
-        const auto proposed = QString::fromStdString(site.Home().File("backup.mdb").string());
+        // A file in the home's folder for backups is proposed, and a location is needed.
+        const auto proposed = QString::fromStdString(site.Home().File("backups/backup.mdb").string());
         const QList<QLineEdit*> edits = wizard.currentPage()->findChildren<QLineEdit*>();
         const auto location = std::ranges::find(edits, proposed, &QLineEdit::text);
         ASSERT_NE(location, edits.end());

@@ -114,9 +114,13 @@ TEST_F(CatalogueTest, EveryMaskTogetherDoesNotMakeAManager) {
         if (sample.message.GetId() == PVREQ_CHECK_ADMIN) continue;
         if (deputy.Ask(sample.message).result == GKSERVER_ERROR_USERNOTADMIN) refused.push_back(sample.message.GetId());
     }
-    EXPECT_THAT(refused, ElementsAre(PVREQ_SET_SYSTEM_OPTION, PVREQ_SET_TIMEZONE, PVREQ_SET_TZ_MINUTE_SET,
-                                     PVREQ_REGISTER_PRIV_INFO, PVREQ_UPDATE_PRIV_INFO, PVREQ_UPDATE_USER_PRIVILEGE,
-                                     PVREQ_DELETE_PRIV_INFO));
+    // His privilege has a scope, so neither a scope nor the bulk deletion that keeps every door busy is his either.
+    EXPECT_THAT(refused,
+                ElementsAre(PVREQ_SET_SYSTEM_OPTION, PVREQ_SET_TIMEZONE, PVREQ_SET_TZ_MINUTE_SET,
+                            PVREQ_REGISTER_PRIV_INFO, PVREQ_UPDATE_PRIV_INFO, PVREQ_UPDATE_USER_PRIVILEGE,
+                            PVREQ_ADD_NODE_TO_PRIV_NODE, PVREQ_ADD_NODE_TO_PRIV_NODE, PVREQ_ADD_USER_TO_PRIV_USER,
+                            PVREQ_REMOVE_NODE_FROM_PRIV_NODE, PVREQ_REMOVE_USER_FROM_PRIV_USER, PVREQ_DELETE_PRIV_INFO,
+                            PVREQ_DELETE_USER_INFO_SE, PVREQ_DELETE_USER_INFO_SE));
 }
 
 TEST_F(CatalogueTest, ChangesThatWouldCrossAUserUpdateAreRefused) {

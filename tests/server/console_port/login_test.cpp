@@ -1,5 +1,7 @@
 #include <deque>
 
+#include <fmt/format.h>
+
 #include "protocol/version.h"
 #include "testkit/database/postgres_cluster.h"
 #include "tests/server/console_port/console_port_test.h"
@@ -56,38 +58,80 @@ TEST_F(ConsolePortTest, LogInsAndTheLogOutAreRecorded) {
                             Entry("0001", 1004, GKSERVER_ERROR_AUTHFAIL), Entry("0001", 1001, kOk)));
 }
 
-TEST_F(ConsolePortTest, FailuresFromOneAddressSlowItsAttemptsAndTheRefusalsCostNothing) {
-    CRawConsole guesser = Connect();
-    const auto guess = [&] { return guesser.Ask(PVREQ_CHECK_ADMIN, CSite::kManagerId, "0000", 2).Numbers(); };
-    const std::vector<std::uint32_t> failed = {kOk, 0};
-    const std::vector<std::uint32_t> refused = {GKSERVER_ERROR_AUTHFAIL};
-    for (int failure = 0; failure < 5; ++failure) {
-        EXPECT_EQ(guess(), failed) << failure;
+/// Whether the attempt is still held until the clock has moved by that much, and then whether it was checked with that
+/// outcome in its turn.
+void ExpectTurnAfter(CManualClock& clock, CRawConsole& console, Duration wait, bool verified) {
+    if (wait > Duration::zero()) {
+        EXPECT_EQ(console.Await(PVREQ_CHECK_ADMIN, 100ms).result, GKPVAPI_ERROR_TIMEOUT) << "checked before its turn";
+        clock.Advance(wait - 1ms);
+        EXPECT_EQ(console.Await(PVREQ_CHECK_ADMIN, 100ms).result, GKPVAPI_ERROR_TIMEOUT) << "checked before its turn";
+        clock.Advance(1ms);
     }
-    ASSERT_TRUE(guesser.Sync());
-    const std::size_t logged = SystemLog().size();
-    EXPECT_EQ(guess(), refused);
-    EXPECT_FALSE(guesser.LogIn(CSite::kManagerId, CSite::kManagerPassword));
-    ASSERT_TRUE(guesser.Sync());
-    EXPECT_EQ(SystemLog().size(), logged);
+    EXPECT_THAT(console.Await(PVREQ_CHECK_ADMIN).Numbers(), ElementsAre(kOk, verified));
+}
 
-    // Elsewhere the right operator gets in at once, and his success does not free the guesser.
-    CRawConsole colleague(ConnectFrom("127.0.0.2", m_site.ConsolePort()));
-    EXPECT_TRUE(colleague.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+/// Waits until the server holds the attempt, which it says to the console.
+void ExpectHeld(CRawConsole& console) {
+    EXPECT_TRUE(console.Receive(PVMSG_BUSY_NOTICE).has_value());
+}
 
-    // The wait doubles after each failure, up to half a minute.
+void Attempt(CRawConsole& console, std::string_view userId, std::string_view password) {
+    console.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, userId, password, CredentialKind::Password));
+}
+
+TEST_F(ConsolePortTest, FailuresOfAnAddressAndIdHoldItsAttemptsUntilTheirTurnAndAllAreChecked) {
+    CRawConsole guesser = Connect();
+    for (int failure = 0; failure < 5; ++failure) {
+        Attempt(guesser, CSite::kManagerId, "0000");
+        ExpectTurnAfter(m_clock, guesser, 0s, false);
+    }
+    // Guesses at other ids from the same address slow nobody.
+    CRawConsole colleague = Connect();
+    for (int other = 0; other < 8; ++other) {
+        const std::string id = fmt::format("77{:02}", other);
+        EXPECT_THAT(colleague.Ask(PVREQ_CHECK_ADMIN, id, "1", 2).Numbers(), ElementsAre(GKSERVER_ERROR_NOUSER));
+    }
+
+    // The wait doubles after each failure, up to half a minute, and the right password waits its turn and gets in.
     for (const int seconds : {1, 2, 4, 8, 16, 30, 30}) {
         SCOPED_TRACE(seconds);
-        m_clock.Advance(std::chrono::seconds(seconds) - 1ms);
-        EXPECT_EQ(guess(), refused);
-        m_clock.Advance(1ms);
-        EXPECT_EQ(guess(), failed);
+        Attempt(guesser, CSite::kManagerId, "0000");
+        ExpectTurnAfter(m_clock, guesser, std::chrono::seconds(seconds), false);
     }
-    m_clock.Advance(30s);
-    EXPECT_TRUE(guesser.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+    CRawConsole manager = Connect();
+    Attempt(manager, CSite::kManagerId, CSite::kManagerPassword);
+    ExpectHeld(manager);
+    ExpectTurnAfter(m_clock, manager, 30s, true);
+
+    // The success forgets the failures of the address and id.
     for (int failure = 0; failure < 5; ++failure) {
-        EXPECT_EQ(guess(), failed) << failure;
+        Attempt(guesser, CSite::kManagerId, "0000");
+        ExpectTurnAfter(m_clock, guesser, 0s, false);
     }
+}
+
+TEST_F(ConsolePortTest, GuessesAtOneIdFromManyAddressesAreFewAMinuteButNotWhereHeLoggedIn) {
+    const auto from = [&](int address) {
+        return CRawConsole(ConnectFrom(fmt::format("127.0.1.{}", address).c_str(), m_site.ConsolePort()));
+    };
+    for (int address = 1; address <= 10; ++address) {
+        CRawConsole guesser = from(address);
+        Attempt(guesser, CSite::kManagerId, "0000");
+        ExpectTurnAfter(m_clock, guesser, 0s, false);
+    }
+    // In the order in which they came, one every fifteen seconds, however many addresses there are.
+    std::deque<CRawConsole> guessers;
+    Attempt(guessers.emplace_back(from(20)), CSite::kManagerId, "0000");
+    ExpectTurnAfter(m_clock, guessers[0], 0s, false);
+    for (int address = 21; address < 23; ++address) {
+        Attempt(guessers.emplace_back(from(address)), CSite::kManagerId, "0000");
+        ExpectHeld(guessers.back());
+    }
+    ExpectTurnAfter(m_clock, guessers[1], 15s, false);
+    ExpectTurnAfter(m_clock, guessers[2], 15s, false);
+
+    // Where he has logged in, he gets in at once.
+    EXPECT_TRUE(SecondManager().Sync());
 }
 
 TEST_F(ConsolePortTest, BeforeALogInTheOptionsShowOnlyWhatALogInNeeds) {

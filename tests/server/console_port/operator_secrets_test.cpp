@@ -116,15 +116,17 @@ TEST_F(OperatorSecretsTest, ALogInEndsWithThePrivilegeThatItHad) {
     GKDB_USERINFO asClerk = asManager;
     asClerk.privilege = 5;
     ASSERT_EQ(m_console.Ask(PVREQ_UPDATE_USER_INFO, "0002", asClerk).result, kOk);
-    EXPECT_EQ(demoted.Ask(PVREQ_UPDATE_USER_INFO, "0002", asManager).result, GKSERVER_ERROR_AUTHFAIL);
+    EXPECT_TRUE(demoted.WaitUntilClosed());
+    EXPECT_TRUE(m_console.Sync()) << "the change ends only the log-ins that stood on what it changed";
 
-    ASSERT_TRUE(demoted.LogIn("0002", "2222"));
-    EXPECT_EQ(demoted.Ask(PVREQ_STOP_REALTIME_EVENT).result, GKSERVER_ERROR_ALREADYSTOP);
+    CRawConsole again = Connect();
+    ASSERT_TRUE(again.LogIn("0002", "2222"));
+    EXPECT_EQ(again.Ask(PVREQ_UPDATE_USER_INFO, "0002", asManager).result, GKSERVER_ERROR_USERNOTADMIN);
     ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO, "0002", true).result, kOk);
-    EXPECT_EQ(demoted.Ask(PVREQ_GET_USER_INFO, "0003").result, GKSERVER_ERROR_AUTHFAIL);
+    EXPECT_TRUE(again.WaitUntilClosed());
 
     ASSERT_EQ(m_console.Ask(PVREQ_DELETE_PRIV_INFO, 5, true).result, kOk);
-    EXPECT_EQ(m_clerk.Ask(PVREQ_GET_USER_INFO, "0003").result, GKSERVER_ERROR_AUTHFAIL);
+    EXPECT_TRUE(m_clerk.WaitUntilClosed());
 }
 
 TEST_F(OperatorSecretsTest, AnUpdateUnderWayDoesNotUndoADemotion) {

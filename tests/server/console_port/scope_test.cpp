@@ -116,28 +116,35 @@ TEST_F(ScopeTest, InsideTheScopeAndOnHimselfTheOperatorWorksAsBefore) {
     EXPECT_EQ(m_console.Ask(PVREQ_CONTROL_GATE, 2, GateCommand::Open).result, kOk);
 }
 
-TEST_F(ScopeTest, ScopesAreGivenOnlyOrdinaryUsersWhoExistAndGroupsGoOnlyWithMembersInside) {
+TEST_F(ScopeTest, ScopesAndBulkDeletionsAreNotHisAndGroupsGoOnlyWithMembersInside) {
     constexpr std::int32_t kMixedGroup = 7;
     constexpr std::int32_t kOwnGroup = 8;
-    m_site.AddUser({.id = "0002", .password = "2222", .privilege = kAdminPrivilege});
     m_site.AddGroup(kMixedGroup);
     m_site.AddGroup(kOwnGroup);
     m_site.AddUser({.id = "0005", .group = kMixedGroup});
     m_site.AddUser({.id = "0006", .group = kMixedGroup});
     m_site.AddUser({.id = "0007", .group = kOwnGroup});
-    AddToScope({"0002", "0005", "0007"});
+    AddToScope({"0005", "0007"});
 
-    // An operator is nobody's to hand to another scope, nor is one made ready for a user whom somebody registers later.
-    EXPECT_EQ(m_clerk.Ask(PVREQ_ADD_USER_TO_PRIV_USER, kOtherPrivilege, "0002").result, GKSERVER_ERROR_USERNOTADMIN);
-    EXPECT_EQ(m_clerk.Ask(PVREQ_ADD_USER_TO_PRIV_USER, kOtherPrivilege, kOperatorId).result,
-              GKSERVER_ERROR_USERNOTADMIN);
-    EXPECT_EQ(m_clerk.Ask(PVREQ_ADD_USER_TO_PRIV_USER, kOtherPrivilege, "0008").result, GKSERVER_ERROR_NOUSER);
-    EXPECT_EQ(m_clerk.Ask(PVREQ_ADD_USER_TO_PRIV_USER, kOtherPrivilege, "0005").result, kOk);
-    for (const std::string id : {"0002", "0008", "0009"}) {
-        std::int32_t inScope = 1;
-        EXPECT_EQ(db::GKDB_CheckPrivUser(m_site.Handle(), kOtherPrivilege, id.c_str(), &inScope, nullptr), kOk);
-        EXPECT_EQ(inScope, 0) << id;
+    // What lies in his own scope would become another's to work on, and his own would grow.
+    const msg::CNetMessage refused[] = {
+        CRawConsole::Compose(PVREQ_ADD_USER_TO_PRIV_USER, kOtherPrivilege, "0005"),
+        CRawConsole::Compose(PVREQ_ADD_USER_TO_PRIV_USER, kOperatorPrivilege, "0005"),
+        CRawConsole::Compose(PVREQ_ADD_NODE_TO_PRIV_NODE, kOtherPrivilege, 1),
+        CRawConsole::Compose(PVREQ_REMOVE_USER_FROM_PRIV_USER, kOperatorPrivilege, "0005"),
+        CRawConsole::Compose(PVREQ_REMOVE_NODE_FROM_PRIV_NODE, kOperatorPrivilege, 1),
+        CRawConsole::Compose(PVREQ_DELETE_USER_INFO_SE, true, 1),
+    };
+    for (const msg::CNetMessage& request : refused) {
+        EXPECT_EQ(m_clerk.Ask(request).result, GKSERVER_ERROR_USERNOTADMIN) << std::hex << request.GetId();
     }
+    std::int32_t inScope = 1;
+    EXPECT_EQ(db::GKDB_CheckPrivUser(m_site.Handle(), kOtherPrivilege, "0005", &inScope, nullptr), kOk);
+    EXPECT_EQ(inScope, 0);
+    EXPECT_EQ(db::GKDB_CheckPrivNode(m_site.Handle(), kOperatorPrivilege, 1, &inScope, nullptr), kOk);
+    EXPECT_EQ(inScope, 1);
+    EXPECT_EQ(m_inside.PresentPassword("0003", "3333").value, "0003");
+    EXPECT_EQ(m_console.Ask(PVREQ_ADD_USER_TO_PRIV_USER, kOtherPrivilege, "0005").result, kOk);
 
     // Deleting a group with force takes every member out of it. The operator himself may be one, whether his own scope
     // holds him or not, but he does not stand in for a member outside it.

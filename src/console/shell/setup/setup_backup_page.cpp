@@ -38,7 +38,8 @@ CSetupBackupPage::CSetupBackupPage(const Context& context, GKDB_SERVEROPTION& op
     m_form->AutoBackup().setChecked(possible && hasPlace);
     m_form->AutoBackup().setEnabled(possible);
     if (possible && options.backup_path.View().empty() && hasPlace) {
-        m_form->Location().Edit().setText(ui::ToQString(context.session.Home().File(kProposedBackupFile).string()));
+        const Path proposed = context.session.Home().File(CHome::kBackupFolder) / kProposedBackupFile;
+        m_form->Location().Edit().setText(ui::ToQString(proposed.string()));
     }
     (new QVBoxLayout(this))->addWidget(m_form);
 }

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cctype>
+
 #include "protocol/console_records.h"
 #include "protocol/version.h"
 #include "server/console_port/route.h"
@@ -50,17 +53,40 @@ void LogCheckAfterReply(Request& request, CredentialCheck check, const std::stri
     };
 }
 
+/// Whom the attempt is counted against: the user as stored, or for an id that nobody has, the id as the database would
+/// store it, so that neither another case nor another padding makes it another.
+std::string TargetOf(const std::string& typed, ResultCode found, const GKDB_USERINFO& user) {
+    if (found == kOk) return user.userid.String();
+    std::string target = typed.substr(0, typed.find_last_not_of('0') + 1);
+    std::ranges::transform(target, target.begin(), [](unsigned char c) { return std::toupper(c); });
+    return target;
+}
+
+/// Holds the attempt until the throttle lets it be checked, and keeps the console waiting meanwhile. False when the
+/// connection ends or gives its place to a newcomer first, or the server stops.
+bool AwaitTurn(Request& request, const std::string& target) {
+    CConsole& console = request.console;
+    const CLoginThrottle::Waiting waiting{.announce = [&](Duration wait) { console.SendWaitNotice(wait); },
+                                          .gone = [&] { return console.IsYielding() || !console.IsStillThere(); }};
+    console.NoteAwaitingTurn(true);
+    const bool turn = request.logins.AwaitTurn(console.PeerAddress(), target, waiting);
+    console.NoteAwaitingTurn(false);
+    return turn;
+}
+
 /// The result tells whether the user and his privilege could be read. The payload tells whether he has logged in, and
 /// with which rights; a failed attempt learns none.
 ResultCode CheckAdmin(Request& request) {
     const std::string& address = request.console.PeerAddress();
-    // A refusal while the address waits costs nothing: no database, no log entry.
-    if (!request.logins.TryBegin(address)) return GKSERVER_ERROR_AUTHFAIL;
-
+    const std::string typed = request.ReadString();
     GKDB_USERINFO user;
-    ResultCode result = db::GKDB_GetUserInfo(request.Db(), request.ReadString().c_str(), &user, nullptr);
+    ResultCode result = db::GKDB_GetUserInfo(request.Db(), typed.c_str(), &user, nullptr);
+    const std::string target = TargetOf(typed, result, user);
+    // One that is dropped costs nothing more: no log entry.
+    if (!AwaitTurn(request, target)) return GKSERVER_ERROR_AUTHFAIL;
+
     if (result != kOk) {
-        if (result == GKDBSVR_ERR_NODATA_QUERIED) request.logins.NoteFailure(address);
+        if (result == GKDBSVR_ERR_NODATA_QUERIED) request.logins.NoteFailure(address, target);
         LogCheckAfterReply(request, {}, "");
         return result == GKDBSVR_ERR_NODATA_QUERIED ? GKSERVER_ERROR_NOUSER : result;
     }
@@ -79,9 +105,9 @@ ResultCode CheckAdmin(Request& request) {
     session.privilege.privid = user.privilege;
     session.verified = check.verified && result == kOk;
     if (session.verified) {
-        request.logins.NoteSuccess(address);
+        request.logins.NoteSuccess(address, target);
     } else if (result == kOk) {
-        request.logins.NoteFailure(address);
+        request.logins.NoteFailure(address, target);
     }
     if (result == kOk && expired) result = GKSERVER_ERROR_USEREXPIRED;
     const GKDB_PRIVINFO privilege = session.privilege;

@@ -24,22 +24,25 @@ ResultCode GetOptions(Request& request) {
     return kOk;
 }
 
-/// A path that is not in use cannot be changed, so every stored path has been checked.
+/// The server writes to these paths on its own, for as long as the options stand, so they are held to the output
+/// folders as a console's backup and export are. A path that is not in use cannot be changed, so every stored path has
+/// been checked. The backup is no text log, and the text log replaces no copy of a database.
 ResultCode SettlePaths(const CHome& home, const GKDB_SERVEROPTION& current, GKDB_SERVEROPTION& wanted) {
     const COutputFiles files(home);
-    const auto allows = [&](std::string_view path) {
-        return path.size() <= kMaxStoredPathLength && files.Allows(path);
-    };
+    const auto fits = [](std::string_view path) { return path.size() <= kMaxStoredPathLength; };
+    const bool writesTextLog =
+        wanted.use_autologtext == LogTextMode::OneFile || wanted.use_autologtext == LogTextMode::DailyFiles;
+    if (!writesTextLog) wanted.logtext_path = current.logtext_path;
 
     if (wanted.use_autobackup == 0) {
         wanted.backup_path = current.backup_path;
-    } else if (!allows(wanted.backup_path)) {
+    } else if (const Path backup = wanted.backup_path.View(); !fits(wanted.backup_path) ||
+                                                              !files.AllowsOutput(backup) ||
+                                                              CAccessFiles::IsTextLog(home, wanted, backup)) {
         return GKSERVER_ERROR_INVALIDBACKUPPATH;
     }
 
-    if (wanted.use_autologtext != LogTextMode::OneFile && wanted.use_autologtext != LogTextMode::DailyFiles) {
-        wanted.logtext_path = current.logtext_path;
-    } else if (!allows(wanted.logtext_path)) {
+    if (writesTextLog && (!fits(wanted.logtext_path) || !files.AllowsExport(Path(wanted.logtext_path.View())))) {
         return GKSERVER_ERROR_INVALIDLOGTEXT;
     }
     return kOk;
