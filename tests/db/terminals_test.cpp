@@ -84,6 +84,43 @@ TEST_P(BaseSchema, ALinkNeedsARegisteredTerminalAndAValidUser) {
     EXPECT_EQ(rows[0].eventtime, At(2030, 1, 1, 0, 1));
 }
 
+TEST_P(BaseSchema, AUsersRowsOfManyTerminalsAreWrittenAndTakenOutAtOnce) {
+    const GKDB_NODEQUERY queue = {.listtype = NodeListType::SyncQueue};
+    const auto queued = [&] {
+        std::string text;
+        for (const auto& row : ListRows<NodeSyncRow>(GKDB_GetNodeListEx, m_db, &queue))
+            text += fmt::format("{}:{} ", row.nodeid, row.userid.String());
+        return text;
+    };
+    for (const std::int32_t node : {1, 2, 3, 255})
+        AddTerminal(node);
+    m_clock.SetLocal(At(2030, 1, 1));
+    ASSERT_OK(GKDB_AddNodeSync(m_db, 1, "0001", nullptr, kCommit));
+    ASSERT_OK(GKDB_AddNodeSync(m_db, 2, "0002", nullptr, kCommit));
+    m_clock.Advance(std::chrono::minutes(1));
+
+    // A row that is there already takes the new time, and a terminal named twice is written once.
+    const std::int32_t nodes[] = {255, 1, 3, 255};
+    ASSERT_OK(GKDB_AddNodeSyncs(m_db, nodes, 4, "0001", nullptr, kCommit));
+    const auto rows = ListRows<NodeSyncRow>(GKDB_GetNodeListEx, m_db, &queue);
+    ASSERT_EQ(rows.size(), 4U);
+    for (const NodeSyncRow& row : rows) {
+        EXPECT_EQ(row.eventtime, row.userid.String() == "0001" ? At(2030, 1, 1, 0, 1) : At(2030, 1, 1)) << row.nodeid;
+    }
+
+    const std::int32_t gone[] = {1, 2, 255};
+    ASSERT_OK(GKDB_DeleteNodeSyncs(m_db, gone, 3, "0001", nullptr, kCommit));
+    EXPECT_EQ(queued(), "2:0002 3:0001 ");
+
+    // Nothing is written for a list that is empty or names what is no terminal, nor for an id that cannot be stored.
+    const std::int32_t bad[] = {4, 0};
+    EXPECT_EQ(GKDB_AddNodeSyncs(m_db, nodes, 0, "0001", nullptr, kCommit), GKDBSVR_ERR_INVALID_PARAM);
+    EXPECT_EQ(GKDB_AddNodeSyncs(m_db, bad, 2, "0001", nullptr, kCommit), GKDBSVR_ERR_INVALID_PARAM);
+    EXPECT_EQ(GKDB_DeleteNodeSyncs(m_db, bad, 2, "0002", nullptr, kCommit), GKDBSVR_ERR_INVALID_PARAM);
+    EXPECT_NE(GKDB_AddNodeSyncs(m_db, nodes, 4, "000000001", nullptr, kCommit), kOk);
+    EXPECT_EQ(queued(), "2:0002 3:0001 ");
+}
+
 TEST_P(BaseSchema, DeletionsTakeExactlyTheirRows) {
     FillSampleSite(m_db, m_clock, false);
     ASSERT_OK(GKDB_AddUpdateList(m_db, 2, "2003", nullptr, kCommit));

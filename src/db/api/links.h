@@ -61,6 +61,14 @@ GK_EXPORT ResultCode GKDB_UpdateNodeSync(GKDB_HANDLE handle, std::int32_t nodeid
 GK_EXPORT ResultCode GKDB_DeleteNodeSync(GKDB_HANDLE handle, std::int32_t nodeid, const char* userid,
                                          GKDB_ERRORINFO* error, std::int32_t commit);
 
+/// The same for the user on each of `count` terminals, with two statements in all, however many there are; a terminal
+/// named twice counts once. For a change that concerns many terminals.
+GK_EXPORT ResultCode GKDB_AddNodeSyncs(GKDB_HANDLE handle, const std::int32_t* nodeids, std::int32_t count,
+                                       const char* userid, GKDB_ERRORINFO* error, std::int32_t commit);
+/// Takes the user's pairs of those terminals out of the queue with one statement.
+GK_EXPORT ResultCode GKDB_DeleteNodeSyncs(GKDB_HANDLE handle, const std::int32_t* nodeids, std::int32_t count,
+                                          const char* userid, GKDB_ERRORINFO* error, std::int32_t commit);
+
 /// A queued pair stores its terminal in `found`, which may be null; any other gives `GKDBSVR_ERR_NODATA_QUERIED`.
 /// `commit` ends the transaction by that outcome, as a writer's does.
 GK_EXPORT ResultCode GKDB_CheckNodeSync(GKDB_HANDLE handle, std::int32_t nodeid, const char* userid,

@@ -1,7 +1,14 @@
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include <fmt/format.h>
+
 #include "db/api/connections.h"
 #include "db/api/links.h"
 #include "db/exports/node_key.h"
 #include "db/lists/list_engine.h"
+#include "protocol/terminal_model.h"
 
 namespace gk::db {
 namespace {
@@ -19,6 +26,54 @@ ResultCode Dequeue(GKDB_HANDLE handle, const NodeKey& node, const char* userid, 
                    std::int32_t commit) {
     return Write(handle, error, commit, node.Note("DeleteNodeSync", userid),
                  [&](const CStore& store) { store.Delete(HVGK_TERMINALSYNC, node.WithUser(userid)); });
+}
+
+/// The terminals, each once, or a refusal of a list that names none or one that is not a terminal.
+std::vector<std::int32_t> NodesOf(const std::int32_t* nodeids, std::int32_t count) {
+    Require(count > 0);
+    const std::span<const std::int32_t> given(&Required(nodeids), static_cast<std::size_t>(count));
+    std::vector<std::int32_t> nodes(given.begin(), given.end());
+    std::ranges::sort(nodes);
+    nodes.erase(std::ranges::unique(nodes).begin(), nodes.end());
+    Require(std::ranges::all_of(nodes, [](std::int32_t node) { return IsValidNodeId(node); }));
+    return nodes;
+}
+
+/// `column IN (?, ...)` for the terminals.
+Sql NodesAmong(const std::vector<std::int32_t>& nodes) {
+    Sql among{"nodeid IN ("};
+    for (const std::int32_t node : nodes) {
+        among.text += among.values.empty() ? "?" : ", ?";
+        among.values.emplace_back(node);
+    }
+    among.text += ")";
+    return among;
+}
+
+ResultCode EnqueueMany(GKDB_HANDLE handle, const std::int32_t* nodeids, std::int32_t count, const char* userid,
+                       GKDB_ERRORINFO* error, std::int32_t commit) {
+    return Write(handle, error, commit, NodeKey{}.Note("AddNodeSyncs", userid), [&](const CStore& store) {
+        const std::vector<std::int32_t> nodes = NodesOf(nodeids, count);
+        const ColumnValues user = store.UserKey(userid);
+        store.Connection().Execute(DeleteStatement(HVGK_TERMINALSYNC, Matching(user).And(NodesAmong(nodes))));
+
+        Sql insert{fmt::format("INSERT INTO {} (nodeid, userid, eventtime) VALUES ", HVGK_TERMINALSYNC)};
+        const OleDate now = store.Now();
+        for (const std::int32_t node : nodes) {
+            insert.text += insert.values.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";
+            insert.values.insert(insert.values.end(), {node, user.front().value, now});
+        }
+        store.Connection().Execute(insert);
+    });
+}
+
+ResultCode DequeueMany(GKDB_HANDLE handle, const std::int32_t* nodeids, std::int32_t count, const char* userid,
+                       GKDB_ERRORINFO* error, std::int32_t commit) {
+    return Write(handle, error, commit, NodeKey{}.Note("DeleteNodeSyncs", userid), [&](const CStore& store) {
+        const Sql condition =
+            Matching({{"userid", PadUserId(&Required(userid))}}).And(NodesAmong(NodesOf(nodeids, count)));
+        store.Connection().Execute(DeleteStatement(HVGK_TERMINALSYNC, condition));
+    });
 }
 
 ResultCode FindQueued(GKDB_HANDLE handle, const NodeKey& node, const char* userid, std::int32_t* found,
@@ -50,6 +105,16 @@ ResultCode GKDB_AddNodeSync(GKDB_HANDLE handle, std::int32_t nodeid, const char*
 ResultCode GKDB_AddNodeSyncENT(GKDB_HANDLE handle, std::int32_t serverid, std::int32_t nodeid, const char* userid,
                                GKDB_ERRORINFO* error, std::int32_t commit) {
     return Enqueue(handle, "AddNodeSync", {nodeid, serverid}, userid, error, commit);
+}
+
+ResultCode GKDB_AddNodeSyncs(GKDB_HANDLE handle, const std::int32_t* nodeids, std::int32_t count, const char* userid,
+                             GKDB_ERRORINFO* error, std::int32_t commit) {
+    return EnqueueMany(handle, nodeids, count, userid, error, commit);
+}
+
+ResultCode GKDB_DeleteNodeSyncs(GKDB_HANDLE handle, const std::int32_t* nodeids, std::int32_t count, const char* userid,
+                                GKDB_ERRORINFO* error, std::int32_t commit) {
+    return DequeueMany(handle, nodeids, count, userid, error, commit);
 }
 
 ResultCode GKDB_UpdateNodeSync(GKDB_HANDLE handle, std::int32_t nodeid, const char* userid, GKDB_ERRORINFO* error,

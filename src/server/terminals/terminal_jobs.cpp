@@ -16,7 +16,13 @@ constexpr int kIdleWorkersKept = 2;
 /// How long after the system refused a worker thread one is tried again.
 constexpr Duration kWorkerRetryDelay = std::chrono::seconds(1);
 
+thread_local bool t_onWorker = false;
+
 }  // namespace
+
+bool CTerminalJobs::OnWorker() {
+    return t_onWorker;
+}
 
 CTerminalJobs::CTerminalJobs(const CClock& clock, ThreadStarter startWorker)
     : m_clock(clock), m_startWorker(std::move(startWorker)), m_clockThread([this] { WatchClock(); }) {}
@@ -179,6 +185,7 @@ void CTerminalJobs::WatchClock() {
 }
 
 void CTerminalJobs::Work() {
+    t_onWorker = true;
     std::unique_lock lock(m_mutex);
     --m_startingWorkers;
     while (!m_stopped) {

@@ -55,6 +55,9 @@ public:
     /// until the posts pause for that long.
     void PostMerged(NodeId node, MergedTask kind, Task task, Duration delay);
 
+    /// Whether the calling thread is a worker of some jobs, which must not wait for a task of its own jobs.
+    static bool OnWorker();
+
     /// Waits until every task that is due has run, and those that they posted without a delay; or, while no worker is
     /// left and none can be started, until the running tasks have ended. Not for a task.
     void Flush();

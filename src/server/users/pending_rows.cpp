@@ -75,22 +75,29 @@ ResultCode CPendingRows::QueueWithChange(CDatabase& database, std::span<const No
     if (nodes.size() > 1) {
         if (const ResultCode result = ReadQueued(database, userId, queued); result != kOk) return result;
     }
+    std::vector<std::int32_t> fresh;
     for (const NodeId node : nodes) {
         // A settled row that no batch has deleted yet says nothing about the terminal's copy, but it must stay.
         const bool settled = IsSettled(node, userId);
         Cancel(node, userId);
-        ResultCode result = nodes.size() == 1
-                                ? db::GKDB_CheckNodeSync(handle, node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen)
-                            : queued.test(node) ? kOk
-                                                : GKDBSVR_ERR_NODATA_QUERIED;
+        const ResultCode result =
+            nodes.size() == 1   ? db::GKDB_CheckNodeSync(handle, node, userId.c_str(), nullptr, nullptr, db::kLeaveOpen)
+            : queued.test(node) ? kOk
+                                : GKDBSVR_ERR_NODATA_QUERIED;
+        if (result != kOk && result != GKDBSVR_ERR_NODATA_QUERIED) return result;
         const bool pending = result == kOk && !settled;
-        if (result == GKDBSVR_ERR_NODATA_QUERIED || (result == kOk && settled)) {
-            // A new row, or one that was gone but for its batch: either takes the time of this change.
-            result = db::GKDB_AddNodeSync(handle, node, userId.c_str(), nullptr, db::kLeaveOpen);
-        }
-        if (result != kOk) return result;
-        rows.written.set(node);
+        // A new row, or one that was gone but for its batch: either takes the time of this change.
+        if (!pending) fresh.push_back(node);
         rows.stale.set(node, pending);
+    }
+    if (!fresh.empty()) {
+        // All of them at once, since the writer's turn is held until the change commits.
+        const ResultCode result = db::GKDB_AddNodeSyncs(handle, fresh.data(), static_cast<std::int32_t>(fresh.size()),
+                                                        userId.c_str(), nullptr, db::kLeaveOpen);
+        if (result != kOk) return result;
+    }
+    for (const NodeId node : nodes) {
+        rows.written.set(node);
     }
     return kOk;
 }
@@ -188,37 +195,52 @@ bool CPendingRows::RemoveSettled() {
     }
     if (removed.empty()) return true;
 
-    // The first deletion takes the writer's turn, and no change writes rows until the batch has committed. A change
-    // that took a row over before then has cancelled its removal, so only now is it known which rows may go. One that
-    // was settled anew meanwhile waits for the next batch.
+    // Each user's rows go with one statement. The first takes the writer's turn, and no change writes rows until the
+    // batch has committed. A change that took a row over before then has cancelled its removal, so only now is it known
+    // which rows may go, and the first user's rows that a change took over are written again. One that was settled anew
+    // meanwhile waits for the next batch.
+    std::map<std::string, std::vector<const std::pair<Key, Settlement>*>> byUser;
+    for (const auto& row : removed) {
+        byUser[row.second.userId].push_back(&row);
+    }
     CTransaction transaction(m_database);
     const db::GKDB_HANDLE handle = m_database.Handle();
-    const auto remove = [&](const std::pair<Key, Settlement>& row) {
-        return db::GKDB_DeleteNodeSync(handle, row.first.first, row.second.userId.c_str(), nullptr, db::kLeaveOpen);
+    const auto write = [handle](auto statement, const std::string& userId,
+                                const std::vector<const std::pair<Key, Settlement>*>& rows) {
+        if (rows.empty()) return kOk;
+        std::vector<std::int32_t> nodes;
+        nodes.reserve(rows.size());
+        for (const auto* row : rows) {
+            nodes.push_back(row->first.first);
+        }
+        return statement(handle, nodes.data(), static_cast<std::int32_t>(nodes.size()), userId.c_str(), nullptr,
+                         db::kLeaveOpen);
     };
-    const auto& first = removed.front();
-    if (remove(first) != kOk) return false;  // Rolls back; the rows stay settled for the next batch.
-    bool firstTakenOver = false;
-    std::vector<const std::pair<Key, Settlement>*> rest;
+    const auto& [firstUser, firstRows] = *byUser.begin();
+    if (write(db::GKDB_DeleteNodeSyncs, firstUser, firstRows) != kOk) return false;  // Rolls back; they stay settled.
+
+    std::vector<const std::pair<Key, Settlement>*> takenOver;
+    std::map<std::string, std::vector<const std::pair<Key, Settlement>*>> rest;
     {
         const std::lock_guard lock(m_mutex);
-        for (const auto& row : removed) {
-            const auto found = m_settled.find(row.first);
-            if (found == m_settled.end()) {
-                firstTakenOver |= &row == &first;
-            } else if (found->second.number == row.second.number) {
-                m_settled.erase(found);
-                if (&row != &first) rest.push_back(&row);
+        for (const auto& [userId, rows] : byUser) {
+            const bool first = userId == firstUser;
+            for (const auto* row : rows) {
+                const auto found = m_settled.find(row->first);
+                if (found == m_settled.end()) {
+                    if (first) takenOver.push_back(row);
+                } else if (found->second.number == row->second.number) {
+                    m_settled.erase(found);
+                    if (!first) rest[userId].push_back(row);
+                }
             }
         }
     }
     ResultCode result = kOk;
-    for (auto row = rest.begin(); result == kOk && row != rest.end(); ++row) {
-        result = remove(**row);
+    for (auto each = rest.begin(); result == kOk && each != rest.end(); ++each) {
+        result = write(db::GKDB_DeleteNodeSyncs, each->first, each->second);
     }
-    if (result == kOk && firstTakenOver) {
-        result = db::GKDB_AddNodeSync(handle, first.first.first, first.second.userId.c_str(), nullptr, db::kLeaveOpen);
-    }
+    if (result == kOk) result = write(db::GKDB_AddNodeSyncs, firstUser, takenOver);
     if (transaction.Finish(result) == kOk) return true;
 
     // Their rows are pending again, and are delivered once more when the terminal asks for what it is owed.

@@ -61,14 +61,14 @@ decltype(TerminalField::send) CommandFor(const GKDB_USERINFO& before, const GKDB
     return send;
 }
 
+/// `deliver(context, node, user)` for each terminal that stores him, side by side.
 template <class Deliver>
-DeliveryCounts ToEachTerminalStoring(const std::optional<UserCacheEntry>& user, Deliver deliver) {
-    DeliveryCounts counts;
-    if (!user) return counts;
-    for (const NodeId node : user->NodesStoring()) {
-        counts.Count(deliver(node, *user));
-    }
-    return counts;
+DeliveryCounts ToEachTerminalStoring(CUserDistribution& distribution, const ChangeContext& context,
+                                     const std::optional<UserCacheEntry>& user, Deliver deliver) {
+    if (!user) return {};
+    const std::vector<NodeId> nodes = user->NodesStoring();
+    return distribution.DeliverToEach(
+        context, nodes, [&](const ChangeContext& each, NodeId node) { return deliver(each, node, *user); });
 }
 
 /// Reads back what the transaction wrote, for the cache to hold the user as the database does; `alsoWrite` can still
@@ -164,10 +164,10 @@ ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& cont
     result = change.Cache().SetFingerprint(userId, fingerprint);
 
     const ChangeContext queued = change.Deliveries();
-    const auto deliver = [&](NodeId node, const UserCacheEntry& user) {
-        return m_distribution.UpdateFingerprint(queued, node, user);
+    const auto deliver = [&](const ChangeContext& each, NodeId node, const UserCacheEntry& user) {
+        return m_distribution.UpdateFingerprint(each, node, user);
     };
-    return {result, ToEachTerminalStoring(m_users.Find(userId), deliver)};
+    return {result, ToEachTerminalStoring(m_distribution, queued, m_users.Find(userId), deliver)};
 }
 
 ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::string& userId, bool force) {
@@ -193,10 +193,10 @@ ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::
     result = change.Cache().Remove(userId);
 
     const ChangeContext queued = change.Deliveries();
-    const auto deliver = [&](NodeId node, const UserCacheEntry& user) {
-        return m_distribution.Remove(queued, node, user.record.userid.String());
+    const auto deliver = [&](const ChangeContext& each, NodeId node, const UserCacheEntry& user) {
+        return m_distribution.Remove(each, node, user.record.userid.String());
     };
-    return {result, ToEachTerminalStoring(deleted, deliver)};
+    return {result, ToEachTerminalStoring(m_distribution, queued, deleted, deliver)};
 }
 
 bool CUserChanges::IsLastManager(const std::optional<UserCacheEntry>& user) const {
@@ -228,11 +228,12 @@ DeliveryCounts CUserChanges::SendDifference(const ChangeContext& context, const 
     const auto send = after ? CommandFor(before, after->record) : nullptr;
     if (!send) return {};
 
-    return ToEachTerminalStoring(after, [&](NodeId node, const UserCacheEntry& user) {
-        return m_distribution.Update(context, node, user, [&](CTerminalModel model) {
-            return send(node, model, m_distribution.PropertyOf(user, node));
-        });
-    });
+    return ToEachTerminalStoring(m_distribution, context, after,
+                                 [&](const ChangeContext& each, NodeId node, const UserCacheEntry& user) {
+                                     return m_distribution.Update(each, node, user, [&](CTerminalModel model) {
+                                         return send(node, model, m_distribution.PropertyOf(user, node));
+                                     });
+                                 });
 }
 
 GKDB_USERFPINFO FingerprintRecord(std::string_view text) {

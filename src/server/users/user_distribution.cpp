@@ -1,6 +1,8 @@
 #include "server/users/user_distribution.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -133,6 +135,72 @@ ResultCode CUserDistribution::RemoveAll(const ChangeContext& context, NodeId nod
         if (result == kOk) result = settled;
     }
     return result;
+}
+
+namespace {
+
+/// The deliveries of one change that run among the jobs, and what came of them.
+struct FanOut {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::size_t running = 0;
+    DeliveryCounts counts;
+};
+
+/// One terminal's delivery. It counts once it is gone, whether it ran or not.
+class CTurn {
+public:
+    CTurn(FanOut& fanOut, NodeId node) : m_fanOut(fanOut), m_node(node) {}
+    CTurn(const CTurn&) = delete;
+    CTurn& operator=(const CTurn&) = delete;
+    ~CTurn() {
+        // The change may end as soon as the lock is free, and with it the fan-out.
+        const std::lock_guard lock(m_fanOut.mutex);
+        m_fanOut.counts.Count(m_result);
+        --m_fanOut.running;
+        m_fanOut.ended.notify_all();
+    }
+
+    void Run(const ChangeContext& context, const CUserDistribution::Delivery& deliver) {
+        m_result = deliver(context, m_node);
+    }
+
+private:
+    FanOut& m_fanOut;
+    const NodeId m_node;
+    ResultCode m_result = GKCOMSVR_ERR_CONNECTION_FAIL;  // Until it has run.
+};
+
+}  // namespace
+
+DeliveryCounts CUserDistribution::DeliverToEach(const ChangeContext& context, std::span<const NodeId> nodes,
+                                                const Delivery& deliver) {
+    DeliveryCounts counts;
+    if (nodes.size() <= 1 || CTerminalJobs::OnWorker()) {
+        for (const NodeId node : nodes) {
+            counts.Count(deliver(context, node));
+        }
+        return counts;
+    }
+
+    // The console hears from one delivery at a time.
+    std::mutex announcing;
+    ChangeContext shared = context;
+    if (context.beforeCommand) {
+        shared.beforeCommand = [&announcing, &context](NodeId node) {
+            const std::lock_guard lock(announcing);
+            context.beforeCommand(node);
+        };
+    }
+    FanOut fanOut;
+    fanOut.running = nodes.size();
+    for (const NodeId node : nodes) {
+        auto turn = std::make_shared<CTurn>(fanOut, node);
+        m_jobs.Post(node, [turn, &shared, &deliver] { turn->Run(shared, deliver); });
+    }
+    std::unique_lock lock(fanOut.mutex);
+    fanOut.ended.wait(lock, [&] { return fanOut.running == 0; });
+    return fanOut.counts;
 }
 
 ResultCode CUserDistribution::DeliverPending(CDatabase& database, NodeId node) {

@@ -100,6 +100,15 @@ public:
 
     CPendingRows& Rows() { return m_rows; }
 
+    /// One delivery of a change to one terminal.
+    using Delivery = std::function<ResultCode(const ChangeContext&, NodeId)>;
+
+    /// Delivers a change to each of the terminals side by side, each among its terminal's jobs, and waits for all of
+    /// them: a terminal still takes one command at a time, but one that is busy or slow holds up only its own
+    /// delivery. A delivery that the jobs never run, as when they stop, counts as failed, and its row stays pending.
+    /// From a task of the jobs they run one after the other, since its terminal's queue waits for it.
+    DeliveryCounts DeliverToEach(const ChangeContext& context, std::span<const NodeId> nodes, const Delivery& deliver);
+
     /// Brings the terminal in line with the cache for every user that has a row pending there, in the order of their
     /// changes, and stops when the terminal goes; the first failure is the result. One delivery for a terminal runs at
     /// a time; a second that is asked for meanwhile is left to the next one.

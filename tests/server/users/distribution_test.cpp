@@ -31,16 +31,44 @@ TEST(Distribution, NeverLetsAnOvertakenDownloadUndoARevocation) {
 TEST(Distribution, HasADeletionOnRecordForEveryTerminalBeforeItWaitsForOne) {
     CSite site;
     site.AddUser({.id = "0001", .links = {{1, kSaved}, {2, kSaved}}});
-    CVirtualTerminal& slow = site.AddTerminal({.node = 1});
-    site.AddTerminal({.node = 2});
+    CVirtualTerminal* const doors[] = {&site.AddTerminal({.node = 1}), &site.AddTerminal({.node = 2})};
 
-    slow.Hold(TerminalCommand::DeleteUser);
+    for (CVirtualTerminal* door : doors) {
+        door->Hold(TerminalCommand::DeleteUser);
+    }
     std::jthread deletion([&] { site.Services().userChanges.DeleteUser({site.Database()}, "0001", /*force=*/true); });
-    ASSERT_TRUE(slow.WaitForCommand(TerminalCommand::DeleteUser));
+    for (CVirtualTerminal* door : doors) {
+        ASSERT_TRUE(door->WaitForCommand(TerminalCommand::DeleteUser));
+    }
     EXPECT_TRUE(site.IsPending(1, "0001") && site.IsPending(2, "0001"));
-    slow.Recover();
+    for (CVirtualTerminal* door : doors) {
+        door->Recover();
+    }
     deletion.join();
     EXPECT_FALSE(site.IsPending(1, "0001") || site.IsPending(2, "0001"));
+}
+
+TEST(Distribution, AChangeReachesEveryOtherTerminalWhileOneHoldsItsCommand) {
+    CSite site;
+    site.AddUser({.id = "0001", .links = {{1, kSaved}, {2, kSaved}, {3, kSaved}}});
+    CVirtualTerminal& slow = site.AddTerminal({.node = 1});
+    const CVirtualTerminal* others[] = {&site.AddTerminal({.node = 2}), &site.AddTerminal({.node = 3})};
+
+    slow.Hold(TerminalCommand::DeleteUser);
+    ChangeOutcome outcome;
+    std::jthread deletion(
+        [&] { outcome = site.Services().userChanges.DeleteUser({site.Database()}, "0001", /*force=*/true); });
+    ASSERT_TRUE(slow.WaitForCommand(TerminalCommand::DeleteUser));
+    for (const CVirtualTerminal* other : others) {
+        EXPECT_TRUE(Eventually([&] { return other->UserCount() == 0; }));
+    }
+    EXPECT_TRUE(site.IsPending(1, "0001"));
+    slow.Recover();
+    deletion.join();
+    EXPECT_EQ(outcome.result, kOk);
+    EXPECT_EQ(outcome.terminals.handled, 3);
+    EXPECT_EQ(outcome.terminals.failed, 0);
+    EXPECT_EQ(slow.UserCount(), 0);
 }
 
 TEST(Distribution, QueuesNoFingersForATerminalWithoutASensor) {
