@@ -94,7 +94,10 @@ TEST_F(PrivilegeScreens, TheWizardRegistersTheRightsThatTheClickTickedAndTheScop
         EXPECT_THAT(ColumnTexts(Chosen(wizard), 0), IsEmpty());
         EXPECT_EQ(Candidates(wizard).model()->rowCount(), 2);
         // A list that gains the keyboard selects nothing of its own accord here.
-        Candidates(wizard).setFocus();
+        for (ui::CReportListCtrl* list : {&Chosen(wizard), &Candidates(wizard)}) {
+            list->setFocus();
+            ASSERT_TRUE(list->hasFocus());
+        }
         EXPECT_FALSE(Candidates(wizard).selectionModel()->hasSelection());
         Add(wizard, "0002");
         EXPECT_TRUE(Button(wizard, "Delete").isEnabled());
