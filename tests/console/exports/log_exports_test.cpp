@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <QMessageBox>
+
 #include "testkit/base/manual_clock.h"
 #include "testkit/client/site_client.h"
 #include "tests/console/exports/export_test.h"
@@ -83,6 +85,18 @@ TEST_F(RecordExport, ALongerSearchWritesTheFirst30000AndTellsHowManyAreLeft) {
     EXPECT_THAT(Messages().Take(),
                 testing::ElementsAre("Only the first 30000 of 30002 authentication logs have been "
                                      "exported.\n\nPlease narrow the date range to export the rest."));
+}
+
+TEST_F(RecordExport, ALogThatCannotBeReadLeavesTheOldFile) {
+    Press("0000000123456", 2, At(2024, 3, 5, 17, 45));
+    OpenLog(36);
+    ReplaceFile(PathOf("pd240305.dat"), "old", kOrdinaryFile);
+    m_site.ExecuteSql("ALTER TABLE HVGK_LOG RENAME TO away");
+    const auto overwrite =
+        WhenShown<QMessageBox>([](QMessageBox& question) { question.button(QMessageBox::Yes)->click(); });
+    Export("Export Data", PathOf("pd240305.dat"));
+    EXPECT_EQ(Messages().Take().size(), 1);
+    EXPECT_EQ(Bytes("pd240305.dat"), "old");
 }
 
 class AttendanceExport : public LogExport {
