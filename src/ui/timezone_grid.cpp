@@ -155,9 +155,11 @@ void CTimezoneGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void CTimezoneGrid::contextMenuEvent(QContextMenuEvent* event) {
-    const std::optional<Cell> cell = event->reason() == QContextMenuEvent::Mouse ? CellAt(event->pos()) : m_cursor;
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    const std::optional<Cell> cell = byMouse ? CellAt(event->pos()) : m_cursor;
     if (!cell) return event->ignore();
-    emit CellMenuRequested(*cell, mapToGlobal(CellRect(*cell).center()));
+    // A menu asked for by the keyboard comes up at the cell that the keyboard is on.
+    emit CellMenuRequested(*cell, byMouse ? event->globalPos() : mapToGlobal(CellRect(*cell).center()));
 }
 
 QString CTimezoneGrid::RowLabel(int row) {

@@ -8,7 +8,7 @@
 namespace gk::console {
 namespace {
 
-/// The server lists no more at once.
+/// The most records that one export reads; the rest of a longer search is told to the operator.
 constexpr std::int32_t kRecordWindow = 30'000;
 
 /// Only the users whose IDs begin so have a record: the file keeps six digits of each.
@@ -28,7 +28,7 @@ QString Record(const sdk::CLoginEventLogList& row) {
            QString("%1").arg(row.get_FunctionNo(), 2, 10, QChar('0')) + "0001\n";
 }
 
-/// Every successful authentication of the view's search, oldest first, in windows as the server lists them.
+/// The successful authentications of the view's search, oldest first, up to the most that one export reads.
 void ExportRecords(CExportDlg& dialog, const SearchSettings& search, const QString& path) {
     const Context& context = dialog.GetContext();
     const auto log = ScopedLoginLog(context);
@@ -43,26 +43,29 @@ void ExportRecords(CExportDlg& dialog, const SearchSettings& search, const QStri
 
     const std::int32_t count = log->get_LoginLogCount();
     if (const ResultCode code = log->get_ErrorCode(); code != kOk) return context.errors.ShowListError(code);
-    const auto fetch = [&](std::int32_t first) {
-        const ResultCode code = log->GetLoginLogList(first, std::min(kRecordWindow, count - first));
-        if (code != kOk) context.errors.ShowListError(code);
-        return code == kOk;
-    };
-    // The first window comes before the file, so that a server that refuses the list leaves the old file as it was.
-    if (count > 0 && !fetch(0)) return;
+    // The list comes before the file, so that a server that refuses it leaves the old file as it was.
+    const std::int32_t read = std::min(count, kRecordWindow);
+    if (read > 0) {
+        if (const ResultCode code = log->GetLoginLogList(0, read); code != kOk) {
+            return context.errors.ShowListError(code);
+        }
+    }
     const std::unique_ptr<CExportFile> file = dialog.Create(path);
     if (!file) return;
 
     dialog.SetRange(count);
-    for (std::int32_t first = 0; first < count; first += kRecordWindow) {
-        if (first > 0 && !fetch(first)) break;
+    if (read > 0) {
         for (const auto& row : *log) {
             if (!HasRecord(row)) continue;
             if (row.get_UserID().starts_with(kRecordIdPrefix)) file->Write(Record(row));
             dialog.Step();
         }
     }
-    dialog.Finish(*file);
+    if (!dialog.Finish(*file) || read == count) return;
+    context.messages.Inform(QObject::tr("Only the first %1 of %2 authentication logs have been exported.\n\n"
+                                        "Please narrow the date range to export the rest.")
+                                .arg(read)
+                                .arg(count));
 }
 
 ListExport ListFormatOf(CEdition edition) {

@@ -62,10 +62,10 @@ bool CChooserBase::eventFilter(QObject* target, QEvent* event) {
         }
         if (plain && press.key() >= Qt::Key_0 && press.key() <= Qt::Key_9) return true;
     }
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::FocusIn && !m_keepsBothButtons) {
         auto& list = *static_cast<ui::CReportListCtrl*>(target);
-        m_add->setEnabled(m_keepsBothButtons || &list == m_listCandidates);
-        m_delete->setEnabled(m_keepsBothButtons || &list == m_listChosen);
+        m_add->setEnabled(&list == m_listCandidates);
+        m_delete->setEnabled(&list == m_listChosen);
         if (!list.currentIndex().isValid() && list.model()->rowCount() > 0) list.SelectRange(0);
     }
     return QWidget::eventFilter(target, event);

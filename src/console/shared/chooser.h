@@ -29,7 +29,8 @@ public:
     /// In the candidates, A without Ctrl then adds the selected rows, and the digit keys do nothing.
     void AddOnLetterA() { m_addsOnLetterA = true; }
 
-    /// Add and Delete both stay enabled, whichever list has the keyboard; each moves what its own list has selected.
+    /// Add and Delete both stay enabled, whichever list has the keyboard; each moves what its own list has selected. A
+    /// list that gains the keyboard keeps its selection as it is, none included.
     void KeepBothButtons();
 
     /// The word before the number of chosen rows, "No." unless a window words it otherwise.

@@ -171,17 +171,23 @@ bool CSyncDlg::Load() {
     m_terminalCount->setText(QString::number(terminal->size()));
     m_pendingCount = static_cast<int>(pending->size());
     m_pendingText->setText(QString::number(m_pendingCount));
-    m_mismatch = (node.state.flags & kNodeFlagTimezonesDiffer) != 0 || serverVersion != terminalVersion;
+    const bool timezonesDiffer = serverVersion != terminalVersion;
+    m_userCountError->setChecked(server->size() != terminal->size());
+    m_syncError->setChecked(m_pendingCount > 0);
+    m_mismatchTimezone->setChecked((node.state.flags & kNodeFlagTimezonesDiffer) != 0 || timezonesDiffer);
 
     MarkDifferences(*server, *terminal);
-    const bool marked =
-        std::ranges::any_of(*server, &SyncUserRow::marked) || std::ranges::any_of(*terminal, &SyncUserRow::marked);
-    const bool differs = marked || m_pendingCount > 0 || m_mismatch;
-    // The same number of users on both sides may still be different users.
-    m_userCountError->setChecked(marked || server->size() != terminal->size());
-    m_syncError->setChecked(differs && m_pendingCount > 0);
-    m_mismatchTimezone->setChecked(differs && m_mismatch);
-    m_close->setText(differs ? tr("Cancel") : tr("&Close"));
+    // The same number of users on both sides may still be different users. The terminal's flag that its timezones
+    // differ does not count on its own where both versions agree.
+    m_differs = m_pendingCount > 0 || timezonesDiffer || server->size() != terminal->size() ||
+                std::ranges::any_of(*server, &SyncUserRow::marked) ||
+                std::ranges::any_of(*terminal, &SyncUserRow::marked);
+    if (!m_differs) {
+        for (QCheckBox* box : {m_userCountError, m_syncError, m_mismatchTimezone}) {
+            box->setChecked(false);
+        }
+    }
+    m_close->setText(m_differs ? tr("Cancel") : tr("&Close"));
 
     m_pending->Model().Assign(std::move(*pending));
     for (auto& [list, rows] : {std::pair{m_server, &*server}, std::pair{m_terminal, &*terminal}}) {
@@ -194,7 +200,8 @@ bool CSyncDlg::Load() {
 
 void CSyncDlg::EnableSynchronize() {
     const bool chosen = !m_server->SelectedRows().empty() || !m_terminal->SelectedRows().empty();
-    m_synchronize->setEnabled(chosen || m_pendingCount > 0 || m_mismatch);
+    const bool indicated = m_userCountError->isChecked() || m_syncError->isChecked() || m_mismatchTimezone->isChecked();
+    m_synchronize->setEnabled(indicated || (m_differs && chosen));
 }
 
 void CSyncDlg::ShowTally(const SyncTally& tally) {
@@ -220,8 +227,11 @@ void CSyncDlg::OnSynchronize() {
 
     m_server->Model().Clear();
     m_terminal->Model().Clear();
-    if (SynchronizePending(tally, static_cast<int>(ids.size()))) m_pending->Model().Clear();
-    if (m_mismatch) ResendTimezones();
+    // Where the queue cannot be read again, the run ends with the reload, and the timezones are not resent.
+    if (SynchronizePending(tally, static_cast<int>(ids.size()))) {
+        m_pending->Model().Clear();
+        if (m_mismatchTimezone->isChecked()) ResendTimezones();
+    }
     if (!Load()) reject();
 }
 

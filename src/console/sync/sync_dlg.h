@@ -41,7 +41,8 @@ private:
 
     const Context& m_context;
     const NodeId m_node;
-    bool m_mismatch = false;
+    /// The last load found a difference of users, queue, counts or timezone versions.
+    bool m_differs = false;
     int m_pendingCount = 0;
     int m_width = 0;
 

@@ -9,6 +9,7 @@
 #include "console/shell/session/server_session.h"
 #include "console/terminals/node_info_sheet.h"
 #include "console/terminals/node_wizard.h"
+#include "protocol/node_flags.h"
 
 namespace gk::console {
 namespace {
@@ -109,7 +110,8 @@ std::vector<MenuItem> CNodeInfoView::ConnectedMenu(const NodeRow& terminal) cons
                                 NodeFirmware};
     if (terminal.hardwareId == CTerminalModel::kAttendanceModel) items.emplace_back(TAMenu);
     items.emplace_back(Separator);
-    items.insert(items.end(), {SyncList, SyncAllData, NodeReconnect});
+    if ((terminal.state.flags & kNodeFlagsOutOfStep) != 0) items.emplace_back(SyncList);
+    items.insert(items.end(), {SyncAllData, NodeReconnect});
     if (edition.EnrollsUsersAtTerminals()) items.emplace_back(RegisterUser);
     items.insert(items.end(), {Separator, Command::Delete});
     if (edition.HasTimezonePerTerminal() && m_context.session.IsSuperManager() && SelectedIds().size() == 1) {

@@ -191,16 +191,24 @@ void COptionForm::Put(sdk::CNodeInfo& record) const {
     putNumber(*m_doorWarning, [&](int value) { record.put_DoorOpenWarningTime(value); });
     putNumber(*m_timeout, [&](int value) { record.put_NetworkTimeout(value); });
 
-    const auto putChoice = [this](const QComboBox& list, auto put) {
-        const bool shown = m_style.sendsEveryValue || list.isVisibleTo(list.parentWidget());
-        if (shown && list.currentIndex() >= 0) put(list.currentData().toInt());
+    // A list is put when it is on show, and the hidden authentication mode too where the form sends every value.
+    // Where the form sends every value, a list that shows no item sends the value that its position before the first
+    // stands for, as the lists count their values from their positions; the card type names none then.
+    const auto putChoice = [this](const QComboBox& list, bool governed, std::optional<int> none, auto put) {
+        if (!governed && !list.isVisibleTo(list.parentWidget())) return;
+        if (list.currentIndex() >= 0) {
+            put(list.currentData().toInt());
+        } else if (m_style.sendsEveryValue && none) {
+            put(*none);
+        }
     };
-    putChoice(*m_cardType, [&](int value) { record.put_UseRF(value); });
-    putChoice(*m_language, [&](int value) { record.put_Language(value); });
-    putChoice(*m_encryption, [&](int value) { record.put_EncType(value); });
-    putChoice(*m_mode, [&](int value) { record.put_TerminalMode(value); });
+    putChoice(*m_cardType, false, std::nullopt, [&](int value) { record.put_UseRF(value); });
+    putChoice(*m_language, false, 0, [&](int value) { record.put_Language(value); });
+    putChoice(*m_encryption, false, 0, [&](int value) { record.put_EncType(value); });
+    putChoice(*m_mode, m_style.sendsEveryValue, 1, [&](int value) { record.put_TerminalMode(value); });
     if (CTerminalModel(m_hardwareId).IsSecondGeneration()) {
-        putChoice(*m_serverAuthentication, [&](int value) { record.put_UseServerAuthentication(value); });
+        putChoice(*m_serverAuthentication, false, std::nullopt,
+                  [&](int value) { record.put_UseServerAuthentication(value); });
         if (m_shortId->isVisibleTo(this) && m_shortId->isEnabled() && !m_unmatched.Holds(*m_shortId)) {
             record.put_ShortIDLen(m_shortId->value());
         }

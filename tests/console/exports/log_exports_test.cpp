@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <QMessageBox>
+
 #include "testkit/base/manual_clock.h"
 #include "testkit/client/site_client.h"
 #include "tests/console/exports/export_test.h"
@@ -65,8 +67,9 @@ TEST_F(RecordExport, WritesTheSuccessfulClockingsOfTheLongIds) {
     EXPECT_EQ(Bytes("pd240305.dat"), "012345602403051745020001\r\n");
 }
 
-TEST_F(RecordExport, WritesEveryRecordOfALongDayNotOnlyTheFirstWindow) {
-    constexpr int kRecords = 30'001;
+// One export reads at most 30,000 records, oldest first, and says so when the search holds more.
+TEST_F(RecordExport, ALongerSearchWritesTheFirst30000AndTellsHowManyAreLeft) {
+    constexpr int kRecords = 30'002;
     m_site.ExecuteSql(fmt::format(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {}) "
         "INSERT INTO HVGK_LOG (nodeindex, logtime, userid, nodeid, authtype, authresult, openresult, functionno) "
@@ -78,8 +81,22 @@ TEST_F(RecordExport, WritesEveryRecordOfALongDayNotOnlyTheFirstWindow) {
 
     Export("Export Data", PathOf("pd240305.dat"));
     const std::string bytes = Bytes("pd240305.dat");
-    EXPECT_EQ(bytes.size(), kRecords * std::string_view("012345602403051745020001\r\n").size());
-    EXPECT_TRUE(bytes.ends_with("012345602403051745020001\r\n"));
+    EXPECT_EQ(bytes.size(), 30'000 * std::string_view("012345602403051745020001\r\n").size());
+    EXPECT_THAT(Messages().Take(),
+                testing::ElementsAre("Only the first 30000 of 30002 authentication logs have been "
+                                     "exported.\n\nPlease narrow the date range to export the rest."));
+}
+
+TEST_F(RecordExport, ALogThatCannotBeReadLeavesTheOldFile) {
+    Press("0000000123456", 2, At(2024, 3, 5, 17, 45));
+    OpenLog(36);
+    ReplaceFile(PathOf("pd240305.dat"), "old", kOrdinaryFile);
+    m_site.ExecuteSql("ALTER TABLE HVGK_LOG RENAME TO away");
+    const auto overwrite =
+        WhenShown<QMessageBox>([](QMessageBox& question) { question.button(QMessageBox::Yes)->click(); });
+    Export("Export Data", PathOf("pd240305.dat"));
+    EXPECT_EQ(Messages().Take().size(), 1);
+    EXPECT_EQ(Bytes("pd240305.dat"), "old");
 }
 
 class AttendanceExport : public LogExport {

@@ -113,9 +113,34 @@ TEST_F(NodeOption, EveryValueTheFormShowsGoesToEveryTickedTerminal) {
         EXPECT_EQ(held.basic.language, 3);
         EXPECT_EQ(held.basic.encType, 1);
     }
-    // What the dialog does not govern stays each terminal's own.
-    EXPECT_EQ(Door(1).State().settings.basic.daysAllowed, first.basic.daysAllowed);
-    EXPECT_EQ(Door(1).State().settings.basic.timezoneCode, first.basic.timezoneCode);
+    // What the dialog does not govern stays each terminal's own, the shown terminal's identification on the server too.
+    const GKTerminalSettings2& kept = Door(1).State().settings;
+    EXPECT_EQ(kept.basic.daysAllowed, first.basic.daysAllowed);
+    EXPECT_EQ(kept.basic.timezoneCode, first.basic.timezoneCode);
+    EXPECT_EQ(kept.useServerAuthentication, first.useServerAuthentication);
+    EXPECT_EQ(kept.shortIdLength, first.shortIdLength);
+    EXPECT_EQ(Door(2).State().settings.useServerAuthentication, 2);
+}
+
+// A language or encryption that no item names leaves its list blank, and the blank is sent as what it stands for.
+TEST_F(NodeOption, AStoredValueThatNoItemNamesIsSentAsTheBlankListStandsFor) {
+    Door(2).Edit([](TerminalState& state) {
+        state.settings.basic.language = 12;
+        state.settings.basic.encType = 7;
+        state.settings.basic.terminalMode = 9;
+    });
+    InDialog({2}, [&](CNodeOptionDlg& dialog) {
+        EXPECT_EQ(Field<QComboBox>(dialog, "Language: ").currentIndex(), -1);
+        EXPECT_EQ(Field<QComboBox>(dialog, "Encryption: ").currentIndex(), -1);
+        Click(dialog, "Select all");
+        Click(dialog, "Apply");
+        EXPECT_THAT(Rows(dialog.Runner()), ElementsAre("1 [ ] Success", "2 [ ] Success"));
+    });
+    for (CVirtualTerminal* door : {&Door(1), &Door(2)}) {
+        EXPECT_EQ(door->State().settings.basic.language, 0);
+        EXPECT_EQ(door->State().settings.basic.encType, 0);
+        EXPECT_EQ(door->State().settings.basic.terminalMode, 1);
+    }
 }
 
 TEST_F(NodeOption, TheTimeoutReachesItsEditionsLimitFromNothing) {

@@ -93,6 +93,12 @@ TEST_F(PrivilegeScreens, TheWizardRegistersTheRightsThatTheClickTickedAndTheScop
         Click(wizard, "Next >");
         EXPECT_THAT(ColumnTexts(Chosen(wizard), 0), IsEmpty());
         EXPECT_EQ(Candidates(wizard).model()->rowCount(), 2);
+        // A list that gains the keyboard selects nothing of its own accord here.
+        for (ui::CReportListCtrl* list : {&Chosen(wizard), &Candidates(wizard)}) {
+            list->setFocus();
+            ASSERT_TRUE(list->hasFocus());
+        }
+        EXPECT_FALSE(Candidates(wizard).selectionModel()->hasSelection());
         Add(wizard, "0002");
         EXPECT_TRUE(Button(wizard, "Delete").isEnabled());
         Chosen(wizard).setFocus();

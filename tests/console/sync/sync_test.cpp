@@ -4,10 +4,13 @@
 
 #include <QProgressBar>
 
+#include "console/shell/lists/server_reads.h"
 #include "console/shell/session/server_session.h"
+#include "console/shell/session/timezone_cache.h"
 #include "console/sync/sync_dlg.h"
 #include "console/sync/sync_list_dlg.h"
 #include "console/sync/user_list_compare_dlg.h"
+#include "protocol/node_flags.h"
 #include "testkit/client/site_client.h"
 #include "tests/console/shared/screen_test.h"
 
@@ -115,22 +118,21 @@ TEST_F(Sync, TheOtherListFollowsTheOneThatIsScrolled) {
     });
 }
 
-// The same number of users on both sides, but not the same users: the terminal is offered for the comparison, which
-// finds the difference and mends it.
+// The same number of users on both sides, but not the same users: the comparison finds the difference, and the
+// dialog offers to mend it although no count differs.
 TEST_F(Sync, ASwapOfOneUserForAnotherIsFoundAndSynchronizedUntilTheButtonReadsClose) {
     Seed({"0021", "0022"}, {"0023"});
     m_door->Edit([](TerminalState& state) { state.users.erase("0022"); });
-    ui::CReportListCtrl& terminals = m_console->Context().views.Current()->List();
-    EXPECT_THAT(MenuTexts(terminals), testing::Contains("Run Synchronize"));
     const auto shown = WhenShown<CSyncDlg>([&](CSyncDlg& dialog) {
         // Near the top of the main window, and only as high as the counts need.
         const QRect frame = Frame().frameGeometry();
         EXPECT_EQ(dialog.pos(), QPoint(frame.center().x() - 300, frame.top() + 10));
         EXPECT_EQ(dialog.height(), 240);
-        EXPECT_TRUE(Button(dialog, "User Count Error").isChecked());
+        EXPECT_FALSE(Button(dialog, "User Count Error").isChecked());
         EXPECT_EQ(FieldText(dialog, "Count on server :"), "2");
         EXPECT_EQ(FieldText(dialog, "Count on Terminal :"), "2");
         EXPECT_TRUE(Button(dialog, "Synchronize").isEnabled());
+        EXPECT_EQ(Button(dialog, "Cancel").text(), "Cancel");
         SaveScreenshot(dialog, "sync_compact");
 
         Click(dialog, "&Detail...");
@@ -144,14 +146,81 @@ TEST_F(Sync, ASwapOfOneUserForAnotherIsFoundAndSynchronizedUntilTheButtonReadsCl
         Click(dialog, "Synchronize");
         EXPECT_EQ(FieldText(dialog, "Success count: "), "2");
         EXPECT_THAT(ColumnTexts(terminal, 0), ElementsAre("0021", "0022"));
-        EXPECT_FALSE(Button(dialog, "User Count Error").isChecked());
         EXPECT_FALSE(Button(dialog, "Synchronize").isEnabled());
         Click(dialog, "&Simply...");
         EXPECT_EQ(dialog.height(), 240);
         Click(dialog, "&Close");
     });
-    Trigger(Frame(), "Run Synchronize");
+    CSyncDlg(m_console->Context(), kDoor, &Frame()).Run();
     EXPECT_THAT(Held(), ElementsAre("0021", "0022"));
+}
+
+// The command is offered only for a terminal whose status reads that it is out of step with the server.
+TEST_F(Sync, RunSynchronizeIsOfferedOnlyForATerminalOutOfStep) {
+    Seed({"0021", "0022"}, {});
+    ui::CReportListCtrl& terminals = m_console->Context().views.Current()->List();
+    EXPECT_THAT(MenuTexts(terminals), testing::Not(testing::Contains("Run Synchronize")));
+    EXPECT_FALSE(Action(Frame(), "Run Synchronize").isEnabled());
+
+    m_door->Edit([](TerminalState& state) { state.users.erase("0022"); });
+    ASSERT_TRUE(m_door->ReportStatus());
+    ASSERT_TRUE(RunUntil([&] { return ColumnTexts(terminals, 2).contains("Synchronization  Error"); }));
+    EXPECT_THAT(MenuTexts(terminals), testing::Contains("Run Synchronize"));
+    const auto shown = WhenShown<CSyncDlg>([&](CSyncDlg& dialog) {
+        EXPECT_TRUE(Button(dialog, "User Count Error").isChecked());
+        Click(dialog, "Cancel");
+    });
+    Trigger(Frame(), "Run Synchronize");
+}
+
+// A difference of counts ticks its box, and a ticked box keeps Synchronize on offer whichever rows are chosen.
+TEST_F(Sync, ATickedIndicatorOffersSynchronizeWithoutAChosenRow) {
+    Seed({"0021", "0022"}, {});
+    m_door->Edit([](TerminalState& state) { state.users.erase("0022"); });
+    const auto shown = WhenShown<CSyncDlg>([&](CSyncDlg& dialog) {
+        EXPECT_TRUE(Button(dialog, "User Count Error").isChecked());
+        Click(dialog, "&Detail...");
+        auto& server = Find<ui::CReportListCtrl>(dialog, "server");
+        ASSERT_THAT(Marked(server, false), ElementsAre("0022"));
+        server.clearSelection();
+        EXPECT_TRUE(Button(dialog, "Synchronize").isEnabled());
+        Click(dialog, "Cancel");
+    });
+    CSyncDlg(m_console->Context(), kDoor, &Frame()).Run();
+}
+
+// The terminal's flag that its timezones differ, where both versions agree and nothing else differs, is no difference.
+TEST_F(Sync, TheTimezoneFlagAloneWithEqualVersionsIsNoDifference) {
+    Seed({"0021"}, {});
+    sdk::CPortiva& portiva = m_console->Context().session.Portiva();
+    ASSERT_EQ(portiva.GetTimezone2(), kOk);
+    ASSERT_EQ(portiva.get_NodeInfo()->SetTimezone2(CTimezoneCache::kServer), kOk);  // Flags every terminal
+    ASSERT_EQ(m_console->Context().timezones.LoadTimezones(CTimezoneCache::kServer), kOk);
+    const std::uint32_t version = m_console->Context().timezones.Set().version;
+    m_door->Edit([&](TerminalState& state) { state.timezones.version = version; });
+    NodeRow node;
+    GetNodeStatus(m_console->Context(), kDoor, node);
+    ASSERT_NE(node.state.flags & kNodeFlagTimezonesDiffer, 0U);
+    const auto shown = WhenShown<CSyncDlg>([&](CSyncDlg& dialog) {
+        EXPECT_FALSE(Button(dialog, "Mismatch Timezone").isChecked());
+        EXPECT_FALSE(Button(dialog, "Synchronize").isEnabled());
+        Click(dialog, "&Close");
+    });
+    CSyncDlg(m_console->Context(), kDoor, &Frame()).Run();
+}
+
+// The queue that cannot be read again after the users ends the run with the reload: the timezones are not resent.
+TEST_F(Sync, AQueueThatCannotBeReadAgainSendsNoTimezones) {
+    Seed({"0021"}, {});
+    m_door->Edit([](TerminalState& state) { state.timezones.version = 7; });
+    const auto shown = WhenShown<CSyncDlg>([&](CSyncDlg& dialog) {
+        EXPECT_TRUE(Button(dialog, "Mismatch Timezone").isChecked());
+        m_site.ExecuteSql("DROP VIEW HVGK_TERMINALSYNC_QUERY");
+        Click(dialog, "Synchronize");
+    });
+    CSyncDlg(m_console->Context(), kDoor, &Frame()).Run();
+    EXPECT_FALSE(Messages().Take().isEmpty());  // The failed reads were told
+    EXPECT_EQ(m_door->State().timezones.version, 7U);
 }
 
 // A resend of the timezones that the terminal refuses shows nothing: the reload finds the mismatch again.

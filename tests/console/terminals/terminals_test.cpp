@@ -158,7 +158,7 @@ TEST_F(Terminals, TheMenuFollowsTheStatus) {
     list.SelectId(1);
     EXPECT_THAT(MenuTexts(list),
                 ElementsAre("Properties...", "Refresh", "Time Settings...", "Download Logo...", "Update Firmware...",
-                            "Run Synchronize", "Synchronize All Data", "Reconnect Terminal", "Delete"));
+                            "Synchronize All Data", "Reconnect Terminal", "Delete"));
     list.SelectId(2);
     EXPECT_THAT(MenuTexts(list), ElementsAre("Properties...", "Refresh", "Reconnect Terminal", "Delete"));
     list.SelectId(3);

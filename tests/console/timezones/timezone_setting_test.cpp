@@ -215,6 +215,45 @@ TEST_F(Timezones, ATimezoneWithoutACodeShowsAndKeepsNoMinutes) {
     Trigger(Frame(), "Timezone Setting");
 }
 
+// The menu of what a click paints comes up where the right button was pressed: on a cell off its centre, on the list
+// of dates or on the hint alike.
+TEST_F(Timezones, ThePaintMenuComesUpAtThePointerAnywhereInTheModifyDialog) {
+    const auto setting = WhenShown<CTimezoneSettingDlg>([&](CTimezoneSettingDlg& dialog) {
+        ClickCell(Find<ui::CReportListCtrl>(dialog), 1);
+        const auto modify = WhenShown<CTimezoneModifyDlg>([&](CTimezoneModifyDlg& timezone) {
+            auto& grid = Find<ui::CTimezoneGrid>(timezone);
+            PaintRow(timezone, grid, kMonday, "Deny the access", 0, 23);
+            QLabel* hint = nullptr;
+            for (QLabel* label : timezone.findChildren<QLabel*>()) {
+                if (label->text().startsWith("Click the right button")) hint = label;
+            }
+            ASSERT_NE(hint, nullptr);
+            const struct {
+                QWidget* widget;
+                QPoint point;
+            } places[] = {
+                {&grid, grid.CellRect({kMonday, 12}).topLeft() + QPoint(2, 3)},
+                {Find<ui::CReportListCtrl>(timezone).viewport(), {5, 5}},
+                {hint, {4, 4}},
+            };
+            for (const auto& [widget, point] : places) {
+                SCOPED_TRACE(widget->metaObject()->className());
+                const QPoint global = widget->mapToGlobal(point);
+                QContextMenuEvent event(QContextMenuEvent::Mouse, point, global);
+                QApplication::sendEvent(widget, &event);
+                const auto* menu = FindWindow<QMenu>();
+                ASSERT_NE(menu, nullptr);
+                EXPECT_EQ(menu->pos(), global);
+                EXPECT_THAT(TakeMenu(), testing::SizeIs(3));
+            }
+            testkit::Click(timezone, "Cancel");
+        });
+        testkit::Click(dialog, "Modify timezone...");
+        testkit::Click(dialog, "Cancel");
+    });
+    Trigger(Frame(), "Timezone Setting");
+}
+
 // A name of letters of two bytes each stops where its record ends, so the operator sees what is kept.
 TEST_F(Timezones, TheNameBoxesTakeNoMoreThanTheirRecordsHold) {
     const QString typed(19, QChar(0xFC));

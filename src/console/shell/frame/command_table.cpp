@@ -68,10 +68,9 @@ bool OneLiveTerminal(const State& state) {
            status == NodeStatus::FingerCountDiffers || status == NodeStatus::HardwareAddressDiffers;
 }
 
-/// Equal numbers of users on the terminal and the server may still be different users, which only the comparison
-/// finds: it is offered for every terminal that answers.
 bool CanSyncList(const State& state) {
-    return state.superManager && OneTerminal(state) && IsConnected(state.terminals.front());
+    return state.superManager && OneTerminal(state) &&
+           ui::ConditionOf(state.terminals.front()) == ui::NodeCondition::OutOfStep;
 }
 
 bool CanSyncDatabase(const State& state) {
