@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
 #include "db/storage/connection.h"
+#include "platform/file.h"
 #include "platform/mailbox.h"
 #include "protocol/local_messages.h"
 #include "testkit/base/wait.h"
@@ -151,6 +153,14 @@ CProcess& CSite::Process() const {
 
 std::string CSite::Output() const {
     return As<CServerProcess>(m_server).Output();
+}
+
+std::string CSite::CheckLog() const {
+    std::string lines;
+    for (const auto& file : std::filesystem::directory_iterator(m_home.Folder("LOG"))) {
+        lines += ReadFile(file).value_or("");
+    }
+    return lines;
 }
 
 void CSite::ExecuteSql(const std::string& statement, const TextSetting& file) const {

@@ -102,6 +102,9 @@ public:
     CProcess& Process() const;
     std::string Output() const;
 
+    /// All that the watchdog's day logs in the home hold, those lines too that the server writes there.
+    std::string CheckLog() const;
+
     /// The test's own connection, for any function of the database module.
     server::CDatabase& Database() { return m_database; }
     db::GKDB_HANDLE Handle() const { return m_database.Handle(); }

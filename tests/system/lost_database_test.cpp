@@ -30,16 +30,8 @@ Path DatabaseFile(const CSite& site) {
     return site.Home().File(CSettings::Load(site.Home()).Get(GK_DB_FILE));
 }
 
-std::string CheckLog(const CSite& site) {
-    std::string lines;
-    for (const auto& file : std::filesystem::directory_iterator(site.Home().Folder("LOG"))) {
-        lines += ReadFile(file).value_or("");
-    }
-    return lines;
-}
-
 bool Logs(const CSite& site, std::string_view text) {
-    return Eventually([&] { return CheckLog(site).find(text) != std::string::npos; });
+    return Eventually([&] { return site.CheckLog().find(text) != std::string::npos; });
 }
 
 /// As a service starts it, before any server.
@@ -102,7 +94,7 @@ TEST(LostDatabase, StopsAcknowledgingAndEndsOnceItsFileIsDeletedOrReplaced) {
 
         if (fault == Fault::Replaced) {
             // The watchdog brings it back on the file that stands there now, which then takes what was refused.
-            ASSERT_TRUE(ComesUp(site)) << CheckLog(site);
+            ASSERT_TRUE(ComesUp(site)) << site.CheckLog();
             ASSERT_EQ(door.LogIn(site.TerminalPort()), NodeStatus::Normal);
             EXPECT_EQ(door.SendEvent(refused), kOk);
             EXPECT_EQ(StoredEvents(database).count({1, refused.index}), 1);

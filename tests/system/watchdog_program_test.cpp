@@ -30,16 +30,8 @@ bool ComesUp(const CSite& site) {
     return Eventually([&] { return static_cast<bool>(ConnectTcp("127.0.0.1", site.ConsolePort(), kPatience)); });
 }
 
-std::string CheckLog(const CSite& site) {
-    std::string lines;
-    for (const auto& file : std::filesystem::directory_iterator(site.Home().Folder("LOG"))) {
-        lines += ReadFile(file).value_or("");
-    }
-    return lines;
-}
-
 bool Logs(const CSite& site, std::string_view text) {
-    return Eventually([&] { return CheckLog(site).find(text) != std::string::npos; });
+    return Eventually([&] { return site.CheckLog().find(text) != std::string::npos; });
 }
 
 /// Gives the server's exit status, if it is the test's own child.
@@ -69,7 +61,7 @@ TEST(WatchdogProgram, BringsAKilledServerBackToItsTerminals) {
     EXPECT_EQ(door.PresentCard(4711).value, "0001");
 
     ExpectStopToEndBoth(site);
-    EXPECT_THAT(CheckLog(site), testing::ContainsRegex("Start GKSvrChk.*Restart GKServer.*makes  GKSvrChk close"));
+    EXPECT_THAT(site.CheckLog(), testing::ContainsRegex("Start GKSvrChk.*Restart GKServer.*makes  GKSvrChk close"));
 }
 
 TEST(WatchdogProgram, ReportsAStopThatAFrozenServerDoesNotFollow) {
@@ -84,7 +76,7 @@ TEST(WatchdogProgram, ReportsAStopThatAFrozenServerDoesNotFollow) {
     site.Process().Signal(SIGCONT);
     EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
     EXPECT_TRUE(watchdog.Wait(kPatience));
-    EXPECT_THAT(CheckLog(site), Not(HasSubstr("Restart")));
+    EXPECT_THAT(site.CheckLog(), Not(HasSubstr("Restart")));
 }
 
 TEST(WatchdogProgram, DoesNotUndoAStopThatComesBeforeItHasRegistered) {
@@ -93,7 +85,7 @@ TEST(WatchdogProgram, DoesNotUndoAStopThatComesBeforeItHasRegistered) {
     CProcess watchdog = Running(site, kWatchdogNames);
     EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
     EXPECT_TRUE(watchdog.Wait(kPatience));
-    EXPECT_THAT(CheckLog(site), Not(HasSubstr("Restart")));
+    EXPECT_THAT(site.CheckLog(), Not(HasSubstr("Restart")));
 }
 
 TEST(WatchdogProgram, RunsOnceAndEndsOnAStopWhileTheServerIsDown) {
@@ -135,7 +127,7 @@ TEST(WatchdogProgram, TakesTheServerDownAndUpWithItsDatabase) {
     // A start without the database leaves the same watchdog waiting.
     CProcess watchdog = Running(site, kWatchdogNames);
     EXPECT_FALSE(site.TryStart());
-    EXPECT_THAT(CheckLog(site), Not(HasSubstr("Restart")));
+    EXPECT_THAT(site.CheckLog(), Not(HasSubstr("Restart")));
 
     cluster.Start();
     EXPECT_TRUE(ComesUp(site));
