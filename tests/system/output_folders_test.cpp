@@ -108,11 +108,11 @@ TEST(OutputFolders, TheOptionsBackupAndTextLogStayInTheOutputFolders) {
     const Path textLogs = site.Home().Folder("textlogs");
     const Path backups = site.Home().Folder("backups");
 
-    const auto set = [&](const Path& backup, const Path& textLog) {
+    const auto set = [&](const Path& backup, const Path& textLog, LogTextMode mode) {
         GKDB_SERVEROPTION wanted = options;
         wanted.use_autobackup = 1;
         wanted.backup_path = backup.string();
-        wanted.use_autologtext = LogTextMode::OneFile;
+        wanted.use_autologtext = mode;
         wanted.logtext_path = textLog.string();
         return manager.Ask(PVREQ_SET_SYSTEM_OPTION, wanted).result;
     };
@@ -120,6 +120,7 @@ TEST(OutputFolders, TheOptionsBackupAndTextLogStayInTheOutputFolders) {
         Path backup;
         Path textLog;
         ResultCode result;
+        LogTextMode mode = LogTextMode::OneFile;
     } cases[] = {
         {backups / "daily.db", "/proc/self/environ", GKSERVER_ERROR_INVALIDLOGTEXT},
         {backups / "daily.db", outside.Root() / "access.txt", GKSERVER_ERROR_INVALIDLOGTEXT},
@@ -128,11 +129,15 @@ TEST(OutputFolders, TheOptionsBackupAndTextLogStayInTheOutputFolders) {
         {site.Home().File("daily.db"), textLogs / "access.txt", GKSERVER_ERROR_INVALIDBACKUPPATH},
         {textLogs / "access.txt", textLogs / "access.txt", GKSERVER_ERROR_INVALIDBACKUPPATH},
         {outside.Root() / "listed/daily.db", outside.Root() / "listed/access.txt", kOk},
+        // A daily file's name is the path's without its extension, so these would lie beside the folder.
+        {backups / "daily.db", textLogs / "abc", GKSERVER_ERROR_INVALIDLOGTEXT, LogTextMode::DailyFiles},
+        {backups / "daily.db", textLogs / "a", GKSERVER_ERROR_INVALIDLOGTEXT, LogTextMode::DailyFiles},
+        {backups / "daily.db", textLogs / "access.txt", kOk, LogTextMode::DailyFiles},
         {backups / "daily.db", textLogs / "access.txt", kOk},
     };
-    for (const auto& [backup, textLog, result] : cases) {
+    for (const auto& [backup, textLog, result, mode] : cases) {
         SCOPED_TRACE(backup.string() + " " + textLog.string());
-        EXPECT_EQ(set(backup, textLog), result);
+        EXPECT_EQ(set(backup, textLog, mode), result);
     }
     const auto stored = manager.Ask(PVREQ_GET_SYSTEM_OPTION).First<GKDB_SERVEROPTION>();
     EXPECT_EQ(stored.backup_path, (backups / "daily.db").string());

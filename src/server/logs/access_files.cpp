@@ -66,6 +66,10 @@ bool CAccessFiles::IsTextLog(const CHome& home, const GKDB_SERVEROPTION& options
            IsDailyName(stem.filename().string(), target.filename().string());
 }
 
+Path CAccessFiles::DailyFile(const CHome& home, std::string_view path, OleDate day) {
+    return home.File(DailyName(path, day, /*inDatabase=*/false));
+}
+
 void CAccessFiles::WriteOemAccessLine(const AccessLine& event) {
     if (!m_edition.WritesFixedWidthLog() || event.authResult != 0) return;
     AppendLine(m_home.File("DoorwiseLog") / (CompactDate(event.time) + ".txt"), FixedWidthLine(event));

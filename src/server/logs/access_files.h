@@ -25,6 +25,10 @@ public:
     /// export replaces it. Links and dots are followed.
     static bool IsTextLog(const CHome& home, const GKDB_SERVEROPTION& options, const Path& file);
 
+    /// The file that the daily text log at `path` writes on `day`. Its name is the path's without the extension, so
+    /// it need not lie in the path's own folder.
+    static Path DailyFile(const CHome& home, std::string_view path, OleDate day);
+
     /// In the edition that has them: the fixed-width daily files in the home's folder "DoorwiseLog".
     void WriteOemAccessLine(const AccessLine& event);
 

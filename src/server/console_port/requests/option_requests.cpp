@@ -42,7 +42,13 @@ ResultCode SettlePaths(const CHome& home, const GKDB_SERVEROPTION& current, GKDB
         return GKSERVER_ERROR_INVALIDBACKUPPATH;
     }
 
-    if (writesTextLog && (!fits(wanted.logtext_path) || !files.AllowsExport(Path(wanted.logtext_path.View())))) {
+    // The daily files take the path's name without its extension, which a short name or a folder's own would put
+    // beside the folder; any day's file stands for all of them.
+    const auto allowsTextLog = [&](std::string_view path) {
+        return files.AllowsExport(Path(path)) && (wanted.use_autologtext != LogTextMode::DailyFiles ||
+                                                  files.AllowsExport(CAccessFiles::DailyFile(home, path, OleDate())));
+    };
+    if (writesTextLog && (!fits(wanted.logtext_path) || !allowsTextLog(wanted.logtext_path.View()))) {
         return GKSERVER_ERROR_INVALIDLOGTEXT;
     }
     return kOk;
