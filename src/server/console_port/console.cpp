@@ -184,7 +184,9 @@ bool CConsole::TakeAwaitedReply() {
 void CConsole::AnswerAwaitedReply(ResultCode result) {
     const std::lock_guard lock(m_awaitedMutex);
     if (!m_awaited) return;
-    Send(msg::CNetMessage(static_cast<std::uint32_t>(m_awaited->first)).AddNumber(result).AddNumber(m_awaited->second));
+    // The server is ending, and its port may close before the connection's thread would send a queued reply.
+    msg::CNetMessage reply(static_cast<std::uint32_t>(m_awaited->first));
+    m_target.server->SendMessageToUserAndWait(m_id, reply.AddNumber(result).AddNumber(m_awaited->second));
     m_awaited.reset();
 }
 

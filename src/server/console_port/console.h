@@ -107,7 +107,7 @@ public:
     void AwaitReply(std::int32_t replyId, std::uint32_t tag);
     bool TakeAwaitedReply();
 
-    /// Any thread: answers the awaited reply, if there is one, with the result alone.
+    /// Any thread: answers the awaited reply, if there is one, with the result alone, and waits until it is sent.
     void AnswerAwaitedReply(ResultCode result);
 
     /// When the latest request came, or the connection if none has. Any thread may ask.
