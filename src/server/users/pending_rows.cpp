@@ -231,6 +231,7 @@ bool CPendingRows::RemoveSettled() {
                     if (first) takenOver.push_back(row);
                 } else if (found->second.number == row->second.number) {
                     m_settled.erase(found);
+                    m_removing.insert(row->first);
                     if (!first) rest[userId].push_back(row);
                 }
             }
@@ -241,7 +242,14 @@ bool CPendingRows::RemoveSettled() {
         result = write(db::GKDB_DeleteNodeSyncs, each->first, each->second);
     }
     if (result == kOk) result = write(db::GKDB_AddNodeSyncs, firstUser, takenOver);
-    if (transaction.Finish(result) == kOk) return true;
+    result = transaction.Finish(result);
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [key, settlement] : removed) {
+            m_removing.erase(key);
+        }
+    }
+    if (result == kOk) return true;
 
     // Their rows are pending again, and are delivered once more when the terminal asks for what it is owed.
     for (const auto& [key, settlement] : removed) {
@@ -256,18 +264,24 @@ CPendingRows::Key CPendingRows::KeyOf(NodeId node, const std::string& userId) {
 
 bool CPendingRows::IsSettled(NodeId node, const std::string& userId) const {
     const std::lock_guard lock(m_mutex);
-    return m_settled.contains(KeyOf(node, userId));
+    const Key key = KeyOf(node, userId);
+    return m_settled.contains(key) || m_removing.contains(key);
 }
 
 bool CPendingRows::AnySettledOn(NodeId node) const {
     const std::lock_guard lock(m_mutex);
-    const auto first = m_settled.lower_bound({node, std::string()});
-    return first != m_settled.end() && first->first.first == node;
+    const Key lowest{node, std::string()};
+    const auto settled = m_settled.lower_bound(lowest);
+    const auto removing = m_removing.lower_bound(lowest);
+    return (settled != m_settled.end() && settled->first.first == node) ||
+           (removing != m_removing.end() && removing->first == node);
 }
 
 void CPendingRows::Cancel(NodeId node, const std::string& userId) {
     const std::lock_guard lock(m_mutex);
-    m_settled.erase(KeyOf(node, userId));
+    const Key key = KeyOf(node, userId);
+    m_settled.erase(key);
+    m_removing.erase(key);
 }
 
 void CPendingRows::PostRetry(NodeId node, const std::string& userId, Duration delay) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
@@ -94,8 +95,10 @@ private:
         std::string userId;  ///< As the row has it.
     };
 
-    // Under `m_mutex`: the settled rows that no committed batch has deleted yet.
+    // Under `m_mutex`: the settled rows that no committed batch has deleted yet, and those that a batch is deleting,
+    // which other connections still see until it has committed.
     std::map<Key, Settlement> m_settled;
+    std::set<Key> m_removing;
     std::uint64_t m_settlements = 0;
     std::mutex m_batchMutex;  // One batch at a time.
 
