@@ -34,7 +34,7 @@ std::vector<std::int32_t> NodesOf(const std::int32_t* nodeids, std::int32_t coun
     const std::span<const std::int32_t> given(&Required(nodeids), static_cast<std::size_t>(count));
     std::vector<std::int32_t> nodes(given.begin(), given.end());
     std::ranges::sort(nodes);
-    nodes.erase(std::ranges::unique(nodes).begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
     Require(std::ranges::all_of(nodes, [](std::int32_t node) { return IsValidNodeId(node); }));
     return nodes;
 }

@@ -25,7 +25,7 @@ ResultCode CAntiPassback::OnCheckApb2(NodeId node, const GKUserID& userId, std::
         refused = 1;
         return kOk;
     }
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     std::int32_t zone = kNoZone;
     Passage passage;
     ResultCode result = db::GKDB_GetUserAPBStatus(m_database.Handle(), id.c_str(), &zone, nullptr);

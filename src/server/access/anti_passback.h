@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
+#include "platform/mutex.h"
 #include "protocol/terminal_records.h"
 #include "server/services.h"
 
@@ -38,7 +38,7 @@ private:
 
     const Services& m_services;
     CDatabase& m_database;
-    std::mutex m_mutex;  // One card at two doors at once must not pass both.
+    CMutex m_mutex;  // One card at two doors at once must not pass both.
 };
 
 }  // namespace gk::server

@@ -17,12 +17,12 @@ ResultCode CAuthenticator::OnAuthenticateRequest(NodeId node, std::uint32_t tag,
     const AuthRequest request{
         .node = node, .tag = tag, .kind = header.kind, .userId = header.userId, .factor = factors.first};
 
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     StopAndWait(lock, node);
     if (IsBusy()) return GKCOMSVR_ERR_SERVER_BUSY;
 
     if (!request.HasFingerprint()) {
-        lock.unlock();
+        lock.Unlock();
         ProcessAuthenticate(request, {});
         return kOk;
     }
@@ -40,13 +40,13 @@ ResultCode CAuthenticator::OnAuthenticateRequest(NodeId node, std::uint32_t tag,
 }
 
 ResultCode CAuthenticator::OnAuthenticateCancel(NodeId node) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     RequestStop(node);
     return kOk;
 }
 
 void CAuthenticator::StopAll() {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     StopAndWait(lock, std::nullopt);
 }
 
@@ -56,9 +56,10 @@ void CAuthenticator::RequestStop(std::optional<NodeId> node) {
     }
 }
 
-void CAuthenticator::StopAndWait(std::unique_lock<std::mutex>& lock, std::optional<NodeId> node) {
+void CAuthenticator::StopAndWait(CUniqueLock& lock, std::optional<NodeId> node) {
     RequestStop(node);
-    m_services.clock.WaitUntil(m_jobDone, lock, m_services.clock.Now() + kStopPatience, [&] {
+    const CClock& clock = m_services.clock;
+    m_jobDone.WaitUntil(lock, clock, clock.Now() + kStopPatience, [&]() GK_REQUIRES(m_mutex) {
         return std::ranges::all_of(m_jobs, [&](const Job& job) { return job.done || (node && job.node != *node); });
     });
     m_jobs.remove_if([](const Job& job) { return job.done; });
@@ -71,9 +72,9 @@ bool CAuthenticator::IsBusy() const {
 
 void CAuthenticator::AuthenticateThreadProc(const std::stop_token& stop, const AuthRequest& request, Job& job) {
     ProcessAuthenticate(request, stop);
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     job.done = true;
-    m_jobDone.notify_all();
+    m_jobDone.NotifyAll();
 }
 
 void CAuthenticator::ProcessAuthenticate(const AuthRequest& request, const std::stop_token& stop) const {

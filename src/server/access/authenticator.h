@@ -1,13 +1,12 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <list>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <thread>
 
+#include "platform/mutex.h"
 #include "server/access/door_checks.h"
 #include "server/services.h"
 
@@ -24,11 +23,11 @@ public:
 
     /// `GKCOMSVR_ERR_SERVER_BUSY` under the batch lock, or when as many as the options allow are running.
     ResultCode OnAuthenticateRequest(NodeId node, std::uint32_t tag, const GKAuthRequest& header,
-                                     const GKAuthData& factors);
-    ResultCode OnAuthenticateCancel(NodeId node);
+                                     const GKAuthData& factors) GK_EXCLUDES(m_mutex);
+    ResultCode OnAuthenticateCancel(NodeId node) GK_EXCLUDES(m_mutex);
 
     /// Stops every running authentication and gives them five seconds to end.
-    void StopAll();
+    void StopAll() GK_EXCLUDES(m_mutex);
 
 private:
     struct Job {
@@ -37,19 +36,19 @@ private:
         std::jthread thread;
     };
 
-    /// Of one terminal or, with nothing, of all. The lock is held.
-    void RequestStop(std::optional<NodeId> node);
-    void StopAndWait(std::unique_lock<std::mutex>& lock, std::optional<NodeId> node);
+    /// Of one terminal or, with nothing, of all.
+    void RequestStop(std::optional<NodeId> node) GK_REQUIRES(m_mutex);
+    void StopAndWait(CUniqueLock& lock, std::optional<NodeId> node) GK_REQUIRES(m_mutex);
 
-    bool IsBusy() const;
-    void AuthenticateThreadProc(const std::stop_token& stop, const AuthRequest& request, Job& job);
+    bool IsBusy() const GK_REQUIRES(m_mutex);
+    void AuthenticateThreadProc(const std::stop_token& stop, const AuthRequest& request, Job& job) GK_EXCLUDES(m_mutex);
     void ProcessAuthenticate(const AuthRequest& request, const std::stop_token& stop) const;
 
     const Services& m_services;
     const CDoorChecks m_checks;
-    std::mutex m_mutex;
-    std::condition_variable m_jobDone;
-    std::list<Job> m_jobs;  // Last, so that its threads are stopped and joined first.
+    CMutex m_mutex;
+    CConditionVariable m_jobDone;
+    std::list<Job> m_jobs GK_GUARDED_BY(m_mutex);  // Last, so that its threads are stopped and joined first.
 };
 
 }  // namespace gk::server

@@ -68,7 +68,7 @@ bool HasDistinctCodes(const std::array<Entry, kTimezoneCount>& entries, std::uin
 }  // namespace
 
 ResultCode CTimezoneStore::Load(CDatabase& database, std::int32_t schemaVersionAtStart) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (schemaVersionAtStart != 0) {
         // The defaults admit at every hour, so they must not stand in for a set that could not be read.
         const ResultCode result = LoadTimezones(database);
@@ -81,33 +81,35 @@ ResultCode CTimezoneStore::Load(CDatabase& database, std::int32_t schemaVersionA
 }
 
 GKTimezoneTable2 CTimezoneStore::Timezones() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_timezones;
 }
 
 GKTZMinuteTable CTimezoneStore::Minutes() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_minutes;
 }
 
 std::uint32_t CTimezoneStore::Revision() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_timezones.version;
 }
 
 ResultCode CTimezoneStore::Store(CDatabase& database, GKTimezoneTable2 timezones) {
-    return Replace(m_timezones, timezones, database, db::GKDB_SetTimezone2);
+    return Replace(timezones, database, db::GKDB_SetTimezone2,
+                   [this]() GK_REQUIRES(m_mutex) -> GKTimezoneTable2& { return m_timezones; });
 }
 
 ResultCode CTimezoneStore::Store(CDatabase& database, GKTZMinuteTable minutes) {
-    return Replace(m_minutes, minutes, database, db::GKDB_SetTZMinute);
+    return Replace(minutes, database, db::GKDB_SetTZMinute,
+                   [this]() GK_REQUIRES(m_mutex) -> GKTZMinuteTable& { return m_minutes; });
 }
 
 bool CTimezoneStore::CheckTimePermission(std::uint32_t code, OleDate moment) const {
     if (!NamesEntry(code)) return code == 0;
     const DateFields time = moment.Fields();
 
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     const GKTimezone2& timezone = m_timezones.timezones[code - 1];
     const bool holiday = IsHoliday(m_timezones, timezone.holidayCode, time);
     const GKTimezoneRow& row = timezone.rows[holiday ? kHolidayRow : TimezoneRowOfDay(moment.DayOfWeek())];
@@ -115,14 +117,17 @@ bool CTimezoneStore::CheckTimePermission(std::uint32_t code, OleDate moment) con
     return Admits(row.hours, limits[time.hour], time);
 }
 
-template <class Table, class Write>
-ResultCode CTimezoneStore::Replace(Table& inForce, Table& table, CDatabase& database, Write write) {
-    const std::lock_guard turn(m_storeMutex);
-    table.version = inForce.version + 1;
+template <class Table, class Write, class InForce>
+ResultCode CTimezoneStore::Replace(Table& table, CDatabase& database, Write write, InForce inForce) {
+    const CLock turn(m_storeMutex);
+    {
+        const CLock lock(m_mutex);
+        table.version = inForce().version + 1;
+    }
     if (const ResultCode result = write(database.Handle(), &table, nullptr, db::kCommit); result != kOk) return result;
 
-    const std::lock_guard lock(m_mutex);
-    inForce = table;
+    const CLock lock(m_mutex);
+    inForce() = table;
     return kOk;
 }
 

@@ -135,13 +135,13 @@ void CConsole::KeepLogInThroughOwnChange() {
 }
 
 std::optional<PvSession> CConsole::VerifiedLogIn() const {
-    const std::lock_guard lock(m_publishedMutex);
+    const CLock lock(m_publishedMutex);
     return m_published;
 }
 
 void CConsole::EndLogIn() {
     m_logInEnded = true;
-    const std::lock_guard lock(m_publishedMutex);
+    const CLock lock(m_publishedMutex);
     m_published.reset();
 }
 
@@ -152,7 +152,7 @@ void CConsole::HangUp() const {
 void CConsole::Publish() {
     std::optional<PvSession> published;
     if (IsVerified() && m_firstRun == FirstRun::No) published = m_session;
-    const std::lock_guard lock(m_publishedMutex);
+    const CLock lock(m_publishedMutex);
     m_published = std::move(published);
 }
 
@@ -172,17 +172,17 @@ bool CConsole::IsOperator(std::string_view userId) const {
 }
 
 void CConsole::AwaitReply(std::int32_t replyId, std::uint32_t tag) {
-    const std::lock_guard lock(m_awaitedMutex);
+    const CLock lock(m_awaitedMutex);
     m_awaited.emplace(replyId, tag);
 }
 
 bool CConsole::TakeAwaitedReply() {
-    const std::lock_guard lock(m_awaitedMutex);
+    const CLock lock(m_awaitedMutex);
     return m_awaited.has_value() && (m_awaited.reset(), true);
 }
 
 void CConsole::AnswerAwaitedReply(ResultCode result) {
-    const std::lock_guard lock(m_awaitedMutex);
+    const CLock lock(m_awaitedMutex);
     if (!m_awaited) return;
     // The server is ending, and its port may close before the connection's thread would send a queued reply.
     msg::CNetMessage reply(static_cast<std::uint32_t>(m_awaited->first));

@@ -2,13 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "msg/net_server.h"
+#include "platform/mutex.h"
 #include "protocol/access_rights.h"
 #include "protocol/privilege_records.h"
 #include "protocol/user_records.h"
@@ -211,14 +211,15 @@ private:
     std::atomic<bool> m_logInEnded = false;
     std::atomic<bool> m_awaitingTurn = false;
     CDatabase m_database;
-    std::mutex m_awaitedMutex;
-    std::optional<std::pair<std::int32_t, std::uint32_t>> m_awaited;  // Id and tag; guarded by `m_awaitedMutex`.
+    CMutex m_awaitedMutex;
+    std::optional<std::pair<std::int32_t, std::uint32_t>> m_awaited GK_GUARDED_BY(m_awaitedMutex);  // Id and tag.
     std::optional<PvSession> m_session;
     std::atomic<FirstRun> m_firstRun = FirstRun::No;  // Read by the port when a manager needs a place.
     int m_bulkDeletions = 0;
 
-    mutable std::mutex m_publishedMutex;
-    std::optional<PvSession> m_published;  // Guarded by m_publishedMutex: the verified log-in outside a first run.
+    mutable CMutex m_publishedMutex;
+    // The verified log-in outside a first run.
+    std::optional<PvSession> m_published GK_GUARDED_BY(m_publishedMutex);
 };
 
 }  // namespace gk::server::console_port

@@ -13,7 +13,7 @@ bool LiesWithinItsImage(const FirmwareChunk& chunk) {
 }  // namespace
 
 ResultCode CFirmwareStaging::Upload(ConsoleId console, const FirmwareChunk& chunk) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (Excludes(console) || !LiesWithinItsImage(chunk)) return GKSERVER_ERROR_DOWNLOADFIRMWARE;
     if (chunk.offset == 0) {
         m_owner = console;
@@ -37,21 +37,23 @@ ResultCode CFirmwareStaging::Continue(const FirmwareChunk& chunk) {
 }
 
 ResultCode CFirmwareStaging::Transfer(ConsoleId console, const std::function<ResultCode(ByteSpan)>& send) {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     if (Excludes(console)) return GKSERVER_ERROR_DOWNLOADFIRMWARE;
     if (!IsInUse() || m_image.size() != m_totalSize) return GKSERVER_ERROR_NOFIRMWARE;
 
+    // While it is being sent, the transfer keeps every other change of the image out.
     m_transferring = true;
-    lock.unlock();
-    const ResultCode result = send(m_image);
-    lock.lock();
+    const ByteSpan image = m_image;
+    lock.Unlock();
+    const ResultCode result = send(image);
+    lock.Lock();
     m_transferring = false;
     m_inUseUntil = m_clock.Now() + kIdleTime;
     return result;
 }
 
 ResultCode CFirmwareStaging::End(ConsoleId console) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (Excludes(console)) return GKSERVER_ERROR_DOWNLOADFIRMWARE;
     if (console == m_owner) {
         m_owner = 0;

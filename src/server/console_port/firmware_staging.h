@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
 
 #include "platform/bytes.h"
 #include "platform/clock.h"
+#include "platform/mutex.h"
 #include "protocol/console_requests.h"
 #include "protocol/result_codes.h"
 #include "server/core/operation_gates.h"
@@ -31,26 +31,28 @@ public:
 
     /// Offset 0 begins an image. Any other chunk must continue it or repeat what it holds. A chunk that is refused
     /// changes nothing.
-    ResultCode Upload(ConsoleId console, const FirmwareChunk& chunk);
+    ResultCode Upload(ConsoleId console, const FirmwareChunk& chunk) GK_EXCLUDES(m_mutex);
 
     /// Hands the complete image to `send`, during which nobody can change it. `GKSERVER_ERROR_NOFIRMWARE` without one.
-    ResultCode Transfer(ConsoleId console, const std::function<ResultCode(ByteSpan image)>& send);
+    ResultCode Transfer(ConsoleId console, const std::function<ResultCode(ByteSpan image)>& send) GK_EXCLUDES(m_mutex);
 
     /// Frees the console's image.
-    ResultCode End(ConsoleId console);
+    ResultCode End(ConsoleId console) GK_EXCLUDES(m_mutex);
 
 private:
-    bool IsInUse() const { return m_transferring || m_clock.Now() < m_inUseUntil; }
-    bool Excludes(ConsoleId console) const { return m_transferring || (IsInUse() && console != m_owner); }
-    ResultCode Continue(const FirmwareChunk& chunk);
+    bool IsInUse() const GK_REQUIRES(m_mutex) { return m_transferring || m_clock.Now() < m_inUseUntil; }
+    bool Excludes(ConsoleId console) const GK_REQUIRES(m_mutex) {
+        return m_transferring || (IsInUse() && console != m_owner);
+    }
+    ResultCode Continue(const FirmwareChunk& chunk) GK_REQUIRES(m_mutex);
 
     const CClock& m_clock;
-    std::mutex m_mutex;
-    ConsoleId m_owner = 0;
-    TimePoint m_inUseUntil;
-    bool m_transferring = false;
-    std::uint32_t m_totalSize = 0;
-    Bytes m_image;  // Grows with what has arrived, never with what was announced.
+    CMutex m_mutex;
+    ConsoleId m_owner GK_GUARDED_BY(m_mutex) = 0;
+    TimePoint m_inUseUntil GK_GUARDED_BY(m_mutex);
+    bool m_transferring GK_GUARDED_BY(m_mutex) = false;
+    std::uint32_t m_totalSize GK_GUARDED_BY(m_mutex) = 0;
+    Bytes m_image GK_GUARDED_BY(m_mutex);  // Grows with what has arrived, never with what was announced.
 };
 
 }  // namespace gk::server::console_port

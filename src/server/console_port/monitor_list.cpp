@@ -5,7 +5,7 @@
 namespace gk::server::console_port {
 
 ResultCode CMonitorList::AddMonitor(msg::ConnectionId console, Term term) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (IsMonitor(console)) return GKSERVER_ERROR_ALREADYSTART;
     m_monitors.push_back(console);
     if (term != Term::Lasting) m_provisional.push_back(console);
@@ -13,13 +13,13 @@ ResultCode CMonitorList::AddMonitor(msg::ConnectionId console, Term term) {
 }
 
 ResultCode CMonitorList::RemoveMonitor(msg::ConnectionId console) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     std::erase(m_provisional, console);
     return std::erase(m_monitors, console) > 0 ? kOk : GKSERVER_ERROR_ALREADYSTOP;
 }
 
 void CMonitorList::EndFirstRun(msg::ConnectionId registrar) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     for (const msg::ConnectionId console : m_provisional) {
         if (console != registrar) std::erase(m_monitors, console);
     }
@@ -28,7 +28,7 @@ void CMonitorList::EndFirstRun(msg::ConnectionId registrar) {
 
 void CMonitorList::Broadcast(msg::CNetServer& port, const msg::CNetMessage& message) {
     // Sending under the lock shows every monitor the events in one order, and none after its subscription has ended.
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (!m_monitors.empty()) port.SendMessageToSomeUsers(m_monitors, message);
 }
 

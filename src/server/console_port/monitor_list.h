@@ -1,9 +1,9 @@
 #pragma once
 
-#include <mutex>
 #include <vector>
 
 #include "msg/net_server.h"
+#include "platform/mutex.h"
 #include "protocol/result_codes.h"
 
 namespace gk::server::console_port {
@@ -24,11 +24,11 @@ public:
     void Broadcast(msg::CNetServer& port, const msg::CNetMessage& message);
 
 private:
-    bool IsMonitor(msg::ConnectionId console) const;
+    bool IsMonitor(msg::ConnectionId console) const GK_REQUIRES(m_mutex);
 
-    std::mutex m_mutex;
-    std::vector<msg::ConnectionId> m_monitors;
-    std::vector<msg::ConnectionId> m_provisional;  // Those of them whose term is not lasting.
+    CMutex m_mutex;
+    std::vector<msg::ConnectionId> m_monitors GK_GUARDED_BY(m_mutex);
+    std::vector<msg::ConnectionId> m_provisional GK_GUARDED_BY(m_mutex);  // Those of them whose term is not lasting.
 };
 
 }  // namespace gk::server::console_port

@@ -60,7 +60,7 @@ void CPvServer::PushEvent(LiveEventKind kind, const LiveEventRecord& event) {
 bool CPvServer::OnIsConnectionAccepted(const std::string& /*peerAddress*/) {
     std::optional<ConsoleId> yielding;
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         const auto ending =
             std::ranges::count_if(m_consoles, [](const auto& entry) { return entry.second->IsYielding(); });
         if (std::cmp_less(GetNbUsers(), m_services.settings.edition.MaxConsoles() + ending)) return true;
@@ -80,7 +80,7 @@ bool CPvServer::OnIsConnectionAccepted(const std::string& /*peerAddress*/) {
 bool CPvServer::TakePlace(const CConsole& newcomer, bool manager) {
     std::optional<ConsoleId> displaced;
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         const auto admitted = std::ranges::count_if(
             m_consoles, [](const auto& entry) { return entry.second->IsAdmitted() && !entry.second->IsYielding(); });
         if (std::cmp_less(admitted, m_services.settings.edition.MaxConsoles())) return true;
@@ -108,7 +108,7 @@ bool CPvServer::TakePlace(const CConsole& newcomer, bool manager) {
 void CPvServer::EndOutdatedLogIns(CDatabase& database) {
     std::vector<std::pair<ConsoleId, PvSession>> logIns;
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         for (const auto& [id, console] : m_consoles) {
             if (std::optional<PvSession> logIn = console->VerifiedLogIn()) logIns.emplace_back(id, std::move(*logIn));
         }
@@ -123,7 +123,7 @@ void CPvServer::EndOutdatedLogIns(CDatabase& database) {
 
 void CPvServer::EndLogIns(const std::vector<ConsoleId>& ids) {
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         for (const ConsoleId id : ids) {
             if (const auto found = m_consoles.find(id); found != m_consoles.end()) found->second->EndLogIn();
         }
@@ -153,7 +153,7 @@ void CPvServer::OnConnect(msg::ConnectionId id, const std::string& peerAddress) 
     SetUserMode(id, m_services.options.Get().enctype == 1 ? msg::NET_MODE_ENCRYPTED : msg::NET_MODE_PLAIN);
     CConsoleRoster* const roster = this;
     auto console = std::make_unique<CConsole>(id, *this, m_services, peerAddress, roster);
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_consoles[id] = std::move(console);
 }
 
@@ -168,19 +168,19 @@ void CPvServer::OnDisconnect(msg::ConnectionId id, msg::NetDisconnectReason /*re
 }
 
 void CPvServer::AnswerWaitingConsoles(ResultCode result) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     for (const auto& [id, console] : m_consoles) {
         console->AnswerAwaitedReply(result);
     }
 }
 
 CConsole& CPvServer::ConsoleOf(ConsoleId id) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return *m_consoles.at(id);
 }
 
 std::unique_ptr<CConsole> CPvServer::RemoveSession(ConsoleId id) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     auto entry = m_consoles.extract(id);
     return entry ? std::move(entry.mapped()) : nullptr;
 }
@@ -192,7 +192,7 @@ void CPvServer::EndOutstayingConsoles() {
     std::vector<ConsoleId> outstaying;
     std::vector<ConsoleId> expired;
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         for (const auto& [id, console] : m_consoles) {
             if (console->HasOutstayed(now, m_services.settings.consoleDeadlines)) outstaying.push_back(id);
             const std::optional<PvSession> logIn = console->VerifiedLogIn();

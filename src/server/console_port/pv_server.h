@@ -2,12 +2,12 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "msg/net_server.h"
+#include "platform/mutex.h"
 #include "platform/timer_queue.h"
 #include "server/console_port/console.h"
 #include "server/console_port/dispatcher.h"
@@ -53,16 +53,16 @@ private:
     /// On the timer thread, which must not meet the consoles' own: each connection ends on its thread.
     void EndOutstayingConsoles();
 
-    /// Under the lock: claims the connection that gives its place to a newcomer when every place is taken. Connections
+    /// Claims the connection that gives its place to a newcomer when every place is taken. Connections
     /// that have logged in, or that set a server up, keep theirs; the claimed one can no longer log in.
-    std::optional<ConsoleId> ClaimYieldingConsole();
+    std::optional<ConsoleId> ClaimYieldingConsole() GK_REQUIRES(m_mutex);
 
     const Services m_services;
     CMonitorList m_monitors;
     CDispatcher m_dispatcher{m_services, m_monitors, this};
 
-    std::mutex m_mutex;  // Guards the map. Each console in it belongs to its own thread.
-    std::map<ConsoleId, std::unique_ptr<CConsole>> m_consoles;
+    CMutex m_mutex;  // Each console in the map belongs to its own thread.
+    std::map<ConsoleId, std::unique_ptr<CConsole>> m_consoles GK_GUARDED_BY(m_mutex);
 
     CTimer m_doorkeeper{m_services.timers};  // Last, so that it stops before anything that its task uses goes.
 };

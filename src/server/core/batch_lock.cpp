@@ -11,28 +11,28 @@ constexpr Duration kForgetAfter = std::chrono::minutes(10);
 }  // namespace
 
 int CBatchLock::Begin() {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     const int announced = m_announced = Announced() + 1;
     m_liftsAt = m_clock.Now() + kQuietWindow;
-    lock.unlock();
+    lock.Unlock();
 
     m_stopAuthentications();
     return announced;
 }
 
 int CBatchLock::End(int count) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_announced = std::max(Announced() - std::max(count, 0), 0);
     return m_announced;
 }
 
 void CBatchLock::NoteActivity() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (Holds()) m_liftsAt = m_clock.Now() + kQuietWindow;
 }
 
 bool CBatchLock::IsHeld() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return Holds();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/mutex.h"
 
 namespace gk::server {
 
@@ -29,14 +29,14 @@ public:
 
 private:
     /// The bulk deletions that have been neither ended nor forgotten.
-    int Announced() const;
-    bool Holds() const;
+    int Announced() const GK_REQUIRES(m_mutex);
+    bool Holds() const GK_REQUIRES(m_mutex);
 
     const CClock& m_clock;
     const std::function<void()> m_stopAuthentications;
-    mutable std::mutex m_mutex;
-    int m_announced = 0;
-    TimePoint m_liftsAt;
+    mutable CMutex m_mutex;
+    int m_announced GK_GUARDED_BY(m_mutex) = 0;
+    TimePoint m_liftsAt GK_GUARDED_BY(m_mutex);
 };
 
 }  // namespace gk::server

@@ -1,17 +1,16 @@
 #include "server/core/event_hub.h"
 
-#include <mutex>
 #include <string>
 
 namespace gk::server {
 
 void CEventHub::Attach(CEventSink* sink) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_sink = sink;
 }
 
 void CEventHub::Publish(LiveEventKind kind, const LiveEventRecord& event) const {
-    const std::shared_lock lock(m_mutex);
+    const CSharedLock lock(m_mutex);
     if (m_sink) m_sink->PushEvent(kind, event);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <shared_mutex>
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/mutex.h"
 #include "protocol/console_records.h"
 #include "protocol/system_events.h"
 #include "protocol/terminal_model.h"
@@ -55,8 +55,8 @@ public:
 private:
     const CClock& m_clock;
     const COptions& m_options;
-    mutable std::shared_mutex m_mutex;
-    CEventSink* m_sink = nullptr;
+    mutable CSharedMutex m_mutex;
+    CEventSink* m_sink GK_GUARDED_BY(m_mutex) = nullptr;
 };
 
 }  // namespace gk::server

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <map>
-#include <mutex>
 
 #include "platform/clock.h"
+#include "platform/mutex.h"
 
 namespace gk::server {
 
@@ -15,8 +15,8 @@ public:
     explicit CLogPace(Duration interval) : m_interval(interval) {}
 
     /// Whether an entry of that kind may be written now. If so, the next waits for the interval.
-    bool Admits(const Key& key, TimePoint now) {
-        const std::lock_guard lock(m_mutex);
+    bool Admits(const Key& key, TimePoint now) GK_EXCLUDES(m_mutex) {
+        const CLock lock(m_mutex);
         const auto [last, first] = m_last.try_emplace(key, now);
         if (!first && now - last->second < m_interval) return false;
         last->second = now;
@@ -25,8 +25,8 @@ public:
 
 private:
     const Duration m_interval;
-    std::mutex m_mutex;
-    std::map<Key, TimePoint> m_last;  // A few kinds only.
+    CMutex m_mutex;
+    std::map<Key, TimePoint> m_last GK_GUARDED_BY(m_mutex);  // A few kinds only.
 };
 
 }  // namespace gk::server

@@ -9,29 +9,29 @@ constexpr Duration kDeletionRunLinger = std::chrono::seconds(10);
 
 COperationGates::CPass::~CPass() {
     if (!m_counter) return;
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     --*m_counter;
 }
 
 ResultCode COperationGates::IsMemoryLocked() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_userUpdates > 0 ? GKSERVER_ERROR_LOCKED_MEM : kOk;
 }
 
 COperationGates::CPass COperationGates::TryBeginUserUpdate() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (m_userUpdates > 0) return {m_mutex, nullptr};
     ++m_userUpdates;
     return {m_mutex, &m_userUpdates};
 }
 
 bool COperationGates::IsDeletionRunActive() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return HasDeletionRun();
 }
 
 ResultCode COperationGates::JoinDeletionRun(ConsoleId console) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (m_dailyPasses > 0 || (HasDeletionRun() && m_deletingConsole != console)) return GKSERVER_ERROR_LOCKED_MEM;
     m_deletingConsole = console;
     m_deletionRunEnd = m_clock.Now() + kDeletionRunLinger;
@@ -39,18 +39,18 @@ ResultCode COperationGates::JoinDeletionRun(ConsoleId console) {
 }
 
 void COperationGates::NoteDeletion(ConsoleId console) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (m_deletingConsole == console) m_deletionRunEnd = m_clock.Now() + kDeletionRunLinger;
 }
 
 void COperationGates::EndDeletionRun() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_deletingConsole = 0;
     m_deletionRunEnd = {};
 }
 
 COperationGates::CPass COperationGates::TryBeginDailyPass() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (HasDeletionRun()) return {m_mutex, nullptr};
     ++m_dailyPasses;
     return {m_mutex, &m_dailyPasses};

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <mutex>
-
 #include "msg/net_user_manager.h"
 #include "platform/clock.h"
+#include "platform/mutex.h"
 #include "protocol/result_codes.h"
 
 namespace gk::server {
@@ -28,10 +27,10 @@ public:
 
     private:
         friend class COperationGates;
-        CPass(std::mutex& mutex, int* counter) : m_mutex(mutex), m_counter(counter) {}
+        CPass(CMutex& mutex, int* counter) : m_mutex(mutex), m_counter(counter) {}
 
-        std::mutex& m_mutex;
-        int* m_counter;
+        CMutex& m_mutex;
+        int* const m_counter GK_PT_GUARDED_BY(m_mutex);
     };
 
     explicit COperationGates(const CClock& clock) : m_clock(clock) {}
@@ -57,14 +56,14 @@ public:
     CPass TryBeginDailyPass();
 
 private:
-    bool HasDeletionRun() const;
+    bool HasDeletionRun() const GK_REQUIRES(m_mutex);
 
     const CClock& m_clock;
-    mutable std::mutex m_mutex;
-    int m_userUpdates = 0;
-    int m_dailyPasses = 0;
-    ConsoleId m_deletingConsole = 0;
-    TimePoint m_deletionRunEnd;
+    mutable CMutex m_mutex;
+    int m_userUpdates GK_GUARDED_BY(m_mutex) = 0;
+    int m_dailyPasses GK_GUARDED_BY(m_mutex) = 0;
+    ConsoleId m_deletingConsole GK_GUARDED_BY(m_mutex) = 0;
+    TimePoint m_deletionRunEnd GK_GUARDED_BY(m_mutex);
 };
 
 }  // namespace gk::server

@@ -26,12 +26,12 @@ ResultCode COptions::Load(CDatabase& database) {
 }
 
 GKDB_SERVEROPTION COptions::Get() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_options;
 }
 
 ResultCode COptions::Store(CDatabase& database, const GKDB_SERVEROPTION& options) {
-    const std::lock_guard turn(m_storeMutex);
+    const CLock turn(m_storeMutex);
     const ResultCode result = db::GKDB_UpdateServerOption(database.Handle(), &options, nullptr, db::kCommit);
     if (result == kOk) Set(options, TuningOf(Save(TuningOf(options)) ? options : Get()));
     return result;
@@ -43,7 +43,7 @@ void COptions::Set(GKDB_SERVEROPTION options, const Tuning& tuning) {
     options.max_auth_count = tuning.maxAuthentications;
     options.apb_option = tuning.apbOption;
 
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_options = options;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
-#include <mutex>
 
 #include "platform/clock.h"
+#include "platform/mutex.h"
 #include "protocol/result_codes.h"
 #include "protocol/terminal_model.h"
 #include "server/core/operation_gates.h"
@@ -33,8 +33,8 @@ private:
     };
 
     const CClock& m_clock;
-    std::mutex m_mutex;
-    std::array<Hold, kMaxNodeId + 1> m_holds{};
+    CMutex m_mutex;
+    std::array<Hold, kMaxNodeId + 1> m_holds GK_GUARDED_BY(m_mutex){};
 };
 
 }  // namespace gk::server

@@ -14,17 +14,17 @@ constexpr Duration kFarewellPatience = std::chrono::seconds(2);
 }  // namespace
 
 void CWatchdogLink::Register(std::string_view mailbox) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_mailbox = mailbox;
 }
 
 void CWatchdogLink::Unregister() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_mailbox.clear();
 }
 
 bool CWatchdogLink::IsRegistered() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return !m_mailbox.empty();
 }
 
@@ -46,9 +46,9 @@ void CWatchdogLink::SayAborted() {
 }
 
 void CWatchdogLink::Post(std::uint32_t message, Duration patience) const {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     const std::string mailbox = m_mailbox;
-    lock.unlock();
+    lock.Unlock();
     if (!mailbox.empty()) PostLocalMessage(m_home, mailbox, {.id = message}, patience);
 }
 

@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "platform/clock.h"
 #include "platform/home.h"
+#include "platform/mutex.h"
 
 namespace gk::server {
 
@@ -39,8 +39,8 @@ private:
     void Post(std::uint32_t message, Duration patience) const;
 
     const CHome& m_home;
-    mutable std::mutex m_mutex;
-    std::string m_mailbox;
+    mutable CMutex m_mutex;
+    std::string m_mailbox GK_GUARDED_BY(m_mutex);
 };
 
 }  // namespace gk::server

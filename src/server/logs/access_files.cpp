@@ -76,7 +76,7 @@ void CAccessFiles::WriteOemAccessLine(const AccessLine& event) {
 }
 
 bool CAccessFiles::AppendLine(const Path& path, std::string_view line) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     try {
         std::filesystem::create_directories(path.parent_path());
         AppendToFile(path, line, kOrdinaryFile);

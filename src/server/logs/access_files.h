@@ -1,10 +1,10 @@
 #pragma once
 
-#include <mutex>
 #include <string_view>
 
 #include "platform/file.h"
 #include "platform/home.h"
+#include "platform/mutex.h"
 #include "protocol/edition.h"
 #include "protocol/option_records.h"
 #include "server/logs/access_lines.h"
@@ -33,11 +33,11 @@ public:
     void WriteOemAccessLine(const AccessLine& event);
 
 private:
-    bool AppendLine(const Path& path, std::string_view line);
+    bool AppendLine(const Path& path, std::string_view line) GK_EXCLUDES(m_mutex);
 
     const CHome& m_home;
     const CEdition m_edition;
-    std::mutex m_mutex;
+    CMutex m_mutex;  // Lines from many threads reach the same files whole and in turn.
 };
 
 }  // namespace gk::server

@@ -6,22 +6,22 @@ namespace gk::server {
 
 ResultCode CAccessLogWriter::Write(const GKDB_LOGINLOGINFO& row) {
     Waiter self{row};
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     m_nextBatch.push_back(&self);
-    m_batchEnded.wait(lock, [&] { return self.done || !m_writing; });
+    m_batchEnded.Wait(lock, [&]() GK_REQUIRES(m_mutex) { return self.done || !m_writing; });
     if (self.done) return self.result;
 
     m_writing = true;
     const std::vector<Waiter*> batch = std::exchange(m_nextBatch, {});
-    lock.unlock();
+    lock.Unlock();
     if (batch.size() == 1 || !CommitTogether(batch)) CommitSingly(batch);
-    lock.lock();
+    lock.Lock();
 
     for (Waiter* waiter : batch) {
         waiter->done = true;
     }
     m_writing = false;
-    m_batchEnded.notify_all();
+    m_batchEnded.NotifyAll();
     return self.result;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
 #include <span>
 #include <vector>
 
+#include "platform/mutex.h"
 #include "protocol/login_log_records.h"
 #include "server/storage/database.h"
 
@@ -19,7 +18,7 @@ public:
     explicit CAccessLogWriter(CDatabase& database) : m_database(database) {}
 
     /// Returns once the row is committed, or has failed. Any thread may call it.
-    ResultCode Write(const GKDB_LOGINLOGINFO& row);
+    ResultCode Write(const GKDB_LOGINLOGINFO& row) GK_EXCLUDES(m_mutex);
 
 private:
     struct Waiter {
@@ -32,10 +31,10 @@ private:
     void CommitSingly(std::span<Waiter* const> batch);
 
     CDatabase& m_database;
-    std::mutex m_mutex;
-    std::condition_variable m_batchEnded;
-    std::vector<Waiter*> m_nextBatch;
-    bool m_writing = false;
+    CMutex m_mutex;
+    CConditionVariable m_batchEnded;
+    std::vector<Waiter*> m_nextBatch GK_GUARDED_BY(m_mutex);
+    bool m_writing GK_GUARDED_BY(m_mutex) = false;
 };
 
 }  // namespace gk::server

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <filesystem>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -54,7 +53,7 @@ ResultCode CImageDumps::OnAuthImageDump(NodeId node, const GKAuthImageDump& dump
         Append(record, AsBytes(m_services.distribution.TemplatesOf(*user)));
     }
 
-    const std::lock_guard lock(m_folderMutex);
+    const CLock lock(m_folderMutex);
     try {
         const Path folder = m_services.home.Folder("actest") / "isp_debug";
         const Path image = folder / fmt::format("Auth_{}.raw", name);

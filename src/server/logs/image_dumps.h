@@ -1,7 +1,6 @@
 #pragma once
 
-#include <mutex>
-
+#include "platform/mutex.h"
 #include "protocol/terminal_records.h"
 #include "server/core/log_pace.h"
 #include "server/services.h"
@@ -19,7 +18,7 @@ class CImageDumps {
 public:
     CImageDumps(const Services& services, CDatabase& database) : m_services(services), m_database(database) {}
 
-    ResultCode OnAuthImageDump(NodeId node, const GKAuthImageDump& dump);
+    ResultCode OnAuthImageDump(NodeId node, const GKAuthImageDump& dump) GK_EXCLUDES(m_folderMutex);
 
 private:
     /// The folder stays full until somebody empties it, so the system log says so once an hour meanwhile.
@@ -29,7 +28,7 @@ private:
 
     const Services& m_services;
     CDatabase& m_database;
-    std::mutex m_folderMutex;  // Terminals dump at the same time, and the count holds only if they take turns.
+    CMutex m_folderMutex;  // Terminals dump at the same time, and the count holds only if they take turns.
     CLogPace<bool> m_fullFolderPace{kFullFolderNotePeriod};
 };
 

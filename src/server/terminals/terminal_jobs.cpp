@@ -28,13 +28,13 @@ CTerminalJobs::CTerminalJobs(const CClock& clock, ThreadStarter startWorker)
     : m_clock(clock), m_startWorker(std::move(startWorker)), m_clockThread([this] { WatchClock(); }) {}
 
 void CTerminalJobs::Post(NodeId node, Task task, Duration delay) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (!m_stopped) Schedule(node, {std::move(task), std::nullopt}, delay);
 }
 
 void CTerminalJobs::PostMerged(NodeId node, MergedTask kind, Task task, Duration delay) {
     Task replaced;  // Dies outside the lock, since what it captured may post again as it goes.
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (m_stopped) return;
     MoveDueTasks();
     std::deque<Queued>& queue = m_queues[static_cast<std::size_t>(node)];
@@ -58,7 +58,7 @@ void CTerminalJobs::PostMerged(NodeId node, MergedTask kind, Task task, Duration
 void CTerminalJobs::Schedule(NodeId node, Queued queued, Duration delay) {
     if (delay > Duration::zero()) {
         m_delayed.emplace(m_clock.Now() + delay, Delayed{node, std::move(queued)});
-        m_clockChanged.notify_all();
+        m_clockChanged.NotifyAll();
         return;
     }
     MoveDueTasks();  // They fell due before this one.
@@ -66,9 +66,9 @@ void CTerminalJobs::Schedule(NodeId node, Queued queued, Duration delay) {
 }
 
 void CTerminalJobs::Flush() {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     if (!m_stopped) MoveDueTasks();
-    m_taskEnded.wait(lock, [this] { return Flushed(); });
+    m_taskEnded.Wait(lock, [this]() GK_REQUIRES(m_mutex) { return Flushed(); });
 }
 
 bool CTerminalJobs::Flushed() const {
@@ -82,16 +82,16 @@ void CTerminalJobs::Stop() {
     std::array<std::deque<Queued>, kMaxNodeId + 1> unrun;
     std::multimap<TimePoint, Delayed> delayed;
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         m_stopped = true;
-        m_clockChanged.notify_all();
-        m_workReady.notify_all();
-        m_taskEnded.notify_all();
+        m_clockChanged.NotifyAll();
+        m_workReady.NotifyAll();
+        m_taskEnded.NotifyAll();
     }
     if (m_clockThread.joinable()) m_clockThread.join();
     {
         // Only a worker's own end still needs the lock, and no worker is started any more.
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         workers = std::move(m_workers);
         unrun = std::move(m_queues);
         delayed = std::move(m_delayed);
@@ -126,7 +126,7 @@ void CTerminalJobs::ServeReady(int freeWorkers) {
     for (int needed = unserved - m_idleWorkers; needed > 0; --needed) {
         if (!StartWorker()) break;  // Which sets the next try.
     }
-    if (unserved > 0 && m_idleWorkers > 0) m_workReady.notify_all();
+    if (unserved > 0 && m_idleWorkers > 0) m_workReady.NotifyAll();
 }
 
 bool CTerminalJobs::StartWorker() {
@@ -141,15 +141,15 @@ bool CTerminalJobs::StartWorker() {
         if (!m_workerRefused) std::fprintf(stderr, "A terminal's worker could not be started: %s\n", error.what());
         m_workerRefused = true;
         m_workerRetry = m_clock.Now() + kWorkerRetryDelay;
-        m_clockChanged.notify_all();
-        m_taskEnded.notify_all();  // A flush that waits for this worker waits in vain.
+        m_clockChanged.NotifyAll();
+        m_taskEnded.NotifyAll();  // A flush that waits for this worker waits in vain.
         return false;
     }
 }
 
-void CTerminalJobs::ReapEndedWorkers(std::unique_lock<std::mutex>& lock) {
-    if (m_endedWorkers.empty()) return;
+std::vector<std::jthread> CTerminalJobs::TakeEndedWorkers() {
     std::vector<std::jthread> ended;
+    if (m_endedWorkers.empty()) return ended;
     for (auto worker = m_workers.begin(); worker != m_workers.end();) {
         if (std::ranges::find(m_endedWorkers, worker->get_id()) != m_endedWorkers.end()) {
             ended.push_back(std::move(*worker));
@@ -159,40 +159,42 @@ void CTerminalJobs::ReapEndedWorkers(std::unique_lock<std::mutex>& lock) {
         }
     }
     m_endedWorkers.clear();
-    lock.unlock();
-    ended.clear();
-    lock.lock();
+    return ended;
 }
 
 void CTerminalJobs::WatchClock() {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     while (!m_stopped) {
         MoveDueTasks();
         if (m_workerRetry && *m_workerRetry <= m_clock.Now()) {
             m_workerRetry.reset();
             if (!m_ready.empty()) ServeReady(0);  // Which sets the next try when the system refuses again.
         }
-        ReapEndedWorkers(lock);
+        if (std::vector<std::jthread> ended = TakeEndedWorkers(); !ended.empty()) {
+            lock.Unlock();
+            ended.clear();
+            lock.Lock();
+        }
         if (m_stopped) break;
         std::optional<TimePoint> wake = m_workerRetry;
         if (!m_delayed.empty() && (!wake || m_delayed.begin()->first < *wake)) wake = m_delayed.begin()->first;
         if (wake) {
-            m_clockChanged.wait_for(lock, m_clock.BlockingTime(*wake));
+            m_clockChanged.WaitFor(lock, m_clock.BlockingTime(*wake));
         } else {
-            m_clockChanged.wait(lock);
+            m_clockChanged.Wait(lock);
         }
     }
 }
 
 void CTerminalJobs::Work() {
     t_onWorker = true;
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     --m_startingWorkers;
     while (!m_stopped) {
         if (m_ready.empty()) {
             if (m_idleWorkers >= kIdleWorkersKept) break;
             ++m_idleWorkers;
-            m_workReady.wait(lock);
+            m_workReady.Wait(lock);
             --m_idleWorkers;
             continue;
         }
@@ -206,20 +208,20 @@ void CTerminalJobs::Work() {
             // Reached before its time: it waits among the delayed tasks, and the terminal's next task goes on.
             m_delayed.emplace(*notBefore, Delayed{node, std::move(queue.front())});
             queue.pop_front();
-            m_clockChanged.notify_all();
+            m_clockChanged.NotifyAll();
             if (!queue.empty()) m_ready.push_front(node);  // Still its turn; this worker takes it.
-            m_taskEnded.notify_all();                      // A flush need not wait for it.
+            m_taskEnded.NotifyAll();                       // A flush need not wait for it.
             continue;
         }
         Task task = std::move(queue.front().task);
         queue.pop_front();
         m_running.set(slot);
-        lock.unlock();
+        lock.Unlock();
         Contain("A terminal's task", task);
         task = nullptr;  // What it captured may post again as it dies.
-        lock.lock();
+        lock.Lock();
         m_running.reset(slot);
-        m_taskEnded.notify_all();
+        m_taskEnded.NotifyAll();
         if (m_stopped) break;
         // Behind the terminals that have waited meanwhile; this worker takes the first of them.
         if (!m_queues[slot].empty()) {
@@ -230,7 +232,7 @@ void CTerminalJobs::Work() {
     --m_liveWorkers;
     if (!m_stopped) {
         m_endedWorkers.push_back(std::this_thread::get_id());
-        m_clockChanged.notify_all();
+        m_clockChanged.NotifyAll();
     }
 }
 

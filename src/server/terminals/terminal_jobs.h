@@ -2,17 +2,16 @@
 
 #include <array>
 #include <bitset>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <list>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/mutex.h"
 #include "protocol/terminal_model.h"
 
 namespace gk::server {
@@ -45,7 +44,7 @@ public:
     CTerminalJobs& operator=(const CTerminalJobs&) = delete;
 
     /// Runs the task for the terminal once, after `delay`. Nothing after `Stop`. The node id must be valid.
-    void Post(NodeId node, Task task, Duration delay = Duration::zero());
+    void Post(NodeId node, Task task, Duration delay = Duration::zero()) GK_EXCLUDES(m_mutex);
 
     /// The same, but merged with the task of this kind for the terminal that has not started yet. One that waits for
     /// its time gives way to this one, which waits for `delay`; one that is due already keeps its place in the
@@ -53,17 +52,17 @@ public:
     /// sooner, it waits for its time like any delayed task. So no more than one of a kind waits, whatever holds up the
     /// terminal, and no work runs sooner than it was posted for; a task posted again more often than its delay waits
     /// until the posts pause for that long.
-    void PostMerged(NodeId node, MergedTask kind, Task task, Duration delay);
+    void PostMerged(NodeId node, MergedTask kind, Task task, Duration delay) GK_EXCLUDES(m_mutex);
 
     /// Whether the calling thread is a worker of some jobs, which must not wait for a task of its own jobs.
     static bool OnWorker();
 
     /// Waits until every task that is due has run, and those that they posted without a delay; or, while no worker is
     /// left and none can be started, until the running tasks have ended. Not for a task.
-    void Flush();
+    void Flush() GK_EXCLUDES(m_mutex);
 
     /// Waits for the running tasks and runs no other, now or later. Not for a task.
-    void Stop();
+    void Stop() GK_EXCLUDES(m_mutex);
 
 private:
     struct Queued {
@@ -76,38 +75,39 @@ private:
         Queued queued;
     };
 
-    // These hold the lock.
-    void MoveDueTasks();
-    void Schedule(NodeId node, Queued queued, Duration delay);
-    void Enqueue(NodeId node, Queued queued);
-    void ServeReady(int freeWorkers);  // `freeWorkers` are about to look for work besides the idle and starting ones.
-    bool StartWorker();
-    bool Flushed() const;
-    void ReapEndedWorkers(std::unique_lock<std::mutex>& lock);
+    void MoveDueTasks() GK_REQUIRES(m_mutex);
+    void Schedule(NodeId node, Queued queued, Duration delay) GK_REQUIRES(m_mutex);
+    void Enqueue(NodeId node, Queued queued) GK_REQUIRES(m_mutex);
+    // `freeWorkers` are about to look for work besides the idle and starting ones.
+    void ServeReady(int freeWorkers) GK_REQUIRES(m_mutex);
+    bool StartWorker() GK_REQUIRES(m_mutex);
+    bool Flushed() const GK_REQUIRES(m_mutex);
+    // The workers that have ended, for the caller to join outside the lock.
+    std::vector<std::jthread> TakeEndedWorkers() GK_REQUIRES(m_mutex);
 
-    void WatchClock();
-    void Work();
+    void WatchClock() GK_EXCLUDES(m_mutex);
+    void Work() GK_EXCLUDES(m_mutex);
 
     const CClock& m_clock;
     const ThreadStarter m_startWorker;
-    std::mutex m_mutex;
-    std::condition_variable m_clockChanged;  // A delayed task, a worker that ended or was refused, or the stop.
-    std::condition_variable m_workReady;     // For the idle workers.
-    std::condition_variable m_taskEnded;     // For `Flush`.
+    CMutex m_mutex;
+    CConditionVariable m_clockChanged;  // A delayed task, a worker that ended or was refused, or the stop.
+    CConditionVariable m_workReady;     // For the idle workers.
+    CConditionVariable m_taskEnded;     // For `Flush`.
 
-    std::multimap<TimePoint, Delayed> m_delayed;
-    std::array<std::deque<Queued>, kMaxNodeId + 1> m_queues;  // What is due for each terminal.
-    std::deque<NodeId> m_ready;                               // Terminals with a task due and none running.
-    std::bitset<kMaxNodeId + 1> m_running;
-    int m_idleWorkers = 0;
-    int m_liveWorkers = 0;                   // Started and not yet at their end.
-    int m_startingWorkers = 0;               // Started and not yet looking for work.
-    bool m_workerRefused = false;            // The last worker that was to start did not.
-    std::optional<TimePoint> m_workerRetry;  // When to try again.
-    bool m_stopped = false;
+    std::multimap<TimePoint, Delayed> m_delayed GK_GUARDED_BY(m_mutex);
+    std::array<std::deque<Queued>, kMaxNodeId + 1> m_queues GK_GUARDED_BY(m_mutex);  // What is due for each terminal.
+    std::deque<NodeId> m_ready GK_GUARDED_BY(m_mutex);  // Terminals with a task due and none running.
+    std::bitset<kMaxNodeId + 1> m_running GK_GUARDED_BY(m_mutex);
+    int m_idleWorkers GK_GUARDED_BY(m_mutex) = 0;
+    int m_liveWorkers GK_GUARDED_BY(m_mutex) = 0;                   // Started and not yet at their end.
+    int m_startingWorkers GK_GUARDED_BY(m_mutex) = 0;               // Started and not yet looking for work.
+    bool m_workerRefused GK_GUARDED_BY(m_mutex) = false;            // The last worker that was to start did not.
+    std::optional<TimePoint> m_workerRetry GK_GUARDED_BY(m_mutex);  // When to try again.
+    bool m_stopped GK_GUARDED_BY(m_mutex) = false;
 
-    std::list<std::jthread> m_workers;
-    std::vector<std::thread::id> m_endedWorkers;  // Not joined yet.
+    std::list<std::jthread> m_workers GK_GUARDED_BY(m_mutex);
+    std::vector<std::thread::id> m_endedWorkers GK_GUARDED_BY(m_mutex);  // Not joined yet.
     std::jthread m_clockThread;
 };
 

@@ -21,12 +21,12 @@ std::optional<HardwareAddress> CTerminalRegistry::CRegistrationWatch::Registered
 }
 
 NodeState CTerminalRegistry::Get(NodeId node) const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_nodes[node];
 }
 
 std::vector<NodeId> CTerminalRegistry::Connected() const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     std::vector<NodeId> nodes;
     for (NodeId node = 1; node <= kMaxNodeId; ++node) {
         if (m_nodes[node].connected) nodes.push_back(node);

@@ -3,11 +3,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/mutex.h"
 #include "protocol/terminal_model.h"
 #include "protocol/terminal_records.h"
 
@@ -66,28 +66,28 @@ public:
     /// No number has a registered address yet, also for the link.
     CTerminalRegistry();
 
-    NodeState Get(NodeId node) const;
+    NodeState Get(NodeId node) const GK_EXCLUDES(m_mutex);
 
     /// Calls `change` with the terminal's `NodeState&` and returns its result. It runs under the registry's lock, so it
     /// must neither wait nor call another component.
     template <class Change>
-    auto Update(NodeId node, Change change) {
-        const std::lock_guard lock(m_mutex);
+    auto Update(NodeId node, Change change) GK_EXCLUDES(m_mutex) {
+        const CLock lock(m_mutex);
         const CRegistrationWatch watch(node, m_nodes[node]);
         return change(m_nodes[node]);
     }
 
     /// The same for every terminal number.
     template <class Change>
-    void UpdateAll(Change change) {
-        const std::lock_guard lock(m_mutex);
+    void UpdateAll(Change change) GK_EXCLUDES(m_mutex) {
+        const CLock lock(m_mutex);
         for (NodeId node = 1; node <= kMaxNodeId; ++node) {
             const CRegistrationWatch watch(node, m_nodes[node]);
             change(m_nodes[node]);
         }
     }
 
-    std::vector<NodeId> Connected() const;
+    std::vector<NodeId> Connected() const GK_EXCLUDES(m_mutex);
 
     /// Notes that the terminal has been heard, and says whether its request may be served.
     bool Admit(NodeId node);
@@ -110,8 +110,8 @@ private:
         const std::optional<HardwareAddress> m_before;
     };
 
-    mutable std::mutex m_mutex;
-    std::array<NodeState, kMaxNodeId + 1> m_nodes;
+    mutable CMutex m_mutex;
+    std::array<NodeState, kMaxNodeId + 1> m_nodes GK_GUARDED_BY(m_mutex);
 };
 
 }  // namespace gk::server

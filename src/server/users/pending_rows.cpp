@@ -107,7 +107,7 @@ void CPendingRows::Queue(CDatabase& database, NodeId node, const std::string& us
     bool taken = false;
     {
         // No batch may delete the row between the look and the write.
-        const std::lock_guard batch(m_batchMutex);
+        const CLock batch(m_batchMutex);
         Cancel(node, userId);
         taken = TryToQueue(database, node, userId);
     }
@@ -116,7 +116,7 @@ void CPendingRows::Queue(CDatabase& database, NodeId node, const std::string& us
 
 void CPendingRows::Settle(NodeId node, const std::string& userId) {
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         m_settled[KeyOf(node, userId)] = {.number = ++m_settlements, .userId = userId};
     }
     m_settledMore.notify_one();
@@ -187,10 +187,10 @@ ResultCode CPendingRows::RefreshNodeSyncFlags(CDatabase& database, NodeId node) 
 }
 
 bool CPendingRows::RemoveSettled() {
-    const std::lock_guard batch(m_batchMutex);
+    const CLock batch(m_batchMutex);
     std::vector<std::pair<Key, Settlement>> removed;
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         removed.assign(m_settled.begin(), m_settled.end());
     }
     if (removed.empty()) return true;
@@ -222,7 +222,7 @@ bool CPendingRows::RemoveSettled() {
     std::vector<const std::pair<Key, Settlement>*> takenOver;
     std::map<std::string, std::vector<const std::pair<Key, Settlement>*>> rest;
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         for (const auto& [userId, rows] : byUser) {
             const bool first = userId == firstUser;
             for (const auto* row : rows) {
@@ -244,7 +244,7 @@ bool CPendingRows::RemoveSettled() {
     if (result == kOk) result = write(db::GKDB_AddNodeSyncs, firstUser, takenOver);
     result = transaction.Finish(result);
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         for (const auto& [key, settlement] : removed) {
             m_removing.erase(key);
         }
@@ -263,13 +263,13 @@ CPendingRows::Key CPendingRows::KeyOf(NodeId node, const std::string& userId) {
 }
 
 bool CPendingRows::IsSettled(NodeId node, const std::string& userId) const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     const Key key = KeyOf(node, userId);
     return m_settled.contains(key) || m_removing.contains(key);
 }
 
 bool CPendingRows::AnySettledOn(NodeId node) const {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     const Key lowest{node, std::string()};
     const auto settled = m_settled.lower_bound(lowest);
     const auto removing = m_removing.lower_bound(lowest);
@@ -278,7 +278,7 @@ bool CPendingRows::AnySettledOn(NodeId node) const {
 }
 
 void CPendingRows::Cancel(NodeId node, const std::string& userId) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     const Key key = KeyOf(node, userId);
     m_settled.erase(key);
     m_removing.erase(key);
@@ -294,15 +294,15 @@ void CPendingRows::PostRetry(NodeId node, const std::string& userId, Duration de
 }
 
 void CPendingRows::RemoveInBatches(const std::stop_token& stop) {
-    std::unique_lock lock(m_mutex);
-    while (m_settledMore.wait(lock, stop, [this] { return !m_settled.empty(); })) {
+    CUniqueLock lock(m_mutex);
+    while (m_settledMore.wait(lock, stop, [this]() GK_REQUIRES(m_mutex) { return !m_settled.empty(); })) {
         m_settledMore.wait_for(lock, stop, kGathering, [] { return false; });
-        lock.unlock();
+        lock.Unlock();
         const bool removed = RemoveSettled();
-        lock.lock();
+        lock.Lock();
         if (!removed) m_settledMore.wait_for(lock, stop, kBatchRetryDelay, [] { return false; });
     }
-    lock.unlock();
+    lock.Unlock();
     RemoveSettled();
 }
 

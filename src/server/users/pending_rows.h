@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <set>
 #include <span>
 #include <string>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/mutex.h"
 #include "protocol/terminal_records.h"
 #include "server/storage/database.h"
 #include "server/terminals/terminal_jobs.h"
@@ -70,24 +70,24 @@ public:
 
     /// Deletes the rows settled so far with one commit. False when the database refused it, and they wait for the next
     /// batch. The thread calls it; so may whoever must see them gone.
-    bool RemoveSettled();
+    bool RemoveSettled() GK_EXCLUDES(m_batchMutex, m_mutex);
 
 private:
     /// A terminal and a user's id in capitals, as the cache compares them.
     using Key = std::pair<NodeId, std::string>;
 
     static Key KeyOf(NodeId node, const std::string& userId);
-    bool IsSettled(NodeId node, const std::string& userId) const;
-    bool AnySettledOn(NodeId node) const;
-    void Cancel(NodeId node, const std::string& userId);
+    bool IsSettled(NodeId node, const std::string& userId) const GK_EXCLUDES(m_mutex);
+    bool AnySettledOn(NodeId node) const GK_EXCLUDES(m_mutex);
+    void Cancel(NodeId node, const std::string& userId) GK_EXCLUDES(m_mutex);
     void PostRetry(NodeId node, const std::string& userId, Duration delay);
-    void RemoveInBatches(const std::stop_token& stop);
+    void RemoveInBatches(const std::stop_token& stop) GK_EXCLUDES(m_mutex);
 
     CTerminalRegistry& m_terminals;
     CTerminalJobs& m_jobs;
     CDatabase& m_database;
 
-    mutable std::mutex m_mutex;
+    mutable CMutex m_mutex;
     std::condition_variable_any m_settledMore;
     /// The number tells a batch whether the row was settled again meanwhile.
     struct Settlement {
@@ -95,12 +95,12 @@ private:
         std::string userId;  ///< As the row has it.
     };
 
-    // Under `m_mutex`: the settled rows that no committed batch has deleted yet, and those that a batch is deleting,
-    // which other connections still see until it has committed.
-    std::map<Key, Settlement> m_settled;
-    std::set<Key> m_removing;
-    std::uint64_t m_settlements = 0;
-    std::mutex m_batchMutex;  // One batch at a time.
+    // The settled rows that no committed batch has deleted yet, and those that a batch is deleting, which other
+    // connections still see until it has committed.
+    std::map<Key, Settlement> m_settled GK_GUARDED_BY(m_mutex);
+    std::set<Key> m_removing GK_GUARDED_BY(m_mutex);
+    std::uint64_t m_settlements GK_GUARDED_BY(m_mutex) = 0;
+    CMutex m_batchMutex;  // One batch at a time; taken before `m_mutex`.
 
     std::jthread m_remover;  // Last, so that it ends before the rest goes.
 };

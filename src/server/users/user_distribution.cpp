@@ -1,9 +1,7 @@
 #include "server/users/user_distribution.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -141,10 +139,19 @@ namespace {
 
 /// The deliveries of one change that run among the jobs, and what came of them.
 struct FanOut {
-    std::mutex mutex;
-    std::condition_variable ended;
-    std::size_t running = 0;
-    DeliveryCounts counts;
+    explicit FanOut(std::size_t deliveries) : running(deliveries) {}
+
+    /// What came of them, once all have counted.
+    DeliveryCounts WaitForAll() GK_EXCLUDES(mutex) {
+        CUniqueLock lock(mutex);
+        ended.Wait(lock, [this]() GK_REQUIRES(mutex) { return running == 0; });
+        return counts;
+    }
+
+    CMutex mutex;
+    CConditionVariable ended;
+    std::size_t running GK_GUARDED_BY(mutex);
+    DeliveryCounts counts GK_GUARDED_BY(mutex);
 };
 
 /// One terminal's delivery. It counts once it is gone, whether it ran or not.
@@ -155,10 +162,10 @@ public:
     CTurn& operator=(const CTurn&) = delete;
     ~CTurn() {
         // The change may end as soon as the lock is free, and with it the fan-out.
-        const std::lock_guard lock(m_fanOut.mutex);
+        const CLock lock(m_fanOut.mutex);
         m_fanOut.counts.Count(m_result);
         --m_fanOut.running;
-        m_fanOut.ended.notify_all();
+        m_fanOut.ended.NotifyAll();
     }
 
     void Run(const ChangeContext& context, const CUserDistribution::Delivery& deliver) {
@@ -184,28 +191,25 @@ DeliveryCounts CUserDistribution::DeliverToEach(const ChangeContext& context, st
     }
 
     // The console hears from one delivery at a time.
-    std::mutex announcing;
+    CMutex announcing;
     ChangeContext shared = context;
     if (context.beforeCommand) {
         shared.beforeCommand = [&announcing, &context](NodeId node) {
-            const std::lock_guard lock(announcing);
+            const CLock lock(announcing);
             context.beforeCommand(node);
         };
     }
-    FanOut fanOut;
-    fanOut.running = nodes.size();
+    FanOut fanOut(nodes.size());
     for (const NodeId node : nodes) {
         auto turn = std::make_shared<CTurn>(fanOut, node);
         m_jobs.Post(node, [turn, &shared, &deliver] { turn->Run(shared, deliver); });
     }
-    std::unique_lock lock(fanOut.mutex);
-    fanOut.ended.wait(lock, [&] { return fanOut.running == 0; });
-    return fanOut.counts;
+    return fanOut.WaitForAll();
 }
 
 ResultCode CUserDistribution::DeliverPending(CDatabase& database, NodeId node) {
     {
-        const std::lock_guard lock(m_deliveringMutex);
+        const CLock lock(m_deliveringMutex);
         if (m_delivering.test(node)) return kOk;
         m_delivering.set(node);
     }
@@ -230,7 +234,7 @@ ResultCode CUserDistribution::DeliverPending(CDatabase& database, NodeId node) {
 }
 
 CUserDistribution::CDelivering::~CDelivering() {
-    const std::lock_guard lock(m_distribution.m_deliveringMutex);
+    const CLock lock(m_distribution.m_deliveringMutex);
     m_distribution.m_delivering.reset(m_node);
 }
 

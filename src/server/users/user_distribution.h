@@ -2,12 +2,12 @@
 
 #include <bitset>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "fingerprint/engine.h"
+#include "platform/mutex.h"
 #include "protocol/edition.h"
 #include "protocol/terminal_records.h"
 #include "server/storage/database.h"
@@ -182,8 +182,9 @@ private:
 
     CPendingRows m_rows;
 
-    std::mutex m_deliveringMutex;
-    std::bitset<kMaxNodeId + 1> m_delivering;  // The terminals that `DeliverPending` works on.
+    CMutex m_deliveringMutex;
+    std::bitset<kMaxNodeId + 1> m_delivering
+        GK_GUARDED_BY(m_deliveringMutex);  // The terminals that `DeliverPending` works on.
 };
 
 /// The order of a download: the first samples of both fingers, then the second samples.
