@@ -60,17 +60,24 @@ GKTerminalEvent Access(CVirtualTerminal& door) {
     return door.RecordEvent({.type = TerminalEventType::Access, .userId = GKUserID("0001")});
 }
 
+/// Starts the watched server with one user, whose access at the one door the database has taken.
+CVirtualTerminal& StartWithADoor(CSite& site) {
+    site.AddUser({.id = "0001", .card = 1, .links = {{1, kLinked}}});
+    site.Start();
+    EXPECT_TRUE(Eventually([&] { return MailboxExists(site.Home(), kWatchdogNames.mailbox); }));
+    CVirtualTerminal& door = site.AddTerminal();
+    EXPECT_EQ(door.SendEvent(Access(door)), kOk);
+    return door;
+}
+
 enum class Fault { Deleted, Replaced };
 
 TEST(LostDatabase, StopsAcknowledgingAndEndsOnceItsFileIsDeletedOrReplaced) {
     for (const Fault fault : {Fault::Deleted, Fault::Replaced}) {
         SCOPED_TRACE(static_cast<int>(fault));
         CSite site(kWatched);
-        site.AddUser({.id = "0001", .card = 1, .links = {{1, kLinked}}});
-        site.Start();
-        ASSERT_TRUE(Eventually([&] { return MailboxExists(site.Home(), kWatchdogNames.mailbox); }));
-        CVirtualTerminal& door = site.AddTerminal();
-        ASSERT_EQ(door.SendEvent(Access(door)), kOk);
+        CVirtualTerminal& door = StartWithADoor(site);
+        ASSERT_FALSE(HasFailure());
 
         const Path database = DatabaseFile(site);
         const Path copy = site.Home().File("copy.db");
@@ -108,11 +115,8 @@ TEST(LostDatabase, StopsAcknowledgingAndEndsOnceItsFileIsDeletedOrReplaced) {
 
 TEST(LostDatabase, EndsOnceSQLiteFindsItsFileDamagedAndEachStartRefusesTheFile) {
     CSite site(kWatched);
-    site.AddUser({.id = "0001", .card = 1, .links = {{1, kLinked}}});
-    site.Start();
-    ASSERT_TRUE(Eventually([&] { return MailboxExists(site.Home(), kWatchdogNames.mailbox); }));
-    CVirtualTerminal& door = site.AddTerminal();
-    ASSERT_EQ(door.SendEvent(Access(door)), kOk);
+    CVirtualTerminal& door = StartWithADoor(site);
+    ASSERT_FALSE(HasFailure());
 
     // Once the pages stand in the file itself, the server has to read them from there.
     const Path database = DatabaseFile(site);
