@@ -94,6 +94,63 @@ bool KeepsUnderRate(const FittedLine& line, std::span<const std::vector<float>* 
     return true;
 }
 
+/// The lowest tenth at which a line of this slope keeps every sensor under its share of the rate.
+double LowestStart(FittedLine line, std::span<const std::vector<float>* const> sensors) {
+    // Above the highest stranger nothing passes, however the line runs.
+    float highest = 0;
+    for (const std::vector<float>* strangers : sensors) {
+        if (!strangers->empty()) highest = std::max(highest, strangers->back());
+    }
+    for (int tenth = 0;; ++tenth) {
+        line.atLowestLevel = tenth / kTenths;
+        if (line.atLowestLevel > highest || KeepsUnderRate(line, sensors)) return line.atLowestLevel;
+    }
+}
+
+/// The line that the sensors themselves ask for, with no margin for others.
+std::optional<FittedLine> FitToSensors(std::span<const std::vector<float>* const> sensors) {
+    const std::optional<double> dataSlope = DataSlope(sensors);
+    if (!dataSlope) return std::nullopt;
+    FittedLine line{.dataSlope = *dataSlope, .perDecade = RoundUpToTenth(*dataSlope + kSlopeMargin)};
+    line.atLowestLevel = LowestStart(line, sensors);
+    return line;
+}
+
+/// The one-sided 95th percentile of Student's t with so many degrees of freedom: a table where it bends most, and
+/// beyond it its expansion about the normal one, within 0.2 % there.
+double StudentT95(std::size_t degrees) {
+    constexpr double kTable[] = {6.314, 2.920, 2.353, 2.132, 2.015, 1.943, 1.895, 1.860, 1.833, 1.812};
+    if (degrees <= std::size(kTable)) return kTable[degrees - 1];
+    constexpr double kNormal = 1.6449;
+    const double z2 = kNormal * kNormal;
+    const double df = static_cast<double>(degrees);
+    return kNormal + kNormal * (z2 + 1) / (4 * df) + kNormal * (5 * z2 * z2 + 16 * z2 + 3) / (96 * df * df);
+}
+
+/// How far above the highest start that one sensor asks for, along the line, a sensor never seen but like these may
+/// ask: the upper 95 % bound of predicting one more start from theirs, in whole tenths. Sensors differ most in how
+/// high their strangers reach, and a door's own sensor is none of the tuning ones, so the line must hold for the
+/// next sensor and not only for those it was fitted on. One sensor shows no spread and gives none.
+double MarginForUnseen(const FittedLine& line, std::span<const std::vector<float>* const> sensors) {
+    if (sensors.size() < 2) return 0;
+    std::vector<double> starts;
+    for (std::size_t sensor = 0; sensor < sensors.size(); ++sensor) {
+        starts.push_back(LowestStart(line, sensors.subspan(sensor, 1)));
+    }
+    const double count = static_cast<double>(starts.size());
+    double mean = 0;
+    for (const double start : starts) {
+        mean += start / count;
+    }
+    double squares = 0;
+    for (const double start : starts) {
+        squares += (start - mean) * (start - mean);
+    }
+    const double spread = std::sqrt(squares / (count - 1));
+    const double bound = mean + StudentT95(starts.size() - 1) * spread * std::sqrt(1 + 1 / count);
+    return std::max(0.0, RoundUpToTenth(bound - *std::ranges::max_element(starts)));
+}
+
 /// A row of the strangers of the sets together that pass the line at the checked levels, of how many are expected.
 void PrintPassing(std::string_view name, std::span<const SetTail* const> sets, const FittedLine& line) {
     fmt::print("{:<24}", name);
@@ -182,19 +239,28 @@ float FittedLine::Threshold(int securityLevel, std::size_t tries) const {
     return static_cast<float>(atLowestLevel + perDecade * decades);
 }
 
+ShareOfRate EachWeighingTheSame(std::span<const double> seen, std::span<const double> expected) {
+    // Each set's share of its own rate counts the same; a count of so few varies by its root, so a set's share varies
+    // by one over the root of what it expects.
+    double shares = 0;
+    double variance = 0;
+    double sets = 0;
+    for (std::size_t set = 0; set < seen.size(); ++set) {
+        if (expected[set] <= 0) continue;
+        shares += seen[set] / expected[set];
+        variance += 1 / expected[set];
+        ++sets;
+    }
+    if (sets == 0) return {};
+    return {.seen = shares / sets, .allowed = 1 + 2 * std::sqrt(variance) / sets};
+}
+
 std::optional<FittedLine> FitLine(std::span<const std::vector<float>* const> sensors) {
-    const std::optional<double> dataSlope = DataSlope(sensors);
-    if (!dataSlope) return std::nullopt;
-    FittedLine line{.dataSlope = *dataSlope, .perDecade = RoundUpToTenth(*dataSlope + kSlopeMargin)};
-    // Above the highest stranger nothing passes, however the line runs.
-    float highest = 0;
-    for (const std::vector<float>* strangers : sensors) {
-        if (!strangers->empty()) highest = std::max(highest, strangers->back());
-    }
-    for (int tenth = 0;; ++tenth) {
-        line.atLowestLevel = tenth / kTenths;
-        if (line.atLowestLevel > highest || KeepsUnderRate(line, sensors)) return line;
-    }
+    std::optional<FittedLine> line = FitToSensors(sensors);
+    if (!line) return line;
+    line->margin = MarginForUnseen(*line, sensors);
+    line->atLowestLevel += line->margin;
+    return line;
 }
 
 Calibration ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
@@ -223,8 +289,10 @@ Calibration ReportCalibration(std::string_view lineName, std::span<const SetTail
         fmt::print("Too few strangers in the tuning sets to fit a line: the engine's is not held against one\n");
         return {};
     }
-    fmt::print("Fitted: {:.1f} at level 1 and {:.1f} points a decade ({:.3f} in the data)\n", fitted->atLowestLevel,
-               fitted->perDecade, fitted->dataSlope);
+    fmt::print(
+        "Fitted: {:.1f} at level 1, of which {:.1f} is the margin for sensors never seen, and {:.1f} points a decade"
+        " ({:.3f} in the data)\n",
+        fitted->atLowestLevel, fitted->margin, fitted->perDecade, fitted->dataSlope);
     const std::vector<int> below = PrintThresholds(*fitted, threshold);
     fmt::print("{:<24}", "passing the fitted line");
     for (int level = kLowestSecurityLevel; level < kLowestSecurityLevel + kCheckedLevels; ++level) {

@@ -21,6 +21,19 @@ inline constexpr int kCheckedLevels = 3;
 /// Whether no more strangers passed than the rate lets expect, give or take twice the noise of so few.
 bool IsWithinRate(double seen, double expected);
 
+/// The strangers that several sets let through at one level, each set weighing the same however many strangers it
+/// has, as a share of the rate; and the highest share still within the rate, give or take twice its noise. A sum of
+/// counts is ruled by the set with the most strangers, so a small sensor far over the rate hides in it; this shows it.
+struct ShareOfRate {
+    double seen = 0;
+    double allowed = 0;
+
+    bool IsWithin() const { return seen <= allowed; }
+};
+
+/// `seen[i]` of `expected[i]` strangers for each set. Sets that expect none are left out.
+ShareOfRate EachWeighingTheSame(std::span<const double> seen, std::span<const double> expected);
+
 /// A line of thresholds as the calibration draws it from the strangers' tails of the tuning sensors.
 struct FittedLine {
     /// How many points the share of strangers that reach a score falls by for each tenfold, in the tails themselves.
@@ -30,8 +43,14 @@ struct FittedLine {
     /// extrapolated along it.
     double perDecade;
 
-    /// The lowest tenth at which no tuning sensor lets through more than its share of the rate at the checked levels.
+    /// The lowest tenth at which no tuning sensor lets through more than its share of the rate at the checked levels,
+    /// raised by the margin.
     double atLowestLevel;
+
+    /// How far the start lies above the lowest tenth that the sensors themselves ask for, so that a sensor never
+    /// seen, whose strangers may reach higher than all those fitted, still keeps to the rate: from the spread of the
+    /// starts that each sensor alone asks for.
+    double margin = 0;
 
     /// The threshold at a level for a stranger who is given so many tries, computed as the engine computes its own.
     float Threshold(int securityLevel, std::size_t tries = 1) const;
@@ -39,7 +58,9 @@ struct FittedLine {
 
 /// Fits a line to the strangers' scores of each tuning sensor, each in rising order and each sensor weighing the same.
 /// The slope is one least-squares slope of all the sensors' tails, each with a start of its own, from 1e-2 down by
-/// quarter decades to the last share that enough strangers reach. Nothing when no sensor's tail has two such points.
+/// quarter decades to the last share that enough strangers reach. The start is then raised by the margin, the upper
+/// 95 % bound of one more sensor's start predicted from the sensors' own, less the highest of them. Nothing when no
+/// sensor's tail has two such points.
 std::optional<FittedLine> FitLine(std::span<const std::vector<float>* const> sensors);
 
 /// A set's strangers, in rising order, for one line of thresholds.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <future>
+#include <numeric>
 #include <optional>
 
 #include <fmt/format.h>
@@ -129,18 +130,27 @@ std::string Counts(const Passing& passing) {
     return counts;
 }
 
-/// The levels at which all the sets left out together let through more than the rate allows.
+/// Prints what the sets left out let through along one kind of line fitted without them, level by level, summed and
+/// with each set weighing the same, and returns the levels at which either lies beyond the rate.
 template <class Member>
-std::vector<int> LevelsOverRate(const std::vector<LeftOut>& folds, Member member) {
+std::vector<int> ReportLeftOutRate(const std::vector<LeftOut>& folds, std::string_view name, Member member) {
     std::vector<int> over;
     for (int level = 0; level < kCheckedLevels; ++level) {
-        double seen = 0;
-        double expected = 0;
+        std::vector<double> seen;
+        std::vector<double> expected;
         for (const LeftOut& fold : folds) {
-            seen += (fold.*member).seen[level];
-            expected += (fold.*member).expected[level];
+            seen.push_back((fold.*member).seen[level]);
+            expected.push_back((fold.*member).expected[level]);
         }
-        if (!IsWithinRate(seen, expected)) over.push_back(kLowestSecurityLevel + level);
+        const double seenSum = std::accumulate(seen.begin(), seen.end(), 0.0);
+        const double expectedSum = std::accumulate(expected.begin(), expected.end(), 0.0);
+        const ShareOfRate share = EachWeighingTheSame(seen, expected);
+        const bool within = IsWithinRate(seenSum, expectedSum) && share.IsWithin();
+        fmt::print(
+            "{:<14}level {}: {:.0f} of {:.1f}, each set weighing the same {:.2f} of the rate, at most {:.2f}{}\n",
+            level == 0 ? name : "", kLowestSecurityLevel + level, seenSum, expectedSum, share.seen, share.allowed,
+            within ? "" : ": over");
+        if (!within) over.push_back(kLowestSecurityLevel + level);
     }
     return over;
 }
@@ -258,18 +268,16 @@ int ReportLeftOut(const LeftOutRun& run, std::span<const std::string> comparison
     };
     int missed = misses(equalError, kTargetEqualError) + misses(twoSamples, kTargetTwoSampleRefusals) +
                  misses(site, kTargetSiteRefusals);
+    fmt::print(
+        "The strangers of the sets left out along the lines fitted without them, held to each level's rate, give or"
+        " take\ntwice its root, both summed and with each set weighing the same:\n");
     for (const auto& [name, member] :
          {std::pair{"comparisons", &LeftOut::comparisonsPassing}, std::pair{"users", &LeftOut::usersPassing}}) {
-        const std::vector<int> over = LevelsOverRate(run.folds, member);
-        if (over.empty()) {
+        const std::vector<int> over = ReportLeftOutRate(run.folds, name, member);
+        if (!over.empty()) {
             fmt::print(
-                "The sets left out together stay within the rate along the lines of {} fitted without them at"
-                " levels 1 to {}\n",
-                name, kCheckedLevels);
-        } else {
-            fmt::print(
-                "The sets left out together let through more than the rate along the lines of {} fitted"
-                " without them at level {}\n",
+                "The sets left out let through more than the rate along the lines of {} fitted without them at"
+                " level {}\n",
                 name, fmt::join(over, ", "));
         }
         missed += static_cast<int>(over.size());

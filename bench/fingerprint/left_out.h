@@ -78,8 +78,8 @@ struct LeftOutRun {
 LeftOutRun LeaveOneOut(std::span<const TuningSet> sets, std::span<const std::string> comparisons);
 
 /// Prints each set left out beside the pooled figures, the means of both, and the means' targets, and returns the
-/// number of left-out means that miss them, and of checked levels at which the sets left out together let through
-/// more strangers than the rate allows along the lines fitted without them.
+/// number of left-out means that miss them, and of checked levels at which the sets left out let through more
+/// strangers than the rate allows along the lines fitted without them, summed or with each set weighing the same.
 int ReportLeftOut(const LeftOutRun& run, std::span<const std::string> comparisons);
 
 /// The mean of a figure of the rows, with the standard error of a mean of independent figures.

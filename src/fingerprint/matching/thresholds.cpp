@@ -21,14 +21,15 @@ struct Line {
 // one sensor and 1e-5 on all together. Each line was fitted on the seven tuning sensors of bench_fingerprint, each
 // weighing the same, and drawn 0.13 points a decade steeper than the data, rounded up to a tenth, as smaller rates,
 // which means levels 6 to 9 and nearly every search, are extrapolated. Sensors differ most in how high their strangers
-// reach, so a line starts at the lowest tenth at which none of them lets through more than 0.9 of the stated rate at
-// the first three levels. The benchmark checks the rule on each sensor fitted without it, and on sensors never tuned
-// on, whose strangers reach higher.
-constexpr Line kComparisonLine{.atLowestLevel = 12.4, .perDecade = 2.2};
+// reach: each asks for the lowest tenth at which it lets through no more than 0.9 of the stated rate at the first
+// three levels, and a door's sensor is none of them, so a line starts at the upper 95 % bound of one more sensor's
+// start predicted from the seven (1.1 points above the highest of them here). The benchmark checks the rule on each
+// sensor fitted without it, and on sensors never tuned on.
+constexpr Line kComparisonLine{.atLowestLevel = 13.5, .perDecade = 2.2};
 
-/// Fitted in the same way to the scores of a probe with users of two samples of one finger. Two samples of different
-/// fingers give strangers no more, so the line holds for them too.
-constexpr Line kUserLine{.atLowestLevel = 13.1, .perDecade = 2.3};
+/// Fitted in the same way to the scores of a probe with users of two samples of one finger (1.2 points above the
+/// highest sensor). Two samples of different fingers give strangers no more, so the line holds for them too.
+constexpr Line kUserLine{.atLowestLevel = 14.3, .perDecade = 2.3};
 
 float Along(const Line& line, int securityLevel, std::size_t tries) {
     const double rateOfEach = FalseMatchRate(securityLevel) / std::max<std::size_t>(tries, 1);
