@@ -121,7 +121,7 @@ void CGKServerApp::LimitTheEnd() {
         const Duration patience = m_environment.stuckEndPatience;
         if (patience == Duration::zero() || !m_environment.clock.Sleep(patience, stop)) return;
         WriteErrorLine("The database does not let the server end in time, so it ends at once.");
-        std::_Exit(EXIT_SUCCESS);
+        std::_Exit(m_isServing ? EXIT_SUCCESS : EXIT_FAILURE);  // A start that hangs in the database has failed.
     });
 }
 
@@ -208,9 +208,11 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
     AnswerOn(&service.Components().timers);
     const std::unique_ptr<CGKServerApp, decltype([](CGKServerApp* app) { app->AnswerOn(nullptr); })> answering(this);
 
+    m_isServing = false;
     if (const auto failure = service.StartServer(m_ending.get_token())) {
         return m_ending.stop_requested() ? HandleMessages() : FailToStart(*failure);
     }
+    m_isServing = true;
     m_environment.observer.OnServiceStarted(service.Components());
     Announce(file);
     if (!m_ending.stop_requested()) StartWatchdog();

@@ -70,6 +70,7 @@ private:
     std::stop_source m_ending;                 // Requested as soon as a message that ends the program is in line.
     std::atomic<bool> m_isToStayDown = false;  // One of those messages was somebody's wish, and no failure.
     std::atomic<bool> m_hasLostDatabase = false;
+    std::atomic<bool> m_isServing = false;  // The service of this run has started.
 
     std::mutex m_mutex;
     std::jthread m_endDeadline;  // Ends the process once an end for the database takes too long.

@@ -221,5 +221,17 @@ TEST(LostDatabase, AFrozenDatabaseServerKeepsNoConsoleWaitingAndNoServerFromEndi
     }
 }
 
+TEST(LostDatabase, AStartThatHangsInAFrozenDatabaseServerFails) {
+    CPostgresCluster cluster;
+    CSite site({.server = SiteServer::Program, .settings = cluster.Settings(DatabaseKind::SqlServer), .start = false});
+    std::unique_ptr<CPostgresCluster, decltype([](CPostgresCluster* frozen) { frozen->Freeze(false); })> thaw(&cluster);
+    cluster.Freeze(true);
+    const auto frozen = Clock::now();
+    EXPECT_FALSE(site.TryStart());
+    EXPECT_EQ(site.WaitForExit(), EXIT_FAILURE);
+    EXPECT_LT(Clock::now() - frozen, std::chrono::seconds(14));
+    EXPECT_THAT(site.Output(), HasSubstr("The database has not answered for"));
+}
+
 }  // namespace
 }  // namespace gk::testkit
