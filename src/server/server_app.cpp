@@ -161,6 +161,7 @@ int CGKServerApp::Serve() {
     while (outcome == Outcome::Restart) {
         outcome = RunService();
     }
+    // The end has come in time, so its deadline is called off.
     std::jthread endDeadline;
     {
         const std::lock_guard lock(m_mutex);
