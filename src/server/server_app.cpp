@@ -89,6 +89,9 @@ void CGKServerApp::Report(Notice notice, std::string_view detail) {
 }
 
 void CGKServerApp::AbortForLostDatabase() {
+    // The thread that would end the service may itself hang in the database, as a start does on a frozen one, and so
+    // may the watchdog's log on a file system that has stalled.
+    LimitTheEnd();
     if (!m_hasLostDatabase.exchange(true)) {
         // No box: the watchdog brings the server back, and a night of outages would leave a box for each.
         std::array<char, kMaxReasonBytes> reason{};
@@ -97,8 +100,6 @@ void CGKServerApp::AbortForLostDatabase() {
         WriteErrorLine(text);
         TellWatchdogLog(text);
     }
-    // The thread that would end the service may itself hang in the database, as a start does on a frozen one.
-    LimitTheEnd();
     Abort();
 }
 
