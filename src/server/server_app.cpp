@@ -19,6 +19,7 @@
 #include "protocol/database_kind.h"
 #include "protocol/local_messages.h"
 #include "protocol/setting_names.h"
+#include "server/storage/database_watch.h"
 
 namespace gk::server {
 namespace {
@@ -88,6 +89,9 @@ void CGKServerApp::Report(Notice notice, std::string_view detail) {
 }
 
 void CGKServerApp::AbortForLostDatabase() {
+    // The thread that would end the service may itself hang in the database, as a start does on a frozen one, and so
+    // may the watchdog's log on a file system that has stalled.
+    LimitTheEnd();
     if (!m_hasLostDatabase.exchange(true)) {
         // No box: the watchdog brings the server back, and a night of outages would leave a box for each.
         std::array<char, kMaxReasonBytes> reason{};
@@ -112,13 +116,19 @@ void CGKServerApp::TellWatchdogLog(std::string_view text) const {
 /// A thread that waits for a database that does not answer would keep a server that has given up from ending, and
 /// its watchdog from starting it again. Nothing that such a thread still holds has been acknowledged.
 void CGKServerApp::LimitTheEnd() {
+    const std::lock_guard lock(m_mutex);
     if (m_endDeadline.joinable()) return;
     m_endDeadline = std::jthread([this](const std::stop_token& stop) {
         const Duration patience = m_environment.stuckEndPatience;
         if (patience == Duration::zero() || !m_environment.clock.Sleep(patience, stop)) return;
         WriteErrorLine("The database does not let the server end in time, so it ends at once.");
-        std::_Exit(EXIT_SUCCESS);
+        std::_Exit(m_isServing ? EXIT_SUCCESS : EXIT_FAILURE);  // A start that hangs in the database has failed.
     });
+}
+
+bool CGKServerApp::IsEndLimited() {
+    const std::lock_guard lock(m_mutex);
+    return m_endDeadline.joinable();
 }
 
 /// True once the running server and a watchdog that listened have both ended. A start that follows at once then starts
@@ -152,7 +162,13 @@ int CGKServerApp::Serve() {
     while (outcome == Outcome::Restart) {
         outcome = RunService();
     }
-    m_endDeadline = {};
+    // The end has come in time, so its deadline is called off.
+    std::jthread endDeadline;
+    {
+        const std::lock_guard lock(m_mutex);
+        endDeadline = std::move(m_endDeadline);
+    }
+    endDeadline = {};
     if (m_isToStayDown) DismissWatchdog();
     return outcome == Outcome::End ? EXIT_SUCCESS : EXIT_FAILURE;
 }
@@ -190,18 +206,21 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
     }
 
     CService service(m_environment, m_settings, *engine, *this, m_watchdog);
+    const CDatabaseWatch databaseWatch(m_environment.clock, *this);
     AnswerOn(&service.Components().timers);
     const std::unique_ptr<CGKServerApp, decltype([](CGKServerApp* app) { app->AnswerOn(nullptr); })> answering(this);
 
+    m_isServing = false;
     if (const auto failure = service.StartServer(m_ending.get_token())) {
         return m_ending.stop_requested() ? HandleMessages() : FailToStart(*failure);
     }
+    m_isServing = true;
     m_environment.observer.OnServiceStarted(service.Components());
     Announce(file);
     if (!m_ending.stop_requested()) StartWatchdog();
 
     const Outcome outcome = HandleMessages();
-    if (m_endDeadline.joinable()) service.AnswerWaitingConsoles();  // It ends for its database.
+    if (IsEndLimited()) service.AnswerWaitingConsoles();  // It ends for its database.
     m_environment.observer.OnServiceStopping();
     return outcome;
 }

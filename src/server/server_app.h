@@ -47,6 +47,7 @@ private:
     void AbortForLostDatabase() override;
     void TellWatchdogLog(std::string_view text) const;
     void LimitTheEnd();
+    bool IsEndLimited();
 
     bool StopRunningServer() const;
     int Serve();
@@ -69,9 +70,10 @@ private:
     std::stop_source m_ending;                 // Requested as soon as a message that ends the program is in line.
     std::atomic<bool> m_isToStayDown = false;  // One of those messages was somebody's wish, and no failure.
     std::atomic<bool> m_hasLostDatabase = false;
-    std::jthread m_endDeadline;  // Ends the process once an end for the database takes too long.
+    std::atomic<bool> m_isServing = false;  // The service of this run has started.
 
     std::mutex m_mutex;
+    std::jthread m_endDeadline;  // Ends the process once an end for the database takes too long.
     std::condition_variable m_posted;
     std::deque<LocalMessage> m_messages;
     std::optional<TimePoint> m_restartAt;

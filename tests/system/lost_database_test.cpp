@@ -182,30 +182,55 @@ TEST(LostDatabase, AStartOnAFileThatItMayNotWriteNamesItAndLeavesNothingBehind) 
 
 TEST(LostDatabase, AFrozenDatabaseServerKeepsNoConsoleWaitingAndNoServerFromEnding) {
     constexpr auto kConsoleTimeout = std::chrono::seconds(12);
+    constexpr auto kEndPatience = std::chrono::seconds(5);
     CPostgresCluster cluster;
-    CSite site({.server = SiteServer::ProgramWithWatchdog,
-                .settings = cluster.Settings(DatabaseKind::SqlServer),
-                .start = false});
-    site.AddManager();
-    site.Start();
-    ASSERT_TRUE(Eventually([&] { return MailboxExists(site.Home(), kWatchdogNames.mailbox); }));
-    CRawConsole console(site.ConsolePort());
-    ASSERT_TRUE(console.LogIn(CSite::kManagerId, CSite::kManagerPassword));
+    // Without its watchdog the server has nobody to probe the database for it.
+    for (const SiteServer server : {SiteServer::ProgramWithWatchdog, SiteServer::Program}) {
+        SCOPED_TRACE(static_cast<int>(server));
+        const bool isWatched = server == SiteServer::ProgramWithWatchdog;
+        CSite site({.server = server, .settings = cluster.Settings(DatabaseKind::SqlServer), .start = false});
+        site.AddManager();
+        site.Start();
+        if (isWatched) {
+            ASSERT_TRUE(Eventually([&] { return MailboxExists(site.Home(), kWatchdogNames.mailbox); }));
+        }
+        CRawConsole console(site.ConsolePort());
+        ASSERT_TRUE(console.LogIn(CSite::kManagerId, CSite::kManagerPassword));
 
+        std::unique_ptr<CPostgresCluster, decltype([](CPostgresCluster* frozen) { frozen->Freeze(false); })> thaw(
+            &cluster);
+        cluster.Freeze(true);
+        const auto frozen = Clock::now();
+        // The reply says that the database is lost, and comes before the console would give up.
+        EXPECT_EQ(console.Ask(PVREQ_GET_USER_INFO, std::string(CSite::kManagerId)).result, GKDBSVR_ERR_CONNECTION_LOST);
+        const auto answered = Clock::now();
+        EXPECT_LT(answered - frozen, kConsoleTimeout);
+        EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
+        EXPECT_LT(Clock::now() - answered, kEndPatience);
+        if (!isWatched) {
+            EXPECT_THAT(site.Output(), HasSubstr("Server Error: Lost the database, so the server ends!"));
+            EXPECT_THAT(site.Output(), HasSubstr("The database has not answered for"));
+            continue;
+        }
+
+        // The watchdog waits for the database, and says so.
+        EXPECT_TRUE(Logs(site, "Waiting for the database"));
+        thaw.reset();
+        EXPECT_TRUE(ComesUp(site));
+        ExpectStopToEndBoth(site);
+    }
+}
+
+TEST(LostDatabase, AStartThatHangsInAFrozenDatabaseServerFails) {
+    CPostgresCluster cluster;
+    CSite site({.server = SiteServer::Program, .settings = cluster.Settings(DatabaseKind::SqlServer), .start = false});
     std::unique_ptr<CPostgresCluster, decltype([](CPostgresCluster* frozen) { frozen->Freeze(false); })> thaw(&cluster);
     cluster.Freeze(true);
     const auto frozen = Clock::now();
-    // The reply says that the database is lost, and comes before the console would give up.
-    EXPECT_EQ(console.Ask(PVREQ_GET_USER_INFO, std::string(CSite::kManagerId)).result, GKDBSVR_ERR_CONNECTION_LOST);
-    EXPECT_LT(Clock::now() - frozen, kConsoleTimeout);
-    EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
-    EXPECT_LT(Clock::now() - frozen, kConsoleTimeout);
-
-    // The watchdog waits for the database, and says so.
-    EXPECT_TRUE(Logs(site, "Waiting for the database"));
-    thaw.reset();
-    EXPECT_TRUE(ComesUp(site));
-    ExpectStopToEndBoth(site);
+    EXPECT_FALSE(site.TryStart());
+    EXPECT_EQ(site.WaitForExit(), EXIT_FAILURE);
+    EXPECT_LT(Clock::now() - frozen, std::chrono::seconds(14));
+    EXPECT_THAT(site.Output(), HasSubstr("The database has not answered for"));
 }
 
 }  // namespace

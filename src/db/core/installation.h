@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "db/core/call_watch.h"
 #include "db/core/writer_gate.h"
 #include "db/storage/password_seal.h"
 #include "db/storage/profile.h"
@@ -42,6 +43,9 @@ public:
 
     CWriterGate& GateOf(const DataSource& source);
 
+    /// Of every connection, since a database that stalls holds them all.
+    CCallWatch& Calls() { return m_calls; }
+
     /// Writes to the error trace when that is switched on.
     void TraceError(std::string_view line) const;
 
@@ -56,6 +60,7 @@ private:
     std::atomic<std::int32_t> m_dbtype = 0;
 
     std::atomic<bool> m_keyChecked = false;
+    CCallWatch m_calls;
 
     CMutex m_mutex;
     std::optional<CPasswordSeal> m_seal GK_GUARDED_BY(m_mutex);

@@ -18,6 +18,11 @@ std::shared_ptr<CInstallation> CGKDBSvrApp::Installation() {
     return installation;
 }
 
+std::shared_ptr<CInstallation> CGKDBSvrApp::OpenInstallation() const {
+    const CLock lock(m_mutex);
+    return m_installation.lock();
+}
+
 GKDB_HANDLE CGKDBSvrApp::Add(std::shared_ptr<CSession> session) {
     const CLock lock(m_mutex);
     return m_sessions.emplace(NewHandle<GKDB_HANDLE>(), std::move(session)).first->first;

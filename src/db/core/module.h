@@ -18,6 +18,9 @@ public:
     /// That of the open connections. With none open, the settings are read anew.
     std::shared_ptr<CInstallation> Installation();
 
+    /// That of the open connections, or null when none is open.
+    std::shared_ptr<CInstallation> OpenInstallation() const;
+
     GKDB_HANDLE Add(std::shared_ptr<CSession> session);
 
     /// Both throw `GKDBSVR_ERR_INVALID_DBHANDLE`. A call that is under way keeps its session alive.

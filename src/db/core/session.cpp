@@ -30,7 +30,10 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
       m_source(std::move(source)),
       m_isMain(isMain),
       m_gate(m_installation->GateOf(m_source)) {
-    Connect();
+    {
+        const CCallWatch::CCall call(m_installation->Calls());
+        Connect();
+    }
     if (!m_source.IsFile()) return;
     m_file = IdentityOf(m_source.name);
     // The first read has opened them.
@@ -39,8 +42,10 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
     }
 }
 
-void CSession::Read(const Work& work) {
+void CSession::Read(const Work& work, Watch watch) {
     const CLock lock(m_mutex);
+    std::optional<CCallWatch::CCall> call;
+    if (watch == Watch::Bounded) call.emplace(m_installation->Calls());
     try {
         Run(work);
     } catch (...) {
@@ -50,9 +55,11 @@ void CSession::Read(const Work& work) {
     EndRead();
 }
 
-void CSession::Write(const Work& work, bool commit) {
+void CSession::Write(const Work& work, bool commit, Watch watch) {
     m_gate.Enter(*this);
     const CLock lock(m_mutex);
+    std::optional<CCallWatch::CCall> call;
+    if (watch == Watch::Bounded) call.emplace(m_installation->Calls());
     m_writer = std::this_thread::get_id();
     try {
         Run([&]() GK_REQUIRES(m_mutex) {
@@ -69,6 +76,7 @@ void CSession::Write(const Work& work, bool commit) {
 void CSession::EndTransaction(bool commit) {
     const CLock lock(m_mutex);
     if (m_writer != std::this_thread::get_id()) return;
+    const CCallWatch::CCall call(m_installation->Calls());
     if (commit) {
         Commit();
     } else {
@@ -104,13 +112,16 @@ void CSession::RemoveJournals() const {
 void CSession::CheckIntegrity() {
     CheckFile();
     if (!m_source.IsFile()) return;
-    Read([&] {
-        // The quick check reads every page, but compares no index with its table.
-        CStatement rows = Connection().Query({"PRAGMA quick_check(1)"});
-        std::string verdict;
-        if (rows.Next()) verdict = rows.ReadText();
-        if (verdict != "ok") throw FileDamaged(m_source.name, verdict);
-    });
+    // It may take minutes on a large file, so it is no stall.
+    Read(
+        [&] {
+            // The quick check reads every page, but compares no index with its table.
+            CStatement rows = Connection().Query({"PRAGMA quick_check(1)"});
+            std::string verdict;
+            if (rows.Next()) verdict = rows.ReadText();
+            if (verdict != "ok") throw FileDamaged(m_source.name, verdict);
+        },
+        Watch::Unbounded);
 }
 
 CConnection& CSession::Connection() {

@@ -24,12 +24,15 @@ class CSession {
 public:
     using Work = std::function<void()>;
 
+    /// Whether a call counts towards a stall of the database. Work that may rightly take long is not watched.
+    enum class Watch { Bounded, Unbounded };
+
     /// Connects. Only the main database has the options that the installation remembers.
     CSession(std::shared_ptr<CInstallation> installation, DataSource source, bool isMain);
 
     // These are for any thread. Failures are thrown, after the transaction has been dealt with.
-    void Read(const Work& work);
-    void Write(const Work& work, bool commit);
+    void Read(const Work& work, Watch watch = Watch::Bounded);
+    void Write(const Work& work, bool commit, Watch watch = Watch::Bounded);
     void EndTransaction(bool commit);
     void Close();
 
