@@ -109,18 +109,43 @@ TEST_F(OutOfStep, ASwapOfOneUserForAnotherShowsUntilASynchronizationMendsIt) {
     }
 }
 
-// What the door was owed while it was away explains the difference, and its delivery mends it: the comparison waits for
-// that delivery and finds the door in step.
-TEST_F(OutOfStep, ADifferenceThatTheDeliveryAtTheLogInMendsIsNone) {
+// The door is out of step when it leaves, and is owed the users that put it right: it logs in with a count that
+// differs, and once their delivery has made its users alike it reads in step again.
+TEST_F(OutOfStep, TheDeliveryAtALogInEndsADifferenceThatItMends) {
     Start();
-    const std::size_t readsBefore = ListReads();
-    Swap({"0022", "0023"});
+    Swap();
+    ASSERT_TRUE(
+        Eventually([&] { return Status() == std::pair(NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers); }));
+
+    m_door->Disconnect();
+    m_door->Edit([](TerminalState& state) { state.users["0024"].property.userId = GKUserID("0024"); });
+    for (const char* id : {"0022", "0023", "0024"}) {
+        ASSERT_EQ(db::GKDB_AddNodeSync(m_site.Handle(), kDoor, id, nullptr, db::kCommit), kOk);
+    }
+    ASSERT_EQ(m_door->LogIn(m_site.TerminalPort()), NodeStatus::UserCountDiffers);
     ASSERT_TRUE(Eventually([&] { return Held() == std::vector<std::string>{"0021", "0022"}; }));
-    ASSERT_TRUE(Eventually([&] { return ListReads() > readsBefore; }));
     EXPECT_TRUE(Eventually([&] { return Status() == std::pair(NodeStatus::Normal, 0u); }));
-    ASSERT_TRUE(m_door->ReportStatus());
+    for (int report = 0; report < 2; ++report) {
+        ASSERT_TRUE(m_door->ReportStatus());
+        EXPECT_THAT(Status(), kNormal);
+    }
+}
+
+// A console that reads the door's whole list, as the synchronisation dialog does, has the door's standing follow what
+// it was shown: the door put right by other means reads in step at once.
+TEST_F(OutOfStep, AConsolesReadingOfTheWholeListDecidesTheStanding) {
+    Start();
+    Swap();
+    ASSERT_TRUE(
+        Eventually([&] { return Status() == std::pair(NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers); }));
+    m_door->Edit([](TerminalState& state) {
+        state.users.erase("0023");
+        state.users["0022"].property.userId = GKUserID("0022");
+    });
+    const ConsoleReply list = m_console->Ask(PVREQ_GET_NODE_USER_LIST, kDoor, 0, GKTerminalListQuery{});
+    ASSERT_EQ(list.result, kOk);
+    EXPECT_THAT(list.Rows<GKTerminalUserRow>(), testing::SizeIs(2));
     EXPECT_THAT(Status(), kNormal);
-    EXPECT_TRUE(Eventually([&] { return !m_site.IsPending(kDoor, "0022"); }));
 }
 
 }  // namespace

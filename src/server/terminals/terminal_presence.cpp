@@ -122,9 +122,10 @@ ResultCode CTerminalPresence::LogIn(const GKTerminalLogin2& record, LoginForm fo
     if (terminal.TakesUsers() && (terminal.flags & kNodeFlagSyncPending) != 0) {
         m_services.distribution.ScheduleDelivery(node);
     }
-    // Its count agrees, but it may hold one user in the place of another; one that holds nobody holds nobody else.
-    if (terminal.TakesUsers() && status == NodeStatus::Normal) {
-        if (record.login.userCount > 0) {
+    // Even when its count agrees, or does so once it has been told what it was owed, it may hold one user in the place
+    // of another. One that holds nobody, as it should, holds nobody else.
+    if (terminal.TakesUsers() && (status == NodeStatus::Normal || status == NodeStatus::UserCountDiffers)) {
+        if (status == NodeStatus::UserCountDiffers || record.login.userCount > 0) {
             m_services.userListCheck.Schedule(node);
         } else {
             m_services.terminals.Update(node, [](NodeState& state) { state.userListDiffers = false; });

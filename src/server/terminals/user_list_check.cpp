@@ -52,9 +52,7 @@ void CUserListCheck::Run(NodeId node, int triesLeft) {
 }
 
 std::optional<bool> CUserListCheck::Compare(NodeId node) const {
-    const NodeState state = m_terminals.Get(node);
-    if (!IsComparable(state) || (state.flags & kNodeFlagSyncPending) != 0) return std::nullopt;
-
+    if (!IsDecidable(node)) return std::nullopt;
     const GKTerminalListQuery everybody;
     std::uint32_t count = 0;
     if (termlink::GKCOM_GetUserCount(node, &everybody, &count) != kOk) return std::nullopt;
@@ -63,14 +61,29 @@ std::optional<bool> CUserListCheck::Compare(NodeId node) const {
     std::vector<GKTerminalUserRow> rows(count + kRoomForNewUsers);
     std::uint32_t listed = 0;
     if (termlink::GKCOM_GetUserList(node, &everybody, rows.data(), rows.size(), &listed) != kOk) return std::nullopt;
-    if (listed != count) return std::nullopt;  // It changed meanwhile.
+    rows.resize(listed);
+    return Differs(node, rows);
+}
+
+void CUserListCheck::Judge(NodeId node, std::span<const GKTerminalUserRow> rows) {
+    if (!IsDecidable(node)) return;
+    if (const std::optional<bool> differs = Differs(node, rows)) Hold(node, *differs);
+}
+
+bool CUserListCheck::IsDecidable(NodeId node) const {
+    const NodeState state = m_terminals.Get(node);
+    return IsComparable(state) && (state.flags & kNodeFlagSyncPending) == 0;
+}
+
+std::optional<bool> CUserListCheck::Differs(NodeId node, std::span<const GKTerminalUserRow> rows) const {
+    if (rows.size() != static_cast<std::size_t>(m_users.GetNodeUserCount(node))) return std::nullopt;
 
     // As many users on both sides, so the two are alike when each of the terminal's is a different one that the cache
     // stores there. Ids compare as the cache compares them, so each user is counted once by his serial.
     std::unordered_set<std::uint64_t> seen;
-    seen.reserve(listed);
-    for (std::uint32_t row = 0; row < listed; ++row) {
-        const std::optional<UserCacheEntry> user = m_users.Find(rows[row].userId.View());
+    seen.reserve(rows.size());
+    for (const GKTerminalUserRow& row : rows) {
+        const std::optional<UserCacheEntry> user = m_users.Find(row.userId.View());
         if (!user || !user->IsStoredOn(node) || !seen.insert(user->serial).second) return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "protocol/terminal_records.h"
 #include "server/core/event_hub.h"
@@ -33,7 +34,13 @@ public:
     /// are pending for it, whose delivery will change what it holds.
     std::optional<bool> Compare(NodeId node) const;
 
+    /// Holds the terminal out of step, or lets it go, by the whole list of its users that a console had read, as far as
+    /// `Compare` could tell from it.
+    void Judge(NodeId node, std::span<const GKTerminalUserRow> rows);
+
 private:
+    bool IsDecidable(NodeId node) const;
+    std::optional<bool> Differs(NodeId node, std::span<const GKTerminalUserRow> rows) const;
     void Run(NodeId node, int triesLeft);
     void Post(NodeId node, int triesLeft, Duration delay);
     void Hold(NodeId node, bool differs);
