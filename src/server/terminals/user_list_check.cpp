@@ -21,7 +21,7 @@ constexpr int kPendingRetries = 6;
 // Users who arrive between the count and the list still find room; the comparison then sees the counts differ.
 constexpr std::uint32_t kRoomForNewUsers = 16;
 
-/// Whether the users should be compared now: the comparison is the last word only on a terminal whose count agrees.
+/// Whether the terminal's users may be compared: it takes users, and its log-in found nothing amiss but the count.
 bool IsComparable(const NodeState& state) {
     return state.TakesUsers() && (state.status == NodeStatus::Normal || state.status == NodeStatus::UserCountDiffers);
 }

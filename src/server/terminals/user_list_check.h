@@ -13,11 +13,12 @@ namespace gk::server {
 
 /// Finds a terminal that holds other users than the server stores on it, though just as many.
 ///
-/// A terminal tells only how many users it holds, so a swap of one user for another passes every count. After a log-in
-/// whose count agrees, the terminal's list is therefore read once and held against the cache; when the two differ the
-/// terminal is held out of step (`NodeState::userListDiffers`, which its status and the flag for a differing count
-/// show) until a later comparison finds them alike, as after a synchronisation. Comparisons run among the terminal's
-/// jobs, behind the delivery that its log-in scheduled, so they wait for the terminal and never for a door.
+/// A terminal tells only how many users it holds, so a swap of one user for another passes every count. After a log-in,
+/// once the count agrees, the terminal's list is therefore read once and held against the cache; when the two differ
+/// the terminal is held out of step (`NodeState::userListDiffers`, which its status and the flag for a differing count
+/// show) until a later comparison finds them alike: after a synchronisation, or in a list that a console read. The
+/// comparisons of their own run among the terminal's jobs, behind the delivery that its log-in scheduled, so they wait
+/// for the terminal and never for a door.
 class CUserListCheck {
 public:
     CUserListCheck(CTerminalJobs& jobs, CTerminalRegistry& terminals, const CUserCache& users, const CEventHub& events)
