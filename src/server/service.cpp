@@ -80,6 +80,7 @@ CService::CService(const Environment& environment, const ServerSettings& setting
                  .users = m_users,
                  .terminals = m_terminals,
                  .upkeep = m_upkeep,
+                 .userListCheck = m_userListCheck,
                  .events = m_events,
                  .gates = m_gates,
                  .terminalLocks = m_terminalLocks,

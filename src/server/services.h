@@ -18,6 +18,7 @@
 #include "server/storage/backup.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/terminals/terminal_upkeep.h"
+#include "server/terminals/user_list_check.h"
 #include "server/users/link_validity.h"
 #include "server/users/user_cache.h"
 #include "server/users/user_changes.h"
@@ -40,6 +41,7 @@ struct Services {
     CUserCache& users;
     CTerminalRegistry& terminals;
     CTerminalUpkeep& upkeep;
+    CUserListCheck& userListCheck;
     CEventHub& events;
     COperationGates& gates;
     CTerminalLocks& terminalLocks;

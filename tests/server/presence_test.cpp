@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "protocol/node_flags.h"
 #include "server/terminals/ping_worker.h"
 #include "tests/server/support.h"
@@ -118,6 +121,63 @@ TEST(Presence, PushesAStatusReportOnlyWhenItChangesAFlag) {
                 }),
                 ElementsAre(0x401));
     EXPECT_EQ(site.Services().terminals.Get(1).status, NodeStatus::Normal);
+}
+
+// As many users on the terminal as the server stores there, but one in the place of another: the list read after the
+// log-in finds it, the status reports cannot talk it away, and only a comparison that finds them alike ends it.
+TEST(Presence, HoldsATerminalThatHoldsOtherUsersOutOfStepUntilItsUsersAreAlike) {
+    CManualClock clock;
+    CSite site({.clock = &clock});
+    site.AddUser({.id = "0021", .links = {{1, kSaved}}});
+    site.AddUser({.id = "0022", .links = {{1, kSaved}}});
+    CVirtualTerminal& door = site.AddTerminal();
+    const auto state = [&] { return site.Services().terminals.Get(1); };
+    const auto listReads = [&] { return door.Commands(TerminalCommand::GetUserList).size(); };
+    PassSeconds(clock, site, 1);
+    ASSERT_TRUE(Eventually([&] { return listReads() == 1; }));
+    EXPECT_EQ(state().status, NodeStatus::Normal);
+    EXPECT_EQ(state().flags, 0u);
+
+    door.Edit([](TerminalState& held) {
+        held.users.erase("0022");
+        held.users["0023"].property.userId = GKUserID("0023");
+    });
+    door.Disconnect();
+    CLiveEvents live(site);
+    ASSERT_EQ(door.LogIn(site.TerminalPort()), NodeStatus::Normal);
+    PassSeconds(clock, site, 1);
+    ASSERT_TRUE(Eventually([&] { return state().status == NodeStatus::UserCountDiffers; }));
+    EXPECT_EQ(state().flags, kNodeFlagUserCountDiffers);
+    EXPECT_EQ(listReads(), 2u);
+    std::vector<LiveEventRecord> events;
+    const auto pushed = [&](NodeStatus status, std::uint32_t flags) {
+        return Eventually([&] {
+            std::ranges::copy(live.Take(), std::back_inserter(events));
+            return std::ranges::any_of(events, [&](const LiveEventRecord& event) {
+                return event.resultOrFunctionKey == static_cast<int>(status) &&
+                       static_cast<std::uint32_t>(event.logindex) == flags;
+            });
+        });
+    };
+    EXPECT_TRUE(pushed(NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers));
+
+    for (int report = 0; report < 2; ++report) {
+        EXPECT_TRUE(door.ReportStatus());
+        EXPECT_EQ(state().status, NodeStatus::UserCountDiffers);
+        EXPECT_EQ(state().flags, kNodeFlagUserCountDiffers);
+    }
+    // A comparison that cannot decide, here because the counts differ, leaves it as it stands.
+    door.Edit([](TerminalState& held) { held.users["0022"].property.userId = GKUserID("0022"); });
+    EXPECT_EQ(site.Services().userListCheck.Compare(1), std::nullopt);
+    EXPECT_TRUE(state().userListDiffers);
+
+    door.Edit([](TerminalState& held) { held.users.erase("0023"); });
+    site.Services().userListCheck.Recheck(1);
+    PassSeconds(clock, site, 1);
+    ASSERT_TRUE(Eventually([&] { return state().status == NodeStatus::Normal; }));
+    EXPECT_EQ(state().flags, 0u);
+    EXPECT_FALSE(state().userListDiffers);
+    EXPECT_TRUE(pushed(NodeStatus::Normal, 0));
 }
 
 TEST(Presence, DropsATerminalAfterThreeTimeOutsOfSilence) {

@@ -19,6 +19,7 @@ CMessageLines::CMessageLines(MessageStore store) {
     const QString punctuation = store == MessageStore::Register ? ".*\\-/_:!" : ".*\\-/_";
     auto* validator =
         new QRegularExpressionValidator(QRegularExpression(QString("[A-Za-z0-9%1]*").arg(punctuation)), this);
+    m_refused.setPattern(QString("[^A-Za-z0-9%1]").arg(punctuation));
     for (std::size_t line = 0; line < m_edits.size(); ++line) {
         QLineEdit* edit = m_edits[line] = new QLineEdit;
         edit->setMaxLength(kLineLength);
@@ -29,8 +30,10 @@ CMessageLines::CMessageLines(MessageStore store) {
 }
 
 void CMessageLines::Show(const MessageRow::Lines& lines) {
+    // A line stored by other means may hold what this store refuses, which would have Apply refused whatever the
+    // operator typed; so it shows what Apply can store.
     for (std::size_t line = 0; line < m_edits.size(); ++line) {
-        m_edits[line]->setText(lines[line]);
+        m_edits[line]->setText(QString(lines[line]).remove(m_refused));
     }
 }
 

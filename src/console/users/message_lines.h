@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include "console/shell/context.h"
@@ -11,12 +12,12 @@
 
 namespace gk::console {
 
-/// How the lines go to the server, which decides what they may hold: a new message takes letters, digits and
-/// `.*-/_:!`, a change of one the same without `:` and `!`.
+/// How the lines are stored, which decides what they may hold: a new message takes letters, digits and `.*-/_:!`, a
+/// change of one the same without `:` and `!`; the client library refuses anything else.
 enum class MessageStore { Register, Update };
 
-/// The five lines of a terminal message, each of which takes only what the server takes for that store; anything else
-/// cannot be typed.
+/// The five lines of a terminal message, each of which takes only what that store takes: anything else cannot be
+/// typed, and is left out of a stored line that is shown.
 class CMessageLines final : public QWidget {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ public:
 
 private:
     std::array<QLineEdit*, std::tuple_size_v<MessageRow::Lines>> m_edits;
+    QRegularExpression m_refused;  ///< A character that the store does not take.
 };
 
 /// Shows a failed call on messages: in the words of the codes that concern messages, else `failure` with the code.

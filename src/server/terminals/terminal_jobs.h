@@ -17,7 +17,7 @@
 namespace gk::server {
 
 /// Tasks of which a terminal needs only the latest that has not started, since each does all that is to be done.
-enum class MergedTask { Delivery, ApbValue };
+enum class MergedTask { Delivery, ApbValue, UserListCheck };
 
 /// The tasks that wait for a terminal: each terminal's run one after another, in the order in which they fall due, and
 /// those of different terminals side by side. So a terminal that does not answer holds up only its own tasks.

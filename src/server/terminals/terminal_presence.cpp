@@ -70,7 +70,8 @@ ResultCode CTerminalPresence::OnTerminalStatus(NodeId node, const GKTerminalStat
             state.SetFlag(kNodeFlagTimezonesDiffer, timezonesDiffer);
         }
         if (ComparesUsers(state)) {
-            const NodeStatus status = CompareUsers(state, usersDiffer);
+            // Users found to differ stay a difference when the counts agree, until a comparison finds them alike.
+            const NodeStatus status = CompareUsers(state, usersDiffer || state.userListDiffers);
             changed = state.flags != formerFlags;
             if (changed) state.status = status;
         }
@@ -120,6 +121,15 @@ ResultCode CTerminalPresence::LogIn(const GKTerminalLogin2& record, LoginForm fo
     const NodeState terminal = m_services.terminals.Get(node);
     if (terminal.TakesUsers() && (terminal.flags & kNodeFlagSyncPending) != 0) {
         m_services.distribution.ScheduleDelivery(node);
+    }
+    // Even when its count agrees, or does so once it has been told what it was owed, it may hold one user in the place
+    // of another. One that holds nobody, as it should, holds nobody else.
+    if (terminal.TakesUsers() && (status == NodeStatus::Normal || status == NodeStatus::UserCountDiffers)) {
+        if (status == NodeStatus::UserCountDiffers || record.login.userCount > 0) {
+            m_services.userListCheck.Schedule(node);
+        } else {
+            m_services.terminals.Update(node, [](NodeState& state) { state.userListDiffers = false; });
+        }
     }
 
     if (isNews) {

@@ -41,6 +41,7 @@ struct NodeState {
     bool disconnectRequested = false;  ///< An operator drops the terminal, so it gets no period of grace.
     bool inGracePeriod = false;
     bool userCountDiffered = false;  ///< In the last status report.
+    bool userListDiffers = false;    ///< It held other users than the server stores there when last compared.
 
     /// Whether the terminal is the one that an operator registered. Any other may only log in and report its status.
     bool IsTrusted() const { return registered && login.address == registeredAddress; }

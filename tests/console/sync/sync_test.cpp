@@ -173,6 +173,45 @@ TEST_F(Sync, RunSynchronizeIsOfferedOnlyForATerminalOutOfStep) {
     Trigger(Frame(), "Run Synchronize");
 }
 
+// A terminal that logs in with as many users as the server stores there, but one in the place of another, reads out of
+// step; the command is offered for it, and once the dialog has synchronised the two users its row reads "Normal".
+TEST_F(Sync, RunSynchronizeIsOfferedForASwapOfUsersFoundAtTheLogIn) {
+    Seed({"0021", "0022"}, {});
+    ui::CReportListCtrl& terminals = m_console->Context().views.Current()->List();
+    m_door->Disconnect();
+    m_door->Edit([](TerminalState& state) {
+        state.users.erase("0022");
+        state.users["0023"].property.userId = GKUserID("0023");
+    });
+    ASSERT_EQ(m_door->LogIn(m_site.TerminalPort()), NodeStatus::Normal);
+    ASSERT_TRUE(RunUntil([&] { return ColumnTexts(terminals, 2).contains("Synchronization  Error"); }));
+    EXPECT_THAT(MenuTexts(terminals), testing::Contains("Run Synchronize"));
+    EXPECT_TRUE(Action(Frame(), "Run Synchronize").isEnabled());
+    SaveScreenshot(Frame(), "terminals_swapped_user");
+
+    const auto shown = WhenShown<CSyncDlg>([&](CSyncDlg& dialog) {
+        EXPECT_FALSE(Button(dialog, "User Count Error").isChecked());
+        EXPECT_TRUE(Button(dialog, "Synchronize").isEnabled());
+        Click(dialog, "&Detail...");
+        EXPECT_THAT(Marked(Find<ui::CReportListCtrl>(dialog, "server"), false), ElementsAre("0022"));
+        EXPECT_THAT(Marked(Find<ui::CReportListCtrl>(dialog, "terminal"), false), ElementsAre("0023"));
+        SaveScreenshot(dialog, "sync_swapped_user");
+        Click(dialog, "Synchronize");
+        EXPECT_FALSE(Button(dialog, "Synchronize").isEnabled());
+        Click(dialog, "&Close");
+    });
+    Trigger(Frame(), "Run Synchronize");
+    EXPECT_THAT(Held(), ElementsAre("0021", "0022"));
+    // The server, and not only the dialog's reading of the counts, finds the terminal in step again.
+    EXPECT_TRUE(RunUntil([&] {
+        const server::NodeState state = m_site.Services().terminals.Get(kDoor);
+        return state.status == NodeStatus::Normal && state.flags == 0;
+    }));
+    Trigger(Frame(), "Refresh");
+    EXPECT_TRUE(RunUntil([&] { return ColumnTexts(terminals, 2).contains("Normal"); }));
+    EXPECT_FALSE(Action(Frame(), "Run Synchronize").isEnabled());
+}
+
 // A difference of counts ticks its box, and a ticked box keeps Synchronize on offer whichever rows are chosen.
 TEST_F(Sync, ATickedIndicatorOffersSynchronizeWithoutAChosenRow) {
     Seed({"0021", "0022"}, {});

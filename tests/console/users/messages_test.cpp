@@ -1,6 +1,7 @@
 // The default terminal message and a user's own messages, against the real server.
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include "console/shell/frame/views.h"
@@ -120,6 +121,30 @@ TEST_F(TerminalMessages, TheLinesRefuseAsTypedWhatTheServerWouldRefuse) {
         Click(sheet, "Cancel");
     });
     EXPECT_THAT(FirstLines("0002"), ElementsAre("a.*-/_:!b"));
+}
+
+// A stored line that a change may not hold, such as a new message's "!", shows what Apply can store: shown as stored,
+// it would have the SDK refuse the message however the operator edited it.
+TEST_F(TerminalMessages, AStoredLineThatAChangeCannotHoldShowsWhatApplyCanStore) {
+    {
+        CSiteClient manager(m_site);
+        const auto message = manager->get_MessageInfo();
+        message->put_MessageLine1("HI!");
+        message->put_TargetDate(At(2020, 1, 1));
+        ASSERT_EQ(message->RegisterCustomMessage(), kOk);
+    }
+    Open("User Management", {.edition = kEdition});
+    In<CMessageSettingDlg>("Default Message Settings", [&](CMessageSettingDlg& dialog) {
+        EXPECT_EQ(FieldText(dialog, "1 :"), "HI");
+        QLineEdit& first = *dialog.findChildren<QLineEdit*>().at(0);
+        first.setFocus();
+        Press(first, Qt::Key_End);
+        Type(first, "YA");
+        EXPECT_EQ(FieldText(dialog, "1 :"), "HIYA");
+        ExpectRefusal(dialog, "Apply", "The message is registered successful.");
+        Click(dialog, "Close");
+    });
+    EXPECT_THAT(FirstLines(""), testing::Each("HIYA"));
 }
 
 TEST_F(TerminalMessages, AUserHasOneMessageADayWhichThePageAddsAndDeletes) {

@@ -39,6 +39,8 @@ ResultCode ListStoredUsers(Request& request) {
     if (result != kOk) return result;
 
     rows.resize(count);
+    // What the operator is shown is what the terminal's standing follows.
+    if (query.searchType == TerminalUserSearch::All) request.services.userListCheck.Judge(node, rows);
     for (GKTerminalUserRow& row : rows) {
         if (row.level != TerminalUserLevel::Master) row.level = TerminalUserLevel::None;
     }

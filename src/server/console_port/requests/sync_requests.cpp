@@ -19,13 +19,16 @@ ResultCode SynchronizeUser(Request& request) {
     const std::optional<UserCacheEntry> user = services.users.Find(userId);
     const bool expired = linked && user && user->HasExpired(services.clock.LocalNow());
     if (linked && user && !expired && user->IsStoredOn(node)) {
-        return services.distribution.Replace(request.Changes(), node, *user);
+        result = services.distribution.Replace(request.Changes(), node, *user);
+    } else {
+        // A terminal knows him only as his record spells him, and its "no such user" would clear the pending row.
+        result = services.distribution.Remove(request.Changes(), node, user ? user->record.userid.String() : userId,
+                                              /*evenIfStored=*/expired);
+        if (result == kOk && expired) result = GKSERVER_ERROR_USEREXPIRED;
     }
-
-    // A terminal knows him only as his record spells him, and its "no such user" would clear the pending row.
-    result = services.distribution.Remove(request.Changes(), node, user ? user->record.userid.String() : userId,
-                                          /*evenIfStored=*/expired);
-    return result == kOk && expired ? GKSERVER_ERROR_USEREXPIRED : result;
+    // A terminal found to hold other users than the server is compared again once the operator's run pauses.
+    services.userListCheck.Recheck(node);
+    return result;
 }
 
 /// An empty user id stands for all of the terminal's rows, and a missing one must not.
@@ -151,6 +154,7 @@ void CTerminalSync::Announce() {
     m_services.events.SendNodeStatusEvent(m_node, state.status, state.flags);
     termlink::GKCOM_SetTerminalStatus(m_node, state.status);
     if (state.model.IsSecondGeneration()) m_services.upkeep.ScheduleApbValue(m_node);
+    m_services.userListCheck.Recheck(m_node);
 }
 
 ResultCode SynchronizeTerminal(Request& request) {
