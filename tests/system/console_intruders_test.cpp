@@ -128,24 +128,41 @@ private:
     std::vector<std::jthread> m_threads;
 };
 
-// A stranger at the operators' own address, such as the gateway that consoles come through, guesses the manager's
-// password as fast as he can: guesses at other ids from there slow nobody, and the manager, where he has logged in
-// before, gets in within the longest wait, however the stranger goes on.
-TEST_F(ConsoleIntruders, AStrangerAtTheOperatorsAddressSlowsThemButNeverKeepsThemOut) {
+/// A stranger at the operators' own address, such as the gateway that consoles come through, guesses the manager's
+/// password as fast as he can: guesses at other ids from there slow nobody, and the manager, where he has logged in
+/// before, gets in within the longest wait, however the stranger goes on.
+void ExpectTheOperatorsGetInPastTheStranger(const CSite& site) {
     constexpr Duration kLongestWait = 30s;
-    const CGuesser stranger(m_site.ConsolePort(), "127.0.0.1", 3);
+    const CGuesser stranger(site.ConsolePort(), "127.0.0.1", 3);
     // Five at once, then a few after one second and after eight: from then on each turn is half a minute away.
     EXPECT_TRUE(Eventually([&] { return stranger.Checked() >= 9; }, 20s));
 
-    CRawConsole colleague(m_site.ConsolePort());
+    CRawConsole colleague(site.ConsolePort());
     EXPECT_TRUE(LogsIn(colleague, kOperatorId, kOperatorPassword, 2s));
 
-    CRawConsole manager(m_site.ConsolePort());
+    CRawConsole manager(site.ConsolePort());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, kLongestWait + 5s));
     EXPECT_LT(std::chrono::steady_clock::now() - start, kLongestWait + 2s);
     // A turn checks at most one guess of each connection, and only a few turns come before the longest wait.
     EXPECT_LE(stranger.Checked(), 5 + 3 * 5);
+}
+
+TEST_F(ConsoleIntruders, AStrangerAtTheOperatorsAddressSlowsThemButNeverKeepsThemOut) {
+    ExpectTheOperatorsGetInPastTheStranger(m_site);
+}
+
+// The server remembers where its operators have logged in, so after a restart the manager's attempts from his own
+// address still wait only for their own turn, and not behind the guesses at his id from everywhere else.
+TEST_F(ConsoleIntruders, AfterARestartTheStrangersStillNeverKeepTheOperatorsOut) {
+    m_site.Stop();
+    m_site.Start();
+    std::vector<std::unique_ptr<CGuesser>> strangers;
+    for (int address = 1; address <= 20; ++address) {
+        const std::string from = fmt::format("127.0.3.{}", address);
+        strangers.push_back(std::make_unique<CGuesser>(m_site.ConsolePort(), from, 1));
+    }
+    ExpectTheOperatorsGetInPastTheStranger(m_site);
 }
 
 // Strangers at many addresses guess at the manager's password, each with the free guesses of his address: all
