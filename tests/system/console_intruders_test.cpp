@@ -165,6 +165,37 @@ TEST_F(ConsoleIntruders, AfterARestartTheStrangersStillNeverKeepTheOperatorsOut)
     ExpectTheOperatorsGetInPastTheStranger(m_site);
 }
 
+// The manager's attempt waits for its turn while a stranger from the same address fills every place with connections
+// that come and go: the waiting attempt keeps its place, is checked in its turn and gets in.
+TEST_F(ConsoleIntruders, AnAttemptThatWaitsForItsTurnKeepsItsPlace) {
+    constexpr int kPlaces = 8;
+    {
+        // Eight failures: the next turn of the manager's id from here is eight seconds away.
+        CRawConsole guesser(m_site.ConsolePort());
+        for (int failure = 0; failure < 8; ++failure) {
+            ASSERT_FALSE(LogsIn(guesser, CSite::kManagerId, "0000", 10s));
+        }
+    }
+    CRawConsole manager(m_site.ConsolePort());
+    manager.Begin(
+        CRawConsole::Compose(PVREQ_CHECK_ADMIN, CSite::kManagerId, CSite::kManagerPassword, CredentialKind::Password));
+    ASSERT_TRUE(manager.Receive(PVMSG_BUSY_NOTICE).has_value());
+
+    std::deque<CRawConsole> squatters;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 4s) {
+        try {
+            squatters.emplace_back(m_site.ConsolePort());
+        } catch (const std::system_error&) {
+            // Refused: the port is full.
+        }
+        if (squatters.size() > kPlaces) squatters.pop_front();
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_THAT(manager.Await(PVREQ_CHECK_ADMIN, 10s).Numbers(), testing::ElementsAre(kOk, 1));
+    EXPECT_EQ(manager.Ask(PVREQ_GET_VALID_PRIV_ID).result, kOk);
+}
+
 // Strangers at many addresses guess at the manager's password, each with the free guesses of his address: all
 // together they get a few checks, however many addresses they have.
 TEST_F(ConsoleIntruders, GuessesFromManyAddressesAtOneIdAreFewAltogether) {
@@ -340,6 +371,28 @@ TEST_F(ConsoleIntruders, ALogInFloodFromManyAddressesTiesUpFewThreads) {
         CRawConsole manager(ConnectFrom("127.0.200.1", m_site.ConsolePort()));
         return manager.LogIn(CSite::kManagerId, CSite::kManagerPassword);
     }));
+}
+
+// While no administrator exists the consoles that set the server up take turns; a log-in that waits for its turn
+// keeps none of them waiting.
+TEST(ConsoleFirstRun, AGuesserWhoseAttemptWaitsHoldsUpNoWizard) {
+    CSite site({.server = SiteServer::Program});
+    CRawConsole installer(site.ConsolePort());
+    ASSERT_EQ(installer.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
+    CRawConsole guesser(site.ConsolePort());
+    ASSERT_EQ(guesser.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
+    // Seven failures: the next turn of that id from here is four seconds away.
+    for (int failure = 0; failure < 7; ++failure) {
+        guesser.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, "0001", "0000", CredentialKind::Password));
+        ASSERT_EQ(guesser.Await(PVREQ_CHECK_ADMIN, 10s).result, GKSERVER_ERROR_NOUSER);
+    }
+    guesser.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, "0001", "0000", CredentialKind::Password));
+    ASSERT_TRUE(guesser.Receive(PVMSG_BUSY_NOTICE).has_value());
+
+    GKDB_USERINFO manager = SampleUser("0001");
+    manager.privilege = kAdminPrivilege;
+    installer.Begin(CRawConsole::Compose(PVREQ_REGISTER_USER_INFO, 1, manager, 0));
+    EXPECT_EQ(installer.Await(PVREQ_REGISTER_USER_INFO, 2s).result, kOk);
 }
 
 TEST(ConsoleFirstRun, TheWizardIsNotCutOff) {
