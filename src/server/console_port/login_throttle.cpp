@@ -1,6 +1,7 @@
 #include "server/console_port/login_throttle.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -20,6 +21,11 @@ constexpr Duration kGuessSpacing = std::chrono::seconds(15);
 /// What has not failed for this long starts afresh.
 constexpr Duration kForgetAfter = std::chrono::minutes(15);
 constexpr std::size_t kFewEntries = 1024;
+
+/// Anybody may guess at as many ids as he likes, each of which the throttle would remember. Beyond this many pairs or
+/// targets, what slows nobody is forgotten first, and then, under a flood that no operator makes, whatever is neither
+/// trusted nor waited for, rather than the server's memory.
+constexpr std::size_t kMostEntries = 65536;
 
 /// How often a waiting attempt looks whether its connection has ended.
 constexpr Duration kLookAgain = std::chrono::milliseconds(200);
@@ -161,6 +167,11 @@ void CLoginThrottle::Stop() {
     m_stopped.NotifyAll();
 }
 
+std::size_t CLoginThrottle::Entries() const {
+    const CLock lock(m_mutex);
+    return m_pairs.size() + m_targets.size();
+}
+
 std::string CLoginThrottle::KeyOf(const std::string& address, const std::string& userId) {
     // No user id holds a space, so the two parts cannot run into each other.
     return address + ' ' + userId;
@@ -168,13 +179,30 @@ std::string CLoginThrottle::KeyOf(const std::string& address, const std::string&
 
 void CLoginThrottle::Prune(TimePoint now) {
     if (m_pairs.size() + m_targets.size() < m_pruneAt) return;
+    // A target with a queue is never forgotten: its waiting attempts refer to it.
     std::erase_if(m_pairs, [&](const auto& entry) {
         return !entry.second.trusted && now >= entry.second.nextAttempt + kForgetAfter;
     });
     std::erase_if(m_targets, [&](const auto& entry) {
         return entry.second.queue.empty() && now >= entry.second.lastGuess + kForgetAfter;
     });
-    m_pruneAt = std::max(kFewEntries, 2 * (m_pairs.size() + m_targets.size()));
+    if (m_pairs.size() > kMostEntries) {
+        std::erase_if(m_pairs,
+                      [](const auto& entry) { return !entry.second.trusted && entry.second.failures < kFreeFailures; });
+        for (auto entry = m_pairs.begin(); m_pairs.size() > kMostEntries / 2 && entry != m_pairs.end();) {
+            entry = entry->second.trusted ? std::next(entry) : m_pairs.erase(entry);
+        }
+    }
+    if (m_targets.size() > kMostEntries) {
+        std::erase_if(m_targets, [](const auto& entry) {
+            return entry.second.queue.empty() && entry.second.guesses < kFreeGuesses;
+        });
+        for (auto entry = m_targets.begin(); m_targets.size() > kMostEntries / 2 && entry != m_targets.end();) {
+            entry = entry->second.queue.empty() ? m_targets.erase(entry) : std::next(entry);
+        }
+    }
+    // Twice what is left, so that each entry costs a look or two at most.
+    m_pruneAt = std::clamp(2 * (m_pairs.size() + m_targets.size()), kFewEntries, 4 * kMostEntries);
 }
 
 }  // namespace gk::server::console_port

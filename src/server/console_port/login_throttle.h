@@ -54,6 +54,9 @@ public:
     /// Ends every wait, now and later.
     void Stop() GK_EXCLUDES(m_mutex);
 
+    /// How many pairs and ids it remembers, which a stranger must not raise without bound.
+    std::size_t Entries() const GK_EXCLUDES(m_mutex);
+
 private:
     struct Pair {
         int failures = 0;
@@ -79,12 +82,13 @@ private:
     /// again on return.
     static void Announce(CUniqueLock& lock, const Waiting& waiting, Duration wait) GK_NO_THREAD_SAFETY_ANALYSIS;
 
-    /// Forgets what has not failed for a long time, once there is much of it. Trusted pairs are kept.
+    /// Forgets what has not failed for a long time, once there is much of it, and keeps the memory bounded under a
+    /// flood of guesses at many ids. Trusted pairs are kept.
     void Prune(TimePoint now) GK_REQUIRES(m_mutex);
 
     const CClock& m_clock;
     const Path m_remembered;
-    CMutex m_mutex;
+    mutable CMutex m_mutex;
     CConditionVariable m_stopped;
     bool m_stopping GK_GUARDED_BY(m_mutex) = false;
     std::unordered_map<std::string, Pair> m_pairs GK_GUARDED_BY(m_mutex);

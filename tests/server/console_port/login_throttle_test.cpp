@@ -36,5 +36,23 @@ TEST(LoginThrottleTest, WhereAnOperatorLoggedInIsKeptInItsFile) {
     EXPECT_EQ(tryNow("10.1.0.1"), std::pair(false, true));
 }
 
+// A stranger makes up ids faster than any of them grows old: the throttle's memory stays bounded, and it still slows
+// the pair that has failed too often.
+TEST(LoginThrottleTest, AFloodOfMadeUpIdsKeepsItsMemoryBoundedAndForgetsNoSlowedPair) {
+    testkit::CManualClock clock;
+    CLoginThrottle throttle(clock);
+    for (int failure = 0; failure < 6; ++failure) {
+        throttle.NoteFailure("10.0.0.9", "0001");
+    }
+    constexpr int kMadeUp = 300'000;
+    for (int id = 0; id < kMadeUp; ++id) {
+        const std::string madeUp = fmt::format("X{}", id);
+        ASSERT_TRUE(throttle.AwaitTurn("10.0.0.9", madeUp));
+        throttle.NoteFailure("10.0.0.9", madeUp);
+    }
+    EXPECT_LT(throttle.Entries(), kMadeUp);
+    EXPECT_FALSE(throttle.AwaitTurn("10.0.0.9", "0001", {.gone = [] { return true; }}));
+}
+
 }  // namespace
 }  // namespace gk::server::console_port

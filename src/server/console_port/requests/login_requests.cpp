@@ -59,7 +59,8 @@ void LogCheckAfterReply(Request& request, CredentialCheck check, const std::stri
 /// store it, so that neither another case nor another padding makes it another.
 std::string TargetOf(const std::string& typed, ResultCode found, const GKDB_USERINFO& user) {
     if (found == kOk) return user.userid.String();
-    std::string target = typed.substr(0, typed.find_last_not_of('0') + 1);
+    // No longer id can be stored, and the throttle keeps no more of one that a stranger makes up.
+    std::string target = typed.substr(0, std::min(typed.find_last_not_of('0') + 1, sizeof(user.userid)));
     std::ranges::transform(target, target.begin(), [](unsigned char c) { return std::toupper(c); });
     return target;
 }
