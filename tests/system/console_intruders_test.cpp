@@ -128,24 +128,72 @@ private:
     std::vector<std::jthread> m_threads;
 };
 
-// A stranger at the operators' own address, such as the gateway that consoles come through, guesses the manager's
-// password as fast as he can: guesses at other ids from there slow nobody, and the manager, where he has logged in
-// before, gets in within the longest wait, however the stranger goes on.
-TEST_F(ConsoleIntruders, AStrangerAtTheOperatorsAddressSlowsThemButNeverKeepsThemOut) {
+/// A stranger at the operators' own address, such as the gateway that consoles come through, guesses the manager's
+/// password as fast as he can: guesses at other ids from there slow nobody, and the manager, where he has logged in
+/// before, gets in within the longest wait, however the stranger goes on.
+void ExpectTheOperatorsGetInPastTheStranger(const CSite& site) {
     constexpr Duration kLongestWait = 30s;
-    const CGuesser stranger(m_site.ConsolePort(), "127.0.0.1", 3);
+    const CGuesser stranger(site.ConsolePort(), "127.0.0.1", 3);
     // Five at once, then a few after one second and after eight: from then on each turn is half a minute away.
     EXPECT_TRUE(Eventually([&] { return stranger.Checked() >= 9; }, 20s));
 
-    CRawConsole colleague(m_site.ConsolePort());
+    CRawConsole colleague(site.ConsolePort());
     EXPECT_TRUE(LogsIn(colleague, kOperatorId, kOperatorPassword, 2s));
 
-    CRawConsole manager(m_site.ConsolePort());
+    CRawConsole manager(site.ConsolePort());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, kLongestWait + 5s));
     EXPECT_LT(std::chrono::steady_clock::now() - start, kLongestWait + 2s);
     // A turn checks at most one guess of each connection, and only a few turns come before the longest wait.
     EXPECT_LE(stranger.Checked(), 5 + 3 * 5);
+}
+
+TEST_F(ConsoleIntruders, AStrangerAtTheOperatorsAddressSlowsThemButNeverKeepsThemOut) {
+    ExpectTheOperatorsGetInPastTheStranger(m_site);
+}
+
+// The server remembers where its operators have logged in, so after a restart the manager's attempts from his own
+// address still wait only for their own turn, and not behind the guesses at his id from everywhere else.
+TEST_F(ConsoleIntruders, AfterARestartTheStrangersStillNeverKeepTheOperatorsOut) {
+    m_site.Stop();
+    m_site.Start();
+    std::vector<std::unique_ptr<CGuesser>> strangers;
+    for (int address = 1; address <= 20; ++address) {
+        const std::string from = fmt::format("127.0.3.{}", address);
+        strangers.push_back(std::make_unique<CGuesser>(m_site.ConsolePort(), from, 1));
+    }
+    ExpectTheOperatorsGetInPastTheStranger(m_site);
+}
+
+// The manager's attempt waits for its turn while a stranger from the same address fills every place with connections
+// that come and go: the waiting attempt keeps its place, is checked in its turn and gets in.
+TEST_F(ConsoleIntruders, AnAttemptThatWaitsForItsTurnKeepsItsPlace) {
+    constexpr int kPlaces = 8;
+    {
+        // Eight failures: the next turn of the manager's id from here is eight seconds away.
+        CRawConsole guesser(m_site.ConsolePort());
+        for (int failure = 0; failure < 8; ++failure) {
+            ASSERT_FALSE(LogsIn(guesser, CSite::kManagerId, "0000", 10s));
+        }
+    }
+    CRawConsole manager(m_site.ConsolePort());
+    manager.Begin(
+        CRawConsole::Compose(PVREQ_CHECK_ADMIN, CSite::kManagerId, CSite::kManagerPassword, CredentialKind::Password));
+    ASSERT_TRUE(manager.Receive(PVMSG_BUSY_NOTICE).has_value());
+
+    std::deque<CRawConsole> squatters;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 4s) {
+        try {
+            squatters.emplace_back(m_site.ConsolePort());
+        } catch (const std::system_error&) {
+            // Refused: the port is full.
+        }
+        if (squatters.size() > kPlaces) squatters.pop_front();
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_THAT(manager.Await(PVREQ_CHECK_ADMIN, 10s).Numbers(), testing::ElementsAre(kOk, 1));
+    EXPECT_EQ(manager.Ask(PVREQ_GET_VALID_PRIV_ID).result, kOk);
 }
 
 // Strangers at many addresses guess at the manager's password, each with the free guesses of his address: all
@@ -323,6 +371,28 @@ TEST_F(ConsoleIntruders, ALogInFloodFromManyAddressesTiesUpFewThreads) {
         CRawConsole manager(ConnectFrom("127.0.200.1", m_site.ConsolePort()));
         return manager.LogIn(CSite::kManagerId, CSite::kManagerPassword);
     }));
+}
+
+// While no administrator exists the consoles that set the server up take turns; a log-in that waits for its turn
+// keeps none of them waiting.
+TEST(ConsoleFirstRun, AGuesserWhoseAttemptWaitsHoldsUpNoWizard) {
+    CSite site({.server = SiteServer::Program});
+    CRawConsole installer(site.ConsolePort());
+    ASSERT_EQ(installer.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
+    CRawConsole guesser(site.ConsolePort());
+    ASSERT_EQ(guesser.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
+    // Seven failures: the next turn of that id from here is four seconds away.
+    for (int failure = 0; failure < 7; ++failure) {
+        guesser.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, "0001", "0000", CredentialKind::Password));
+        ASSERT_EQ(guesser.Await(PVREQ_CHECK_ADMIN, 10s).result, GKSERVER_ERROR_NOUSER);
+    }
+    guesser.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, "0001", "0000", CredentialKind::Password));
+    ASSERT_TRUE(guesser.Receive(PVMSG_BUSY_NOTICE).has_value());
+
+    GKDB_USERINFO manager = SampleUser("0001");
+    manager.privilege = kAdminPrivilege;
+    installer.Begin(CRawConsole::Compose(PVREQ_REGISTER_USER_INFO, 1, manager, 0));
+    EXPECT_EQ(installer.Await(PVREQ_REGISTER_USER_INFO, 2s).result, kOk);
 }
 
 TEST(ConsoleFirstRun, TheWizardIsNotCutOff) {

@@ -75,7 +75,7 @@ bool CConsole::HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) co
     const auto stayed = now - m_connectedAt;
     switch (m_standing.load()) {
         case Standing::Silent: return stayed >= std::chrono::seconds(deadlines.silence);
-        case Standing::Heard: return !m_awaitingTurn && stayed >= std::chrono::seconds(deadlines.logIn);
+        case Standing::Heard: return m_attempt == Attempt::None && stayed >= std::chrono::seconds(deadlines.logIn);
         case Standing::Admitted: return false;
         case Standing::Yielding: return true;  // Hung up already; asking again costs nothing.
     }
@@ -89,18 +89,18 @@ void CConsole::NoteBulkDeletions(bool begins, int ended) {
 // Whoever has logged in may send the largest requests, such as a terminal's firmware. The place is claimed either by
 // the log-in or by a newcomer, never by both.
 bool CConsole::Admit() {
+    if (m_standing == Standing::Admitted) return true;
+    const bool manager = m_session && m_session->verified && m_session->privilege.privid == kAdminPrivilege;
+    if (!(m_roster ? m_roster->TakePlace(*this, manager) : ClaimAdmission())) return false;
+    m_target.server->AdmitUser(m_id);
+    return true;
+}
+
+bool CConsole::ClaimAdmission() {
     Standing standing = m_standing.load();
-    if (standing == Standing::Yielding) return false;
-    if (standing != Standing::Admitted && m_roster) {
-        const bool manager = m_session && m_session->verified && m_session->privilege.privid == kAdminPrivilege;
-        if (!m_roster->TakePlace(*this, manager)) return false;
-    }
     while (standing != Standing::Admitted) {
         if (standing == Standing::Yielding) return false;
-        if (m_standing.compare_exchange_weak(standing, Standing::Admitted)) {
-            m_target.server->AdmitUser(m_id);
-            return true;
-        }
+        if (m_standing.compare_exchange_weak(standing, Standing::Admitted)) return true;
     }
     return true;
 }

@@ -64,9 +64,10 @@ class CConsole;
 /// What the port decides about its consoles as a whole. Any console's thread may call it.
 class CConsoleRoster {
 public:
-    /// Whether the console that logs in gets a place. When every place is taken, a manager's log-in takes that of the
-    /// connection of an operator below him that has been silent longest, which is hung up.
-    virtual bool TakePlace(const CConsole& console, bool manager) = 0;
+    /// Whether the console that logs in gets a place, which it then holds: the count of places and the claim are one
+    /// step, so that two log-ins never both take the last place. When every place is taken, a manager's log-in takes
+    /// that of the connection of an operator below him that has been silent longest, which is hung up.
+    virtual bool TakePlace(CConsole& console, bool manager) = 0;
 
     /// A change has been stored that may end log-ins: of an operator deleted, given another password, validity or
     /// privilege, or whose privilege has lost rights. Their connections end at once, monitors too. Reads through
@@ -113,8 +114,16 @@ public:
     /// When the latest request came, or the connection if none has. Any thread may ask.
     TimePoint LastHeard() const { return m_lastHeard; }
 
-    /// A log-in waits for its turn, which no deadline cuts short.
-    void NoteAwaitingTurn(bool awaiting) { m_awaitingTurn = awaiting; }
+    /// How a log-in attempt holds the connection while it waits for its turn and is checked.
+    enum class Attempt {
+        None,
+        KeepsPlace,  ///< No deadline cuts it short, and no newcomer takes its place: its wait is half a minute at most.
+        Queued,      ///< No deadline cuts it short, but it may give its place to a newcomer: its wait may be long.
+    };
+    void NoteAttempt(Attempt attempt) { m_attempt = attempt; }
+
+    /// Any thread may ask.
+    bool KeepsPlaceForAttempt() const { return m_attempt == Attempt::KeepsPlace; }
 
     /// Whether the connection has stayed too long without a request or a log-in. Any thread may ask.
     bool HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) const;
@@ -127,6 +136,10 @@ public:
     /// then on it never is. Any thread may ask, and the caller then ends the connection.
     bool Yield();
     bool IsYielding() const { return m_standing == Standing::Yielding; }
+
+    /// Admits the connection for its log-in, and says whether it did: not once it yields its place. Only the roster
+    /// calls it, while it counts the places.
+    bool ClaimAdmission();
 
     /// Gives the place of a connection that has logged in to a manager; the caller has ended its log-in, and hangs up.
     /// Any thread may call it.
@@ -209,7 +222,7 @@ private:
     std::atomic<Standing> m_standing = Standing::Silent;
     std::atomic<TimePoint> m_lastHeard;
     std::atomic<bool> m_logInEnded = false;
-    std::atomic<bool> m_awaitingTurn = false;
+    std::atomic<Attempt> m_attempt = Attempt::None;
     CDatabase m_database;
     CMutex m_awaitedMutex;
     std::optional<std::pair<std::int32_t, std::uint32_t>> m_awaited GK_GUARDED_BY(m_awaitedMutex);  // Id and tag.

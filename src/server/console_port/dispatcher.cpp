@@ -104,13 +104,14 @@ void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
     console.AwaitReply(known->ReplyId(), message.Tag());
     const std::unique_ptr<CConsole, decltype([](CConsole* done) { done->TakeAwaitedReply(); })> awaiting(&console);
 
+    std::unique_lock turn = ReviewFirstRun(console);
     Request request{.services = m_services,
                     .firmware = m_firmware,
                     .monitors = m_monitors,
                     .logins = m_logins,
                     .console = console,
-                    .message = message};
-    const std::unique_lock turn = ReviewFirstRun(console);
+                    .message = message,
+                    .firstRunTurn = &turn};
     if (console.EndOutdatedLogIn()) {
         // What his log-in stood on has changed elsewhere. The console may log in again; for anything else it goes, and
         // leaves its place to others.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string_view>
 
 #include "server/console_port/console.h"
 #include "server/console_port/firmware_staging.h"
@@ -23,7 +24,10 @@ public:
           m_monitors(monitors),
           m_roster(roster),
           m_firmware(services.clock),
-          m_logins(services.clock) {}
+          m_logins(services.clock, services.home.File(kTrustedLogInsFile)) {}
+
+    /// Where the log-in throttle keeps the addresses from which each operator has logged in.
+    static constexpr std::string_view kTrustedLogInsFile = "trusted_logins";
 
     /// Checks the console's right, follows the request's route, replies, and then writes the log entry.
     void Dispatch(CConsole& console, const msg::CNetMessage& message);

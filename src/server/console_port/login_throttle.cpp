@@ -1,6 +1,11 @@
 #include "server/console_port/login_throttle.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace gk::server::console_port {
 namespace {
@@ -17,8 +22,16 @@ constexpr Duration kGuessSpacing = std::chrono::seconds(15);
 constexpr Duration kForgetAfter = std::chrono::minutes(15);
 constexpr std::size_t kFewEntries = 1024;
 
+/// Anybody may guess at as many ids as he likes, each of which the throttle would remember. Beyond this many pairs or
+/// targets, what slows nobody is forgotten first, and then, under a flood that no operator makes, whatever is neither
+/// trusted nor waited for, rather than the server's memory.
+constexpr std::size_t kMostEntries = 65536;
+
 /// How often a waiting attempt looks whether its connection has ended.
 constexpr Duration kLookAgain = std::chrono::milliseconds(200);
+
+/// Trusted pairs beyond these are trusted until the server stops. Only log-ins that succeed add any.
+constexpr std::size_t kMostRemembered = 4096;
 
 /// After the given number of failures in a row.
 Duration DelayAfter(int failures) {
@@ -29,8 +42,31 @@ Duration DelayAfter(int failures) {
 
 }  // namespace
 
+CLoginThrottle::CLoginThrottle(const CClock& clock, Path remembered)
+    : m_clock(clock), m_remembered(std::move(remembered)) {
+    if (m_remembered.empty()) return;
+    std::optional<std::string> lines;
+    try {
+        lines = ReadFile(m_remembered);
+    } catch (const std::system_error&) {
+        return;
+    }
+    if (!lines) return;
+    const CLock lock(m_mutex);
+    // A last line without its end was cut short by a crash, and could name another id: it is left out.
+    std::string_view rest = *lines;
+    for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        const std::size_t space = line.find(' ');
+        if (space == 0 || space == std::string_view::npos || space + 1 == line.size()) continue;
+        m_pairs[std::string(line)].trusted = true;
+        ++m_rememberedCount;
+    }
+}
+
 bool CLoginThrottle::AwaitTurn(const std::string& address, const std::string& userId, const Waiting& waiting) {
-    std::unique_lock lock(m_mutex);
+    CUniqueLock lock(m_mutex);
     const std::string key = KeyOf(address, userId);
     TimePoint pairTurn = m_clock.Now();
     if (const auto pair = m_pairs.find(key); pair != m_pairs.end() && pair->second.failures >= kFreeFailures) {
@@ -55,42 +91,44 @@ bool CLoginThrottle::AwaitTurn(const std::string& address, const std::string& us
 
     const std::uint64_t ticket = ++m_lastTicket;
     target.queue.push_back(ticket);
+    if (waiting.queued) waiting.queued();
     const auto ahead = static_cast<int>(target.queue.size());
     Announce(lock, waiting,
              std::max(std::chrono::ceil<Duration>(target.nextGuess - m_clock.Now()), Duration::zero()) +
                  (ahead - 1) * kGuessSpacing);
-    const bool turn = Wait(lock, TimePoint::min(), waiting,
-                           [&] { return target.queue.front() == ticket && m_clock.Now() >= target.nextGuess; });
+    const bool turn = Wait(lock, TimePoint::min(), waiting, [&]() GK_REQUIRES(m_mutex) {
+        return target.queue.front() == ticket && m_clock.Now() >= target.nextGuess;
+    });
     std::erase(target.queue, ticket);
     if (turn) {
         ++target.guesses;
         target.lastGuess = m_clock.Now();
         target.nextGuess = target.lastGuess + kGuessSpacing;
     }
-    m_stopped.notify_all();
+    m_stopped.NotifyAll();
     return turn;
 }
 
-bool CLoginThrottle::Wait(std::unique_lock<std::mutex>& lock, TimePoint until, const Waiting& waiting,
+bool CLoginThrottle::Wait(CUniqueLock& lock, TimePoint until, const Waiting& waiting,
                           const std::function<bool()>& ready) {
     while (!m_stopping) {
         if (m_clock.Now() >= until && ready()) return true;
         if (waiting.gone && waiting.gone()) return false;
         const TimePoint next = m_clock.Now() < until ? until : m_clock.Now() + kLookAgain;
-        m_stopped.wait_for(lock, std::min(m_clock.BlockingTime(next), kLookAgain));
+        m_stopped.WaitFor(lock, std::min(m_clock.BlockingTime(next), kLookAgain));
     }
     return false;
 }
 
-void CLoginThrottle::Announce(std::unique_lock<std::mutex>& lock, const Waiting& waiting, Duration wait) {
+void CLoginThrottle::Announce(CUniqueLock& lock, const Waiting& waiting, Duration wait) {
     if (!waiting.announce) return;
-    lock.unlock();
+    lock.Unlock();
     waiting.announce(wait);
-    lock.lock();
+    lock.Lock();
 }
 
 void CLoginThrottle::NoteFailure(const std::string& address, const std::string& userId) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     const TimePoint now = m_clock.Now();
     Prune(now);
     Pair& pair = m_pairs[KeyOf(address, userId)];
@@ -99,23 +137,39 @@ void CLoginThrottle::NoteFailure(const std::string& address, const std::string& 
 }
 
 void CLoginThrottle::NoteSuccess(const std::string& address, const std::string& userId) {
-    const std::lock_guard lock(m_mutex);
-    Pair& pair = m_pairs[KeyOf(address, userId)];
-    if (!pair.trusted) {
+    const std::string key = KeyOf(address, userId);
+    {
+        const CLock lock(m_mutex);
+        Pair& pair = m_pairs[key];
+        const bool known = pair.trusted;
+        pair = {.trusted = true};
+        if (known) return;
         // It was no guess.
         if (const auto target = m_targets.find(userId); target != m_targets.end() && target->second.guesses > 0) {
             --target->second.guesses;
         }
+        if (m_remembered.empty() || m_rememberedCount >= kMostRemembered) return;
+        ++m_rememberedCount;
     }
-    pair = {.trusted = true};
+    // Lines of this size are appended whole, however many log-ins write at once.
+    try {
+        AppendToFile(m_remembered, key + '\n');
+    } catch (const std::system_error&) {
+        // Trusted until the server stops.
+    }
 }
 
 void CLoginThrottle::Stop() {
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         m_stopping = true;
     }
-    m_stopped.notify_all();
+    m_stopped.NotifyAll();
+}
+
+std::size_t CLoginThrottle::Entries() const {
+    const CLock lock(m_mutex);
+    return m_pairs.size() + m_targets.size();
 }
 
 std::string CLoginThrottle::KeyOf(const std::string& address, const std::string& userId) {
@@ -125,13 +179,30 @@ std::string CLoginThrottle::KeyOf(const std::string& address, const std::string&
 
 void CLoginThrottle::Prune(TimePoint now) {
     if (m_pairs.size() + m_targets.size() < m_pruneAt) return;
+    // A target with a queue is never forgotten: its waiting attempts refer to it.
     std::erase_if(m_pairs, [&](const auto& entry) {
         return !entry.second.trusted && now >= entry.second.nextAttempt + kForgetAfter;
     });
     std::erase_if(m_targets, [&](const auto& entry) {
         return entry.second.queue.empty() && now >= entry.second.lastGuess + kForgetAfter;
     });
-    m_pruneAt = std::max(kFewEntries, 2 * (m_pairs.size() + m_targets.size()));
+    if (m_pairs.size() > kMostEntries) {
+        std::erase_if(m_pairs,
+                      [](const auto& entry) { return !entry.second.trusted && entry.second.failures < kFreeFailures; });
+        for (auto entry = m_pairs.begin(); m_pairs.size() > kMostEntries / 2 && entry != m_pairs.end();) {
+            entry = entry->second.trusted ? std::next(entry) : m_pairs.erase(entry);
+        }
+    }
+    if (m_targets.size() > kMostEntries) {
+        std::erase_if(m_targets, [](const auto& entry) {
+            return entry.second.queue.empty() && entry.second.guesses < kFreeGuesses;
+        });
+        for (auto entry = m_targets.begin(); m_targets.size() > kMostEntries / 2 && entry != m_targets.end();) {
+            entry = entry->second.queue.empty() ? m_targets.erase(entry) : std::next(entry);
+        }
+    }
+    // Twice what is left, so that each entry costs a look or two at most.
+    m_pruneAt = std::clamp(2 * (m_pairs.size() + m_targets.size()), kFewEntries, 4 * kMostEntries);
 }
 
 }  // namespace gk::server::console_port

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "platform/clock.h"
+#include "platform/file.h"
+#include "platform/mutex.h"
 
 namespace gk::server::console_port {
 
@@ -24,29 +24,38 @@ namespace gk::server::console_port {
 /// The attempts on one user id from addresses at which he has never logged in are counted together: after ten, they are
 /// checked one at a time, four a minute, in the order in which they came, however many addresses they come from; one
 /// that is dropped while it waits leaves the queue. Where he has logged in, only the pair's turn holds his attempts.
-/// Where he has logged in is forgotten when the server stops.
 ///
-/// A log-in that succeeds forgets the pair's failures and trusts the pair from then on. Any thread may call it.
+/// A log-in that succeeds forgets the pair's failures and trusts the pair from then on. The trusted pairs are kept in a
+/// file, one "address id" a line, so that a restart does not put an operator's attempts from his own address behind a
+/// stranger's; a file that cannot be read or written costs that memory and nothing else. Any thread may call it.
 class CLoginThrottle {
 public:
-    explicit CLoginThrottle(const CClock& clock) : m_clock(clock) {}
+    /// Without a file the trusted pairs are forgotten when the throttle goes.
+    explicit CLoginThrottle(const CClock& clock, Path remembered = {});
     ~CLoginThrottle() { Stop(); }
 
     /// Says, before it waits, how long. `gone` is asked while the attempt waits: one whose connection ends is
     /// dropped.
+    /// `queued` is told that the attempt joins the queue of guesses at its id, whose wait may last minutes; it runs
+    /// under the throttle's lock, so it must not wait for anything.
     struct Waiting {
         std::function<void(Duration)> announce;
         std::function<bool()> gone;
+        std::function<void()> queued;
     };
 
     /// Waits until the attempt may be checked. False when it was dropped, or the throttle stops.
-    bool AwaitTurn(const std::string& address, const std::string& userId, const Waiting& waiting = {});
+    bool AwaitTurn(const std::string& address, const std::string& userId, const Waiting& waiting = {})
+        GK_EXCLUDES(m_mutex);
 
-    void NoteFailure(const std::string& address, const std::string& userId);
-    void NoteSuccess(const std::string& address, const std::string& userId);
+    void NoteFailure(const std::string& address, const std::string& userId) GK_EXCLUDES(m_mutex);
+    void NoteSuccess(const std::string& address, const std::string& userId) GK_EXCLUDES(m_mutex);
 
     /// Ends every wait, now and later.
-    void Stop();
+    void Stop() GK_EXCLUDES(m_mutex);
+
+    /// How many pairs and ids it remembers, which a stranger must not raise without bound.
+    std::size_t Entries() const GK_EXCLUDES(m_mutex);
 
 private:
     struct Pair {
@@ -64,24 +73,29 @@ private:
 
     static std::string KeyOf(const std::string& address, const std::string& userId);
 
-    /// Waits on the lock until `ready` holds, or the attempt is dropped or the throttle stops: then false.
-    bool Wait(std::unique_lock<std::mutex>& lock, TimePoint until, const Waiting& waiting,
-              const std::function<bool()>& ready);
+    /// Waits on the lock, which holds `m_mutex`, until `ready` holds, or the attempt is dropped or the throttle stops:
+    /// then false. `ready` runs with the lock held.
+    bool Wait(CUniqueLock& lock, TimePoint until, const Waiting& waiting, const std::function<bool()>& ready)
+        GK_REQUIRES(m_mutex);
 
-    /// Announces the wait, without the lock.
-    void Announce(std::unique_lock<std::mutex>& lock, const Waiting& waiting, Duration wait);
+    /// Announces the wait, without the lock: `lock` holds `m_mutex`, which the analysis cannot tie to it, and holds it
+    /// again on return.
+    static void Announce(CUniqueLock& lock, const Waiting& waiting, Duration wait) GK_NO_THREAD_SAFETY_ANALYSIS;
 
-    /// Forgets what has not failed for a long time, once there is much of it. Trusted pairs are kept.
-    void Prune(TimePoint now);
+    /// Forgets what has not failed for a long time, once there is much of it, and keeps the memory bounded under a
+    /// flood of guesses at many ids. Trusted pairs are kept.
+    void Prune(TimePoint now) GK_REQUIRES(m_mutex);
 
     const CClock& m_clock;
-    std::mutex m_mutex;
-    std::condition_variable m_stopped;
-    bool m_stopping = false;
-    std::unordered_map<std::string, Pair> m_pairs;
-    std::unordered_map<std::string, Target> m_targets;
-    std::uint64_t m_lastTicket = 0;
-    std::size_t m_pruneAt = 0;
+    const Path m_remembered;
+    mutable CMutex m_mutex;
+    CConditionVariable m_stopped;
+    bool m_stopping GK_GUARDED_BY(m_mutex) = false;
+    std::unordered_map<std::string, Pair> m_pairs GK_GUARDED_BY(m_mutex);
+    std::unordered_map<std::string, Target> m_targets GK_GUARDED_BY(m_mutex);
+    std::uint64_t m_lastTicket GK_GUARDED_BY(m_mutex) = 0;
+    std::size_t m_pruneAt GK_GUARDED_BY(m_mutex) = 0;
+    std::size_t m_rememberedCount GK_GUARDED_BY(m_mutex) = 0;  ///< The lines in the file.
 };
 
 }  // namespace gk::server::console_port

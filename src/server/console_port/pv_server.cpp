@@ -66,8 +66,9 @@ bool CPvServer::OnIsConnectionAccepted(const std::string& /*peerAddress*/) {
         if (std::cmp_less(GetNbUsers(), m_services.settings.edition.MaxConsoles() + ending)) return true;
         yielding = ClaimYieldingConsole();
         if (!yielding) {
-            // Every place is held by a log-in: one more connection may try whether it is a manager's. A connection
-            // that has ended may still be counted by the port for a moment, but no longer has a console.
+            // Every place is held by a log-in, or by an attempt that waits for its turn: one more connection may try
+            // whether it is a manager's. A connection that has ended may still be counted by the port for a moment,
+            // but no longer has a console.
             constexpr int kManagersWay = 1;
             const auto present = std::ssize(m_consoles) - ending;
             return present < m_services.settings.edition.MaxConsoles() + kManagersWay;
@@ -77,13 +78,16 @@ bool CPvServer::OnIsConnectionAccepted(const std::string& /*peerAddress*/) {
     return true;
 }
 
-bool CPvServer::TakePlace(const CConsole& newcomer, bool manager) {
+// Only calls under the lock make a connection yield, so one that does not yield now keeps its place until it is
+// admitted.
+bool CPvServer::TakePlace(CConsole& newcomer, bool manager) {
     std::optional<ConsoleId> displaced;
     {
         const CLock lock(m_mutex);
-        const auto admitted = std::ranges::count_if(
-            m_consoles, [](const auto& entry) { return entry.second->IsAdmitted() && !entry.second->IsYielding(); });
-        if (std::cmp_less(admitted, m_services.settings.edition.MaxConsoles())) return true;
+        if (newcomer.IsYielding()) return false;
+        const auto admitted =
+            std::ranges::count_if(m_consoles, [](const auto& entry) { return entry.second->IsAdmitted(); });
+        if (std::cmp_less(admitted, m_services.settings.edition.MaxConsoles())) return newcomer.ClaimAdmission();
         if (!manager) return false;
 
         // A console that sets a server up has no operator, and a manager's is his peer's.
@@ -95,7 +99,7 @@ bool CPvServer::TakePlace(const CConsole& newcomer, bool manager) {
             if (logIn && logIn->privilege.privid == kAdminPrivilege) continue;
             if (!silentLongest || console->LastHeard() < silentLongest->LastHeard()) silentLongest = console.get();
         }
-        if (!silentLongest) return false;
+        if (!silentLongest || !newcomer.ClaimAdmission()) return false;
         silentLongest->EndLogIn();
         silentLongest->Displace();
         displaced = silentLongest->Id();
@@ -137,7 +141,7 @@ void CPvServer::EndLogIns(const std::vector<ConsoleId>& ids) {
 std::optional<ConsoleId> CPvServer::ClaimYieldingConsole() {
     std::vector<msg::WaitingConnection> waiting;
     for (const auto& [id, console] : m_consoles) {
-        if (!console->IsAdmitted() && !console->IsYielding()) {
+        if (!console->IsAdmitted() && !console->IsYielding() && !console->KeepsPlaceForAttempt()) {
             waiting.push_back({id, console->PeerAddress(), console->ConnectedAt()});
         }
     }

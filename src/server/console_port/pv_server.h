@@ -39,7 +39,7 @@ private:
     void OnMessage(msg::ConnectionId id, msg::CNetMessage& message) override;
     void OnDisconnect(msg::ConnectionId id, msg::NetDisconnectReason reason) override;
 
-    bool TakePlace(const CConsole& console, bool manager) override;
+    bool TakePlace(CConsole& console, bool manager) override;
     void EndOutdatedLogIns(CDatabase& database) override;
 
     CConsole& ConsoleOf(ConsoleId id);
@@ -54,7 +54,8 @@ private:
     void EndOutstayingConsoles();
 
     /// Claims the connection that gives its place to a newcomer when every place is taken. Connections
-    /// that have logged in, or that set a server up, keep theirs; the claimed one can no longer log in.
+    /// that have logged in, or that set a server up, keep theirs, and so does a log-in attempt that waits for its turn
+    /// at its address; the claimed one can no longer log in.
     std::optional<ConsoleId> ClaimYieldingConsole() GK_REQUIRES(m_mutex);
 
     const Services m_services;

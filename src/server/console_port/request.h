@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "db/database.h"
@@ -25,6 +26,10 @@ struct Request {
     CLoginThrottle& logins;
     CConsole& console;
     const msg::CNetMessage& message;
+
+    /// Held while a console that waits for the first administrator is served, so that only one registers him; a
+    /// request that waits long lets go meanwhile.
+    std::unique_lock<std::mutex>* firstRunTurn = nullptr;
 
     /// The handler's own reader. It ends before the tag; a missing argument reads as zero or empty.
     msg::CNetReader arguments = Peek();

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <mutex>
 
 #include "protocol/console_records.h"
 #include "protocol/version.h"
@@ -57,26 +59,40 @@ void LogCheckAfterReply(Request& request, CredentialCheck check, const std::stri
 /// store it, so that neither another case nor another padding makes it another.
 std::string TargetOf(const std::string& typed, ResultCode found, const GKDB_USERINFO& user) {
     if (found == kOk) return user.userid.String();
-    std::string target = typed.substr(0, typed.find_last_not_of('0') + 1);
+    // No longer id can be stored, and the throttle keeps no more of one that a stranger makes up.
+    std::string target = typed.substr(0, std::min(typed.find_last_not_of('0') + 1, sizeof(user.userid)));
     std::ranges::transform(target, target.begin(), [](unsigned char c) { return std::toupper(c); });
     return target;
 }
 
 /// Holds the attempt until the throttle lets it be checked, and keeps the console waiting meanwhile. False when the
-/// connection ends or gives its place to a newcomer first, or the server stops.
+/// connection ends or gives its place to a newcomer first, or the server stops. Other consoles that set the server up
+/// do not wait for its turn.
 bool AwaitTurn(Request& request, const std::string& target) {
     CConsole& console = request.console;
+    // A stranger at many addresses could hold every place with attempts that wait in the queue of guesses at an id, so
+    // those give way to newcomers; one that waits only for the turn of its address keeps its place.
     const CLoginThrottle::Waiting waiting{.announce = [&](Duration wait) { console.SendWaitNotice(wait); },
-                                          .gone = [&] { return console.IsYielding() || !console.IsStillThere(); }};
-    console.NoteAwaitingTurn(true);
+                                          .gone = [&] { return console.IsYielding() || !console.IsStillThere(); },
+                                          .queued = [&] { console.NoteAttempt(CConsole::Attempt::Queued); }};
+    std::unique_lock<std::mutex>* const firstRun = request.firstRunTurn;
+    const bool setsUp = firstRun && firstRun->owns_lock();
+    if (setsUp) firstRun->unlock();
     const bool turn = request.logins.AwaitTurn(console.PeerAddress(), target, waiting);
-    console.NoteAwaitingTurn(false);
+    if (setsUp) firstRun->lock();
+    console.NoteAttempt(CConsole::Attempt::KeepsPlace);
     return turn;
 }
 
 /// The result tells whether the user and his privilege could be read. The payload tells whether he has logged in, and
 /// with which rights; a failed attempt learns none.
 ResultCode CheckAdmin(Request& request) {
+    // From its arrival until it is answered the attempt keeps its place, so that no newcomer takes it while the attempt
+    // waits for its turn or is being checked.
+    request.console.NoteAttempt(CConsole::Attempt::KeepsPlace);
+    const std::unique_ptr<CConsole, decltype([](CConsole* done) { done->NoteAttempt(CConsole::Attempt::None); })> held(
+        &request.console);
+
     const std::string& address = request.console.PeerAddress();
     const std::string typed = request.ReadString();
     GKDB_USERINFO user;
