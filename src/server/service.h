@@ -5,12 +5,28 @@
 #include <stop_token>
 #include <string>
 
+#include "fingerprint/engine.h"
+#include "server/access/timezone_store.h"
+#include "server/core/batch_lock.h"
+#include "server/core/operation_gates.h"
+#include "server/core/options.h"
+#include "server/core/server_settings.h"
+#include "server/core/service_host.h"
+#include "server/core/terminal_locks.h"
+#include "server/core/watchdog_link.h"
 #include "server/observer.h"
 #include "server/services.h"
+#include "server/storage/backup.h"
 #include "server/storage/maintenance.h"
 #include "server/terminals/silence_watch.h"
 #include "server/terminals/terminal_callbacks.h"
 #include "server/terminals/terminal_jobs.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/terminals/terminal_upkeep.h"
+#include "server/users/link_validity.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_changes.h"
+#include "server/users/user_distribution.h"
 
 namespace gk::server {
 

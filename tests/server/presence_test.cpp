@@ -1,5 +1,7 @@
 #include "protocol/node_flags.h"
 #include "server/terminals/ping_worker.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_distribution.h"
 #include "tests/server/support.h"
 
 namespace gk::server {

@@ -6,6 +6,11 @@
 
 #include "server/console_port/route.h"
 #include "server/console_port/scope_fence.h"
+#include "server/core/batch_lock.h"
+#include "server/core/service_host.h"
+#include "server/core/terminal_locks.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/users/user_cache.h"
 
 namespace gk::server::console_port {
 namespace {

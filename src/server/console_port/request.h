@@ -11,6 +11,7 @@
 #include "server/console_port/login_throttle.h"
 #include "server/console_port/monitor_list.h"
 #include "server/services.h"
+#include "server/users/user_changes.h"
 
 namespace gk::server::console_port {
 

@@ -6,6 +6,7 @@
 #include "server/services.h"
 #include "server/terminals/ping_worker.h"
 #include "server/terminals/terminal_presence.h"
+#include "server/terminals/terminal_registry.h"
 
 namespace gk::server {
 

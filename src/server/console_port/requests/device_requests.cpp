@@ -4,6 +4,8 @@
 
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/route.h"
+#include "server/core/options.h"
+#include "server/terminals/terminal_registry.h"
 
 namespace gk::server::console_port {
 namespace {

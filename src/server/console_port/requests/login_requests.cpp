@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "fingerprint/engine.h"
 #include "protocol/console_records.h"
 #include "protocol/version.h"
 #include "server/console_port/route.h"
+#include "server/users/user_cache.h"
 
 namespace gk::server::console_port {
 namespace {
