@@ -1,5 +1,5 @@
 #include "protocol/node_flags.h"
-#include "server/terminals/ping_worker.h"
+#include "server/terminal_port/ping_worker.h"
 #include "server/users/user_cache.h"
 #include "server/users/user_distribution.h"
 #include "tests/server/support.h"

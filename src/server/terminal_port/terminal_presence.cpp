@@ -1,4 +1,4 @@
-#include "server/terminals/terminal_presence.h"
+#include "server/terminal_port/terminal_presence.h"
 
 #include <optional>
 #include <utility>

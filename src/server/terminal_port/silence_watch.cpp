@@ -1,4 +1,4 @@
-#include "server/terminals/silence_watch.h"
+#include "server/terminal_port/silence_watch.h"
 
 #include "server/core/server_settings.h"
 #include "server/core/watchdog_link.h"

@@ -1,4 +1,4 @@
-#include "server/storage/backup.h"
+#include "server/backup.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "server/storage/maintenance.h"
+#include "server/maintenance.h"
 
 #include <chrono>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "server/terminals/terminal_callbacks.h"
+#include "server/terminal_port/terminal_callbacks.h"
 
 #include <functional>
 #include <type_traits>

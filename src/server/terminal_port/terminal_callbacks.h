@@ -6,7 +6,7 @@
 #include "server/access/authenticator.h"
 #include "server/logs/image_dumps.h"
 #include "server/logs/log_intake.h"
-#include "server/terminals/terminal_presence.h"
+#include "server/terminal_port/terminal_presence.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/users/enrolment.h"
 #include "server/users/user_lookups.h"
