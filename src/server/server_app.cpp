@@ -73,9 +73,9 @@ void CGKServerApp::RequestExit() {
 }
 
 void CGKServerApp::ScheduleRestart() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_restartAt = m_environment.clock.Now() + kRestartDelay;
-    m_posted.notify_all();
+    m_posted.NotifyAll();
 }
 
 void CGKServerApp::Abort() {
@@ -163,7 +163,7 @@ void CGKServerApp::Receive(const LocalMessage& message) {
     switch (message.id) {
         case WM_WATCHDOG_REGISTER: {
             m_watchdog.Register(message.replyTo);
-            const std::lock_guard lock(m_mutex);
+            const CLock lock(m_mutex);
             if (m_answering) m_answering->Post([this] { m_watchdog.Beat(); });
             break;
         }
@@ -257,10 +257,10 @@ CGKServerApp::Outcome CGKServerApp::HandleMessages() {
 }
 
 std::optional<LocalMessage> CGKServerApp::NextMessage() {
-    std::unique_lock lock(m_mutex);
-    m_posted.wait(lock, [this] { return !m_messages.empty() || m_restartAt; });
-    const auto hasMessage = [this] { return !m_messages.empty(); };
-    if (m_restartAt && !m_environment.clock.WaitUntil(m_posted, lock, *m_restartAt, hasMessage)) {
+    CUniqueLock lock(m_mutex);
+    m_posted.Wait(lock, [this]() GK_REQUIRES(m_mutex) { return !m_messages.empty() || m_restartAt; });
+    const auto hasMessage = [this]() GK_REQUIRES(m_mutex) { return !m_messages.empty(); };
+    if (m_restartAt && !m_posted.WaitUntil(lock, m_environment.clock, *m_restartAt, hasMessage)) {
         m_restartAt.reset();
         return std::nullopt;
     }
@@ -270,14 +270,14 @@ std::optional<LocalMessage> CGKServerApp::NextMessage() {
 }
 
 void CGKServerApp::AnswerOn(CTimerQueue* timers) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_answering = timers;
 }
 
 void CGKServerApp::Post(const LocalMessage& message) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_messages.push_back(message);
-    m_posted.notify_all();
+    m_posted.NotifyAll();
     if (message.id == WM_CLOSE || message.id == WM_WATCHDOG_STOP) m_isToStayDown = true;
     for (const std::uint32_t last : {+WM_CLOSE, +WM_SVR_SHUTDOWN, WM_WATCHDOG_STOP, WM_WATCHDOG_ABORT}) {
         if (message.id == last) m_ending.request_stop();

@@ -115,29 +115,37 @@ void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
                     .logins = m_logins,
                     .console = console,
                     .message = message};
-    const std::unique_lock turn = ReviewFirstRun(console);
+    if (console.FirstRunState() == FirstRun::Waiting) {
+        const CLock turn(m_firstRunMutex);
+        if (ReviewFirstRun(console)) return Carry(*known, request);
+    }
+    Carry(*known, request);
+}
+
+void CDispatcher::Carry(const ConsoleRequest& known, Request& request) {
+    CConsole& console = request.console;
     if (console.EndOutdatedLogIn()) {
         // What his log-in stood on has changed elsewhere. The console may log in again; for anything else it goes, and
         // leaves its place to others.
         m_monitors.RemoveMonitor(console.Id());
-        if (known->needs.NeedsLogin()) {
-            Reply(*known, request, GKSERVER_ERROR_AUTHFAIL);
+        if (known.needs.NeedsLogin()) {
+            Reply(known, request, GKSERVER_ERROR_AUTHFAIL);
             return console.HangUp();
         }
     }
-    if (const ResultCode refusal = console.Check(known->needs); refusal != kOk) return Reply(*known, request, refusal);
+    if (const ResultCode refusal = console.Check(known.needs); refusal != kOk) return Reply(known, request, refusal);
     if (const ResultCode refusal = CheckScope(request); refusal != kOk) {
-        Reply(*known, request, refusal);
+        Reply(known, request, refusal);
         return m_services.host.AbortIfDatabaseLost(refusal);
     }
 
-    const Route& route = RouteOf(*known);
+    const Route& route = RouteOf(known);
     const ResultCode result = Follow(route, request);
     if (!request.answered) return;
 
     // Before the reply, so that no event that follows the change reaches a monitor that it ends.
-    if (m_roster && result == kOk && ChangesStanding(known->id)) m_roster->EndOutdatedLogIns(console.Database());
-    Reply(*known, request, result);
+    if (m_roster && result == kOk && ChangesStanding(known.id)) m_roster->EndOutdatedLogIns(console.Database());
+    Reply(known, request, result);
     if (route.log) Log(*route.log, request, result);
     if (request.afterReply) request.afterReply();
     m_services.host.AbortIfDatabaseLost(result);
@@ -154,12 +162,10 @@ void CDispatcher::Forget(CConsole& console) {
     console.WriteActionLog({LogKind::Operator, SystemCategory::System, SystemAction::ConsoleDisconnected}, kOk);
 }
 
-std::unique_lock<std::mutex> CDispatcher::ReviewFirstRun(CConsole& console) {
-    if (console.FirstRunState() != FirstRun::Waiting) return {};
-    std::unique_lock turn(m_firstRunMutex);
-    if (m_services.users.Counts().administrators == 0) return turn;
+bool CDispatcher::ReviewFirstRun(CConsole& console) {
+    if (m_services.users.Counts().administrators == 0) return true;
     console.SetFirstRun(FirstRun::No);
-    return {};
+    return false;
 }
 
 }  // namespace gk::server::console_port
