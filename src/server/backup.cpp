@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "server/core/options.h"
+#include "server/core/server_settings.h"
 #include "server/observer.h"
 #include "server/storage/database.h"
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "fingerprint/engine.h"
+#include "server/access/anti_passback.h"
+#include "server/access/authenticator.h"
 #include "server/access/timezone_store.h"
 #include "server/backup.h"
 #include "server/core/batch_lock.h"
@@ -15,6 +17,9 @@
 #include "server/core/service_host.h"
 #include "server/core/terminal_locks.h"
 #include "server/core/watchdog_link.h"
+#include "server/logs/image_dumps.h"
+#include "server/logs/log_intake.h"
+#include "server/logs/processor_load.h"
 #include "server/maintenance.h"
 #include "server/observer.h"
 #include "server/services.h"
@@ -23,10 +28,12 @@
 #include "server/terminals/terminal_jobs.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/terminals/terminal_upkeep.h"
+#include "server/users/enrolment.h"
 #include "server/users/link_validity.h"
 #include "server/users/user_cache.h"
 #include "server/users/user_changes.h"
 #include "server/users/user_distribution.h"
+#include "server/users/user_lookups.h"
 
 namespace gk::server {
 
