@@ -41,6 +41,7 @@ private:
     /// carry out its request in its turn.
     bool ReviewFirstRun(CConsole& console) GK_REQUIRES(m_firstRunMutex);
 
+    /// What `Dispatch` does once the console is in its turn, or needs none.
     void Carry(const ConsoleRequest& known, Request& request);
 
     const Services& m_services;
