@@ -34,6 +34,7 @@ rows fingerprint format 'extraction matching' capture
 rows framing socket
 rows monitor sound
 rows sdk automation rows engine ent 'objects tables'
+rows server storage core terminals users access logs 'terminal_port console_port ui'
 rows sdk/ent engine
 rows termlink exports
 rows ui client

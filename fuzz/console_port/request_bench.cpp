@@ -7,6 +7,8 @@
 #include "db/database.h"
 #include "msg/net_reader.h"
 #include "protocol/console_requests.h"
+#include "server/core/options.h"
+#include "server/users/user_cache.h"
 
 namespace gk::server::console_port {
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/clock.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <ctime>
-#include <mutex>
+
+#include "platform/mutex.h"
 
 namespace gk::inline platform {
 namespace {
@@ -36,14 +36,14 @@ std::uint32_t CClock::TickCount() const {
 }
 
 bool CClock::Sleep(Duration span, const std::stop_token& stop) const {
-    std::mutex mutex;
-    std::condition_variable stopped;
+    CMutex mutex;
+    CConditionVariable stopped;
     const std::stop_callback wake(stop, [&] {
-        const std::lock_guard lock(mutex);
-        stopped.notify_one();
+        const CLock lock(mutex);
+        stopped.NotifyOne();
     });
-    std::unique_lock lock(mutex);
-    return !WaitUntil(stopped, lock, Now() + span, [&] { return stop.stop_requested(); });
+    CUniqueLock lock(mutex);
+    return !stopped.WaitUntil(lock, *this, Now() + span, [&] { return stop.stop_requested(); });
 }
 
 const CClock& SystemClock() {

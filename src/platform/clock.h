@@ -29,16 +29,6 @@ public:
     /// Milliseconds from an arbitrary start; wraps after 49 days.
     std::uint32_t TickCount() const;
 
-    /// Waits on a condition variable until `done()` holds (true) or this clock reaches the deadline (false).
-    template <class Condition, class Lock, class Predicate>
-    bool WaitUntil(Condition& condition, Lock& lock, TimePoint deadline, Predicate done) const {
-        while (!done()) {
-            if (Now() >= deadline) return false;
-            condition.wait_for(lock, BlockingTime(deadline));
-        }
-        return true;
-    }
-
     /// Returns false when a stop was requested before the time had passed.
     bool Sleep(Duration span, const std::stop_token& stop) const;
 };

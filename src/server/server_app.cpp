@@ -19,7 +19,7 @@
 #include "protocol/database_kind.h"
 #include "protocol/local_messages.h"
 #include "protocol/setting_names.h"
-#include "server/storage/database_watch.h"
+#include "server/core/database_watch.h"
 
 namespace gk::server {
 namespace {
@@ -74,9 +74,9 @@ void CGKServerApp::RequestExit() {
 }
 
 void CGKServerApp::ScheduleRestart() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_restartAt = m_environment.clock.Now() + kRestartDelay;
-    m_posted.notify_all();
+    m_posted.NotifyAll();
 }
 
 void CGKServerApp::Abort() {
@@ -116,7 +116,7 @@ void CGKServerApp::TellWatchdogLog(std::string_view text) const {
 /// A thread that waits for a database that does not answer would keep a server that has given up from ending, and
 /// its watchdog from starting it again. Nothing that such a thread still holds has been acknowledged.
 void CGKServerApp::LimitTheEnd() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     if (m_endDeadline.joinable()) return;
     m_endDeadline = std::jthread([this](const std::stop_token& stop) {
         const Duration patience = m_environment.stuckEndPatience;
@@ -127,7 +127,7 @@ void CGKServerApp::LimitTheEnd() {
 }
 
 bool CGKServerApp::IsEndLimited() {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     return m_endDeadline.joinable();
 }
 
@@ -165,7 +165,7 @@ int CGKServerApp::Serve() {
     // The end has come in time, so its deadline is called off.
     std::jthread endDeadline;
     {
-        const std::lock_guard lock(m_mutex);
+        const CLock lock(m_mutex);
         endDeadline = std::move(m_endDeadline);
     }
     endDeadline = {};
@@ -179,7 +179,7 @@ void CGKServerApp::Receive(const LocalMessage& message) {
     switch (message.id) {
         case WM_WATCHDOG_REGISTER: {
             m_watchdog.Register(message.replyTo);
-            const std::lock_guard lock(m_mutex);
+            const CLock lock(m_mutex);
             if (m_answering) m_answering->Post([this] { m_watchdog.Beat(); });
             break;
         }
@@ -276,10 +276,10 @@ CGKServerApp::Outcome CGKServerApp::HandleMessages() {
 }
 
 std::optional<LocalMessage> CGKServerApp::NextMessage() {
-    std::unique_lock lock(m_mutex);
-    m_posted.wait(lock, [this] { return !m_messages.empty() || m_restartAt; });
-    const auto hasMessage = [this] { return !m_messages.empty(); };
-    if (m_restartAt && !m_environment.clock.WaitUntil(m_posted, lock, *m_restartAt, hasMessage)) {
+    CUniqueLock lock(m_mutex);
+    m_posted.Wait(lock, [this]() GK_REQUIRES(m_mutex) { return !m_messages.empty() || m_restartAt; });
+    const auto hasMessage = [this]() GK_REQUIRES(m_mutex) { return !m_messages.empty(); };
+    if (m_restartAt && !m_posted.WaitUntil(lock, m_environment.clock, *m_restartAt, hasMessage)) {
         m_restartAt.reset();
         return std::nullopt;
     }
@@ -289,14 +289,14 @@ std::optional<LocalMessage> CGKServerApp::NextMessage() {
 }
 
 void CGKServerApp::AnswerOn(CTimerQueue* timers) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_answering = timers;
 }
 
 void CGKServerApp::Post(const LocalMessage& message) {
-    const std::lock_guard lock(m_mutex);
+    const CLock lock(m_mutex);
     m_messages.push_back(message);
-    m_posted.notify_all();
+    m_posted.NotifyAll();
     if (message.id == WM_CLOSE || message.id == WM_WATCHDOG_STOP) m_isToStayDown = true;
     for (const std::uint32_t last : {+WM_CLOSE, +WM_SVR_SHUTDOWN, WM_WATCHDOG_STOP, WM_WATCHDOG_ABORT}) {
         if (message.id == last) m_ending.request_stop();

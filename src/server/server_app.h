@@ -1,16 +1,15 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string_view>
 #include <thread>
 
 #include "platform/mailbox.h"
+#include "platform/mutex.h"
 #include "server/service.h"
 
 namespace gk::server {
@@ -41,26 +40,26 @@ private:
 
     enum class Outcome { Restart, End, Failed };
 
-    void ScheduleRestart() override;
+    void ScheduleRestart() override GK_EXCLUDES(m_mutex);
     void Abort() override;
     void Report(Notice notice, std::string_view detail) override;
     void AbortForLostDatabase() override;
     void TellWatchdogLog(std::string_view text) const;
-    void LimitTheEnd();
-    bool IsEndLimited();
+    void LimitTheEnd() GK_EXCLUDES(m_mutex);
+    bool IsEndLimited() GK_EXCLUDES(m_mutex);
 
     bool StopRunningServer() const;
     int Serve();
-    void Receive(const LocalMessage& message);
+    void Receive(const LocalMessage& message) GK_EXCLUDES(m_mutex);
     Outcome RunService();
     void Announce(const CSettings& file) const;
     Outcome FailToStart(const StartFailure& failure);
     Outcome HandleMessages();
 
     /// Nothing when it is time for a restart.
-    std::optional<LocalMessage> NextMessage();
-    void Post(const LocalMessage& message);
-    void AnswerOn(CTimerQueue* timers);
+    std::optional<LocalMessage> NextMessage() GK_EXCLUDES(m_mutex);
+    void Post(const LocalMessage& message) GK_EXCLUDES(m_mutex);
+    void AnswerOn(CTimerQueue* timers) GK_EXCLUDES(m_mutex);
     bool StartWatchdog() const;
     void DismissWatchdog() const;
 
@@ -72,12 +71,13 @@ private:
     std::atomic<bool> m_hasLostDatabase = false;
     std::atomic<bool> m_isServing = false;  // The service of this run has started.
 
-    std::mutex m_mutex;
-    std::jthread m_endDeadline;  // Ends the process once an end for the database takes too long.
-    std::condition_variable m_posted;
-    std::deque<LocalMessage> m_messages;
-    std::optional<TimePoint> m_restartAt;
-    CTimerQueue* m_answering = nullptr;  // The running service's timers, which answer the watchdog.
+    CMutex m_mutex;
+    std::jthread m_endDeadline GK_GUARDED_BY(m_mutex);  // Ends the process once an end for the database takes too long.
+    CConditionVariable m_posted;
+    std::deque<LocalMessage> m_messages GK_GUARDED_BY(m_mutex);
+    std::optional<TimePoint> m_restartAt GK_GUARDED_BY(m_mutex);
+    CTimerQueue* m_answering GK_GUARDED_BY(m_mutex) =
+        nullptr;  // The running service's timers, which answer the watchdog.
 };
 
 /// Whether the command line only asks the running server to end.

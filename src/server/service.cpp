@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/tcp.h"
+#include "server/core/service_host.h"
 #include "server/users/loader.h"
 #include "termlink/terminal_link.h"
 

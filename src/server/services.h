@@ -2,29 +2,33 @@
 
 #include <memory>
 
-#include "fingerprint/engine.h"
 #include "platform/clock.h"
 #include "platform/home.h"
 #include "platform/timer_queue.h"
-#include "server/access/timezone_store.h"
-#include "server/core/batch_lock.h"
 #include "server/core/event_hub.h"
-#include "server/core/operation_gates.h"
-#include "server/core/options.h"
-#include "server/core/server_settings.h"
-#include "server/core/service_host.h"
-#include "server/core/terminal_locks.h"
-#include "server/core/watchdog_link.h"
-#include "server/storage/backup.h"
-#include "server/terminals/terminal_registry.h"
-#include "server/terminals/terminal_upkeep.h"
-#include "server/terminals/user_list_check.h"
-#include "server/users/link_validity.h"
-#include "server/users/user_cache.h"
-#include "server/users/user_changes.h"
-#include "server/users/user_distribution.h"
+
+namespace gk::fingerprint {
+class CEngine;
+}
 
 namespace gk::server {
+
+struct ServerSettings;
+class CServiceHost;
+class CWatchdogLink;
+class COptions;
+class CTimezoneStore;
+class CUserCache;
+class CTerminalRegistry;
+class CTerminalUpkeep;
+class CUserListCheck;
+class COperationGates;
+class CTerminalLocks;
+class CBatchLock;
+class CUserDistribution;
+class CUserChanges;
+class CLinkValidity;
+class CBackup;
 
 /// What the console port works with. Every component guards its own state, so any thread may call any of them, and all
 /// of them outlive the port.

@@ -11,6 +11,8 @@
 #include "platform/file.h"
 #include "platform/mailbox.h"
 #include "protocol/local_messages.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_distribution.h"
 #include "testkit/base/wait.h"
 
 namespace gk::testkit {

@@ -1,3 +1,5 @@
+#include "server/access/timezone_store.h"
+#include "server/core/batch_lock.h"
 #include "tests/server/support.h"
 
 namespace gk::server {

@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "server/users/user_cache.h"
 #include "tests/server/support.h"
 
 namespace gk::server {

@@ -4,6 +4,9 @@
 
 #include "platform/tcp.h"
 #include "protocol/local_messages.h"
+#include "server/access/timezone_store.h"
+#include "server/core/service_host.h"
+#include "server/core/watchdog_link.h"
 #include "tests/server/support.h"
 
 namespace gk::server {

@@ -1,5 +1,10 @@
 #include <filesystem>
 
+#include "server/backup.h"
+#include "server/core/operation_gates.h"
+#include "server/core/options.h"
+#include "server/users/link_validity.h"
+#include "server/users/user_cache.h"
 #include "tests/server/support.h"
 
 namespace gk::server {

@@ -2,7 +2,10 @@
 #include <iterator>
 
 #include "protocol/node_flags.h"
-#include "server/terminals/ping_worker.h"
+#include "server/terminal_port/ping_worker.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_distribution.h"
+#include "server/users/user_list_check.h"
 #include "tests/server/support.h"
 
 namespace gk::server {

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "protocol/zone_records.h"
+#include "server/core/options.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/users/user_cache.h"
 
 namespace gk::server {
 namespace {

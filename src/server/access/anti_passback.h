@@ -16,8 +16,9 @@ public:
 
     /// `refused` becomes 1 or 0. A user who is let through moves into the zone behind the door. One who may not pass
     /// that door is refused, and stays where he is: a terminal moves only its own users.
-    ResultCode OnCheckApb(NodeId node, const GKUserID& userId, std::uint32_t& refused);
-    ResultCode OnCheckApb2(NodeId node, const GKUserID& userId, std::uint32_t& refused, std::uint32_t direction);
+    ResultCode OnCheckApb(NodeId node, const GKUserID& userId, std::uint32_t& refused) GK_EXCLUDES(m_mutex);
+    ResultCode OnCheckApb2(NodeId node, const GKUserID& userId, std::uint32_t& refused, std::uint32_t direction)
+        GK_EXCLUDES(m_mutex);
 
     /// For an access that a terminal decided alone and reports late: puts the user where his latest access led, if he
     /// may pass both the terminal that reports and the one of that access. It works on the uploads' connection, since a

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "server/core/batch_lock.h"
+#include "server/core/options.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {

@@ -2,8 +2,13 @@
 
 #include <utility>
 
+#include "fingerprint/engine.h"
 #include "platform/bytes.h"
 #include "platform/text.h"
+#include "server/access/timezone_store.h"
+#include "server/core/options.h"
+#include "server/core/server_settings.h"
+#include "server/users/user_cache.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {

@@ -7,6 +7,7 @@
 
 #include "protocol/terminal_records.h"
 #include "server/services.h"
+#include "server/users/user_cache_entry.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {

@@ -8,6 +8,7 @@
 
 #include "platform/bytes.h"
 #include "platform/file.h"
+#include "server/storage/database.h"
 
 namespace gk::server {
 namespace {

@@ -4,10 +4,12 @@
 
 #include "platform/mutex.h"
 #include "platform/ole_date.h"
+#include "protocol/result_codes.h"
 #include "protocol/timezone_records.h"
-#include "server/storage/database.h"
 
 namespace gk::server {
+
+class CDatabase;
 
 /// The server's timezones with their holiday lists, and the minute table that refines them.
 class CTimezoneStore {

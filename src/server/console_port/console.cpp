@@ -5,6 +5,7 @@
 
 #include "db/database.h"
 #include "protocol/console_requests.h"
+#include "server/terminals/terminal_registry.h"
 
 namespace gk::server::console_port {
 

@@ -12,6 +12,7 @@
 #include "protocol/access_rights.h"
 #include "protocol/privilege_records.h"
 #include "protocol/user_records.h"
+#include "server/core/operation_gates.h"
 #include "server/services.h"
 #include "termlink/terminal_link.h"
 

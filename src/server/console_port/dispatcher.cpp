@@ -6,6 +6,11 @@
 
 #include "server/console_port/route.h"
 #include "server/console_port/scope_fence.h"
+#include "server/core/batch_lock.h"
+#include "server/core/service_host.h"
+#include "server/core/terminal_locks.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/users/user_cache.h"
 
 namespace gk::server::console_port {
 namespace {
@@ -104,36 +109,46 @@ void CDispatcher::Dispatch(CConsole& console, const msg::CNetMessage& message) {
     console.AwaitReply(known->ReplyId(), message.Tag());
     const std::unique_ptr<CConsole, decltype([](CConsole* done) { done->TakeAwaitedReply(); })> awaiting(&console);
 
-    std::unique_lock turn = ReviewFirstRun(console);
     Request request{.services = m_services,
                     .firmware = m_firmware,
                     .monitors = m_monitors,
                     .logins = m_logins,
                     .console = console,
-                    .message = message,
-                    .firstRunTurn = &turn};
+                    .message = message};
+    if (console.FirstRunState() == FirstRun::Waiting) {
+        CUniqueLock turn(m_firstRunMutex);
+        if (ReviewFirstRun(console)) {
+            request.firstRunTurn = &turn;
+            return Carry(*known, request);
+        }
+    }
+    Carry(*known, request);
+}
+
+void CDispatcher::Carry(const ConsoleRequest& known, Request& request) {
+    CConsole& console = request.console;
     if (console.EndOutdatedLogIn()) {
         // What his log-in stood on has changed elsewhere. The console may log in again; for anything else it goes, and
         // leaves its place to others.
         m_monitors.RemoveMonitor(console.Id());
-        if (known->needs.NeedsLogin()) {
-            Reply(*known, request, GKSERVER_ERROR_AUTHFAIL);
+        if (known.needs.NeedsLogin()) {
+            Reply(known, request, GKSERVER_ERROR_AUTHFAIL);
             return console.HangUp();
         }
     }
-    if (const ResultCode refusal = console.Check(known->needs); refusal != kOk) return Reply(*known, request, refusal);
+    if (const ResultCode refusal = console.Check(known.needs); refusal != kOk) return Reply(known, request, refusal);
     if (const ResultCode refusal = CheckScope(request); refusal != kOk) {
-        Reply(*known, request, refusal);
+        Reply(known, request, refusal);
         return m_services.host.AbortIfDatabaseLost(refusal);
     }
 
-    const Route& route = RouteOf(*known);
+    const Route& route = RouteOf(known);
     const ResultCode result = Follow(route, request);
     if (!request.answered) return;
 
     // Before the reply, so that no event that follows the change reaches a monitor that it ends.
-    if (m_roster && result == kOk && ChangesStanding(known->id)) m_roster->EndOutdatedLogIns(console.Database());
-    Reply(*known, request, result);
+    if (m_roster && result == kOk && ChangesStanding(known.id)) m_roster->EndOutdatedLogIns(console.Database());
+    Reply(known, request, result);
     if (route.log) Log(*route.log, request, result);
     if (request.afterReply) request.afterReply();
     m_services.host.AbortIfDatabaseLost(result);
@@ -150,12 +165,10 @@ void CDispatcher::Forget(CConsole& console) {
     console.WriteActionLog({LogKind::Operator, SystemCategory::System, SystemAction::ConsoleDisconnected}, kOk);
 }
 
-std::unique_lock<std::mutex> CDispatcher::ReviewFirstRun(CConsole& console) {
-    if (console.FirstRunState() != FirstRun::Waiting) return {};
-    std::unique_lock turn(m_firstRunMutex);
-    if (m_services.users.Counts().administrators == 0) return turn;
+bool CDispatcher::ReviewFirstRun(CConsole& console) {
+    if (m_services.users.Counts().administrators == 0) return true;
     console.SetFirstRun(FirstRun::No);
-    return {};
+    return false;
 }
 
 }  // namespace gk::server::console_port

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <mutex>
 #include <string_view>
 
+#include "platform/mutex.h"
+#include "protocol/console_requests.h"
 #include "server/console_port/console.h"
 #include "server/console_port/firmware_staging.h"
 #include "server/console_port/login_throttle.h"
@@ -30,7 +31,7 @@ public:
     static constexpr std::string_view kTrustedLogInsFile = "trusted_logins";
 
     /// Checks the console's right, follows the request's route, replies, and then writes the log entry.
-    void Dispatch(CConsole& console, const msg::CNetMessage& message);
+    void Dispatch(CConsole& console, const msg::CNetMessage& message) GK_EXCLUDES(m_firstRunMutex);
 
     /// Drops the log-ins that wait for their turn, so that the port can stop at once.
     void Stop() { m_logins.Stop(); }
@@ -41,15 +42,19 @@ public:
 
 private:
     /// A console that is waiting for the first administrator loses that right once there is one. Until then such
-    /// consoles take turns, so that only one of them can register him.
-    std::unique_lock<std::mutex> ReviewFirstRun(CConsole& console);
+    /// consoles take turns, so that only one of them can register him: true while it keeps the right, and so must
+    /// carry out its request in its turn.
+    bool ReviewFirstRun(CConsole& console) GK_REQUIRES(m_firstRunMutex);
+
+    /// What `Dispatch` does once the console is in its turn, or needs none.
+    void Carry(const ConsoleRequest& known, Request& request);
 
     const Services& m_services;
     CMonitorList& m_monitors;
     CConsoleRoster* const m_roster;
     CFirmwareStaging m_firmware;
     CLoginThrottle m_logins;
-    std::mutex m_firstRunMutex;
+    CMutex m_firstRunMutex;  ///< The turn of the consoles that wait for the first administrator.
 
     /// Anybody can connect and go as fast as he likes, so the log takes the departure of one who never tried to log in
     /// at most once a minute.

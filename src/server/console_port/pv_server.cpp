@@ -6,6 +6,8 @@
 
 #include "msg/waiting_connections.h"
 #include "protocol/console_requests.h"
+#include "server/core/options.h"
+#include "server/core/server_settings.h"
 
 namespace gk::server {
 

@@ -2,16 +2,17 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 
 #include "db/database.h"
 #include "msg/net_reader.h"
+#include "platform/mutex.h"
 #include "server/console_port/console.h"
 #include "server/console_port/firmware_staging.h"
 #include "server/console_port/login_throttle.h"
 #include "server/console_port/monitor_list.h"
 #include "server/services.h"
+#include "server/users/user_changes.h"
 
 namespace gk::server::console_port {
 
@@ -29,7 +30,7 @@ struct Request {
 
     /// Held while a console that waits for the first administrator is served, so that only one registers him; a
     /// request that waits long lets go meanwhile.
-    std::unique_lock<std::mutex>* firstRunTurn = nullptr;
+    CUniqueLock* firstRunTurn = nullptr;
 
     /// The handler's own reader. It ends before the tag; a missing argument reads as zero or empty.
     msg::CNetReader arguments = Peek();

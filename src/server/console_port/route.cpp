@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include "server/core/options.h"
+
 namespace gk::server::console_port {
 
 ResultCode ValidNode(const Request& request) {

@@ -9,6 +9,7 @@
 #include "protocol/console_requests.h"
 #include "protocol/message_records.h"
 #include "protocol/user_lists.h"
+#include "server/users/user_cache.h"
 
 namespace gk::server::console_port {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "server/storage/database.h"
+
 namespace gk::server {
 
 ResultCode CAccessLogWriter::Write(const GKDB_LOGINLOGINFO& row) {

@@ -5,9 +5,11 @@
 
 #include "platform/mutex.h"
 #include "protocol/login_log_records.h"
-#include "server/storage/database.h"
+#include "protocol/result_codes.h"
 
 namespace gk::server {
+
+class CDatabase;
 
 /// Commits access events, many with one commit.
 ///

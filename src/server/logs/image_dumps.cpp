@@ -11,6 +11,9 @@
 
 #include "platform/bytes.h"
 #include "platform/file.h"
+#include "server/observer.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_distribution.h"
 
 namespace gk::server {
 namespace {

@@ -4,7 +4,11 @@
 
 #include "protocol/node_flags.h"
 #include "server/access/anti_passback.h"
+#include "server/core/options.h"
+#include "server/core/service_host.h"
 #include "server/logs/echo.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/users/user_cache.h"
 
 namespace gk::server {
 namespace {

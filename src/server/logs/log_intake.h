@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/terminal_records.h"
+#include "server/core/server_settings.h"
 #include "server/logs/access_files.h"
 #include "server/logs/access_log_writer.h"
 #include "server/logs/processor_load.h"

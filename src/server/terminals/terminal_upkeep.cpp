@@ -1,5 +1,9 @@
 #include "server/terminals/terminal_upkeep.h"
 
+#include "server/core/watchdog_link.h"
+#include "server/storage/database.h"
+#include "server/terminals/terminal_jobs.h"
+#include "server/terminals/terminal_registry.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {

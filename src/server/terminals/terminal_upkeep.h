@@ -2,12 +2,13 @@
 
 #include "platform/clock.h"
 #include "protocol/terminal_model.h"
-#include "server/core/watchdog_link.h"
-#include "server/storage/database.h"
-#include "server/terminals/terminal_jobs.h"
-#include "server/terminals/terminal_registry.h"
 
 namespace gk::server {
+
+class CDatabase;
+class CTerminalJobs;
+class CTerminalRegistry;
+class CWatchdogLink;
 
 /// Keeps the terminals told what the server knows better: the time, and whether they take part in anti-passback.
 class CTerminalUpkeep {

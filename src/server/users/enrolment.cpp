@@ -5,7 +5,15 @@
 
 #include <fmt/format.h>
 
+#include "fingerprint/engine.h"
 #include "protocol/privilege_records.h"
+#include "server/core/options.h"
+#include "server/core/server_settings.h"
+#include "server/core/service_host.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_changes.h"
+#include "server/users/user_distribution.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {

@@ -7,6 +7,10 @@
 
 #include "protocol/terminal_records.h"
 #include "server/services.h"
+#include "server/terminals/terminal_jobs.h"
+#include "server/users/pending_rows.h"
+#include "server/users/user_cache_entry.h"
+#include "server/users/user_changes.h"
 
 namespace gk::server {
 

@@ -3,7 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "server/core/operation_gates.h"
+#include "server/core/watchdog_link.h"
+#include "server/storage/database.h"
+#include "server/users/user_cache.h"
 #include "server/users/user_change.h"
+#include "server/users/user_distribution.h"
 
 namespace gk::server {
 

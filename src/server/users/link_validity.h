@@ -4,12 +4,17 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "server/core/operation_gates.h"
-#include "server/core/watchdog_link.h"
-#include "server/users/user_cache.h"
-#include "server/users/user_distribution.h"
+#include "protocol/result_codes.h"
+#include "protocol/terminal_model.h"
 
 namespace gk::server {
+
+class CDatabase;
+class COperationGates;
+class CTerminalRegistry;
+class CUserCache;
+class CUserDistribution;
+class CWatchdogLink;
 
 /// Keeps the links, and the terminals with them, in step with the users' dates of validity. Each link is a transaction
 /// of its own, and one that cannot be written stays as it was.

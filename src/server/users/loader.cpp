@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "protocol/user_lists.h"
+#include "server/core/service_host.h"
+#include "server/core/watchdog_link.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/users/user_cache.h"
 
 namespace gk::server {
 namespace {

@@ -13,6 +13,7 @@
 #include "console/shell/session/server_session.h"
 #include "platform/process.h"
 #include "protocol/setting_names.h"
+#include "server/core/options.h"
 #include "testkit/base/manual_clock.h"
 #include "testkit/client/site_client.h"
 #include "tests/console/shared/screen_test.h"

@@ -3,6 +3,10 @@
 
 #include <fmt/format.h>
 
+#include "server/core/batch_lock.h"
+#include "server/core/operation_gates.h"
+#include "server/core/terminal_locks.h"
+#include "server/users/user_cache.h"
 #include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {

@@ -1,3 +1,6 @@
+#include "server/access/timezone_store.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_distribution.h"
 #include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {

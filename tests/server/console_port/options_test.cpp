@@ -1,5 +1,6 @@
 #include "platform/process.h"
 #include "protocol/version.h"
+#include "server/access/timezone_store.h"
 #include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {

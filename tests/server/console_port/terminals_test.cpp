@@ -1,3 +1,4 @@
+#include "server/users/user_cache.h"
 #include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {

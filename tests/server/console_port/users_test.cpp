@@ -1,3 +1,5 @@
+#include "server/core/batch_lock.h"
+#include "server/users/user_cache.h"
 #include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {

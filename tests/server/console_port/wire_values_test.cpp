@@ -5,6 +5,8 @@
 #include "protocol/message_records.h"
 #include "protocol/system_log_records.h"
 #include "protocol/timezone_records.h"
+#include "server/access/timezone_store.h"
+#include "server/users/user_cache.h"
 #include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {

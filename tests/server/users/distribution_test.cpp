@@ -1,3 +1,6 @@
+#include "server/users/user_cache.h"
+#include "server/users/user_changes.h"
+#include "server/users/user_distribution.h"
 #include "tests/server/support.h"
 
 namespace gk::server {

@@ -4,6 +4,9 @@
 
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/route.h"
+#include "server/core/options.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/users/user_list_check.h"
 
 namespace gk::server::console_port {
 namespace {

@@ -6,8 +6,12 @@
 
 #include <fmt/core.h>
 
+#include "fingerprint/engine.h"
 #include "server/console_port/operator_secrets.h"
 #include "server/console_port/route.h"
+#include "server/core/options.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_changes.h"
 
 namespace gk::server::console_port {
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/settings.h"
 #include "protocol/setting_names.h"
 #include "server/console_port/route.h"
+#include "server/terminals/terminal_registry.h"
 
 namespace gk::server::console_port {
 namespace {

@@ -5,6 +5,11 @@
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/route.h"
 #include "server/console_port/scope_fence.h"
+#include "server/core/watchdog_link.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_change.h"
+#include "server/users/user_changes.h"
+#include "server/users/user_distribution.h"
 
 namespace gk::server::console_port {
 namespace {

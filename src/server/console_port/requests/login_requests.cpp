@@ -3,9 +3,11 @@
 #include <memory>
 #include <mutex>
 
+#include "fingerprint/engine.h"
 #include "protocol/console_records.h"
 #include "protocol/version.h"
 #include "server/console_port/route.h"
+#include "server/users/user_cache.h"
 
 namespace gk::server::console_port {
 namespace {
@@ -68,18 +70,20 @@ std::string TargetOf(const std::string& typed, ResultCode found, const GKDB_USER
 /// Holds the attempt until the throttle lets it be checked, and keeps the console waiting meanwhile. False when the
 /// connection ends or gives its place to a newcomer first, or the server stops. Other consoles that set the server up
 /// do not wait for its turn.
-bool AwaitTurn(Request& request, const std::string& target) {
+bool AwaitTurn(Request& request, const std::string& target)
+    GK_NO_THREAD_SAFETY_ANALYSIS  // The dispatcher's first-run turn comes through the request, where it may be held.
+{
     CConsole& console = request.console;
     // A stranger at many addresses could hold every place with attempts that wait in the queue of guesses at an id, so
     // those give way to newcomers; one that waits only for the turn of its address keeps its place.
     const CLoginThrottle::Waiting waiting{.announce = [&](Duration wait) { console.SendWaitNotice(wait); },
                                           .gone = [&] { return console.IsYielding() || !console.IsStillThere(); },
                                           .queued = [&] { console.NoteAttempt(CConsole::Attempt::Queued); }};
-    std::unique_lock<std::mutex>* const firstRun = request.firstRunTurn;
-    const bool setsUp = firstRun && firstRun->owns_lock();
-    if (setsUp) firstRun->unlock();
+    CUniqueLock* const firstRun = request.firstRunTurn;
+    const bool setsUp = firstRun && firstRun->OwnsLock();
+    if (setsUp) firstRun->Unlock();
     const bool turn = request.logins.AwaitTurn(console.PeerAddress(), target, waiting);
-    if (setsUp) firstRun->lock();
+    if (setsUp) firstRun->Lock();
     console.NoteAttempt(CConsole::Attempt::KeepsPlace);
     return turn;
 }

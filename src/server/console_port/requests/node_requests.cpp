@@ -1,5 +1,11 @@
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/route.h"
+#include "server/core/options.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/terminals/terminal_upkeep.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_change.h"
+#include "server/users/user_distribution.h"
 
 namespace gk::server::console_port {
 namespace {

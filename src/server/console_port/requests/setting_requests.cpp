@@ -5,6 +5,7 @@
 
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/route.h"
+#include "server/terminals/terminal_registry.h"
 
 namespace gk::server::console_port {
 namespace {

@@ -3,6 +3,14 @@
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/requests/timezone_requests.h"
 #include "server/console_port/route.h"
+#include "server/core/options.h"
+#include "server/core/watchdog_link.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/terminals/terminal_upkeep.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_changes.h"
+#include "server/users/user_distribution.h"
+#include "server/users/user_list_check.h"
 
 namespace gk::server::console_port {
 namespace {

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "protocol/node_flags.h"
+#include "server/access/timezone_store.h"
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/route.h"
+#include "server/terminals/terminal_registry.h"
 
 namespace gk::server::console_port {
 namespace {

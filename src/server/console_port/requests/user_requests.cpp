@@ -6,6 +6,11 @@
 #include "server/console_port/operator_secrets.h"
 #include "server/console_port/requests/fingerprint_requests.h"
 #include "server/console_port/route.h"
+#include "server/core/batch_lock.h"
+#include "server/core/options.h"
+#include "server/users/link_validity.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_changes.h"
 
 namespace gk::server::console_port {
 namespace {

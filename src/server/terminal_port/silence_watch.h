@@ -4,8 +4,9 @@
 #include <thread>
 
 #include "server/services.h"
-#include "server/terminals/ping_worker.h"
-#include "server/terminals/terminal_presence.h"
+#include "server/terminal_port/ping_worker.h"
+#include "server/terminal_port/terminal_presence.h"
+#include "server/terminals/terminal_registry.h"
 
 namespace gk::server {
 

@@ -1,5 +1,8 @@
-#include "server/terminals/silence_watch.h"
+#include "server/terminal_port/silence_watch.h"
 
+#include "server/core/server_settings.h"
+#include "server/core/watchdog_link.h"
+#include "server/terminals/terminal_registry.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {

@@ -1,8 +1,16 @@
-#include "server/terminals/terminal_callbacks.h"
+#include "server/terminal_port/terminal_callbacks.h"
 
 #include <functional>
 #include <type_traits>
 
+#include "server/access/anti_passback.h"
+#include "server/access/authenticator.h"
+#include "server/logs/image_dumps.h"
+#include "server/logs/log_intake.h"
+#include "server/terminal_port/terminal_presence.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/users/enrolment.h"
+#include "server/users/user_lookups.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {

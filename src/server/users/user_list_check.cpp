@@ -1,4 +1,4 @@
-#include "server/terminals/user_list_check.h"
+#include "server/users/user_list_check.h"
 
 #include <cstdint>
 #include <unordered_set>

@@ -2,16 +2,16 @@
 
 #include <tuple>
 
-#include "server/access/anti_passback.h"
-#include "server/access/authenticator.h"
-#include "server/logs/image_dumps.h"
-#include "server/logs/log_intake.h"
-#include "server/terminals/terminal_presence.h"
-#include "server/terminals/terminal_registry.h"
-#include "server/users/enrolment.h"
-#include "server/users/user_lookups.h"
-
 namespace gk::server {
+
+class CAntiPassback;
+class CAuthenticator;
+class CEnrolment;
+class CImageDumps;
+class CLogIntake;
+class CTerminalPresence;
+class CTerminalRegistry;
+class CUserLookups;
 
 /// The components that serve the terminals.
 using TerminalHandlers = std::tuple<CTerminalRegistry&, CTerminalPresence&, CAuthenticator&, CAntiPassback&,

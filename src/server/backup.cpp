@@ -1,10 +1,12 @@
-#include "server/storage/backup.h"
+#include "server/backup.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include <fmt/format.h>
 
+#include "server/core/options.h"
+#include "server/core/server_settings.h"
 #include "server/observer.h"
 #include "server/storage/database.h"
 

@@ -1,10 +1,18 @@
-#include "server/terminals/terminal_presence.h"
+#include "server/terminal_port/terminal_presence.h"
 
 #include <optional>
 #include <utility>
 
 #include "protocol/node_flags.h"
 #include "protocol/version.h"
+#include "server/access/timezone_store.h"
+#include "server/core/options.h"
+#include "server/core/server_settings.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/terminals/terminal_upkeep.h"
+#include "server/users/user_cache.h"
+#include "server/users/user_distribution.h"
+#include "server/users/user_list_check.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {

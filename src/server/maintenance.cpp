@@ -1,9 +1,16 @@
-#include "server/storage/maintenance.h"
+#include "server/maintenance.h"
 
 #include <chrono>
 #include <utility>
 
 #include "protocol/node_flags.h"
+#include "server/core/operation_gates.h"
+#include "server/core/options.h"
+#include "server/core/watchdog_link.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/terminals/terminal_upkeep.h"
+#include "server/users/link_validity.h"
+#include "server/users/user_distribution.h"
 
 namespace gk::server {
 namespace {

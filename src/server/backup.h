@@ -5,10 +5,12 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/timer_queue.h"
-#include "server/core/options.h"
-#include "server/core/server_settings.h"
+#include "protocol/result_codes.h"
 
 namespace gk::server {
+
+class COptions;
+struct ServerSettings;
 
 /// Copies of the file database, on request and on the schedule of the options.
 class CBackup {

@@ -1,4 +1,4 @@
-#include "server/storage/database_watch.h"
+#include "server/core/database_watch.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "server/terminals/ping_worker.h"
+#include "server/terminal_port/ping_worker.h"
 
 #include <array>
 #include <numeric>

@@ -3,9 +3,11 @@
 #include <deque>
 #include <utility>
 
+#include "msg/net_user_manager.h"
 #include "protocol/terminal_records.h"
 #include "server/core/log_pace.h"
 #include "server/services.h"
+#include "server/terminals/terminal_registry.h"
 
 namespace gk::server {
 
