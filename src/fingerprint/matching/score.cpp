@@ -37,8 +37,8 @@ constexpr float kSmallOverlap = 11.0F;
 // Strangers' minutiae pair by chance the more, the more of them crowd the overlap: their expected number is so many
 // minutiae of each print over the overlap's area in square pixels, times this area around a minutia, and is taken
 // from the support. A partner's tolerance is in pixels while sensors grid their skin in cells of different sizes, so
-// the overlap counts in pixels: counted in cells, the same crowding cost a sensor of large cells less and one of
-// small cells more, and strangers' scores differed between sensors by that much more. Owners pair many of few. The
+// the overlap counts in pixels: counted in cells, the same crowding cost a sensor of large cells more and one of
+// small cells less, and strangers' scores differed between sensors by that much more. Owners pair many of few. The
 // area is the one of 40, 80 and 120 that bench_fingerprint's choice, which each of its tuning sensors left out in
 // turn checks, takes on all of them.
 constexpr float kChancePairArea = 80.0F;
