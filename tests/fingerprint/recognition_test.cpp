@@ -196,6 +196,35 @@ TEST(RecognitionTest, PairsCountByHowAlikeTheirSurroundingsAre) {
     EXPECT_LT(ScorePairing(probe, shifted, pairing), 0.9F * alone);
 }
 
+// Sensors grid their skin in cells of different sizes, but a partner's tolerance is in pixels: the pairs that chance
+// gives a crowd of minutiae depend on the crowd's area, so the same crowd costs about the same on a fine grid and a
+// coarse one. Counted by cells, the coarse grid's fewer cells would make the crowd look denser and cost far more.
+TEST(RecognitionTest, ACrowdCostsTheSameWhateverCellsTheSensorUses) {
+    Template crowd = testkit::Lattice(60, [](std::size_t) { return std::uint8_t{5}; });
+    const auto scoreWithCells = [&](int cellSize) {
+        // Skin over the same 192 by 144 pixels, which hold every minutia of the lattice.
+        crowd.grid = COrientationGrid::Covering(16 * cellSize, 15 * cellSize);
+        for (int cell = 0; cell < crowd.grid.CellCount(); ++cell) {
+            const Vector centre = crowd.grid.Centre(cell);
+            if (centre.x < 192 && centre.y < 144) crowd.grid.SetOrientation(cell, UnitVector(0));
+        }
+        EXPECT_EQ(crowd.grid.CellSize(), cellSize);
+        const PreparedTemplate prepared = Prepare(crowd);
+        // A few pairs, so that what chance gives the others weighs on the score.
+        Pairing pairing{.alignment = {.turn = 0, .rotation = UnitVector(0)}};
+        for (std::uint8_t index = 0; index < 5; ++index) {
+            pairing.pairs.push_back({.probe = index, .stored = index});
+        }
+        return ScorePairing(prepared, prepared, pairing);
+    };
+    const float fine = scoreWithCells(12);
+    const float coarse = scoreWithCells(16);
+    ASSERT_GT(fine, 0);
+    // Only the ridges' agreement, which a small overlap of few cells lowers a little, may differ.
+    EXPECT_GT(coarse, 0.93F * fine);
+    EXPECT_LE(coarse, fine);
+}
+
 /// All equally clear but one.
 Template Lattice(std::size_t count, std::size_t unclear) {
     return testkit::Lattice(

@@ -34,9 +34,14 @@ constexpr float kOrientationScale = 55.0F;
 /// So does an overlap of only this many cells, in which anything agrees.
 constexpr float kSmallOverlap = 11.0F;
 
-/// Strangers' minutiae pair by chance the more, the more of them crowd the overlap: their expected number, for so many
-/// minutiae of each print in each cell of it, is taken from the support at this weight. Owners pair many of few.
-constexpr float kChancePairWeight = 0.1F;
+// Strangers' minutiae pair by chance the more, the more of them crowd the overlap: their expected number is so many
+// minutiae of each print over the overlap's area in square pixels, times this area around a minutia, and is taken
+// from the support. A partner's tolerance is in pixels while sensors grid their skin in cells of different sizes, so
+// the overlap counts in pixels: counted in cells, the same crowding cost a sensor of large cells more and one of
+// small cells less, and strangers' scores differed between sensors by that much more. Owners pair many of few. The
+// area is the one of 40, 80 and 120 that bench_fingerprint's choice, which each of its tuning sensors left out in
+// turn checks, takes on all of them.
+constexpr float kChancePairArea = 80.0F;
 
 /// Puts all but one stranger in a hundred under about 10, and good impressions of one finger at around 100.
 constexpr float kScoreUnit = 8;
@@ -116,9 +121,9 @@ float ScorePairing(const PreparedTemplate& probe, const PreparedTemplate& stored
         LoneMinutiae(stored, pairedInStored, probe.grid, [&](Vector at) { return alignment.ToProbe(at); });
     const Overlap overlap = FindOverlap(probe.grid, stored.grid, alignment);
     const auto pairs = static_cast<float>(pairing.pairs.size());
-    const float chancePairs =
-        (pairs + inProbe.count) * (pairs + inStored.count) / static_cast<float>(std::max(overlap.cells, 1));
-    support -= kChancePairWeight * chancePairs;
+    const float overlapArea = static_cast<float>(std::max(overlap.cells, 1)) * Square(probe.grid.CellSize());
+    const float chancePairs = (pairs + inProbe.count) * (pairs + inStored.count) / overlapArea;
+    support -= kChancePairArea * chancePairs;
     if (support <= 0) return 0;
     return kScoreUnit * support / std::sqrt(kBaseDoubt + inProbe.doubt + inStored.doubt) * overlap.agreement;
 }

@@ -23,13 +23,13 @@ struct Line {
 // which means levels 6 to 9 and nearly every search, are extrapolated. Sensors differ most in how high their strangers
 // reach: each asks for the lowest tenth at which it lets through no more than 0.9 of the stated rate at the first
 // three levels, and a door's sensor is none of them, so a line starts at the upper 95 % bound of one more sensor's
-// start predicted from the seven (1.1 points above the highest of them here). The benchmark checks the rule on each
+// start predicted from the seven (0.4 points above the highest of them here). The benchmark checks the rule on each
 // sensor fitted without it, and on sensors never tuned on.
-constexpr Line kComparisonLine{.atLowestLevel = 13.5, .perDecade = 2.2};
+constexpr Line kComparisonLine{.atLowestLevel = 11.9, .perDecade = 2.2};
 
-/// Fitted in the same way to the scores of a probe with users of two samples of one finger (1.2 points above the
+/// Fitted in the same way to the scores of a probe with users of two samples of one finger (0.6 points above the
 /// highest sensor). Two samples of different fingers give strangers no more, so the line holds for them too.
-constexpr Line kUserLine{.atLowestLevel = 14.3, .perDecade = 2.3};
+constexpr Line kUserLine{.atLowestLevel = 12.3, .perDecade = 2.2};
 
 float Along(const Line& line, int securityLevel, std::size_t tries) {
     const double rateOfEach = FalseMatchRate(securityLevel) / std::max<std::size_t>(tries, 1);

@@ -10,13 +10,13 @@ struct SecondSample {
     float weight;
 };
 
-// Strangers reach 6.7 to 9.6 at 1e-2 on the sensors that the thresholds were fitted on. Below this floor the second
+// Strangers reach 6.3 to 8.2 at 1e-2 on the sensors that the thresholds were fitted on. Below this floor the second
 // score is what strangers have too; above it, it counts at this weight. A stranger seldom comes near both of a user's
 // samples, an owner nearly always does, so a second score above the floor is worth more than the same gain of the best
 // one: it is the agreement of two samples that strangers lack. Both are what bench_fingerprint's choice, which each of
 // its tuning sensors left out in turn checks, takes on all of them: the fewest owners of a large site refused along
 // the line of users fitted anew for each floor and weight.
-inline constexpr SecondSample kSecondSample{.floor = 10, .weight = 2};
+inline constexpr SecondSample kSecondSample{.floor = 9, .weight = 2};
 
 /// What one probe says for a user of several samples: its best score with any of them, and of its second best the
 /// part above what one stranger in a hundred reaches. An owner's probe usually scores well with both samples of his
