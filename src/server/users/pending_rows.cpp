@@ -237,26 +237,14 @@ bool CPendingRows::RemoveSettled() {
             }
         }
     }
-    // A writer that waits meanwhile, such as a change or an enrolment, is let in after the user's statement at hand:
-    // the users after him stay settled for the next batch.
     ResultCode result = kOk;
-    auto each = rest.begin();
-    while (result == kOk && each != rest.end()) {
+    for (auto each = rest.begin(); result == kOk && each != rest.end(); ++each) {
         result = write(db::GKDB_DeleteNodeSyncs, each->first, each->second);
-        ++each;
-        std::int32_t waiting = 0;
-        if (db::GKDB_IsWriterWaiting(handle, &waiting) == kOk && waiting != 0) break;
     }
     if (result == kOk) result = write(db::GKDB_AddNodeSyncs, firstUser, takenOver);
     result = transaction.Finish(result);
     {
         const CLock lock(m_mutex);
-        for (; result == kOk && each != rest.end(); ++each) {
-            for (const auto* row : each->second) {
-                // Unless a change took it over, or it was settled anew, meanwhile.
-                if (m_removing.contains(row->first)) m_settled.try_emplace(row->first, row->second);
-            }
-        }
         for (const auto& [key, settlement] : removed) {
             m_removing.erase(key);
         }
