@@ -37,10 +37,12 @@ ResultCode CAccessLogWriter::Write(const GKDB_LOGINLOGINFO& row) {
 /// that was not committed on are left to be written singly.
 ///
 /// Another writer that waits for the database meanwhile, such as a change of users, is let in once the transaction has
-/// a few rows: they are committed, and the rest follow in a transaction of their own. So a change never waits for a
-/// whole batch, and the uploads still share their commits.
+/// a few rows: they are committed, and the rest follow in a transaction of their own. A batch makes way once, so a
+/// change waits for a few rows rather than a whole batch, and the uploads still share their commits when writers keep
+/// coming.
 std::size_t CAccessLogWriter::CommitTogether(std::span<Waiter* const> batch) {
     std::size_t committed = 0;
+    bool madeWay = false;
     while (committed < batch.size()) {
         CTransaction transaction(m_database);
         std::size_t written = committed;
@@ -49,9 +51,10 @@ std::size_t CAccessLogWriter::CommitTogether(std::span<Waiter* const> batch) {
                 db::GKDB_WriteLoginEventLog(m_database.Handle(), &batch[written]->row, nullptr, db::kLeaveOpen);
             if (result != kOk) return committed;
             ++written;
-            if (written - committed < kRowsBeforeMakingWay) continue;
+            if (madeWay || written - committed < kRowsBeforeMakingWay) continue;
             std::int32_t waiting = 0;
-            if (db::GKDB_IsWriterWaiting(m_database.Handle(), &waiting) == kOk && waiting != 0) break;
+            madeWay = db::GKDB_IsWriterWaiting(m_database.Handle(), &waiting) == kOk && waiting != 0;
+            if (madeWay) break;
         }
         if (transaction.Finish(kOk) != kOk) return committed;
         committed = written;
