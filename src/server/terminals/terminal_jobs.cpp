@@ -15,6 +15,11 @@ namespace {
 /// the lock that every other post waits for.
 constexpr int kIdleWorkersKept = 64;
 
+/// Of those, the ones that wait for good. The others end when no work comes for a while, so that a burst of changes
+/// keeps its workers and a quiet server holds no more threads than before it.
+constexpr int kIdleWorkersKeptForGood = 2;
+constexpr Duration kIdleWorkerLinger = std::chrono::milliseconds(200);
+
 /// How long after the system refused a worker thread one is tried again.
 constexpr Duration kWorkerRetryDelay = std::chrono::seconds(1);
 
@@ -215,9 +220,15 @@ void CTerminalJobs::Work() {
     while (!m_stopped) {
         if (m_ready.empty()) {
             if (m_idleWorkers >= kIdleWorkersKept) break;
+            const bool lingers = m_idleWorkers >= kIdleWorkersKeptForGood;
             ++m_idleWorkers;
-            m_workReady.Wait(lock);
+            if (lingers) {
+                m_workReady.WaitFor(lock, kIdleWorkerLinger);
+            } else {
+                m_workReady.Wait(lock);
+            }
             --m_idleWorkers;
+            if (lingers && m_ready.empty()) break;
             continue;
         }
 
