@@ -15,8 +15,8 @@ namespace {
 /// the lock that every other post waits for.
 constexpr int kIdleWorkersKept = 64;
 
-/// Of those, the ones that wait for good. The others end when no work comes for a while, so that a burst of changes
-/// keeps its workers and a quiet server holds no more threads than before it.
+/// A worker that runs out of work while this many wait already waits only a while and then ends, so that a burst of
+/// changes keeps its workers and a quiet server holds no more threads than it did before the burst.
 constexpr int kIdleWorkersKeptForGood = 2;
 constexpr Duration kIdleWorkerLinger = std::chrono::milliseconds(200);
 

@@ -24,8 +24,8 @@ enum class MergedTask { Delivery, ApbValue };
 /// those of different terminals side by side. So a terminal that does not answer holds up only its own tasks.
 ///
 /// A worker thread is started whenever a terminal has a task due and no worker is free, so there are no more of them
-/// than terminals with work; two that run out of work stay for the next ones, up to 62 more for a fifth of a second,
-/// and the rest end. One more thread watches the clock for the tasks that are posted with a delay.
+/// than terminals with work; up to 64 that run out of work stay for the next ones, all but two of them for a fifth
+/// of a second at most, and the rest end. One more thread watches the clock for the tasks that are posted with a delay.
 ///
 /// When the system gives no thread for a worker, the workers that there are serve the waiting terminals in turn, and
 /// new ones are tried again a second later, as many as terminals wait; tasks that no worker can take wait without
