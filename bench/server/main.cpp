@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -141,8 +142,13 @@ double PeakMegabytes(const CProcess& process) {
     return LeadingNumber(status.substr(status.find(kLabel) + kLabel.size())) / 1024.0;
 }
 
-bool Run() {
+/// `changes` alone measures only how fast changes reach the terminals.
+bool Run(bool changesAlone) {
     CVerdict verdict;
+    if (changesAlone) {
+        MeasureChanges(verdict);
+        return verdict.AllMet();
+    }
     RoundTrips withFew;
     double startWithSome = 0;
     for (const int userCount : {kFewUsers, kSomeUsers, kManyUsers}) {
@@ -177,7 +183,10 @@ bool Run() {
 }  // namespace
 }  // namespace gk::testkit
 
-int main() try { return gk::testkit::Run() ? EXIT_SUCCESS : EXIT_FAILURE; } catch (const std::exception& error) {
+int main(int argc, char** argv) try {
+    const bool changesAlone = argc > 1 && std::string_view(argv[1]) == "changes";
+    return gk::testkit::Run(changesAlone) ? EXIT_SUCCESS : EXIT_FAILURE;
+} catch (const std::exception& error) {
     fmt::print(stderr, "{}\n", error.what());
     return EXIT_FAILURE;
 }

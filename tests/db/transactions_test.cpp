@@ -2,6 +2,7 @@
 #include <future>
 #include <thread>
 
+#include "testkit/base/wait.h"
 #include "tests/db/fixture.h"
 
 namespace gk::db {
@@ -84,6 +85,28 @@ TEST_P(BaseSchema, ATransactionBelongsToTheThreadThatFirstWrote) {
     threads.clear();
     EXPECT_EQ(SelectText("SELECT COUNT(*) FROM HVGK_TERMINALUSER L JOIN HVGK_USERINFO U ON U.userid = L.userid"),
               std::to_string(3 * kEnrolments + 1));
+}
+
+// A long run of writes asks this to let a waiting writer in early; only the thread that holds the transaction is told.
+TEST_P(BaseSchema, TheHolderOfATransactionSeesAnotherWriterWait) {
+    const auto waiting = [](GKDB_HANDLE handle) {
+        std::int32_t answer = -1;
+        EXPECT_OK(GKDB_IsWriterWaiting(handle, &answer));
+        return answer;
+    };
+    EXPECT_EQ(waiting(m_db), 0) << "no transaction";
+    ASSERT_OK(Register(m_db, "0001", kLeaveOpen));
+    EXPECT_EQ(waiting(m_db), 0) << "nobody waits";
+
+    const COpenDatabase other;
+    auto second = std::async(std::launch::async, [&] { return Register(other, "0002", kCommit); });
+    EXPECT_TRUE(testkit::Eventually([&] { return waiting(m_db) == 1; }));
+    EXPECT_EQ(std::async(std::launch::async, [&] { return waiting(m_db); }).get(), 0);
+    EXPECT_EQ(waiting(other), 0);
+    ASSERT_OK(GKDB_EndTransaction(m_db, kCommit));
+    EXPECT_OK(second.get());
+    EXPECT_EQ(waiting(m_db), 0);
+    EXPECT_EQ(GKDB_IsWriterWaiting(m_db, nullptr), GKDBSVR_ERR_INVALID_PARAM);
 }
 
 TEST_F(FileDatabase, AWriterThatReadsFirstWaitsForAnotherProgram) {

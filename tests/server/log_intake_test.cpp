@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -76,6 +78,40 @@ TEST(LogIntake, AnswersEachOfTheUploadsThatShareACommitByItself) {
     EXPECT_EQ(otherWriter.Finish(kOk), kOk);
     uploads.clear();
     EXPECT_THAT(site.AccessLog(), SizeIs(5));
+}
+
+// A writer that comes while a batch of uploads is being written, such as a change of users, is let in after the first
+// rows of the batch instead of after all of them.
+TEST(LogIntake, LetsAWriterInBeforeABatchOfUploadsEnds) {
+    constexpr NodeId kDoors = 40;
+    CSite site;
+    std::vector<CVirtualTerminal*> doors;
+    for (NodeId node = 1; node <= kDoors; ++node) {
+        doors.push_back(&site.AddTerminal({.node = node}));
+    }
+    site.ExecuteSql("CREATE TRIGGER slow AFTER INSERT ON HVGK_LOG BEGIN SELECT length(hex(randomblob(4000000))); END");
+
+    // The uploads pile up behind another writer; the first goes alone, then the others as one batch.
+    std::optional<CTransaction> holder(std::in_place, site.Database());
+    ASSERT_EQ(db::GKDB_UpdateNodeStatus(site.Handle(), 99, NodeStatus::None, nullptr, db::kLeaveOpen), kOk);
+    CListener echo(site.Home(), kEchoMailbox);
+    std::vector<std::jthread> uploads;
+    uploads.reserve(doors.size());
+    for (CVirtualTerminal* door : doors) {
+        uploads.emplace_back([door] { EXPECT_EQ(door->SendEvent(Access()), kOk); });
+    }
+    echo.Take(doors.size());
+    ASSERT_EQ(holder->Finish(kOk), kOk);
+    holder.reset();
+    ASSERT_TRUE(Eventually([&] { return !site.AccessLog().empty(); }));
+
+    auto change = std::async(std::launch::async, [&] {
+        return db::GKDB_UpdateNodeStatus(site.Handle(), 99, NodeStatus::None, nullptr, db::kCommit);
+    });
+    EXPECT_EQ(change.get(), kOk);
+    EXPECT_LT(site.AccessLog().size(), kDoors);
+    uploads.clear();
+    EXPECT_THAT(site.AccessLog(), SizeIs(kDoors));
 }
 
 TEST(LogIntake, StoresEachTypeOfAccessInItsOwnWay) {

@@ -131,6 +131,26 @@ TEST_F(TerminalJobs, RunsEachTerminalsTasksInTheOrderTheyFallDue) {
     EXPECT_EQ(Advance(10ms), "c");
 }
 
+// Tasks posted for many terminals at once each take their place behind what their own terminal has queued already.
+TEST_F(TerminalJobs, TasksPostedForEachTerminalAtOnceKeepEachTerminalsOrder) {
+    CHang hang;
+    m_jobs.Post(1, hang.Task());
+    ASSERT_TRUE(hang.AwaitStart());
+    m_jobs.Post(1, Note('a'));
+    const NodeId nodes[] = {1, 2, 3};
+    m_jobs.PostEach(nodes, [this](NodeId node) { return Note(static_cast<char>('0' + node)); });
+    EXPECT_EQ(AwaitSorted(2), "23");
+
+    hang.Release();
+    m_jobs.Flush();
+    EXPECT_EQ(Ran(), "a1");
+
+    m_jobs.Stop();
+    m_jobs.PostEach(nodes, [this](NodeId) { return Note('x'); });
+    m_jobs.Flush();
+    EXPECT_EQ(Ran(), "");
+}
+
 TEST_F(TerminalJobs, ATaskThatThrowsCostsOnlyItself) {
     m_jobs.Post(3, [] { throw std::runtime_error("the terminal went away"); });
     m_jobs.Post(3, Note('a'));

@@ -30,6 +30,10 @@ GK_EXPORT ResultCode GKDB_CloseODBC(GKDB_HANDLE handle);
 /// Commits or rolls back what the calling thread has written through the handle. With nothing pending it succeeds.
 GK_EXPORT ResultCode GKDB_EndTransaction(GKDB_HANDLE handle, std::int32_t commit);
 
+/// Whether another writer of the database waits for the transaction that is open on the handle: a long run of writes
+/// can commit what it has and let that writer in. Without an open transaction, 0.
+GK_EXPORT ResultCode GKDB_IsWriterWaiting(GKDB_HANDLE handle, std::int32_t* waiting);
+
 /// Makes the connection take "now" from this clock, which must outlive it, and not from the machine's.
 GK_EXPORT ResultCode GKDB_UseClock(GKDB_HANDLE handle, const CClock* clock);
 

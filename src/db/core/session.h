@@ -34,6 +34,9 @@ public:
     void Read(const Work& work, Watch watch = Watch::Bounded);
     void Write(const Work& work, bool commit, Watch watch = Watch::Bounded);
     void EndTransaction(bool commit);
+
+    /// Whether another writer of the database waits for the transaction that this session holds open.
+    bool IsWriterWaiting() const { return m_gate.IsAwaited(*this); }
     void Close();
 
     /// Fails with `GKDBSVR_ERR_CONNECTION_LOST` once the file of a file database has been deleted or replaced:

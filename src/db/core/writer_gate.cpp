@@ -36,4 +36,11 @@ void CWriterGate::Leave(const CSession& session) {
     if (!m_queue.empty()) m_queue.front().turn->NotifyOne();
 }
 
+bool CWriterGate::IsAwaited(const CSession& session) const {
+    const CLock lock(m_mutex);
+    if (m_queue.size() < 2) return false;
+    const Writer& holder = m_queue.front();
+    return holder.session == &session && holder.thread == std::this_thread::get_id() && !holder.turn;
+}
+
 }  // namespace gk::db

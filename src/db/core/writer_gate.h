@@ -22,6 +22,9 @@ public:
     /// From any thread. Does nothing unless it is held for this session.
     void Leave(const CSession& session);
 
+    /// Whether this thread holds it for this session while another writer waits.
+    bool IsAwaited(const CSession& session) const;
+
 private:
     struct Writer {
         const CSession* session = nullptr;
@@ -29,7 +32,7 @@ private:
         CConditionVariable* turn = nullptr;  ///< Only valid while it waits.
     };
 
-    CMutex m_mutex;
+    mutable CMutex m_mutex;
     std::list<Writer> m_queue GK_GUARDED_BY(m_mutex);  ///< The first one holds the gate.
 };
 

@@ -94,6 +94,10 @@ ResultCode GKDB_EndTransaction(GKDB_HANDLE handle, std::int32_t commit) {
     return Guard([&] { CGKDBSvrApp::Instance().Find(handle)->EndTransaction(commit != 0); });
 }
 
+ResultCode GKDB_IsWriterWaiting(GKDB_HANDLE handle, std::int32_t* waiting) {
+    return Guard([&] { Required(waiting) = CGKDBSvrApp::Instance().Find(handle)->IsWriterWaiting() ? 1 : 0; });
+}
+
 ResultCode GKDB_UseClock(GKDB_HANDLE handle, const CClock* clock) {
     return Read(handle, nullptr, [&](const CStore& store) { store.Session().UseClock(Required(clock)); });
 }

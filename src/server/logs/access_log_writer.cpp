@@ -5,6 +5,13 @@
 #include "server/storage/database.h"
 
 namespace gk::server {
+namespace {
+
+/// The rows that a transaction of the batch writes before it lets another writer in: few enough that a change waits
+/// about a millisecond, and enough that the uploads' rate barely feels the commits that it adds.
+constexpr std::size_t kRowsBeforeMakingWay = 24;
+
+}  // namespace
 
 ResultCode CAccessLogWriter::Write(const GKDB_LOGINLOGINFO& row) {
     Waiter self{row};
@@ -16,7 +23,8 @@ ResultCode CAccessLogWriter::Write(const GKDB_LOGINLOGINFO& row) {
     m_writing = true;
     const std::vector<Waiter*> batch = std::exchange(m_nextBatch, {});
     lock.Unlock();
-    if (batch.size() == 1 || !CommitTogether(batch)) CommitSingly(batch);
+    const std::size_t committed = batch.size() == 1 ? 0 : CommitTogether(batch);
+    if (committed < batch.size()) CommitSingly(std::span(batch).subspan(committed));
     lock.Lock();
 
     for (Waiter* waiter : batch) {
@@ -27,14 +35,33 @@ ResultCode CAccessLogWriter::Write(const GKDB_LOGINLOGINFO& row) {
     return self.result;
 }
 
-/// One failure, and a repeated upload is one, spoils the whole transaction in some databases.
-bool CAccessLogWriter::CommitTogether(std::span<Waiter* const> batch) {
-    CTransaction transaction(m_database);
-    for (const Waiter* waiter : batch) {
-        if (db::GKDB_WriteLoginEventLog(m_database.Handle(), &waiter->row, nullptr, db::kLeaveOpen) != kOk)
-            return false;
+/// One failure, and a repeated upload is one, spoils the whole transaction in some databases; the rows from the first
+/// that was not committed on are left to be written singly.
+///
+/// Another writer that waits for the database meanwhile, such as a change of users, is let in once the transaction has
+/// a few rows: they are committed, and the rest follow in a transaction of their own. A batch makes way once, so a
+/// change waits for a few rows rather than a whole batch, and the uploads still share their commits when writers keep
+/// coming.
+std::size_t CAccessLogWriter::CommitTogether(std::span<Waiter* const> batch) {
+    std::size_t committed = 0;
+    bool madeWay = false;
+    while (committed < batch.size()) {
+        CTransaction transaction(m_database);
+        std::size_t written = committed;
+        while (written < batch.size()) {
+            const ResultCode result =
+                db::GKDB_WriteLoginEventLog(m_database.Handle(), &batch[written]->row, nullptr, db::kLeaveOpen);
+            if (result != kOk) return committed;
+            ++written;
+            if (madeWay || written - committed < kRowsBeforeMakingWay) continue;
+            std::int32_t waiting = 0;
+            madeWay = db::GKDB_IsWriterWaiting(m_database.Handle(), &waiting) == kOk && waiting != 0;
+            if (madeWay) break;
+        }
+        if (transaction.Finish(kOk) != kOk) return committed;
+        committed = written;
     }
-    return transaction.Finish(kOk) == kOk;
+    return committed;
 }
 
 void CAccessLogWriter::CommitSingly(std::span<Waiter* const> batch) {

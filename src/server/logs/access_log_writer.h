@@ -29,7 +29,8 @@ private:
         bool done = false;
     };
 
-    bool CommitTogether(std::span<Waiter* const> batch);
+    /// How many of the batch, from the first, are committed.
+    std::size_t CommitTogether(std::span<Waiter* const> batch);
     void CommitSingly(std::span<Waiter* const> batch);
 
     CDatabase& m_database;

@@ -10,8 +10,15 @@
 namespace gk::server {
 namespace {
 
-/// Workers that wait for more when they run out of work; any others end.
-constexpr int kIdleWorkersKept = 2;
+/// Workers that wait for more when they run out of work; any others end. Enough that a change delivered to many
+/// terminals at once finds most of its workers waiting, instead of starting a thread for each terminal while it holds
+/// the lock that every other post waits for.
+constexpr int kIdleWorkersKept = 64;
+
+/// A worker that runs out of work while this many wait already waits only a while and then ends, so that a burst of
+/// changes keeps its workers and a quiet server holds no more threads than it did before the burst.
+constexpr int kIdleWorkersKeptForGood = 2;
+constexpr Duration kIdleWorkerLinger = std::chrono::milliseconds(200);
 
 /// How long after the system refused a worker thread one is tried again.
 constexpr Duration kWorkerRetryDelay = std::chrono::seconds(1);
@@ -30,6 +37,22 @@ CTerminalJobs::CTerminalJobs(const CClock& clock, ThreadStarter startWorker)
 void CTerminalJobs::Post(NodeId node, Task task, Duration delay) {
     const CLock lock(m_mutex);
     if (!m_stopped) Schedule(node, {std::move(task), std::nullopt}, delay);
+}
+
+void CTerminalJobs::PostEach(std::span<const NodeId> nodes, const std::function<Task(NodeId)>& taskFor) {
+    std::vector<Task> tasks;  // Die outside the lock when the jobs have stopped.
+    tasks.reserve(nodes.size());
+    for (const NodeId node : nodes) {
+        tasks.push_back(taskFor(node));
+    }
+    const CLock lock(m_mutex);
+    if (m_stopped) return;
+    MoveDueTasks();
+    bool ready = false;
+    for (std::size_t each = 0; each < nodes.size(); ++each) {
+        ready = Queue(nodes[each], {std::move(tasks[each]), std::nullopt}) || ready;
+    }
+    if (ready) ServeReady(0);
 }
 
 void CTerminalJobs::PostMerged(NodeId node, MergedTask kind, Task task, Duration delay) {
@@ -111,12 +134,16 @@ void CTerminalJobs::MoveDueTasks() {
 }
 
 void CTerminalJobs::Enqueue(NodeId node, Queued queued) {
+    if (Queue(node, std::move(queued))) ServeReady(0);
+}
+
+bool CTerminalJobs::Queue(NodeId node, Queued queued) {
     std::deque<Queued>& queue = m_queues[static_cast<std::size_t>(node)];
     queue.push_back(std::move(queued));
-    if (queue.size() > 1 || m_running.test(static_cast<std::size_t>(node))) return;
+    if (queue.size() > 1 || m_running.test(static_cast<std::size_t>(node))) return false;
 
     m_ready.push_back(node);
-    ServeReady(0);
+    return true;
 }
 
 void CTerminalJobs::ServeReady(int freeWorkers) {
@@ -193,9 +220,15 @@ void CTerminalJobs::Work() {
     while (!m_stopped) {
         if (m_ready.empty()) {
             if (m_idleWorkers >= kIdleWorkersKept) break;
+            const bool lingers = m_idleWorkers >= kIdleWorkersKeptForGood;
             ++m_idleWorkers;
-            m_workReady.Wait(lock);
+            if (lingers) {
+                m_workReady.WaitFor(lock, kIdleWorkerLinger);
+            } else {
+                m_workReady.Wait(lock);
+            }
             --m_idleWorkers;
+            if (lingers && m_ready.empty()) break;
             continue;
         }
 

@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -23,8 +24,8 @@ enum class MergedTask { Delivery, ApbValue, UserListCheck };
 /// those of different terminals side by side. So a terminal that does not answer holds up only its own tasks.
 ///
 /// A worker thread is started whenever a terminal has a task due and no worker is free, so there are no more of them
-/// than terminals with work; a few that run out of work stay for the next ones and the rest end. One more thread
-/// watches the clock for the tasks that are posted with a delay.
+/// than terminals with work; up to 64 that run out of work stay for the next ones, all but two of them for a fifth
+/// of a second at most, and the rest end. One more thread watches the clock for the tasks that are posted with a delay.
 ///
 /// When the system gives no thread for a worker, the workers that there are serve the waiting terminals in turn, and
 /// new ones are tried again a second later, as many as terminals wait; tasks that no worker can take wait without
@@ -54,6 +55,9 @@ public:
     /// until the posts pause for that long.
     void PostMerged(NodeId node, MergedTask kind, Task task, Duration delay) GK_EXCLUDES(m_mutex);
 
+    /// Posts a task for each of the terminals at once, made by `taskFor`, and wakes the workers once for all of them.
+    void PostEach(std::span<const NodeId> nodes, const std::function<Task(NodeId)>& taskFor) GK_EXCLUDES(m_mutex);
+
     /// Whether the calling thread is a worker of some jobs, which must not wait for a task of its own jobs.
     static bool OnWorker();
 
@@ -78,6 +82,8 @@ private:
     void MoveDueTasks() GK_REQUIRES(m_mutex);
     void Schedule(NodeId node, Queued queued, Duration delay) GK_REQUIRES(m_mutex);
     void Enqueue(NodeId node, Queued queued) GK_REQUIRES(m_mutex);
+    /// Queues the task, and says whether its terminal became ready.
+    bool Queue(NodeId node, Queued queued) GK_REQUIRES(m_mutex);
     // `freeWorkers` are about to look for work besides the idle and starting ones.
     void ServeReady(int freeWorkers) GK_REQUIRES(m_mutex);
     bool StartWorker() GK_REQUIRES(m_mutex);

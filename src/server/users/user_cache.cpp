@@ -17,32 +17,49 @@ std::optional<UserCacheEntry> CopyOf(const UserCacheEntry* user) {
 
 }  // namespace
 
-// An editor reads the cache without `m_mutex`, since nobody else can be changing it.
+CUserCache::CEditor::CEditor(CUserCache& cache) : m_cache(cache), m_turn(&cache.m_editorMutex) {
+    m_turn->Lock();
+}
+
+CUserCache::CEditor::~CEditor() {
+    if (m_turn) m_turn->Unlock();
+}
+
+// Only an editor changes the cache, so what it looks up stays until it changes it; each change takes `m_mutex` once, so
+// that readers see none half made.
 
 ResultCode CUserCache::CEditor::Add(const GKDB_USERINFO& record, std::string_view fingerprint) {
     Remove(record.userid);  // Another program may have deleted a namesake from the database.
 
-    std::unique_lock lock(m_cache.m_mutex);
-    const auto user =
-        m_cache.m_entries.insert(m_cache.m_entries.end(), {.record = record, .serial = m_cache.m_nextSerial++});
-    m_cache.m_byId.emplace(ToUpper(record.userid), user);
-    m_cache.FileRecord(*user);
-    lock.unlock();
+    UserCacheEntry* user = nullptr;
+    {
+        const CLock lock(m_cache.m_mutex);
+        const auto added =
+            m_cache.m_entries.insert(m_cache.m_entries.end(), {.record = record, .serial = m_cache.m_nextSerial++});
+        m_cache.m_byId.emplace(ToUpper(record.userid), added);
+        m_cache.FileRecord(*added);
+        user = &*added;
+    }
     return m_cache.SetFingerprint(*user, fingerprint);
 }
 
 ResultCode CUserCache::CEditor::SetFingerprint(std::string_view userId, std::string_view fingerprint) {
-    UserCacheEntry* user = m_cache.Lookup(userId);
+    UserCacheEntry* user = nullptr;
+    {
+        const CSharedLock lock(m_cache.m_mutex);
+        user = m_cache.Lookup(userId);
+    }
     return user ? m_cache.SetFingerprint(*user, fingerprint) : kOk;
 }
 
 ResultCode CUserCache::CEditor::Remove(std::string_view userId) {
-    const auto found = m_cache.m_byId.find(ToUpper(userId));
-    if (found == m_cache.m_byId.end()) return kOk;
-    const auto user = found->second;
-    const std::optional<std::uint32_t> position = user->indexPosition;
+    std::optional<std::uint32_t> position;
     {
-        const std::lock_guard lock(m_cache.m_mutex);
+        const CLock lock(m_cache.m_mutex);
+        const auto found = m_cache.m_byId.find(ToUpper(userId));
+        if (found == m_cache.m_byId.end()) return kOk;
+        const auto user = found->second;
+        position = user->indexPosition;
         for (const NodeId node : user->links.Nodes()) {
             m_cache.SetLink(*user, node, std::nullopt);
         }
@@ -55,65 +72,63 @@ ResultCode CUserCache::CEditor::Remove(std::string_view userId) {
 }
 
 void CUserCache::CEditor::SetRecord(const GKDB_USERINFO& record) {
+    const CLock lock(m_cache.m_mutex);
     UserCacheEntry* user = m_cache.Lookup(record.userid);
     if (!user) return;
-    const std::lock_guard lock(m_cache.m_mutex);
     m_cache.UnfileRecord(*user);
     user->record = record;
     m_cache.FileRecord(*user);
 }
 
 void CUserCache::CEditor::SetLink(std::string_view userId, NodeId node, const std::optional<TerminalLink>& link) {
-    UserCacheEntry* user = m_cache.Lookup(userId);
-    if (!user) return;
-    const std::lock_guard lock(m_cache.m_mutex);
-    m_cache.SetLink(*user, node, link);
+    const CLock lock(m_cache.m_mutex);
+    if (UserCacheEntry* user = m_cache.Lookup(userId)) m_cache.SetLink(*user, node, link);
 }
 
 void CUserCache::CEditor::RemoveLinksOf(NodeId node) {
-    const std::lock_guard lock(m_cache.m_mutex);
+    const CLock lock(m_cache.m_mutex);
     for (UserCacheEntry& user : m_cache.m_entries) {
         m_cache.SetLink(user, node, std::nullopt);
     }
 }
 
 std::optional<UserCacheEntry> CUserCache::Find(std::string_view userId) const {
-    const std::shared_lock lock(m_mutex);
+    const CSharedLock lock(m_mutex);
     return CopyOf(Lookup(userId));
 }
 
 std::optional<UserCacheEntry> CUserCache::FindByCard(std::int32_t card) const {
-    const std::shared_lock lock(m_mutex);
+    const CSharedLock lock(m_mutex);
     const auto holders = m_byCard.find(card);
     return CopyOf(holders == m_byCard.end() ? nullptr : holders->second.front());
 }
 
 std::optional<UserCacheEntry> CUserCache::FindByPosition(std::uint32_t position) const {
-    const std::shared_lock lock(m_mutex);
+    const CSharedLock lock(m_mutex);
     const auto found = m_byPosition.find(position);
     return CopyOf(found == m_byPosition.end() ? nullptr : found->second);
 }
 
 bool CUserCache::Matches(std::uint32_t position, const Filter& filter) const {
-    const std::shared_lock lock(m_mutex);
+    const CSharedLock lock(m_mutex);
     const auto found = m_byPosition.find(position);
     return found != m_byPosition.end() && filter(*found->second);
 }
 
 std::vector<UserCacheEntry> CUserCache::Select(const Filter& filter) const {
-    const std::shared_lock lock(m_mutex);
+    const CSharedLock lock(m_mutex);
     std::vector<UserCacheEntry> users;
     std::copy_if(m_entries.begin(), m_entries.end(), std::back_inserter(users), filter);
     return users;
 }
 
 UserCounts CUserCache::Counts() const {
-    const std::shared_lock lock(m_mutex);
+    const CSharedLock lock(m_mutex);
     return m_counts;
 }
 
 NodeUserCounts CUserCache::CountsOf(NodeId node) const {
-    const std::shared_lock lock(m_mutex);
+    const CSharedLock lock(m_mutex);
     return m_nodeCounts[node];
 }
 
@@ -147,7 +162,7 @@ void CUserCache::UnfileFingerprint(const UserCacheEntry& user) {
 }
 
 void CUserCache::SetLink(UserCacheEntry& user, NodeId node, const std::optional<TerminalLink>& link) {
-    const auto count = [&](const std::optional<TerminalLink>& counted, int step) {
+    const auto count = [&](const std::optional<TerminalLink>& counted, int step) GK_REQUIRES(m_mutex) {
         if (!counted) return;
         m_counts.links += step;
         if (counted->saved) m_nodeCounts[node].saved += step;
@@ -160,20 +175,23 @@ void CUserCache::SetLink(UserCacheEntry& user, NodeId node, const std::optional<
 
 ResultCode CUserCache::SetFingerprint(UserCacheEntry& user, std::string_view fingerprint) {
     // The old fingers stop opening doors at once, although the index may first have to wait for a search.
-    const std::optional<std::uint32_t> oldPosition = user.indexPosition;
-    std::unique_lock lock(m_mutex);
-    UnfileFingerprint(user);
-    user.indexPosition.reset();
-    user.fingerprint = fingerprint.empty() ? nullptr : std::make_shared<const std::string>(fingerprint);
-    if (user.fingerprint) ++m_counts.withFingerprint;
-    lock.unlock();
+    std::optional<std::uint32_t> oldPosition;
+    std::uint32_t position = 0;
+    {
+        const CLock lock(m_mutex);
+        oldPosition = user.indexPosition;
+        UnfileFingerprint(user);
+        user.indexPosition.reset();
+        user.fingerprint = fingerprint.empty() ? nullptr : std::make_shared<const std::string>(fingerprint);
+        if (user.fingerprint) ++m_counts.withFingerprint;
+        if (user.fingerprint) position = m_nextPosition++;
+    }
 
     const ResultCode removal = oldPosition ? m_engine.RemoveFromIndex(*oldPosition) : kOk;
     if (fingerprint.empty()) return removal;
 
-    const std::uint32_t position = m_nextPosition++;
     if (const ResultCode addition = m_engine.AddToIndex(fingerprint, position); addition != kOk) return addition;
-    lock.lock();
+    const CLock lock(m_mutex);
     user.indexPosition = position;
     m_byPosition.emplace(position, &user);
     return removal;

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "fingerprint/engine.h"
+#include "platform/mutex.h"
 #include "protocol/result_codes.h"
 #include "server/users/user_cache_entry.h"
 
@@ -48,6 +48,13 @@ public:
     /// to a user who is not cached does nothing.
     class [[nodiscard]] CEditor {
     public:
+        CEditor(CEditor&& other) noexcept : m_cache(other.m_cache), m_turn(std::exchange(other.m_turn, nullptr)) {}
+        CEditor(const CEditor&) = delete;
+        CEditor& operator=(const CEditor&) = delete;
+        CEditor& operator=(CEditor&&) = delete;
+        // The turn is held by the object from one call to the next, which the analysis cannot follow.
+        ~CEditor() GK_NO_THREAD_SAFETY_ANALYSIS;
+
         /// When the index refuses the fingerprint, both keep the user without a position and return the engine's code.
         ResultCode Add(const GKDB_USERINFO& record, std::string_view fingerprint);
         ResultCode SetFingerprint(std::string_view userId, std::string_view fingerprint);
@@ -64,62 +71,66 @@ public:
 
     private:
         friend class CUserCache;
-        explicit CEditor(CUserCache& cache) : m_cache(cache), m_turn(cache.m_editorMutex) {}
+        explicit CEditor(CUserCache& cache) GK_NO_THREAD_SAFETY_ANALYSIS;
 
         CUserCache& m_cache;
-        std::unique_lock<std::mutex> m_turn;
+        CMutex* m_turn;  // The cache's `m_editorMutex` while this editor has the turn; null once it has moved.
     };
 
     explicit CUserCache(fingerprint::CEngine& engine) : m_engine(engine) {}
 
     CEditor Edit() { return CEditor(*this); }
 
-    std::optional<UserCacheEntry> Find(std::string_view userId) const;
+    std::optional<UserCacheEntry> Find(std::string_view userId) const GK_EXCLUDES(m_mutex);
 
     /// The oldest user who has the card. Nobody has card 0.
-    std::optional<UserCacheEntry> FindByCard(std::int32_t card) const;
+    std::optional<UserCacheEntry> FindByCard(std::int32_t card) const GK_EXCLUDES(m_mutex);
 
-    std::optional<UserCacheEntry> FindByPosition(std::uint32_t position) const;
+    std::optional<UserCacheEntry> FindByPosition(std::uint32_t position) const GK_EXCLUDES(m_mutex);
 
     /// Whether somebody has that position in the index and passes the filter. It copies nothing, so a search can ask it
     /// of every candidate. Here and in `Select` the filter runs under the cache's lock and must call nothing.
-    bool Matches(std::uint32_t position, const Filter& filter) const;
+    bool Matches(std::uint32_t position, const Filter& filter) const GK_EXCLUDES(m_mutex);
 
     /// The users who pass the filter, oldest first.
-    std::vector<UserCacheEntry> Select(const Filter& filter) const;
+    std::vector<UserCacheEntry> Select(const Filter& filter) const GK_EXCLUDES(m_mutex);
 
-    UserCounts Counts() const;
+    UserCounts Counts() const GK_EXCLUDES(m_mutex);
 
     /// The node id must be valid.
-    NodeUserCounts CountsOf(NodeId node) const;
+    NodeUserCounts CountsOf(NodeId node) const GK_EXCLUDES(m_mutex);
     int GetNodeUserCount(NodeId node) const { return CountsOf(node).expected; }
 
 private:
     using Entries = std::list<UserCacheEntry>;
 
-    UserCacheEntry* Lookup(std::string_view userId) const;
-    void FileRecord(const UserCacheEntry& user);
-    void UnfileRecord(const UserCacheEntry& user);
-    void UnfileFingerprint(const UserCacheEntry& user);
-    void SetLink(UserCacheEntry& user, NodeId node, const std::optional<TerminalLink>& link);
-    ResultCode SetFingerprint(UserCacheEntry& user, std::string_view fingerprint);
+    UserCacheEntry* Lookup(std::string_view userId) const GK_REQUIRES_SHARED(m_mutex);
+    void FileRecord(const UserCacheEntry& user) GK_REQUIRES(m_mutex);
+    void UnfileRecord(const UserCacheEntry& user) GK_REQUIRES(m_mutex);
+    void UnfileFingerprint(const UserCacheEntry& user) GK_REQUIRES(m_mutex);
+    void SetLink(UserCacheEntry& user, NodeId node, const std::optional<TerminalLink>& link) GK_REQUIRES(m_mutex);
+    /// Only for the editor, which keeps the entry from going.
+    ResultCode SetFingerprint(UserCacheEntry& user, std::string_view fingerprint) GK_EXCLUDES(m_mutex);
 
     fingerprint::CEngine& m_engine;
 
-    // A search holds the index's lock while it reads the cache, so the index is never called under `m_mutex`.
-    std::mutex m_editorMutex;
+    // The turn of an editor, taken before `m_mutex`. It guards no member: an editor takes `m_mutex` for each change, so
+    // that readers see none half made. A search holds the index's lock while it reads the cache, so the index is never
+    // called under `m_mutex`.
+    CMutex m_editorMutex;
+
+    mutable CSharedMutex m_mutex;
 
     // These only ever rise: a position that a search found cannot come to mean a stranger.
-    std::uint32_t m_nextPosition = 0;
-    std::uint64_t m_nextSerial = 0;
+    std::uint32_t m_nextPosition GK_GUARDED_BY(m_mutex) = 0;
+    std::uint64_t m_nextSerial GK_GUARDED_BY(m_mutex) = 0;
 
-    mutable std::shared_mutex m_mutex;
-    Entries m_entries;
-    std::unordered_map<std::string, Entries::iterator> m_byId;
-    std::unordered_map<std::int32_t, std::vector<const UserCacheEntry*>> m_byCard;
-    std::unordered_map<std::uint32_t, const UserCacheEntry*> m_byPosition;
-    UserCounts m_counts;
-    std::array<NodeUserCounts, kMaxNodeId + 1> m_nodeCounts{};
+    Entries m_entries GK_GUARDED_BY(m_mutex);
+    std::unordered_map<std::string, Entries::iterator> m_byId GK_GUARDED_BY(m_mutex);
+    std::unordered_map<std::int32_t, std::vector<const UserCacheEntry*>> m_byCard GK_GUARDED_BY(m_mutex);
+    std::unordered_map<std::uint32_t, const UserCacheEntry*> m_byPosition GK_GUARDED_BY(m_mutex);
+    UserCounts m_counts GK_GUARDED_BY(m_mutex);
+    std::array<NodeUserCounts, kMaxNodeId + 1> m_nodeCounts GK_GUARDED_BY(m_mutex){};
 };
 
 }  // namespace gk::server

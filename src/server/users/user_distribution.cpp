@@ -200,10 +200,10 @@ DeliveryCounts CUserDistribution::DeliverToEach(const ChangeContext& context, st
         };
     }
     FanOut fanOut(nodes.size());
-    for (const NodeId node : nodes) {
+    m_jobs.PostEach(nodes, [&](NodeId node) -> CTerminalJobs::Task {
         auto turn = std::make_shared<CTurn>(fanOut, node);
-        m_jobs.Post(node, [turn, &shared, &deliver] { turn->Run(shared, deliver); });
-    }
+        return [turn, &shared, &deliver] { turn->Run(shared, deliver); };
+    });
     return fanOut.WaitForAll();
 }
 
