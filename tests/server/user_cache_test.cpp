@@ -35,5 +35,35 @@ TEST(UserCache, NeverReusesAPositionAndKeepsItsCounts) {
     EXPECT_EQ(indexed, 1);
 }
 
+// A terminal's list holds the users stored there when it names each of them once, in any order; a user who is
+// only linked, whose link waits for his validity, or who is not stored there at all makes it another list.
+TEST(UserCache, TellsWhetherAListNamesExactlyTheUsersStoredOnATerminal) {
+    fingerprint::CEngine engine;
+    CUserCache users(engine);
+    {
+        auto editor = users.Edit();
+        const std::pair<const char*, std::optional<TerminalLink>> seeds[] = {
+            {"0001", kSaved},       {"0002", kSaved},
+            {"0003", kLinked},      {"0004", TerminalLink{.reserved = true, .saved = true}},
+            {"0005", std::nullopt},
+        };
+        for (const auto& [id, link] : seeds) {
+            ASSERT_EQ(editor.Add({.userid = GKUserID(id)}, ""), kOk);
+            editor.SetLink(id, 1, link);
+        }
+    }
+    const struct {
+        std::vector<std::string_view> ids;
+        std::optional<bool> exactly;
+    } cases[] = {
+        {{"0001", "0002"}, true},  {{"0002", "0001"}, true},  {{"0001"}, std::nullopt},  {{"0001", "0001"}, false},
+        {{"0001", "0003"}, false}, {{"0001", "0004"}, false}, {{"0001", "0005"}, false}, {{"0001", "0009"}, false},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(users.StoresExactly(1, each.ids), each.exactly) << testing::PrintToString(each.ids);
+    }
+    EXPECT_EQ(users.StoresExactly(2, {}), true);
+}
+
 }  // namespace
 }  // namespace gk::server

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/text.h"
 #include "protocol/privilege_records.h"
@@ -130,6 +131,19 @@ UserCounts CUserCache::Counts() const {
 NodeUserCounts CUserCache::CountsOf(NodeId node) const {
     const CSharedLock lock(m_mutex);
     return m_nodeCounts[node];
+}
+
+std::optional<bool> CUserCache::StoresExactly(NodeId node, std::span<const std::string_view> userIds) const {
+    std::unordered_set<const UserCacheEntry*> seen;
+    seen.reserve(userIds.size());
+    const CSharedLock lock(m_mutex);
+    if (userIds.size() != static_cast<std::size_t>(m_nodeCounts[node].expected)) return std::nullopt;
+    // As many ids as users stored there, so they are those users when each names a different one of them.
+    for (const std::string_view userId : userIds) {
+        const UserCacheEntry* user = Lookup(userId);
+        if (!user || !user->IsStoredOn(node) || !seen.insert(user).second) return false;
+    }
+    return true;
 }
 
 UserCacheEntry* CUserCache::Lookup(std::string_view userId) const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -100,6 +101,12 @@ public:
     /// The node id must be valid.
     NodeUserCounts CountsOf(NodeId node) const GK_EXCLUDES(m_mutex);
     int GetNodeUserCount(NodeId node) const { return CountsOf(node).expected; }
+
+    /// Whether the ids name, each once, the users whom the cache stores on the terminal; nothing when they are not as
+    /// many. It takes the lock once and copies nothing, so a terminal's whole list can be held against it. The node id
+    /// must be valid.
+    std::optional<bool> StoresExactly(NodeId node, std::span<const std::string_view> userIds) const
+        GK_EXCLUDES(m_mutex);
 
 private:
     using Entries = std::list<UserCacheEntry>;
