@@ -108,7 +108,8 @@ private:
     CBatchLock m_batchLock{m_clock, [this] { m_authenticator.StopAll(); }};
     CTerminalUpkeep m_upkeep{m_clock, m_jobs, m_databases.main, m_terminals, m_watchdog};
     CUserListCheck m_userListCheck{m_jobs, m_terminals, m_users, m_events};
-    CUserDistribution m_distribution{m_settings.edition, m_engine, m_users, m_terminals, m_jobs, m_databases.main};
+    CUserDistribution m_distribution{m_settings.edition, m_engine,       m_users, m_terminals, m_jobs,
+                                     m_databases.main,   m_userListCheck};
     CUserChanges m_userChanges{m_clock, m_settings, m_engine, m_users, m_gates, m_distribution};
     CLinkValidity m_validity{m_clock, m_databases.main, m_users, m_terminals, m_gates, m_distribution, m_watchdog};
     CBackup m_backup{m_clock, m_settings, m_options};

@@ -148,5 +148,43 @@ TEST_F(OutOfStep, AConsolesReadingOfTheWholeListDecidesTheStanding) {
     EXPECT_THAT(Status(), kNormal);
 }
 
+// The operator makes the server store what the door holds: the users are alike once the links are delivered, and the
+// door reads in step, whatever it reports.
+TEST_F(OutOfStep, LinksThatMakeTheServerStoreWhatTheDoorHoldsEndTheDifference) {
+    m_site.AddUser({.id = "0023"});
+    Start();
+    Swap();
+    ASSERT_TRUE(
+        Eventually([&] { return Status() == std::pair(NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers); }));
+
+    ASSERT_EQ(m_console->Ask(PVREQ_ADD_USER_TO_NODE2, kDoor, "0023", /*master=*/false, /*saved=*/true).result, kOk);
+    ASSERT_EQ(m_console->Ask(PVREQ_REMOVE_USER_FROM_NODE, kDoor, "0022").result, kOk);
+    EXPECT_THAT(Held(), ElementsAre("0021", "0023"));
+    EXPECT_TRUE(Eventually([&] { return Status() == std::pair(NodeStatus::Normal, 0u); }));
+    for (int report = 0; report < 3; ++report) {
+        ASSERT_TRUE(m_door->ReportStatus());
+        EXPECT_THAT(Status(), kNormal);
+    }
+}
+
+// A door deleted while out of step starts afresh: registered anew with no users on either side, it reads in step.
+TEST_F(OutOfStep, ADoorRegisteredAnewAfterItsDeletionStartsInStep) {
+    Start();
+    Swap();
+    ASSERT_TRUE(
+        Eventually([&] { return Status() == std::pair(NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers); }));
+
+    ASSERT_EQ(m_console->Ask(PVREQ_DELETE_NODE_INFO, kDoor, true).result, kOk);
+    ASSERT_TRUE(Eventually([&] { return m_door->GotDropNotice(); }));
+    m_door->Disconnect();
+    m_door->Edit([](TerminalState& state) { state.users.clear(); });
+    ASSERT_EQ(m_door->LogIn(m_site.TerminalPort()), NodeStatus::NotRegistered);
+    ASSERT_EQ(m_console->Ask(PVREQ_REGISTER_NODE_INFO, 1, GKDB_NODEINFO{.nodeid = kDoor}).result, kOk);
+    for (int report = 0; report < 3; ++report) {
+        ASSERT_TRUE(m_door->ReportStatus());
+        EXPECT_THAT(Status(), kNormal);
+    }
+}
+
 }  // namespace
 }  // namespace gk::testkit

@@ -132,12 +132,9 @@ ResultCode CTerminalPresence::LogIn(const GKTerminalLogin2& record, LoginForm fo
     }
     // Even when its count agrees, or does so once it has been told what it was owed, it may hold one user in the place
     // of another. One that holds nobody, as it should, holds nobody else.
-    if (terminal.TakesUsers() && (status == NodeStatus::Normal || status == NodeStatus::UserCountDiffers)) {
-        if (status == NodeStatus::UserCountDiffers || record.login.userCount > 0) {
-            m_services.userListCheck.Schedule(node);
-        } else {
-            m_services.terminals.Update(node, [](NodeState& state) { state.userListDiffers = false; });
-        }
+    if (terminal.TakesUsers() && (status == NodeStatus::Normal || status == NodeStatus::UserCountDiffers) &&
+        (status == NodeStatus::UserCountDiffers || record.login.userCount > 0)) {
+        m_services.userListCheck.Schedule(node);
     }
 
     if (isNews) {
@@ -169,6 +166,8 @@ NodeStatus CTerminalPresence::Judge(const GKTerminalLogin2& record, LoginForm fo
 ResultCode CTerminalPresence::Prepare(NodeId node, NodeStatus status) {
     m_services.terminals.Update(node, [status](NodeState& state) {
         state.flags = 0;
+        // What it held before is no evidence of what it holds now; its log-in compares its users afresh.
+        state.userListDiffers = false;
         state.SetFlag(kNodeFlagFirmwareDiffers, status == NodeStatus::FirmwareDiffers);
         state.SetFlag(kNodeFlagUserCountDiffers, status == NodeStatus::UserCountDiffers);
         if (status == NodeStatus::NotRegistered) state.registered = false;

@@ -53,7 +53,9 @@ ResultCode CUserDistribution::UpdateFingerprint(const ChangeContext& context, No
     if (!m_terminals.Get(node).model.TakesFingerprints()) {
         const std::string userId = user.record.userid.String();
         if (WasStale(context, node, userId)) return Replace(context, node, user);
-        return Settle(context, node, userId, user, user, /*evenIfStored=*/false);
+        const ResultCode result = Settle(context, node, userId, user, user, /*evenIfStored=*/false);
+        m_listCheck.Recheck(node);
+        return result;
     }
     return Update(context, node, user, [&](CTerminalModel) {
         const GKFingerprintBlock templates = TemplatesOf(user);
@@ -79,7 +81,9 @@ ResultCode CUserDistribution::Deliver(const ChangeContext& context, NodeId node,
         m_rows.Queue(context.database, node, userId);
         return result;
     }
-    return Settle(context, node, userId, std::move(delivered), std::move(start), evenIfStored);
+    const ResultCode result = Settle(context, node, userId, std::move(delivered), std::move(start), evenIfStored);
+    m_listCheck.Recheck(node);
+    return result;
 }
 
 ResultCode CUserDistribution::Settle(const ChangeContext& context, NodeId node, const std::string& userId,
@@ -132,6 +136,7 @@ ResultCode CUserDistribution::RemoveAll(const ChangeContext& context, NodeId nod
         const ResultCode settled = Settle(context, node, userId, std::nullopt, std::nullopt, /*evenIfStored=*/false);
         if (result == kOk) result = settled;
     }
+    m_listCheck.Recheck(node);
     return result;
 }
 
@@ -230,6 +235,8 @@ ResultCode CUserDistribution::DeliverPending(CDatabase& database, NodeId node) {
         }
     }
     const ResultCode refreshed = RefreshNodeSyncFlags(database, node);
+    // Its settled rows may have been what held it out of step.
+    m_listCheck.Recheck(node);
     return result == kOk ? refreshed : result;
 }
 

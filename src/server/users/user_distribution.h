@@ -15,6 +15,7 @@
 #include "server/terminals/terminal_registry.h"
 #include "server/users/pending_rows.h"
 #include "server/users/user_cache.h"
+#include "server/users/user_list_check.h"
 
 namespace gk::server {
 
@@ -55,15 +56,18 @@ public:
     /// One command to a terminal of this model.
     using Command = std::function<ResultCode(CTerminalModel)>;
 
-    /// Rows that the database refused are retried on `jobs` through `mainDatabase`.
+    /// Rows that the database refused are retried on `jobs` through `mainDatabase`. `listCheck` hears of every
+    /// delivery, which may have put an out-of-step terminal right.
     CUserDistribution(CEdition edition, const fingerprint::CEngine& engine, CUserCache& users,
-                      CTerminalRegistry& terminals, CTerminalJobs& jobs, CDatabase& mainDatabase)
+                      CTerminalRegistry& terminals, CTerminalJobs& jobs, CDatabase& mainDatabase,
+                      CUserListCheck& listCheck)
         : m_edition(edition),
           m_engine(engine),
           m_users(users),
           m_terminals(terminals),
           m_jobs(jobs),
           m_mainDatabase(mainDatabase),
+          m_listCheck(listCheck),
           m_rows(terminals, jobs, mainDatabase) {}
 
     /// Downloads the user. A terminal that has him already counts as done, unless a pending row says that its copy is
@@ -179,6 +183,7 @@ private:
     CTerminalRegistry& m_terminals;
     CTerminalJobs& m_jobs;
     CDatabase& m_mainDatabase;
+    CUserListCheck& m_listCheck;
 
     CPendingRows m_rows;
 

@@ -1,7 +1,7 @@
 #include "server/users/user_list_check.h"
 
 #include <cstdint>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "protocol/node_flags.h"
@@ -33,6 +33,9 @@ void CUserListCheck::Schedule(NodeId node) {
 }
 
 void CUserListCheck::Recheck(NodeId node) {
+    // Counted before the flag is read: a verdict being kept meanwhile either sees the count move and is dropped, or is
+    // kept first and has its flag found here.
+    ++m_sendings[node];
     if (m_terminals.Get(node).userListDiffers) Schedule(node);
 }
 
@@ -48,10 +51,17 @@ void CUserListCheck::Run(NodeId node, int triesLeft) {
         if (triesLeft > 0) Post(node, triesLeft - 1, kPendingRetryDelay);
         return;
     }
-    if (const std::optional<bool> differs = Compare(node)) Hold(node, *differs);
+    if (const std::optional<Verdict> verdict = Decide(node)) Hold(node, *verdict);
 }
 
 std::optional<bool> CUserListCheck::Compare(NodeId node) const {
+    const std::optional<Verdict> verdict = Decide(node);
+    if (!verdict) return std::nullopt;
+    return verdict->differs;
+}
+
+std::optional<CUserListCheck::Verdict> CUserListCheck::Decide(NodeId node) const {
+    const std::uint64_t sendings = m_sendings[node];
     if (!IsDecidable(node)) return std::nullopt;
     const GKTerminalListQuery everybody;
     std::uint32_t count = 0;
@@ -62,12 +72,16 @@ std::optional<bool> CUserListCheck::Compare(NodeId node) const {
     std::uint32_t listed = 0;
     if (termlink::GKCOM_GetUserList(node, &everybody, rows.data(), rows.size(), &listed) != kOk) return std::nullopt;
     rows.resize(listed);
-    return Differs(node, rows);
+    const std::optional<bool> differs = Differs(node, rows);
+    if (!differs) return std::nullopt;
+    return Verdict{.differs = *differs, .sendings = sendings};
 }
 
 void CUserListCheck::Judge(NodeId node, std::span<const GKTerminalUserRow> rows) {
+    const std::uint64_t sendings = m_sendings[node];
     if (!IsDecidable(node)) return;
-    if (const std::optional<bool> differs = Differs(node, rows)) Hold(node, *differs);
+    const std::optional<bool> differs = Differs(node, rows);
+    if (differs) Hold(node, {.differs = *differs, .sendings = sendings});
 }
 
 bool CUserListCheck::IsDecidable(NodeId node) const {
@@ -76,22 +90,23 @@ bool CUserListCheck::IsDecidable(NodeId node) const {
 }
 
 std::optional<bool> CUserListCheck::Differs(NodeId node, std::span<const GKTerminalUserRow> rows) const {
-    if (rows.size() != static_cast<std::size_t>(m_users.GetNodeUserCount(node))) return std::nullopt;
-
-    // As many users on both sides, so the two are alike when each of the terminal's is a different one that the cache
-    // stores there. Ids compare as the cache compares them, so each user is counted once by his serial.
-    std::unordered_set<std::uint64_t> seen;
-    seen.reserve(rows.size());
+    std::vector<std::string_view> ids;
+    ids.reserve(rows.size());
     for (const GKTerminalUserRow& row : rows) {
-        const std::optional<UserCacheEntry> user = m_users.Find(row.userId.View());
-        if (!user || !user->IsStoredOn(node) || !seen.insert(user->serial).second) return true;
+        ids.push_back(row.userId.View());
     }
-    return false;
+    const std::optional<bool> alike = m_users.StoresExactly(node, ids);
+    if (!alike) return std::nullopt;
+    return !*alike;
 }
 
-void CUserListCheck::Hold(NodeId node, bool differs) {
+void CUserListCheck::Hold(NodeId node, Verdict verdict) {
+    const bool differs = verdict.differs;
     bool changed = false;
+    bool overtaken = false;
     const NodeState state = m_terminals.Update(node, [&](NodeState& current) {
+        overtaken = m_sendings[node] != verdict.sendings;
+        if (overtaken) return current;
         current.userListDiffers = differs;
         if (!IsComparable(current)) return current;
         const std::uint32_t formerFlags = current.flags;
@@ -103,6 +118,7 @@ void CUserListCheck::Hold(NodeId node, bool differs) {
         changed = current.flags != formerFlags || current.status != formerStatus;
         return current;
     });
+    if (overtaken) Schedule(node);
     if (changed) m_events.SendNodeStatusEvent(node, state.status, state.flags);
 }
 

@@ -173,6 +173,7 @@ ResultCode RegisterNode(Request& request) {
         if (result != kOk) return;
         state.registered = true;
         state.registeredAddress = record.macaddr;
+        state.userListDiffers = false;  // Nothing has been compared since it was registered.
     });
     PublishStatus(services, node);
     if (before.model.IsSecondGeneration()) services.upkeep.ScheduleApbValue(node);
@@ -193,6 +194,7 @@ ResultCode Unregister(Request& request, NodeId node, bool force) {
     request.services.terminals.Update(node, [](NodeState& state) {
         state.registered = false;
         state.registeredAddress = {};
+        state.userListDiffers = false;
     });
     return kOk;
 }
