@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <unordered_set>
 
 #include "platform/text.h"
 #include "protocol/privilege_records.h"
@@ -134,16 +133,21 @@ NodeUserCounts CUserCache::CountsOf(NodeId node) const {
 }
 
 std::optional<bool> CUserCache::StoresExactly(NodeId node, std::span<const std::string_view> userIds) const {
-    std::unordered_set<const UserCacheEntry*> seen;
-    seen.reserve(userIds.size());
-    const CSharedLock lock(m_mutex);
-    if (userIds.size() != static_cast<std::size_t>(m_nodeCounts[node].expected)) return std::nullopt;
-    // As many ids as users stored there, so they are those users when each names a different one of them.
-    for (const std::string_view userId : userIds) {
-        const UserCacheEntry* user = Lookup(userId);
-        if (!user || !user->IsStoredOn(node) || !seen.insert(user).second) return false;
+    std::vector<const UserCacheEntry*> named;
+    named.reserve(userIds.size());
+    {
+        const CSharedLock lock(m_mutex);
+        if (userIds.size() != static_cast<std::size_t>(m_nodeCounts[node].expected)) return std::nullopt;
+        for (const std::string_view userId : userIds) {
+            const UserCacheEntry* user = Lookup(userId);
+            if (!user || !user->IsStoredOn(node)) return false;
+            named.push_back(user);
+        }
     }
-    return true;
+    // As many ids as users stored there, so they are those users when each names a different one. The entries are only
+    // compared as addresses, which needs no lock.
+    std::ranges::sort(named);
+    return std::ranges::adjacent_find(named) == named.end();
 }
 
 UserCacheEntry* CUserCache::Lookup(std::string_view userId) const {
