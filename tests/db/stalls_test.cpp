@@ -1,3 +1,4 @@
+#include <array>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -16,7 +17,7 @@ using testkit::LastDatabaseError;
 constexpr std::int32_t kBoundSeconds = 1;
 
 bool HasStalled() {
-    return GKDB_CheckProgress(kBoundSeconds) == GKDBSVR_ERR_CONNECTION_LOST;
+    return GKDB_CheckProgress(kBoundSeconds, nullptr, 0) == GKDBSVR_ERR_CONNECTION_LOST;
 }
 
 /// Whether the database is never taken for stalled during a little more than the bound, while `keepBusy` runs.
@@ -36,7 +37,7 @@ std::future<ResultCode> InBackground(std::function<ResultCode()> call) {
 
 TEST_F(ServerDatabase, AFrozenServerIsFoundByAnyCallThatWaitsForItButALongOne) {
     const COpenDatabase other;
-    EXPECT_EQ(GKDB_CheckProgress(0), GKDBSVR_ERR_INVALID_PARAM);
+    EXPECT_EQ(GKDB_CheckProgress(0, nullptr, 0), GKDBSVR_ERR_INVALID_PARAM);
     m_cluster->Freeze(true);
 
     // A purge may rightly take minutes.
@@ -47,12 +48,14 @@ TEST_F(ServerDatabase, AFrozenServerIsFoundByAnyCallThatWaitsForItButALongOne) {
     std::int32_t version = 0;
     std::future<ResultCode> read = InBackground([&] { return GKDB_GetDBVersion(other, &version, nullptr); });
     EXPECT_TRUE(Eventually(HasStalled));
-    EXPECT_THAT(LastDatabaseError(), HasSubstr("The database has not answered for"));
+    std::array<char, 64> reason{};
+    EXPECT_EQ(GKDB_CheckProgress(kBoundSeconds, reason.data(), reason.size()), GKDBSVR_ERR_CONNECTION_LOST);
+    EXPECT_THAT(reason.data(), HasSubstr("The database has not answered for"));
 
     m_cluster->Freeze(false);
     EXPECT_OK(purge.get());
     EXPECT_OK(read.get());
-    EXPECT_EQ(GKDB_CheckProgress(kBoundSeconds), kOk);
+    EXPECT_EQ(GKDB_CheckProgress(kBoundSeconds, nullptr, 0), kOk);
 }
 
 TEST_F(FileDatabase, ACallThatWaitsIsNoStallWhileOthersComeBack) {

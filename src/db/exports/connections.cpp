@@ -106,17 +106,18 @@ ResultCode GKDB_ProbeDatabase(std::int32_t timeoutSeconds) {
     });
 }
 
-ResultCode GKDB_CheckProgress(std::int32_t boundSeconds) {
+ResultCode GKDB_CheckProgress(std::int32_t boundSeconds, char* reason, std::uint32_t size) {
     return Guard([&] {
-        Require(boundSeconds > 0);
+        Require(boundSeconds > 0 && (reason == nullptr || size > 0));
         const std::shared_ptr<CInstallation> installation = CGKDBSvrApp::Instance().OpenInstallation();
         if (!installation) return;
         const std::optional<Duration> waited =
             installation->Calls().Stall(SystemClock().Now(), std::chrono::seconds(boundSeconds));
         if (!waited) return;
-        throw CFailure(GKDBSVR_ERR_CONNECTION_LOST,
-                       fmt::format("The database has not answered for {} seconds",
-                                   std::chrono::duration_cast<std::chrono::seconds>(*waited).count()));
+        const std::string text = fmt::format("The database has not answered for {} seconds",
+                                             std::chrono::duration_cast<std::chrono::seconds>(*waited).count());
+        if (reason) CopyText(text, reason, size);
+        throw CFailure(GKDBSVR_ERR_CONNECTION_LOST, text);
     });
 }
 
