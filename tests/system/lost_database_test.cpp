@@ -1,6 +1,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <random>
 #include <thread>
@@ -25,6 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing::HasSubstr;
+using testing::Not;
 
 const SiteSetup kWatched{.server = SiteServer::ProgramWithWatchdog, .start = false};
 
@@ -244,6 +246,24 @@ TEST(LostDatabase, AStartThatHangsInAFrozenDatabaseServerFails) {
         EXPECT_LT(Clock::now() - frozen, std::chrono::seconds(14));
         EXPECT_THAT(site.Output(), HasSubstr("The database has not answered for"));
     }
+}
+
+TEST(LostDatabase, AnUploadWaitsForAnotherProcesssLockOnTheFileAndIsAcknowledged) {
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddUser({.id = "0001", .card = 1, .links = {{1, kLinked}}});
+    site.Start();
+    CVirtualTerminal& door = site.AddTerminal();
+    {
+        // Longer than the server gives a database that does not answer, shorter than SQLite waits for a lock.
+        db::CConnection holder(db::DataSource{.name = DatabaseFile(site).string()});
+        holder.BeginWriting();
+        std::future<ResultCode> upload = std::async(std::launch::async, [&] { return door.SendEvent(Access(door)); });
+        EXPECT_EQ(upload.wait_for(std::chrono::seconds(9)), std::future_status::timeout);
+        holder.RollBack();
+        EXPECT_EQ(upload.get(), kOk);
+    }
+    EXPECT_EQ(door.SendEvent(Access(door)), kOk);
+    EXPECT_THAT(site.Output(), Not(HasSubstr("Lost the database")));
 }
 
 TEST(LostDatabase, AStopWhileTheDatabaseIsFrozenEndsInTime) {
