@@ -116,6 +116,31 @@ TEST_F(ServerDatabase, AFrozenServerIsFoundAlsoDuringAPurge) {
     EXPECT_EQ(GKDB_CheckProgress(1, nullptr, 0), kOk);
 }
 
+TEST_F(FileDatabase, AFrozenAttendanceDatabaseIsFoundWhileTheMainOneAnswers) {
+    testkit::CPostgresCluster cluster;
+    const CSettings attendance = cluster.Settings(DatabaseKind::SqlServer);
+    const std::string source = attendance.Get(GK_DB_SQL_SOURCE);
+    Reopen(CSettings().Set(GK_DB_ATTENDANCE_SOURCE, source).Set(GK_DB_ATTENDANCE_USER, attendance.Get(GK_DB_SQL_USER)));
+    GKDB_HANDLE handle = nullptr;
+    ASSERT_OK(GKDB_ConnectToAttendanceDatabase(&handle));
+    cluster.Freeze(true);
+    const GKDB_LOGINLOGINFO event = {.logtime = At(2009, 3, 5), .userid = FixedText<16>("2048"), .functionno = 3};
+    std::future<ResultCode> write =
+        InBackground([&] { return GKDB_WriteLoginEventLogD(handle, &event, nullptr, kCommit); });
+
+    std::int32_t version = 0;
+    std::array<char, 256> reason{};
+    EXPECT_TRUE(Eventually([&] {
+        EXPECT_OK(GKDB_GetDBVersion(m_db, &version, nullptr));
+        return GKDB_CheckProgress(1, reason.data(), reason.size()) == GKDBSVR_ERR_CONNECTION_LOST;
+    }));
+    EXPECT_THAT(reason.data(), HasSubstr(source));
+
+    cluster.Freeze(false);
+    write.wait();
+    GKDB_CloseODBC(handle);
+}
+
 TEST_F(FileDatabase, AWriterThatWaitsForAnotherProcesssLockIsNoStall) {
     // Another process's writer holds the file, so a writer of the module waits for it.
     CConnection holder(Profile(*m_home).main);
