@@ -80,6 +80,24 @@ TEST(CallWatch, ACallThatTakesLongIsOnlyAStallWhenAProbeOfTheSourceDoesNotSuccee
     }
 }
 
+TEST(CallWatch, AProbeThatStillHangsFromAnEarlierSuspicionIsAStallForTheNextCall) {
+    CManualClock clock;
+    ProbeScript script;
+    CCallWatch watch(clock, script.Probe());
+    {
+        const CCallWatch::CCall first(watch);
+        clock.Advance(std::chrono::milliseconds(6'100));
+        EXPECT_FALSE(watch.Stall(kBound));
+        EXPECT_TRUE(Eventually([&] { return script.running == 1; }));
+    }
+    const CCallWatch::CCall next(watch);
+    clock.Advance(std::chrono::milliseconds(6'100));
+    EXPECT_EQ(watch.Stall(kBound), std::chrono::milliseconds(6'100));
+    EXPECT_EQ(script.runs, 1);
+    script.answer.set_value(true);
+    EXPECT_TRUE(Eventually([&] { return script.running == 0; }));
+}
+
 TEST(CallWatch, ACallThatTakesLongWhileOthersComeBackIsNoSuspicion) {
     CManualClock clock;
     ProbeScript script;

@@ -37,8 +37,9 @@ std::optional<Duration> CCallWatch::Stall(Duration bound) {
 
     ProbeState& probe = *m_probeState;
     const CLock lock(probe.mutex);
+    // A probe that hangs is one, whenever it began; one that failed counts only for the calls that it has seen.
     const bool hasProbedSince = probe.started && *probe.started >= *oldest;
-    if (hasProbedSince && (probe.isRunning ? now - *probe.started > patience : probe.hasFailed)) {
+    if (probe.isRunning ? now - *probe.started > patience : hasProbedSince && probe.hasFailed) {
         return std::chrono::duration_cast<Duration>(now - *oldest);
     }
     if (probe.isRunning || (hasProbedSince && now - *probe.started < 2 * patience)) return std::nullopt;
