@@ -131,6 +131,8 @@ TEST_F(ServerDatabase, AFrozenServerIsFoundAlsoDuringAPurge) {
 
     m_cluster->Freeze(false);
     EXPECT_OK(purge.get());
+    // By then the probe that hung has come back too, and the check takes its thread in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(GKDB_CheckProgress(1, nullptr, 0), kOk);
 }
 

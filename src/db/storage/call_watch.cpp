@@ -1,13 +1,30 @@
 #include "db/storage/call_watch.h"
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
 namespace gk::db {
 
 CCallWatch::CCallWatch(const CClock& clock, Probe probe)
     : m_clock(clock), m_probe(std::move(probe)), m_lastReturn(clock.Now()) {}
+
+/// A probe that still hangs is left to itself; it holds only what it shares with the watch.
+CCallWatch::~CCallWatch() {
+    ProbeState& probe = *m_probeState;
+    const CLock lock(probe.mutex);
+    if (!probe.prober.joinable()) return;
+    if (probe.isRunning) {
+        probe.prober.detach();
+    } else {
+        probe.prober.join();
+    }
+}
+
+void CCallWatch::JoinEndedProbe() {
+    ProbeState& probe = *m_probeState;
+    const CLock lock(probe.mutex);
+    if (!probe.isRunning && probe.prober.joinable()) probe.prober.join();
+}
 
 CCallWatch::CCall::CCall(CCallWatch& watch) : m_watch(watch) {
     const TimePoint now = m_watch.m_clock.Now();
@@ -23,6 +40,7 @@ CCallWatch::CCall::~CCall() {
 }
 
 std::optional<Duration> CCallWatch::Stall(Duration bound) {
+    JoinEndedProbe();
     const TimePoint now = m_clock.Now();
     const Duration patience = bound / 4;
     std::optional<TimePoint> oldest;
@@ -43,9 +61,8 @@ std::optional<Duration> CCallWatch::Stall(Duration bound) {
         return std::chrono::duration_cast<Duration>(now - *oldest);
     }
     if (probe.isRunning || (hasProbedSince && now - *probe.started < 2 * patience)) return std::nullopt;
-    probe.isRunning = true;
-    probe.started = now;
-    std::thread([state = m_probeState, work = m_probe] {
+    if (probe.prober.joinable()) probe.prober.join();  // It has ended.
+    probe.prober = std::thread([state = m_probeState, work = m_probe] {
         bool hasFailed = false;
         try {
             work();
@@ -55,7 +72,10 @@ std::optional<Duration> CCallWatch::Stall(Duration bound) {
         const CLock done(state->mutex);
         state->isRunning = false;
         state->hasFailed = hasFailed;
-    }).detach();
+    });
+    // Only now, so that a thread that could not be started is no probe that hangs; the probe's end waits for the lock.
+    probe.isRunning = true;
+    probe.started = now;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/mutex.h"
@@ -21,6 +22,7 @@ public:
     CCallWatch(const CClock& clock, Probe probe);
     CCallWatch(const CCallWatch&) = delete;
     CCallWatch& operator=(const CCallWatch&) = delete;
+    ~CCallWatch();
 
     /// One call, from its construction to its destruction.
     class CCall {
@@ -48,7 +50,10 @@ private:
         bool isRunning GK_GUARDED_BY(mutex) = false;
         std::optional<TimePoint> started GK_GUARDED_BY(mutex);
         bool hasFailed GK_GUARDED_BY(mutex) = false;  // The last probe that ended.
+        std::thread prober GK_GUARDED_BY(mutex);      // Joined once it has ended, so that its end is ordered.
     };
+
+    void JoinEndedProbe();
 
     const CClock& m_clock;
     const Probe m_probe;
