@@ -89,14 +89,17 @@ void CGKServerApp::Report(Notice notice, std::string_view detail) {
 }
 
 void CGKServerApp::AbortForLostDatabase() {
+    std::array<char, kMaxReasonBytes> reason{};
+    AbortForLostDatabase(db::GKDB_GetLastErrorString(reason.data(), reason.size()));
+}
+
+void CGKServerApp::AbortForLostDatabase(std::string_view reason) {
     // The thread that would end the service may itself hang in the database, as a start does on a frozen one, and so
     // may the watchdog's log on a file system that has stalled.
     LimitTheEnd();
     if (!m_hasLostDatabase.exchange(true)) {
         // No box: the watchdog brings the server back, and a night of outages would leave a box for each.
-        std::array<char, kMaxReasonBytes> reason{};
-        const std::string text =
-            NoticeText(Notice::DatabaseLost, db::GKDB_GetLastErrorString(reason.data(), reason.size()));
+        const std::string text = NoticeText(Notice::DatabaseLost, reason);
         WriteErrorLine(text);
         TellWatchdogLog(text);
     }
@@ -205,14 +208,17 @@ CGKServerApp::Outcome CGKServerApp::RunService() {
         return FailToStart({.notice = Notice::EngineFailed});
     }
 
-    CService service(m_environment, m_settings, *engine, *this, m_watchdog);
+    // Declared first, so that it still watches while the service ends: threads that hang in the database would keep
+    // that end waiting for as long as the database hangs.
     const CDatabaseWatch databaseWatch(m_environment.clock, *this);
+    CService service(m_environment, m_settings, *engine, *this, m_watchdog);
     AnswerOn(&service.Components().timers);
     const std::unique_ptr<CGKServerApp, decltype([](CGKServerApp* app) { app->AnswerOn(nullptr); })> answering(this);
 
     m_isServing = false;
     if (const auto failure = service.StartServer(m_ending.get_token())) {
-        return m_ending.stop_requested() ? HandleMessages() : FailToStart(*failure);
+        const Outcome outcome = m_ending.stop_requested() ? HandleMessages() : FailToStart(*failure);
+        return m_hasLostDatabase ? Outcome::Failed : outcome;  // Also when the stuck call came back in time.
     }
     m_isServing = true;
     m_environment.observer.OnServiceStarted(service.Components());

@@ -44,6 +44,7 @@ private:
     void Abort() override;
     void Report(Notice notice, std::string_view detail) override;
     void AbortForLostDatabase() override;
+    void AbortForLostDatabase(std::string_view reason) override;
     void TellWatchdogLog(std::string_view text) const;
     void LimitTheEnd() GK_EXCLUDES(m_mutex);
     bool IsEndLimited() GK_EXCLUDES(m_mutex);

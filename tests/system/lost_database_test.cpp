@@ -1,7 +1,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <random>
+#include <thread>
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -23,6 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing::HasSubstr;
+using testing::Not;
 
 const SiteSetup kWatched{.server = SiteServer::ProgramWithWatchdog, .start = false};
 
@@ -222,15 +226,64 @@ TEST(LostDatabase, AFrozenDatabaseServerKeepsNoConsoleWaitingAndNoServerFromEndi
 }
 
 TEST(LostDatabase, AStartThatHangsInAFrozenDatabaseServerFails) {
+    // The stuck call may also come back after the server has given up on it, before it has ended.
+    for (const std::optional<Duration> thawAfter : {std::optional<Duration>{}, {std::chrono::milliseconds(9'300)}}) {
+        SCOPED_TRACE(thawAfter.has_value());
+        CPostgresCluster cluster;
+        CSite site(
+            {.server = SiteServer::Program, .settings = cluster.Settings(DatabaseKind::SqlServer), .start = false});
+        std::unique_ptr<CPostgresCluster, decltype([](CPostgresCluster* frozen) { frozen->Freeze(false); })> thaw(
+            &cluster);
+        cluster.Freeze(true);
+        const auto frozen = Clock::now();
+        std::jthread thawer([&] {
+            if (!thawAfter) return;
+            std::this_thread::sleep_for(*thawAfter);
+            cluster.Freeze(false);
+        });
+        EXPECT_FALSE(site.TryStart());
+        EXPECT_EQ(site.WaitForExit(), EXIT_FAILURE);
+        EXPECT_LT(Clock::now() - frozen, std::chrono::seconds(14));
+        EXPECT_THAT(site.Output(), HasSubstr("The database has not answered for"));
+    }
+}
+
+TEST(LostDatabase, AnUploadWaitsForAnotherProcesssLockOnTheFileAndIsAcknowledged) {
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddUser({.id = "0001", .card = 1, .links = {{1, kLinked}}});
+    site.Start();
+    CVirtualTerminal& door = site.AddTerminal();
+    {
+        // Longer than the server gives a database that does not answer, shorter than SQLite waits for a lock.
+        db::CConnection holder(db::DataSource{.name = DatabaseFile(site).string()});
+        holder.BeginWriting();
+        std::future<ResultCode> upload = std::async(std::launch::async, [&] { return door.SendEvent(Access(door)); });
+        EXPECT_EQ(upload.wait_for(std::chrono::seconds(9)), std::future_status::timeout);
+        holder.RollBack();
+        EXPECT_EQ(upload.get(), kOk);
+    }
+    EXPECT_EQ(door.SendEvent(Access(door)), kOk);
+    EXPECT_THAT(site.Output(), Not(HasSubstr("Lost the database")));
+}
+
+TEST(LostDatabase, AStopWhileTheDatabaseIsFrozenEndsInTime) {
     CPostgresCluster cluster;
     CSite site({.server = SiteServer::Program, .settings = cluster.Settings(DatabaseKind::SqlServer), .start = false});
+    site.AddManager();
+    site.Start();
+    CRawConsole console(site.ConsolePort());
+    ASSERT_TRUE(console.LogIn(CSite::kManagerId, CSite::kManagerPassword));
     std::unique_ptr<CPostgresCluster, decltype([](CPostgresCluster* frozen) { frozen->Freeze(false); })> thaw(&cluster);
     cluster.Freeze(true);
     const auto frozen = Clock::now();
-    EXPECT_FALSE(site.TryStart());
-    EXPECT_EQ(site.WaitForExit(), EXIT_FAILURE);
-    EXPECT_LT(Clock::now() - frozen, std::chrono::seconds(14));
-    EXPECT_THAT(site.Output(), HasSubstr("The database has not answered for"));
+    console.Begin(CRawConsole::Compose(PVREQ_GET_USER_INFO, std::string(CSite::kManagerId)));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    // The stop is told that the server has ended, and it has.
+    EXPECT_EQ(CServerProcess(site.Home(), {"/STOP"}).WaitForExit(kPatience), EXIT_SUCCESS);
+    EXPECT_LT(Clock::now() - frozen, std::chrono::seconds(13));
+    EXPECT_FALSE(CInstanceLock::Holder(site.Home(), kServerNames.lock));
+    EXPECT_TRUE(site.WaitForExit().has_value());
 }
 
 }  // namespace

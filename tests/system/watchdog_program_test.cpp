@@ -128,6 +128,9 @@ TEST(WatchdogProgram, TakesTheServerDownAndUpWithItsDatabase) {
     CProcess watchdog = Running(site, kWatchdogNames);
     EXPECT_FALSE(site.TryStart());
     EXPECT_THAT(site.CheckLog(), Not(HasSubstr("Restart")));
+    // Its log says why the start failed, and that it waits.
+    EXPECT_TRUE(Logs(site, "GKServer: Server Error: Failed to connect to database!"));
+    EXPECT_TRUE(Logs(site, "Waiting for the database before GKServer starts again"));
 
     cluster.Start();
     EXPECT_TRUE(ComesUp(site));

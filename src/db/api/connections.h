@@ -40,11 +40,14 @@ GK_EXPORT ResultCode GKDB_UseClock(GKDB_HANDLE handle, const CClock* clock);
 /// Whether the profile's data source accepts a connection within about `timeoutSeconds`. Leaves none open.
 GK_EXPORT ResultCode GKDB_ProbeDatabase(std::int32_t timeoutSeconds);
 
-/// Fails with `GKDBSVR_ERR_CONNECTION_LOST` once the database has stalled: a call of this process has waited for it
-/// for longer than `boundSeconds`, and none has come back from it in that time. Calls that may rightly take long are
-/// not counted: a schema upgrade, a purge of events by date, the thorough check and a backup. The call itself never
-/// waits for a database, so it answers while every connection hangs.
-GK_EXPORT ResultCode GKDB_CheckProgress(std::int32_t boundSeconds);
+/// Fails with `GKDBSVR_ERR_CONNECTION_LOST` once a data source of this process has stalled: a call has waited for it
+/// for longer than three quarters of `boundSeconds`, none has come back from it in that time, and a connection of its
+/// own to the source, opened to probe it, has not run a trivial statement within the remaining quarter. A long purge
+/// or a lock that another process holds is so told from a database that hangs. The call itself never waits for a
+/// database, so it answers while every connection hangs; call it often, since each call moves the probe on. The
+/// reason goes to `reason` too (at most `size` bytes with the terminator; it may be null), since the last error text
+/// may be another thread's by the time the caller reads it.
+GK_EXPORT ResultCode GKDB_CheckProgress(std::int32_t boundSeconds, char* reason, std::uint32_t size);
 
 /// Fails with `GKDBSVR_ERR_CONNECTION_LOST` when the file of a file database has been deleted or replaced since the
 /// handle opened it. `thorough` also reads the whole file, which takes a while, and fails the same way when it is

@@ -70,10 +70,4 @@ ResultCode Write(GKDB_HANDLE handle, GKDB_ERRORINFO* error, std::int32_t commit,
                      [&](CSession& session) { session.Write([&] { work(CStore(session)); }, commit != 0); });
 }
 
-ResultCode LongWrite(GKDB_HANDLE handle, GKDB_ERRORINFO* error, std::int32_t commit, const StoreWork& work) {
-    return OnSession(handle, error, {}, [&](CSession& session) {
-        session.Write([&] { work(CStore(session)); }, commit != 0, CSession::Watch::Unbounded);
-    });
-}
-
 }  // namespace gk::db

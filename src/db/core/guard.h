@@ -35,10 +35,6 @@ ResultCode Write(GKDB_HANDLE handle, GKDB_ERRORINFO* error, std::int32_t commit,
 ResultCode Write(GKDB_HANDLE handle, GKDB_ERRORINFO* error, std::int32_t commit, const FailureNote& note,
                  const StoreWork& work);
 
-/// For a writer that may rightly keep the database busy for longer than a stalled one is given, such as a schema
-/// upgrade or a purge of years of events.
-ResultCode LongWrite(GKDB_HANDLE handle, GKDB_ERRORINFO* error, std::int32_t commit, const StoreWork& work);
-
 /// A caller's text, which may be null.
 inline std::string_view TextOrEmpty(const char* text) {
     return text ? text : "";

@@ -1,12 +1,24 @@
 #include "db/core/installation.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
 
 #include "db/core/trace.h"
 #include "db/storage/tables.h"
 #include "protocol/setting_names.h"
 
 namespace gk::db {
+namespace {
+
+constexpr std::chrono::seconds kProbeLoginTimeout{2};
+
+std::string KeyOf(const DataSource& source) {
+    return source.IsFile() ? std::filesystem::weakly_canonical(source.name).string() : source.name;
+}
+
+}  // namespace
 
 void CInstallation::Refresh(const CConnection& connection) {
     const CLock lock(m_schemaMutex);
@@ -46,9 +58,34 @@ const CPasswordSeal& CInstallation::Seal() {
 }
 
 CWriterGate& CInstallation::GateOf(const DataSource& source) {
-    const std::string key = source.IsFile() ? std::filesystem::weakly_canonical(source.name).string() : source.name;
+    const std::string key = KeyOf(source);
     const CLock lock(m_mutex);
     return m_gates[key];
+}
+
+CCallWatch& CInstallation::WatchOf(const DataSource& source) {
+    const std::string key = KeyOf(source);
+    // A fresh connection, with a short login time-out, tells a source that hangs from a call that takes long.
+    const auto probe = [source] {
+        CConnection connection(source, {.loginTimeout = kProbeLoginTimeout});
+        connection.Query({"SELECT 1"});
+    };
+    const CLock lock(m_mutex);
+    return m_watches.try_emplace(key, SystemClock(), probe).first->second;
+}
+
+std::optional<std::pair<std::string, Duration>> CInstallation::FindStall(Duration bound) {
+    std::vector<std::pair<std::string, CCallWatch*>> watches;
+    {
+        const CLock lock(m_mutex);
+        for (auto& [key, watch] : m_watches) {
+            watches.emplace_back(key, &watch);
+        }
+    }
+    for (const auto& [key, watch] : watches) {
+        if (const auto waited = watch->Stall(bound)) return std::pair(key, *waited);
+    }
+    return std::nullopt;
 }
 
 void CInstallation::TraceError(std::string_view line) const {

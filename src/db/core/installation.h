@@ -5,9 +5,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "db/core/call_watch.h"
 #include "db/core/writer_gate.h"
+#include "db/storage/call_watch.h"
 #include "db/storage/password_seal.h"
 #include "db/storage/profile.h"
 #include "platform/mutex.h"
@@ -43,8 +44,12 @@ public:
 
     CWriterGate& GateOf(const DataSource& source);
 
-    /// Of every connection, since a database that stalls holds them all.
-    CCallWatch& Calls() { return m_calls; }
+    /// Of every connection to the source, since a database that stalls holds them all. One for each source, keyed as
+    /// the gates are, so that a stalled log copy is not hidden by a main database that answers.
+    CCallWatch& WatchOf(const DataSource& source);
+
+    /// The first source that has stalled, with how long its oldest call has waited. Never waits for a database.
+    std::optional<std::pair<std::string, Duration>> FindStall(Duration bound);
 
     /// Writes to the error trace when that is switched on.
     void TraceError(std::string_view line) const;
@@ -60,11 +65,11 @@ private:
     std::atomic<std::int32_t> m_dbtype = 0;
 
     std::atomic<bool> m_keyChecked = false;
-    CCallWatch m_calls;
 
     CMutex m_mutex;
     std::optional<CPasswordSeal> m_seal GK_GUARDED_BY(m_mutex);
     std::map<std::string, CWriterGate> m_gates GK_GUARDED_BY(m_mutex);
+    std::map<std::string, CCallWatch> m_watches GK_GUARDED_BY(m_mutex);  // Never removed, so references stay.
 };
 
 }  // namespace gk::db

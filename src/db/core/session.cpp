@@ -29,9 +29,10 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
     : m_installation(std::move(installation)),
       m_source(std::move(source)),
       m_isMain(isMain),
-      m_gate(m_installation->GateOf(m_source)) {
+      m_gate(m_installation->GateOf(m_source)),
+      m_calls(m_installation->WatchOf(m_source)) {
     {
-        const CCallWatch::CCall call(m_installation->Calls());
+        const CCallWatch::CCall call(m_calls);
         Connect();
     }
     if (!m_source.IsFile()) return;
@@ -42,10 +43,9 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
     }
 }
 
-void CSession::Read(const Work& work, Watch watch) {
+void CSession::Read(const Work& work) {
+    const CCallWatch::CCall call(m_calls);
     const CLock lock(m_mutex);
-    std::optional<CCallWatch::CCall> call;
-    if (watch == Watch::Bounded) call.emplace(m_installation->Calls());
     try {
         Run(work);
     } catch (...) {
@@ -55,11 +55,11 @@ void CSession::Read(const Work& work, Watch watch) {
     EndRead();
 }
 
-void CSession::Write(const Work& work, bool commit, Watch watch) {
+void CSession::Write(const Work& work, bool commit) {
+    // Also while it waits at the gate, behind a writer that may hang in the database.
+    const CCallWatch::CCall call(m_calls);
     m_gate.Enter(*this);
     const CLock lock(m_mutex);
-    std::optional<CCallWatch::CCall> call;
-    if (watch == Watch::Bounded) call.emplace(m_installation->Calls());
     m_writer = std::this_thread::get_id();
     try {
         Run([&]() GK_REQUIRES(m_mutex) {
@@ -76,7 +76,7 @@ void CSession::Write(const Work& work, bool commit, Watch watch) {
 void CSession::EndTransaction(bool commit) {
     const CLock lock(m_mutex);
     if (m_writer != std::this_thread::get_id()) return;
-    const CCallWatch::CCall call(m_installation->Calls());
+    const CCallWatch::CCall call(m_calls);
     if (commit) {
         Commit();
     } else {
@@ -112,16 +112,14 @@ void CSession::RemoveJournals() const {
 void CSession::CheckIntegrity() {
     CheckFile();
     if (!m_source.IsFile()) return;
-    // It may take minutes on a large file, so it is no stall.
-    Read(
-        [&] {
-            // The quick check reads every page, but compares no index with its table.
-            CStatement rows = Connection().Query({"PRAGMA quick_check(1)"});
-            std::string verdict;
-            if (rows.Next()) verdict = rows.ReadText();
-            if (verdict != "ok") throw FileDamaged(m_source.name, verdict);
-        },
-        Watch::Unbounded);
+    // It may take minutes on a large file; the watch's probe tells that from a stall.
+    Read([&] {
+        // The quick check reads every page, but compares no index with its table.
+        CStatement rows = Connection().Query({"PRAGMA quick_check(1)"});
+        std::string verdict;
+        if (rows.Next()) verdict = rows.ReadText();
+        if (verdict != "ok") throw FileDamaged(m_source.name, verdict);
+    });
 }
 
 CConnection& CSession::Connection() {

@@ -25,14 +25,13 @@ public:
     using Work = std::function<void()>;
 
     /// Whether a call counts towards a stall of the database. Work that may rightly take long is not watched.
-    enum class Watch { Bounded, Unbounded };
 
     /// Connects. Only the main database has the options that the installation remembers.
     CSession(std::shared_ptr<CInstallation> installation, DataSource source, bool isMain);
 
     // These are for any thread. Failures are thrown, after the transaction has been dealt with.
-    void Read(const Work& work, Watch watch = Watch::Bounded);
-    void Write(const Work& work, bool commit, Watch watch = Watch::Bounded);
+    void Read(const Work& work);
+    void Write(const Work& work, bool commit);
     void EndTransaction(bool commit);
 
     /// Whether another writer of the database waits for the transaction that this session holds open.
@@ -81,6 +80,7 @@ private:
     std::optional<FileIdentity> m_file;
     std::array<std::optional<FileIdentity>, 2> m_journals;
     CWriterGate& m_gate;
+    CCallWatch& m_calls;
 
     CMutex m_mutex;
     std::optional<CConnection> m_connection GK_GUARDED_BY(m_mutex);

@@ -66,7 +66,7 @@ std::int32_t StoredVersion(const CStore& store) {
 
 /// Half an upgrade must not wait for its caller's commit.
 ResultCode Upgrade(GKDB_HANDLE handle, GKDB_ERRORINFO* error, std::int32_t commit, const StoreWork& work) {
-    const ResultCode result = LongWrite(handle, error, commit, work);
+    const ResultCode result = Write(handle, error, commit, work);
     if (result != kOk) GKDB_EndTransaction(handle, kRollBack);
     return result;
 }
@@ -110,17 +110,18 @@ ResultCode GKDB_ProbeDatabase(std::int32_t timeoutSeconds) {
     });
 }
 
-ResultCode GKDB_CheckProgress(std::int32_t boundSeconds) {
+ResultCode GKDB_CheckProgress(std::int32_t boundSeconds, char* reason, std::uint32_t size) {
     return Guard([&] {
-        Require(boundSeconds > 0);
+        Require(boundSeconds > 0 && (reason == nullptr || size > 0));
         const std::shared_ptr<CInstallation> installation = CGKDBSvrApp::Instance().OpenInstallation();
         if (!installation) return;
-        const std::optional<Duration> waited =
-            installation->Calls().Stall(SystemClock().Now(), std::chrono::seconds(boundSeconds));
-        if (!waited) return;
-        throw CFailure(GKDBSVR_ERR_CONNECTION_LOST,
-                       fmt::format("The database has not answered for {} seconds",
-                                   std::chrono::duration_cast<std::chrono::seconds>(*waited).count()));
+        const auto stall = installation->FindStall(std::chrono::seconds(boundSeconds));
+        if (!stall) return;
+        const std::string text =
+            fmt::format("The database has not answered for {} seconds: {}",
+                        std::chrono::duration_cast<std::chrono::seconds>(stall->second).count(), stall->first);
+        if (reason) CopyText(text, reason, size);
+        throw CFailure(GKDBSVR_ERR_CONNECTION_LOST, text);
     });
 }
 

@@ -92,7 +92,7 @@ ResultCode GKDB_WriteLoginEventLogD(GKDB_HANDLE handle, const GKDB_LOGINLOGINFO*
 
 ResultCode GKDB_DeleteLoginEventLog(GKDB_HANDLE handle, OleDate from, OleDate to, GKDB_ERRORINFO* error,
                                     std::int32_t commit) {
-    return LongWrite(handle, error, commit, [&](const CStore& store) {
+    return Write(handle, error, commit, [&](const CStore& store) {
         store.Connection().Execute(DeleteStatement(HVGK_LOG, Between("logtime", from, to)));
     });
 }

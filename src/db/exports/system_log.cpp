@@ -60,7 +60,7 @@ ResultCode GKDB_GetSystemEventLogENT(GKDB_HANDLE handle, std::int32_t logindex, 
 
 ResultCode GKDB_DeleteSystemEventLog(GKDB_HANDLE handle, OleDate from, OleDate to, GKDB_ERRORINFO* error,
                                      std::int32_t commit) {
-    return LongWrite(handle, error, commit, [&](const CStore& store) {
+    return Write(handle, error, commit, [&](const CStore& store) {
         store.Connection().Execute(DeleteStatement(HVGK_SYSTEMLOG, Between("logtime", from, to)));
     });
 }

@@ -1,5 +1,6 @@
 #include "server/core/database_watch.h"
 
+#include <array>
 #include <chrono>
 
 #include "db/api/connections.h"
@@ -8,14 +9,16 @@ namespace gk::server {
 namespace {
 
 constexpr Duration kCheckInterval{250};
+constexpr std::size_t kMaxReasonBytes = 256;
 
 }  // namespace
 
 CDatabaseWatch::CDatabaseWatch(const CClock& clock, CServiceHost& host)
     : m_thread([&clock, &host](const std::stop_token& stop) {
           while (clock.Sleep(kCheckInterval, stop)) {
-              if (db::GKDB_CheckProgress(kStallSeconds) == GKDBSVR_ERR_CONNECTION_LOST) {
-                  host.AbortForLostDatabase();
+              std::array<char, kMaxReasonBytes> reason{};
+              if (db::GKDB_CheckProgress(kStallSeconds, reason.data(), reason.size()) == GKDBSVR_ERR_CONNECTION_LOST) {
+                  host.AbortForLostDatabase(reason.data());
                   return;
               }
           }

@@ -8,14 +8,14 @@
 
 namespace gk::server {
 
-/// Ends the server as for a lost database once the database has stopped answering. A database server that hangs
-/// would otherwise hold every thread that asks it, and with them the consoles and the doors, for as long as it hangs;
-/// no probe from outside is there to notice in every setup. On a thread of its own, since any other may be among
-/// those that hang.
+/// Ends the server as for a lost database once a database has stopped answering. A database server that hangs would
+/// otherwise hold every thread that asks it, and with them the consoles and the doors, for as long as it hangs. On a
+/// thread of its own, since any other may be among those that hang; the database module's own probe tells a hang from
+/// a call that rightly takes long.
 class CDatabaseWatch {
 public:
-    /// Longer than any statement that a door or a console waits for should take, and short enough that a console
-    /// which asked during the stall has its answer before its own time-out of 12 seconds.
+    /// Long enough for the suspicion and the probe that confirms it, and short enough that a console which asked
+    /// during the stall has its answer before its own time-out of 12 seconds.
     static constexpr std::int32_t kStallSeconds = 8;
 
     /// Watches until it is destroyed, or until it has found a stall.

@@ -23,6 +23,9 @@ public:
     /// the reason. Only the first call of a run says it, since every thread that uses the database soon finds it lost.
     virtual void AbortForLostDatabase() = 0;
 
+    /// The same, for the reason given.
+    virtual void AbortForLostDatabase(std::string_view reason) = 0;
+
     void AbortIfDatabaseLost(ResultCode result) {
         if (result == GKDBSVR_ERR_CONNECTION_LOST) AbortForLostDatabase();
     }
