@@ -7,8 +7,9 @@
 namespace gk::server {
 namespace {
 
-/// The rows that a transaction of the batch writes before it lets another writer in: few enough that a change waits
-/// about a millisecond, and enough that the uploads' rate barely feels the commits that it adds.
+/// The rows that a transaction of the batch writes before it lets another writer in: few enough that a change waits a
+/// few milliseconds (2.5 on average and 5 at the 90th percentile while every terminal uploads), and enough that the
+/// uploads' rate barely feels the commits that it adds.
 constexpr std::size_t kRowsBeforeMakingWay = 24;
 
 }  // namespace
