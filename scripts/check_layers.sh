@@ -35,6 +35,7 @@ rows framing socket
 rows monitor sound
 rows sdk automation rows engine ent 'objects tables'
 rows server storage core terminals users access logs 'terminal_port console_port ui'
+rows server/console_port requests
 rows sdk/ent engine
 rows termlink exports
 rows ui client

@@ -50,6 +50,11 @@ public:
     /// Whether the texts of its time-and-attendance menu can be edited.
     constexpr bool HasAttendanceMenu() const { return m_type == kAttendanceModel || m_type == 7; }
 
+    /// The first time-and-attendance model with the firmware it came with: the terminal view offers its menu edit
+    /// for it alone, and the menu dialog reads its menus as it opens. The other model with such a menu is reached
+    /// from the dialog's own list of terminals.
+    constexpr bool IsFirstAttendanceModel() const { return m_type == kAttendanceModel; }
+
     /// The types above 256 are the same models, with the newer way of downloading firmware.
     constexpr bool HasExtendedFirmware() const { return m_type > kExtendedFirmwareBase; }
 

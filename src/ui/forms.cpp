@@ -57,6 +57,12 @@ QLineEdit* MakeShownField(const QString& text) {
     return field;
 }
 
+QLineEdit* MakeUnfocusedField(const QString& text) {
+    QLineEdit* field = MakeShownField(text);
+    field->setFocusPolicy(Qt::NoFocus);
+    return field;
+}
+
 QGroupBox* MakeValueGroup(const QString& title, const std::vector<std::pair<QString, QString>>& rows) {
     constexpr int kValueCharacters = 24;
     auto* group = new QGroupBox(title);

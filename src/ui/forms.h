@@ -23,6 +23,9 @@ QLabel* MakeHeading(const QString& text = {});
 /// A field whose value can be read and copied but not changed.
 QLineEdit* MakeShownField(const QString& text = {});
 
+/// A shown field that Tab and clicks pass by: for a value that is only there to be looked at, such as a running clock.
+QLineEdit* MakeUnfocusedField(const QString& text = {});
+
 /// Buttons that accept and reject the dialog.
 QDialogButtonBox* MakeButtonBox(QDialog& dialog, QDialogButtonBox::StandardButtons buttons);
 

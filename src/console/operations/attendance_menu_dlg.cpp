@@ -2,15 +2,9 @@
 
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"
+#include "protocol/terminal_model.h"
 
 namespace gk::console {
-namespace {
-
-/// The model whose menus the dialog shows when it opens for the one terminal selected in the terminal view. The other
-/// time-and-attendance model is listed too, and its menus are shown when the operator clicks its row.
-constexpr std::uint32_t kMenusShownAtOpening = 3;
-
-}  // namespace
 
 CAttendanceMenuDlg::CAttendanceMenuDlg(const Context& context, QWidget* parent)
     : COperationDlg(
@@ -54,7 +48,8 @@ bool CAttendanceMenuDlg::Fill() {
     const std::shared_ptr<sdk::CNodeInfo> info = m_context.session.Portiva().get_NodeInfo();
     // Only a look at what the terminal holds: a terminal that cannot be read leaves the menus empty.
     if (info->GetNodeInfo(node, sdk::NodeInfoType::Basic) != kOk) return true;
-    if (info->get_HardwareID() != kMenusShownAtOpening) return true;
+    // The other attendance model is listed too, and its menus are shown when the operator clicks its row.
+    if (!CTerminalModel(info->get_HardwareID()).IsFirstAttendanceModel()) return true;
     return LoadMenus(node);
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "console/operations/attendance_menu.h"
+#include "ui/forms.h"
 
 namespace gk::console {
 
@@ -13,8 +14,7 @@ CMenuEntryDlg::CMenuEntryDlg(Mode mode, int number, QWidget* parent)
     const bool adding = mode == Mode::Add;
     setWindowTitle(adding ? tr("Add Menu") : tr("Modify Menu"));
 
-    auto* numberEdit = new QLineEdit(QString::number(number));
-    numberEdit->setReadOnly(true);
+    QLineEdit* numberEdit = ui::MakeShownField(QString::number(number));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(adding ? tr("Add") : tr("Modify"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -127,7 +127,7 @@ CNodeRunner::Outcome CNodeOptionDlg::Write(NodeId node) {
         // Only the warning needs the model as the server has it; the terminal is told all the same.
         const std::shared_ptr<sdk::CNodeInfo> basic = m_context.session.Portiva().get_NodeInfo();
         if (basic->GetNodeInfo(node, sdk::NodeInfoType::Basic) == kOk &&
-            basic->get_HardwareID() == CTerminalModel::kCardModel) {
+            !CTerminalModel(basic->get_HardwareID()).TakesFingerprints()) {
             m_context.messages.Warn(tr("Because it is a RF terminal, you have to select a RF card type."));
             m_rfWarningArmed = false;
         }

@@ -5,6 +5,7 @@
 
 #include "console/shell/session/error_reporter.h"
 #include "console/shell/session/server_session.h"
+#include "ui/forms.h"
 #include "ui/text.h"
 
 namespace gk::console {
@@ -23,11 +24,9 @@ CNodeTimeDlg::CNodeTimeDlg(const Context& context, QWidget* parent)
           {.title = tr("Time Settings"),
            .runner = {.layout = NodeLayout::Operation, .initializeLayout = NodeLayout::Operation, .progress = true}},
           parent),
-      m_serverTime(new QLineEdit),
+      m_serverTime(ui::MakeUnfocusedField()),
       m_baseTime(context.clock.LocalNow()) {
-    // Only shown: neither a caret nor a click can get into it.
-    m_serverTime->setReadOnly(true);
-    m_serverTime->setFocusPolicy(Qt::NoFocus);
+    // Not even a click gets into it.
     m_serverTime->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_serverTime->setMinimumWidth(m_serverTime->fontMetrics().averageCharWidth() * kTimeCharacters);
 

@@ -11,24 +11,6 @@ QString LinkResult(LinkKind kind) {
                                    : QObject::tr("The result of updating the users who authenticate in the server.");
 }
 
-/// The links of a wizard's new terminal or user, one request each.
-BatchJob LinkJob(const Context& context, LinkSide side, LinkKind kind, std::vector<BatchItem> items) {
-    const bool saved = kind == LinkKind::Saved;
-    std::erase_if(items, [](const BatchItem& item) { return item.user.isEmpty() || !IsValidNodeId(item.node); });
-    BatchPhase phase{.items = std::move(items),
-                     .call =
-                         [nodes = context.session.Portiva().get_NodeInfo(), saved](const BatchItem& item, bool) {
-                             const bool master = saved && item.value != 0;
-                             return ReplyOf(*nodes,
-                                            nodes->AddUserToNode2(item.node, item.user.toStdString(), master, saved));
-                         },
-                     .status = LinkStatus(side, kind),
-                     .failure = AddLinkFailure(),
-                     .policy = {.repeatsTransient = true}};
-    if (side == LinkSide::Terminal) phase.policy.fatal = GKSERVER_ERROR_MAX_NODEUSER;
-    return {.phases = {std::move(phase)}, .result = LinkResult(kind)};
-}
-
 }  // namespace
 
 bool CheckMayBeMaster(const Context& context, std::int32_t privilege, bool reserved) {
@@ -112,12 +94,22 @@ BatchJob LinkChangesJob(const Context& context, LinkSide side, LinkKind kind, co
     return job;
 }
 
+namespace {
+
+/// The links of a wizard's new terminal or user: each is an addition, as nothing linked them before.
+BatchJob WizardLinkJob(const Context& context, LinkSide side, LinkKind kind, std::vector<BatchItem> items) {
+    std::erase_if(items, [](const BatchItem& item) { return item.user.isEmpty() || !IsValidNodeId(item.node); });
+    return LinkChangesJob(context, side, kind, {.added = std::move(items)}, {});
+}
+
+}  // namespace
+
 BatchJob AddUsersToNode2(const Context& context, NodeId node, const std::vector<UserRow>& users, LinkKind kind) {
     std::vector<BatchItem> items;
     for (const UserRow& user : users) {
         items.push_back({.user = user.id, .node = node, .value = user.master});
     }
-    return LinkJob(context, LinkSide::Terminal, kind, std::move(items));
+    return WizardLinkJob(context, LinkSide::Terminal, kind, std::move(items));
 }
 
 BatchJob AddUserToNodes2(const Context& context, const QString& user, const std::vector<NodeRow>& nodes,
@@ -126,7 +118,7 @@ BatchJob AddUserToNodes2(const Context& context, const QString& user, const std:
     for (const NodeRow& node : nodes) {
         items.push_back({.user = user, .node = node.id, .value = node.master});
     }
-    return LinkJob(context, LinkSide::User, kind, std::move(items));
+    return WizardLinkJob(context, LinkSide::User, kind, std::move(items));
 }
 
 }  // namespace gk::console

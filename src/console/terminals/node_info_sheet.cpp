@@ -33,7 +33,7 @@ CNodeInfoSheet::CNodeInfoSheet(const Context& context, std::unique_ptr<CNodeSett
     AddSettingsPage(new CNodeInfoHWPage(context, *m_settings), tr("Terminal Options"), "terminal-standard");
     AddSettingsPage(new CNodeInfoTimezonePage(context, *m_settings), tr("Timezone"), "mark-time");
     AddSettingsPage(new CNodeInfoEtcPage(context, *m_settings), tr("Logo/Firmware"), "terminal-classic");
-    if (m_settings->HardwareId() != CTerminalModel::kCardModel) {
+    if (CTerminalModel(m_settings->HardwareId()).TakesFingerprints()) {
         AddSettingsPage(new CNodeInfoFPPage(context, *m_settings), tr("Fingerprint Settings"), "fingerprint");
     }
 }

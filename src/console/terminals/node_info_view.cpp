@@ -108,7 +108,7 @@ std::vector<MenuItem> CNodeInfoView::ConnectedMenu(const NodeRow& terminal) cons
     const CEdition edition = m_context.edition;
     std::vector<MenuItem> items{Properties,  {Command::Refresh, tr("R&efresh")}, Separator, NodeTime, NodeLogo,
                                 NodeFirmware};
-    if (terminal.hardwareId == CTerminalModel::kAttendanceModel) items.emplace_back(TAMenu);
+    if (CTerminalModel(terminal.hardwareId).IsFirstAttendanceModel()) items.emplace_back(TAMenu);
     items.emplace_back(Separator);
     if ((terminal.state.flags & kNodeFlagsOutOfStep) != 0) items.emplace_back(SyncList);
     items.insert(items.end(), {SyncAllData, NodeReconnect});

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "console/shell/session/error_reporter.h"
+#include "ui/forms.h"
 #include "ui/text.h"
 
 namespace gk::console {
@@ -14,11 +15,9 @@ CNodeInfoHWPage::CNodeInfoHWPage(const Context& context, CNodeSettingsCopy& copy
                         tr("This page shows basic terminal options.\nYou can configure following settings here."),
                         tr("Failed to retrieve terminal information. (Terminal ID: %1)")),
       m_form(new COptionForm(context)),
-      m_clock(new QLineEdit),
+      m_clock(ui::MakeUnfocusedField()),
       m_timeRead(context.clock.LocalNow()),
       m_readAt(context.clock.Now()) {
-    m_clock->setReadOnly(true);
-    m_clock->setFocusPolicy(Qt::NoFocus);
     auto* clockGroup = new QGroupBox(tr("Time setting (read-only)"));
     auto* clockForm = new QFormLayout(clockGroup);
     clockForm->addRow(tr("Terminal time: "), m_clock);

@@ -70,7 +70,7 @@ ui::NodeState CNodeSettingsCopy::State() const {
 
 QString CNodeSettingsCopy::FirmwareText() const {
     const std::int32_t version = m_record->get_FirmwareVersion();
-    const int buildDigits = HardwareId() == CTerminalModel::kLfdModel ? 4 : 2;
+    const int buildDigits = CTerminalModel(HardwareId()).Is(CTerminalModel::kLfdModel) ? 4 : 2;
     return QString("%1.%2 - %3")
         .arg(version / kFirmwareScale)
         .arg(version % kFirmwareScale, 3, 10, QChar('0'))

@@ -65,7 +65,7 @@ std::optional<std::vector<UserRow>> LoadUsers(const Context& context, UserListQu
 std::optional<QSet<QString>> OtherList(const UserPageLinks& links, const CNodeUserPage* page, UserSearch search,
                                        UserSearch cardSearch) {
     if (page->IsLoaded()) return IdsOf(*page);
-    const bool cardsOnly = links.hardwareId == CTerminalModel::kCardModel;
+    const bool cardsOnly = !CTerminalModel(links.hardwareId).TakesFingerprints();
     const auto users =
         LoadUsers(links.context, {.search = cardsOnly ? cardSearch : search, .keyword = QString::number(links.node)});
     if (!users) return std::nullopt;
@@ -123,7 +123,7 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
                        const auto others = OtherList(*links, links->pages.stored, UserSearch::NodeSaved,
                                                      UserSearch::NodeSavedNotFingerprintOnly);
                        if (!others) return std::nullopt;
-                       return LoadLinkCandidates(links->context, links->hardwareId != CTerminalModel::kCardModel,
+                       return LoadLinkCandidates(links->context, CTerminalModel(links->hardwareId).TakesFingerprints(),
                                                  *others);
                    },
                    .addsOnLetterA = true},
@@ -146,7 +146,7 @@ NodeUserPages MakeNodeUserPages(const Context& context, const CNodeSettingsCopy&
                        const auto others = OtherList(*links, links->pages.registered, UserSearch::NodeUnsaved,
                                                      UserSearch::NodeUnsavedNotFingerprintOnly);
                        if (!others) return std::nullopt;
-                       return LoadLinkCandidates(links->context, links->hardwareId != CTerminalModel::kCardModel,
+                       return LoadLinkCandidates(links->context, CTerminalModel(links->hardwareId).TakesFingerprints(),
                                                  *others);
                    },
                    .accepts =

@@ -48,21 +48,23 @@ public:
     CInstallation& Installation() const { return *m_installation; }
     const DataSource& Source() const { return m_source; }
 
-    // The rest is only for the work that `Read` or `Write` is running, and so with the session's mutex held; the
-    // analysis cannot follow the lock into that work, which is handed over as a function.
+    const CClock& Clock() const { return *m_clock; }
+    void UseClock(const CClock& clock) { m_clock = &clock; }
+
+private:
+    // These are only for the work that `Read` or `Write` is running, and so with the session's mutex held; the
+    // analysis cannot follow the lock into that work, which is handed over as a function. That work reaches them
+    // through the `CStore` that the guard makes inside `Read` or `Write`, and only there.
+    friend class CStore;
 
     /// Connects again after the link was lost.
     CConnection& Connection() GK_NO_THREAD_SAFETY_ANALYSIS;
     SchemaChanges& ChangesAtCommit() GK_NO_THREAD_SAFETY_ANALYSIS { return m_changesAtCommit; }
-    const CClock& Clock() const { return *m_clock; }
-    void UseClock(const CClock& clock) { m_clock = &clock; }
-
     GKDB_LISTHANDLE AddList(ListPlan plan) GK_NO_THREAD_SAFETY_ANALYSIS;
     const ListPlan& FindList(GKDB_LISTHANDLE list) const GK_NO_THREAD_SAFETY_ANALYSIS;
     void RemoveList(GKDB_LISTHANDLE list) GK_NO_THREAD_SAFETY_ANALYSIS;
     CResumePoints& ResumePoints() GK_NO_THREAD_SAFETY_ANALYSIS { return m_resumePoints; }
 
-private:
     void Connect() GK_REQUIRES(m_mutex);
     void NameDamagedFile(const CDriverFailure& failure) const;
     void RemoveJournals() const;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "db/core/codec.h"
 #include "db/core/session.h"
@@ -24,6 +25,12 @@ public:
 
     CSession& Session() const { return m_session; }
     CConnection& Connection() const { return m_session.Connection(); }
+    /// The changes of the options row that count once this transaction commits.
+    SchemaChanges& ChangesAtCommit() const { return m_session.ChangesAtCommit(); }
+    GKDB_LISTHANDLE AddList(ListPlan plan) const { return m_session.AddList(std::move(plan)); }
+    const ListPlan& FindList(GKDB_LISTHANDLE list) const { return m_session.FindList(list); }
+    void RemoveList(GKDB_LISTHANDLE list) const { m_session.RemoveList(list); }
+    CResumePoints& ResumePoints() const { return m_session.ResumePoints(); }
     CInstallation& Installation() const { return m_session.Installation(); }
     DatabaseKind Kind() const { return Installation().GetProfile().kind; }
     OleDate Now() const { return m_session.Clock().LocalNow(); }

@@ -163,8 +163,7 @@ void ExportEventLogInfoLog(const char* text, std::uint32_t code) {
 
 ResultCode GKDB_GetListType(GKDB_HANDLE handle, GKDB_LISTHANDLE list) {
     std::int32_t type = 0;
-    const ResultCode result =
-        Read(handle, nullptr, [&](const CStore& store) { type = store.Session().FindList(list).listType; });
+    const ResultCode result = Read(handle, nullptr, [&](const CStore& store) { type = store.FindList(list).listType; });
     return result == kOk ? type : result;
 }
 
@@ -183,7 +182,7 @@ ResultCode GKDB_UpdateDatabase(GKDB_HANDLE handle, std::uint32_t target, GKDB_ER
         if (stored >= version) return;
         UpgradeSchema(store.Connection(), store.Kind(), stored);
         store.UpdateExisting(HVGK_SYSTEM, {{"dbtype", version}}, {});
-        store.Session().ChangesAtCommit().dbtype = version;
+        store.ChangesAtCommit().dbtype = version;
     });
 }
 

@@ -51,7 +51,7 @@ template <class Option>
 void StoreOptions(const CStore& store, const Fields& fields, const Option& option) {
     Require(option.useridlen >= kMinUserIdLength && option.useridlen <= kMaxUserIdLength);
     store.UpdateExisting(HVGK_SYSTEM, store.Values(fields, option), {});
-    store.Session().ChangesAtCommit().useridlen = option.useridlen;
+    store.ChangesAtCommit().useridlen = option.useridlen;
 }
 
 bool AllowsFileOptions(const Profile& profile) {
@@ -99,7 +99,7 @@ ResultCode GKDB_GetSystemOptionENT(GKDB_HANDLE handle, GKDB_SYSTEMOPTIONENT* opt
     return Read(handle, error, [&](const CStore& store) {
         store.Load(HVGK_SYSTEM, SystemOptionFields(), {}, option);
         // A length that is still pending on this handle waits for its commit.
-        if (!store.Session().ChangesAtCommit().useridlen) store.Installation().Apply({.useridlen = option->useridlen});
+        if (!store.ChangesAtCommit().useridlen) store.Installation().Apply({.useridlen = option->useridlen});
     });
 }
 

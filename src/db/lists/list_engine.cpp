@@ -59,7 +59,7 @@ struct PageStart {
 
 PageStart StartOf(const CStore& store, const ListPlan& plan, const Sql& unpaged, std::int32_t start, bool resumable) {
     if (resumable && start > 0) {
-        const std::optional<std::int32_t> key = store.Session().ResumePoints().Find(unpaged, start);
+        const std::optional<std::int32_t> key = store.ResumePoints().Find(unpaged, start);
         if (key && store.Count(plan.source, {fmt::format("{} = ?", plan.keyset->key), {*key}}) > 0) {
             Sql condition = plan.condition;
             return {std::move(condition.And(After(store.Connection().GetDialect(), plan, *key))), 0};
@@ -90,7 +90,7 @@ std::int32_t CopyRows(const CStore& store, const ListPlan& plan, const Page& pag
         const Field& key = KeyField(plan);
         std::int32_t last = 0;
         std::ranges::copy(RowAt(plan, page, copied - 1).subspan(key.offset, sizeof last), AsMutableBytes(last).begin());
-        store.Session().ResumePoints().Remember(unpaged, start, start + copied, last);
+        store.ResumePoints().Remember(unpaged, start, start + copied, last);
     }
     return copied;
 }
@@ -127,14 +127,14 @@ ResultCode OpenList(GKDB_HANDLE handle, const Planner& planner, std::int32_t* co
         // A statement that the database refuses is to fail here and not in a fetch. This one costs nothing to run.
         store.Connection().Query(SelectRows(plan, Sql{"1 = 0"}.And(plan.condition)));
         if (count) *count = store.Count(plan.source, plan.condition);
-        *list = store.Session().AddList(std::move(plan));
+        *list = store.AddList(std::move(plan));
     });
 }
 
 ResultCode FetchList(GKDB_HANDLE handle, ListKind kind, GKDB_LISTHANDLE list, const Page& page, GKDB_ERRORINFO* error,
                      const RowAction& action) {
     return GuardFetch(handle, error, action, [&](const CStore& store) {
-        const ListPlan& plan = store.Session().FindList(list);
+        const ListPlan& plan = store.FindList(list);
         Require(plan.kind == kind);
         Fetch(store, plan, page, action);
     });
@@ -147,7 +147,7 @@ ResultCode ReadList(GKDB_HANDLE handle, const Planner& planner, const Page& page
 }
 
 ResultCode CloseList(GKDB_HANDLE handle, GKDB_LISTHANDLE list) {
-    return Read(handle, nullptr, [&](const CStore& store) { store.Session().RemoveList(list); });
+    return Read(handle, nullptr, [&](const CStore& store) { store.RemoveList(list); });
 }
 
 void SortInPages(ListPlan& plan, std::string_view column, bool nullable, SortOrder order, std::string_view key) {

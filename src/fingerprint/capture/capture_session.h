@@ -3,10 +3,11 @@
 #include <stop_token>
 
 #include "fingerprint/capture/reader.h"
-#include "fingerprint/format/template.h"
 #include "fingerprint/hxbio_api.h"
 
 namespace gk::fingerprint {
+
+struct Template;
 
 /// Leads a person through one capture or enrolment, telling the observer each step.
 class CCaptureSession {

@@ -5,6 +5,7 @@
 
 #include "protocol/zone_records.h"
 #include "server/core/options.h"
+#include "server/storage/database.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/users/user_cache.h"
 

@@ -14,6 +14,7 @@
 #include "protocol/user_records.h"
 #include "server/core/operation_gates.h"
 #include "server/services.h"
+#include "server/storage/database.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server::console_port {

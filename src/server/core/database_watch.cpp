@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "db/api/connections.h"
+#include "server/core/service_host.h"
 
 namespace gk::server {
 namespace {

@@ -4,9 +4,10 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "server/core/service_host.h"
 
 namespace gk::server {
+
+class CServiceHost;
 
 /// Ends the server as for a lost database once a database has stopped answering. A database server that hangs would
 /// otherwise hold every thread that asks it, and with them the consoles and the doors, for as long as it hangs. On a

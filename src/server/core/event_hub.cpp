@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "server/storage/database.h"
+
 namespace gk::server {
 
 void CEventHub::Attach(CEventSink* sink) {

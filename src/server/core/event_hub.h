@@ -6,12 +6,15 @@
 #include "platform/clock.h"
 #include "platform/mutex.h"
 #include "protocol/console_records.h"
+#include "protocol/result_codes.h"
 #include "protocol/system_events.h"
 #include "protocol/terminal_model.h"
+#include "protocol/terminal_records.h"
 #include "server/core/options.h"
-#include "server/storage/database.h"
 
 namespace gk::server {
+
+class CDatabase;
 
 /// Takes live events to the monitors.
 class CEventSink {

@@ -1,6 +1,7 @@
 #include "server/core/options.h"
 
 #include "server/observer.h"
+#include "server/storage/database.h"
 
 namespace gk::server {
 namespace {

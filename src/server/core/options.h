@@ -3,10 +3,11 @@
 #include "platform/home.h"
 #include "platform/mutex.h"
 #include "protocol/option_records.h"
+#include "protocol/result_codes.h"
 #include "server/core/server_settings.h"
-#include "server/storage/database.h"
-
 namespace gk::server {
+
+class CDatabase;
 
 /// The system options in force: the database's row, with the tuning from the settings file in its last four fields.
 class COptions {

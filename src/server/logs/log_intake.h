@@ -6,6 +6,7 @@
 #include "server/logs/access_log_writer.h"
 #include "server/logs/processor_load.h"
 #include "server/services.h"
+#include "server/storage/database.h"
 
 namespace gk::server {
 

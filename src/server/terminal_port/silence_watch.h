@@ -6,9 +6,10 @@
 #include "server/services.h"
 #include "server/terminal_port/ping_worker.h"
 #include "server/terminal_port/terminal_presence.h"
-#include "server/terminals/terminal_registry.h"
 
 namespace gk::server {
+
+struct NodeState;
 
 /// Drops the terminals that have been silent for three times their network time-out, and probes their addresses.
 class CSilenceWatch {

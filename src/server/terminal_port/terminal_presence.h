@@ -7,9 +7,10 @@
 #include "protocol/terminal_records.h"
 #include "server/core/log_pace.h"
 #include "server/services.h"
-#include "server/terminals/terminal_registry.h"
 
 namespace gk::server {
+
+struct NodeState;
 
 /// Follows the terminals as they log in, report their status and leave, and tells the monitors and the system log.
 class CTerminalPresence {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "server/core/server_settings.h"
+#include "server/storage/database.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/users/user_cache_entry.h"
 #include "termlink/terminal_link.h"

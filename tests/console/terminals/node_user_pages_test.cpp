@@ -307,5 +307,40 @@ TEST_F(NodeUsers, AModelTwoTerminalWithTwoFingersTakesFourHundred) {
     });
 }
 
+struct ModelCase {
+    std::uint32_t hardwareType;
+    bool takesFingerprints;
+};
+
+/// The properties of a terminal by its model: a card terminal of either firmware variant has no fingerprint page and
+/// is offered no user who has only fingers.
+class NodeModels : public CScreenTest, public testing::WithParamInterface<ModelCase> {};
+
+TEST_P(NodeModels, TheFingerprintPageAndTheCandidatesFollowTheModel) {
+    m_site.AddUser({.id = "0002", .fingers = {7}});
+    m_site.AddTerminal({.node = kDoor, .hardwareType = GetParam().hardwareType});
+    Open("Terminal Management");
+    ASSERT_TRUE(m_console->Context().views.Current()->List().SelectId(kDoor));
+    const QStringList offered = GetParam().takesFingerprints ? QStringList{"0001", "0002"} : QStringList{"0001"};
+    In<CNodeInfoSheet>("Properties...", [&](CNodeInfoSheet& sheet) {
+        auto& tree = Find<QTreeWidget>(sheet);
+        EXPECT_EQ(tree.findItems("Fingerprint Settings", Qt::MatchFixedString | Qt::MatchRecursive).size(),
+                  GetParam().takesFingerprints ? 1 : 0);
+        for (const QString caption : {"Registered users", "Stored users"}) {
+            CMembershipPageBase& page = ShowUserPage(sheet, caption);
+            const auto picker = WhenShown<CMembershipPickerBase>([&](CMembershipPickerBase& dialog) {
+                EXPECT_EQ(ColumnTexts(Candidates(dialog), 0), offered) << caption.toStdString();
+                Click(dialog, "Cancel");
+            });
+            Click(page, "Change...");
+        }
+        Click(sheet, "Cancel");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHardwareType, NodeModels,
+                         testing::Values(ModelCase{2, true}, ModelCase{5, false}, ModelCase{261, false},
+                                         ModelCase{265, true}));
+
 }  // namespace
 }  // namespace gk::console

@@ -173,6 +173,21 @@ TEST_F(Terminals, TheMenuFollowsTheStatus) {
     EXPECT_THAT(MenuTexts(list), ElementsAre("Enroll Terminal...", "Refresh", "Reconnect Terminal"));
 }
 
+TEST_F(Terminals, OnlyTheFirstAttendanceModelOffersItsMenuEdit) {
+    constexpr int kAttendanceEdition = 20;
+    const std::pair<std::uint32_t, bool> cases[] = {{3, true}, {7, false}, {259, false}, {2, false}};
+    NodeId node = 1;
+    for (const auto& [hardwareType, offered] : cases) {
+        m_site.AddTerminal({.node = node++, .hardwareType = hardwareType});
+    }
+    auto& list = Open("Terminal Management", {.edition = kAttendanceEdition});
+    node = 1;
+    for (const auto& [hardwareType, offered] : cases) {
+        ASSERT_TRUE(list.SelectId(node++));
+        EXPECT_EQ(MenuTexts(list).contains("T/A Menu Edit"), offered) << hardwareType;
+    }
+}
+
 TEST_F(Terminals, ATerminalWithUsersIsDeletedOnlyAfterAYes) {
     m_site.AddUser({.id = "0002", .links = {{5, kLinked}}});
     auto& list = Open("Terminal Management");

@@ -19,6 +19,7 @@ UserListType ListTypeOf(const UserListQuery& query) {
         case Node:
         case NodeSaved:
         case NodeUnsaved:
+        case NodeSavedNotFingerprintOnly:
         case NodeUnsavedNotFingerprintOnly:
             return query.listType == UserListType::LinksWithTimezone ? query.listType : UserListType::Links;
         case InScopeOf: return UserListType::ScopeNames;

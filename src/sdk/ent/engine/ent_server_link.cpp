@@ -8,6 +8,7 @@
 #include "framing/hx_socket_protocol.h"
 #include "platform/settings.h"
 #include "protocol/setting_names.h"
+#include "sdk/engine/request_engine.h"
 
 namespace gk::sdk {
 namespace {

@@ -7,10 +7,11 @@
 #include "framing/socket/hx_socket_manager.h"
 #include "msg/net_codec.h"
 #include "sdk/engine/request_channel.h"
-#include "sdk/engine/request_engine.h"
 #include "sdk/ent/engine/ent_event_source.h"
 
 namespace gk::sdk {
+
+class CRequestEngine;
 
 /// The connection to one server or to the agent, with one message in each packet. It turns pushes into events: inside
 /// its own waits, and otherwise from the host's loop.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sdk/engine/request_engine.h"
 #include "sdk/ent/engine/ent_requests.h"
 
 namespace gk::sdk {
