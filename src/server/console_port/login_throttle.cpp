@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kFreeFailures = 5;
 constexpr Duration kFirstDelay = std::chrono::seconds(1);
-constexpr Duration kLongestDelay = std::chrono::seconds(30);
+constexpr Duration kLongestDelay = CLoginThrottle::kLongestWait;
 
 /// Checked against one user from all addresses that he has not logged in from.
 constexpr int kFreeGuesses = 10;
@@ -125,6 +125,12 @@ void CLoginThrottle::Announce(CUniqueLock& lock, const Waiting& waiting, Duratio
     lock.Unlock();
     waiting.announce(wait);
     lock.Lock();
+}
+
+bool CLoginThrottle::IsTrusted(const std::string& address, const std::string& userId) const {
+    const CLock lock(m_mutex);
+    const auto pair = m_pairs.find(KeyOf(address, userId));
+    return pair != m_pairs.end() && pair->second.trusted;
 }
 
 void CLoginThrottle::NoteFailure(const std::string& address, const std::string& userId) {

@@ -30,6 +30,12 @@ namespace gk::server::console_port {
 /// stranger's; a file that cannot be read or written costs that memory and nothing else. Any thread may call it.
 class CLoginThrottle {
 public:
+    /// The longest that an attempt waits for the turn of its address and id.
+    static constexpr Duration kLongestWait = std::chrono::seconds(30);
+
+    /// Whether the user has logged in from the address.
+    bool IsTrusted(const std::string& address, const std::string& userId) const GK_EXCLUDES(m_mutex);
+
     /// Without a file the trusted pairs are forgotten when the throttle goes.
     explicit CLoginThrottle(const CClock& clock, Path remembered = {});
     ~CLoginThrottle() { Stop(); }
