@@ -165,10 +165,11 @@ TEST_F(ConsoleIntruders, AfterARestartTheStrangersStillNeverKeepTheOperatorsOut)
     ExpectTheOperatorsGetInPastTheStranger(m_site);
 }
 
-// The manager's attempt waits for its turn while a stranger from the same address fills every place with connections
-// that come and go: the waiting attempt keeps its place, is checked in its turn and gets in.
+// The manager's attempt waits for its turn while a stranger from the same address fills the room for connections that
+// have not logged in with connections that come and go: the waiting attempt keeps its place, is checked in its turn and
+// gets in.
 TEST_F(ConsoleIntruders, AnAttemptThatWaitsForItsTurnKeepsItsPlace) {
-    constexpr int kPlaces = 8;
+    constexpr int kWaitingRoom = 2 * 8;
     {
         // Eight failures: the next turn of the manager's id from here is eight seconds away.
         CRawConsole guesser(m_site.ConsolePort());
@@ -189,7 +190,7 @@ TEST_F(ConsoleIntruders, AnAttemptThatWaitsForItsTurnKeepsItsPlace) {
         } catch (const std::system_error&) {
             // Refused: the port is full.
         }
-        if (squatters.size() > kPlaces) squatters.pop_front();
+        if (squatters.size() > kWaitingRoom) squatters.pop_front();
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_THAT(manager.Await(PVREQ_CHECK_ADMIN, 10s).Numbers(), testing::ElementsAre(kOk, 1));
