@@ -61,11 +61,13 @@ bool IsUserId(std::string_view text) {
 }
 
 /// The file when it is the server's own, no other user may write to it and it is no link; else nothing, and a line
-/// tells why. At most as long as the lines that are read.
-std::optional<std::string> ReadOwnFile(const Path& path) {
+/// tells why, and `usable` is cleared, so that nothing is written to it either. At most as long as the lines that are
+/// read.
+std::optional<std::string> ReadOwnFile(const Path& path, bool& usable) {
     const CDescriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!file && errno == ENOENT) return std::nullopt;
     struct stat status {};
+    usable = false;
     if (!file || fstat(file.Get(), &status) != 0) {
         WriteErrorLine(fmt::format("Cannot read {}: {}", path.string(), std::strerror(errno)));
         return std::nullopt;
@@ -75,6 +77,7 @@ std::optional<std::string> ReadOwnFile(const Path& path) {
                                    path.string()));
         return std::nullopt;
     }
+    usable = true;
     std::string content;
     char block[16 * 1024];
     while (content.size() < kMostRemembered * kLongestLine) {
@@ -97,7 +100,9 @@ Duration DelayAfter(int failures) {
 CLoginThrottle::CLoginThrottle(const CClock& clock, Path remembered)
     : m_clock(clock), m_remembered(std::move(remembered)) {
     if (m_remembered.empty()) return;
-    const std::optional<std::string> lines = ReadOwnFile(m_remembered);
+    bool usable = true;
+    const std::optional<std::string> lines = ReadOwnFile(m_remembered, usable);
+    if (!usable) m_remembered.clear();
     if (!lines) return;
     const CLock fileLock(m_fileMutex);
     bool compact = false;

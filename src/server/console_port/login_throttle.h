@@ -103,7 +103,7 @@ private:
     void Prune(TimePoint now) GK_REQUIRES(m_mutex);
 
     const CClock& m_clock;
-    const Path m_remembered;
+    Path m_remembered;  ///< Empty when there is none, or it is not to be trusted.
     mutable CMutex m_mutex;
     CConditionVariable m_stopped;
     bool m_stopping GK_GUARDED_BY(m_mutex) = false;

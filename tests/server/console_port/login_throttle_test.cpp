@@ -111,6 +111,8 @@ TEST(LoginThrottleTest, AFileThatOthersMayWriteOrALinkIsNotRead) {
     AppendToFile(file, "10.0.0.1 0001\n");
     std::filesystem::permissions(file, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
     EXPECT_FALSE(CLoginThrottle(clock, file).IsTrusted("10.0.0.1", "0001"));
+    CLoginThrottle(clock, file).NoteSuccess("10.0.0.2", "0001");
+    EXPECT_EQ(ReadFile(file), "10.0.0.1 0001\n") << "nothing is written to it";
 
     const Path elsewhere = home.File("elsewhere");
     AppendToFile(elsewhere, "10.0.0.1 0001\n");
