@@ -165,10 +165,11 @@ TEST_F(ConsoleIntruders, AfterARestartTheStrangersStillNeverKeepTheOperatorsOut)
     ExpectTheOperatorsGetInPastTheStranger(m_site);
 }
 
-// The manager's attempt waits for its turn while a stranger from the same address fills every place with connections
-// that come and go: the waiting attempt keeps its place, is checked in its turn and gets in.
+// The manager's attempt waits for its turn while a stranger from the same address fills the room for connections that
+// have not logged in with connections that come and go: the waiting attempt keeps its place, is checked in its turn and
+// gets in.
 TEST_F(ConsoleIntruders, AnAttemptThatWaitsForItsTurnKeepsItsPlace) {
-    constexpr int kPlaces = 8;
+    constexpr int kWaitingRoom = 2 * 8;
     {
         // Eight failures: the next turn of the manager's id from here is eight seconds away.
         CRawConsole guesser(m_site.ConsolePort());
@@ -189,11 +190,43 @@ TEST_F(ConsoleIntruders, AnAttemptThatWaitsForItsTurnKeepsItsPlace) {
         } catch (const std::system_error&) {
             // Refused: the port is full.
         }
-        if (squatters.size() > kPlaces) squatters.pop_front();
+        if (squatters.size() > kWaitingRoom) squatters.pop_front();
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_THAT(manager.Await(PVREQ_CHECK_ADMIN, 10s).Numbers(), testing::ElementsAre(kOk, 1));
     EXPECT_EQ(manager.Ask(PVREQ_GET_VALID_PRIV_ID).result, kOk);
+}
+
+// Operators without any right hold every place, while strangers at the manager's own address keep more connections
+// than there are places, whose attempts at his id always wait for their turn: the manager still connects, waits at
+// most the longest wait and gets in.
+TEST_F(ConsoleIntruders, AttemptsThatAlwaysWaitForTheirTurnKeepNoManagerOut) {
+    constexpr Duration kLongestWait = 30s;
+    std::deque<CRawConsole> operators;
+    for (int place = 0; place < 8; ++place) {
+        ASSERT_TRUE(operators.emplace_back(m_site.ConsolePort()).LogIn(kOperatorId, kOperatorPassword));
+    }
+    const CGuesser stranger(m_site.ConsolePort(), "127.0.0.1", 9);
+    ASSERT_TRUE(Eventually([&] { return stranger.Checked() >= 9; }, 20s));
+    // Until every guess waits for a turn seconds away.
+    std::this_thread::sleep_for(2s);
+
+    const auto start = std::chrono::steady_clock::now();
+    CRawConsole manager(m_site.ConsolePort());
+    EXPECT_TRUE(LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, kLongestWait + 5s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kLongestWait + 2s);
+    EXPECT_EQ(manager.Ask(PVREQ_GET_VALID_PRIV_ID).result, kOk);
+}
+
+// Made-up ids have nothing to guess: each attempt is answered at once, and none waits for a turn.
+TEST_F(ConsoleIntruders, AttemptsAtIdsThatNobodyHasNeverWait) {
+    CRawConsole stranger(m_site.ConsolePort());
+    const auto start = std::chrono::steady_clock::now();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        EXPECT_EQ(stranger.Ask(PVREQ_CHECK_ADMIN, "4242", "0000", CredentialKind::Password).result,
+                  GKSERVER_ERROR_NOUSER);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
 // Strangers at many addresses guess at the manager's password, each with the free guesses of his address: all
@@ -261,16 +294,17 @@ TEST_F(ConsoleIntruders, StrangersWhoComeAndGoFillNoLog) {
     EXPECT_EQ(departures(""), 1);
 }
 
-// Squatters from two addresses hold every place, silent or without a log-in: the manager gets in at once, in the place
-// of the oldest squatter of the busier address, and the deadlines close the rest. Consoles that have logged in keep
-// their places.
+// Squatters from two addresses fill the room for connections that have not logged in, silent or without a log-in: the
+// manager gets in at once, in the place of the oldest squatter of the busier address, and the deadlines close the
+// rest. Consoles that have logged in keep their places.
 TEST_F(ConsoleIntruders, ConnectionsThatHoldThePlacesForNothingKeepNobodyOut) {
     constexpr int kPlaces = 8;
+    constexpr int kWaitingRoom = 2 * kPlaces;
     const ConsoleRequestId connect = PVREQ_CONNECT_TO_SERVER;
     for (const bool speaks : {false, true}) {
         SCOPED_TRACE(speaks ? "without a log-in" : "silent");
         std::deque<CRawConsole> squatters;
-        for (int place = 0; place < kPlaces; ++place) {
+        for (int place = 0; place < kWaitingRoom; ++place) {
             const char* address = place == 0 ? "127.0.0.3" : "127.0.0.2";
             CRawConsole& squatter = squatters.emplace_back(ConnectFrom(address, m_site.ConsolePort()));
             ASSERT_TRUE(squatter.Sync());
@@ -376,17 +410,19 @@ TEST_F(ConsoleIntruders, ALogInFloodFromManyAddressesTiesUpFewThreads) {
 // While no administrator exists the consoles that set the server up take turns; a log-in that waits for its turn
 // keeps none of them waiting.
 TEST(ConsoleFirstRun, AGuesserWhoseAttemptWaitsHoldsUpNoWizard) {
-    CSite site({.server = SiteServer::Program});
+    CSite site({.server = SiteServer::Program, .start = false});
+    site.AddUser({.id = "0002"});
+    site.Start();
     CRawConsole installer(site.ConsolePort());
-    ASSERT_EQ(installer.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
+    ASSERT_EQ(installer.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_ADMINNOTFOUND);
     CRawConsole guesser(site.ConsolePort());
-    ASSERT_EQ(guesser.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
-    // Seven failures: the next turn of that id from here is four seconds away.
+    ASSERT_EQ(guesser.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_ADMINNOTFOUND);
+    // Seven failures at the only user: the next turn of that id from here is four seconds away.
     for (int failure = 0; failure < 7; ++failure) {
-        guesser.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, "0001", "0000", CredentialKind::Password));
-        ASSERT_EQ(guesser.Await(PVREQ_CHECK_ADMIN, 10s).result, GKSERVER_ERROR_NOUSER);
+        guesser.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, "0002", "0000", CredentialKind::Password));
+        ASSERT_THAT(guesser.Await(PVREQ_CHECK_ADMIN, 10s).Numbers(), testing::ElementsAre(kOk, 0));
     }
-    guesser.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, "0001", "0000", CredentialKind::Password));
+    guesser.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, "0002", "0000", CredentialKind::Password));
     ASSERT_TRUE(guesser.Receive(PVMSG_BUSY_NOTICE).has_value());
 
     GKDB_USERINFO manager = SampleUser("0001");

@@ -5,6 +5,7 @@
 
 #include "db/database.h"
 #include "protocol/console_requests.h"
+#include "server/console_port/login_throttle.h"
 #include "server/terminals/terminal_registry.h"
 
 namespace gk::server::console_port {
@@ -76,11 +77,35 @@ bool CConsole::HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) co
     const auto stayed = now - m_connectedAt;
     switch (m_standing.load()) {
         case Standing::Silent: return stayed >= std::chrono::seconds(deadlines.silence);
-        case Standing::Heard: return m_attempt == Attempt::None && stayed >= std::chrono::seconds(deadlines.logIn);
+        case Standing::Heard: {
+            // An attempt that waits for its turn has the longest wait on top, and no more: a connection that only
+            // ever waits must not keep a place for good.
+            const bool attempts = CurrentAttempt().kind != Attempt::None;
+            return stayed >=
+                   std::chrono::seconds(deadlines.logIn) + (attempts ? CLoginThrottle::kLongestWait : Duration::zero());
+        }
         case Standing::Admitted: return false;
         case Standing::Yielding: return true;  // Hung up already; asking again costs nothing.
     }
     return false;
+}
+
+void CConsole::NoteAttempt(AttemptMark mark) {
+    if (m_roster) {
+        m_roster->MarkAttempt(*this, std::move(mark));
+    } else {
+        StoreAttempt(std::move(mark));
+    }
+}
+
+AttemptMark CConsole::CurrentAttempt() const {
+    const CLock lock(m_attemptMutex);
+    return m_attempt;
+}
+
+void CConsole::StoreAttempt(AttemptMark mark) {
+    const CLock lock(m_attemptMutex);
+    m_attempt = std::move(mark);
 }
 
 void CConsole::NoteBulkDeletions(bool begins, int ended) {

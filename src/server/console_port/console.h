@@ -61,6 +61,21 @@ enum class Standing {
     Yielding,  ///< It has given its place to a newcomer, or a manager, and is ending without a log-in.
 };
 
+/// How a log-in attempt holds the connection while it waits for its turn and is checked.
+enum class Attempt {
+    None,
+    KeepsPlace,  ///< Waits for the turn of its address and id, half a minute at most, or is being checked.
+    Queued,      ///< Waits in the queue of guesses at its id, which may be long: it gives way to a newcomer first.
+};
+
+/// The attempt that holds a connection, as the port weighs it when a newcomer needs a place.
+struct AttemptMark {
+    Attempt kind = Attempt::None;
+    std::string pair;      ///< The address and id whose turn it waits for; empty while it is being checked.
+    bool trusted = false;  ///< The id has logged in from the address before.
+    TimePoint since;       ///< When it began to wait.
+};
+
 class CConsole;
 
 /// What the port decides about its consoles as a whole. Any console's thread may call it.
@@ -75,6 +90,10 @@ public:
     /// privilege, or whose privilege has lost rights. Their connections end at once, monitors too. Reads through
     /// the caller's database connection.
     virtual void EndOutdatedLogIns(CDatabase& database) = 0;
+
+    /// Stores the console's attempt in the same step in which a newcomer may choose it to give way, so that none is
+    /// chosen by what it was a moment before.
+    virtual void MarkAttempt(CConsole& console, AttemptMark mark) = 0;
 
 protected:
     ~CConsoleRoster() = default;
@@ -116,16 +135,11 @@ public:
     /// When the latest request came, or the connection if none has. Any thread may ask.
     TimePoint LastHeard() const { return m_lastHeard; }
 
-    /// How a log-in attempt holds the connection while it waits for its turn and is checked.
-    enum class Attempt {
-        None,
-        KeepsPlace,  ///< No deadline cuts it short, and no newcomer takes its place: its wait is half a minute at most.
-        Queued,      ///< No deadline cuts it short, but it may give its place to a newcomer: its wait may be long.
-    };
-    void NoteAttempt(Attempt attempt) { m_attempt = attempt; }
-
-    /// Any thread may ask.
-    bool KeepsPlaceForAttempt() const { return m_attempt == Attempt::KeepsPlace; }
+    /// Through the roster, if there is one. Any thread may ask for the attempt as it stands.
+    void NoteAttempt(AttemptMark mark);
+    AttemptMark CurrentAttempt() const;
+    /// For the roster, under its lock.
+    void StoreAttempt(AttemptMark mark);
 
     /// Whether the connection has stayed too long without a request or a log-in. Any thread may ask.
     bool HasOutstayed(TimePoint now, const ConsoleDeadlines& deadlines) const;
@@ -224,7 +238,8 @@ private:
     std::atomic<Standing> m_standing = Standing::Silent;
     std::atomic<TimePoint> m_lastHeard;
     std::atomic<bool> m_logInEnded = false;
-    std::atomic<Attempt> m_attempt = Attempt::None;
+    mutable CMutex m_attemptMutex;
+    AttemptMark m_attempt GK_GUARDED_BY(m_attemptMutex);
     CDatabase m_database;
     CMutex m_awaitedMutex;
     std::optional<std::pair<std::int32_t, std::uint32_t>> m_awaited GK_GUARDED_BY(m_awaitedMutex);  // Id and tag.

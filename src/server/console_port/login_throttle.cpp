@@ -1,18 +1,30 @@
 #include "server/console_port/login_throttle.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "protocol/user_records.h"
+#include "server/observer.h"
+
 namespace gk::server::console_port {
 namespace {
 
 constexpr int kFreeFailures = 5;
 constexpr Duration kFirstDelay = std::chrono::seconds(1);
-constexpr Duration kLongestDelay = std::chrono::seconds(30);
+constexpr Duration kLongestDelay = CLoginThrottle::kLongestWait;
 
 /// Checked against one user from all addresses that he has not logged in from.
 constexpr int kFreeGuesses = 10;
@@ -30,8 +42,51 @@ constexpr std::size_t kMostEntries = 65536;
 /// How often a waiting attempt looks whether its connection has ended.
 constexpr Duration kLookAgain = std::chrono::milliseconds(200);
 
-/// Trusted pairs beyond these are trusted until the server stops. Only log-ins that succeed add any.
-constexpr std::size_t kMostRemembered = 4096;
+/// Where each user has logged in last, which is all that is trusted.
+constexpr std::size_t kAddressesPerId = 16;
+
+/// The lines of the file that are read at most, and the longest that one can be.
+constexpr std::size_t kMostRemembered = 65536;
+constexpr std::size_t kLongestLine = INET6_ADDRSTRLEN + 1 + sizeof(GKDB_USERINFO::userid);
+
+bool IsAddress(std::string_view text) {
+    const std::string address(text);
+    in6_addr parsed{};
+    return inet_pton(AF_INET, address.c_str(), &parsed) == 1 || inet_pton(AF_INET6, address.c_str(), &parsed) == 1;
+}
+
+bool IsUserId(std::string_view text) {
+    return !text.empty() && text.size() <= sizeof(GKDB_USERINFO::userid) &&
+           std::ranges::all_of(text, [](unsigned char c) { return std::isgraph(c) != 0; });
+}
+
+/// The file when it is the server's own, no other user may write to it and it is no link; else nothing, and a line
+/// tells why, and `usable` is cleared, so that nothing is written to it either. At most as long as the lines that are
+/// read.
+std::optional<std::string> ReadOwnFile(const Path& path, bool& usable) {
+    const CDescriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file && errno == ENOENT) return std::nullopt;
+    struct stat status {};
+    usable = false;
+    if (!file || fstat(file.Get(), &status) != 0) {
+        WriteErrorLine(fmt::format("Cannot read {}: {}", path.string(), std::strerror(errno)));
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode) || status.st_uid != geteuid() || (status.st_mode & kOthersWrite) != 0) {
+        WriteErrorLine(fmt::format("Ignoring {}: it is not the server's own file, or another user may write to it",
+                                   path.string()));
+        return std::nullopt;
+    }
+    usable = true;
+    std::string content;
+    char block[16 * 1024];
+    while (content.size() < kMostRemembered * kLongestLine) {
+        const ssize_t count = TEMP_FAILURE_RETRY(read(file.Get(), block, sizeof block));
+        if (count <= 0) break;
+        content.append(block, count);
+    }
+    return content;
+}
 
 /// After the given number of failures in a row.
 Duration DelayAfter(int failures) {
@@ -45,24 +100,35 @@ Duration DelayAfter(int failures) {
 CLoginThrottle::CLoginThrottle(const CClock& clock, Path remembered)
     : m_clock(clock), m_remembered(std::move(remembered)) {
     if (m_remembered.empty()) return;
-    std::optional<std::string> lines;
-    try {
-        lines = ReadFile(m_remembered);
-    } catch (const std::system_error&) {
-        return;
-    }
+    bool usable = true;
+    const std::optional<std::string> lines = ReadOwnFile(m_remembered, usable);
+    if (!usable) m_remembered.clear();
     if (!lines) return;
-    const CLock lock(m_mutex);
-    // A last line without its end was cut short by a crash, and could name another id: it is left out.
-    std::string_view rest = *lines;
-    for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end + 1);
-        const std::size_t space = line.find(' ');
-        if (space == 0 || space == std::string_view::npos || space + 1 == line.size()) continue;
-        m_pairs[std::string(line)].trusted = true;
-        ++m_rememberedCount;
+    const CLock fileLock(m_fileMutex);
+    bool compact = false;
+    {
+        const CLock lock(m_mutex);
+        // A last line without its end was cut short by a crash, and could name another id: it is left out.
+        std::string_view rest = *lines;
+        std::size_t count = 0;
+        for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+            const std::string_view line = rest.substr(0, end);
+            rest.remove_prefix(end + 1);
+            const std::size_t space = line.find(' ');
+            const bool valid =
+                space != std::string_view::npos && IsAddress(line.substr(0, space)) && IsUserId(line.substr(space + 1));
+            if (!valid || ++count > kMostRemembered) {
+                compact = true;
+                continue;
+            }
+            const std::string address(line.substr(0, space));
+            const std::string userId(line.substr(space + 1));
+            if (m_pairs[KeyOf(address, userId)].trusted || Trust(address, userId)) compact = true;
+        }
+        compact = compact || !rest.empty();
     }
+    // So that an append never runs into a cut line, and what was dropped stays out.
+    if (compact) Rewrite();
 }
 
 bool CLoginThrottle::AwaitTurn(const std::string& address, const std::string& userId, const Waiting& waiting) {
@@ -127,6 +193,12 @@ void CLoginThrottle::Announce(CUniqueLock& lock, const Waiting& waiting, Duratio
     lock.Lock();
 }
 
+bool CLoginThrottle::IsTrusted(const std::string& address, const std::string& userId) const {
+    const CLock lock(m_mutex);
+    const auto pair = m_pairs.find(KeyOf(address, userId));
+    return pair != m_pairs.end() && pair->second.trusted;
+}
+
 void CLoginThrottle::NoteFailure(const std::string& address, const std::string& userId) {
     const CLock lock(m_mutex);
     const TimePoint now = m_clock.Now();
@@ -138,24 +210,73 @@ void CLoginThrottle::NoteFailure(const std::string& address, const std::string& 
 
 void CLoginThrottle::NoteSuccess(const std::string& address, const std::string& userId) {
     const std::string key = KeyOf(address, userId);
+    const CLock fileLock(m_fileMutex);
+    bool dropped = false;
     {
         const CLock lock(m_mutex);
         Pair& pair = m_pairs[key];
         const bool known = pair.trusted;
-        pair = {.trusted = true};
-        if (known) return;
+        pair.failures = 0;
+        pair.nextAttempt = {};
         // It was no guess.
-        if (const auto target = m_targets.find(userId); target != m_targets.end() && target->second.guesses > 0) {
-            --target->second.guesses;
-        }
-        if (m_remembered.empty() || m_rememberedCount >= kMostRemembered) return;
-        ++m_rememberedCount;
+        const auto target = m_targets.find(userId);
+        if (!known && target != m_targets.end() && target->second.guesses > 0) --target->second.guesses;
+        dropped = Trust(address, userId);
+        if (known || m_remembered.empty()) return;
     }
-    // Lines of this size are appended whole, however many log-ins write at once.
     try {
-        AppendToFile(m_remembered, key + '\n');
+        if (dropped) {
+            Rewrite();
+        } else {
+            // Lines of this size are appended whole.
+            AppendToFile(m_remembered, key + '\n');
+        }
     } catch (const std::system_error&) {
         // Trusted until the server stops.
+    }
+}
+
+bool CLoginThrottle::Trust(const std::string& address, const std::string& userId) {
+    m_pairs[KeyOf(address, userId)].trusted = true;
+    std::deque<std::string>& addresses = m_trusted[userId];
+    if (const auto known = std::ranges::find(addresses, address); known != addresses.end()) {
+        addresses.erase(known);
+        --m_trustedCount;
+    }
+    addresses.push_back(address);
+    ++m_trustedCount;
+    if (addresses.size() <= kAddressesPerId) return false;
+
+    const auto oldest = m_pairs.find(KeyOf(addresses.front(), userId));
+    if (oldest != m_pairs.end()) {
+        oldest->second.trusted = false;
+        if (oldest->second.failures == 0) m_pairs.erase(oldest);
+    }
+    addresses.pop_front();
+    --m_trustedCount;
+    return true;
+}
+
+std::string CLoginThrottle::RememberedLines() const {
+    std::string lines;
+    for (const auto& [userId, addresses] : m_trusted) {
+        for (const std::string& address : addresses) {
+            lines += KeyOf(address, userId) + '\n';
+        }
+    }
+    return lines;
+}
+
+void CLoginThrottle::Rewrite() {
+    std::string lines;
+    {
+        const CLock lock(m_mutex);
+        lines = RememberedLines();
+    }
+    try {
+        ReplaceFile(m_remembered, lines);
+    } catch (const std::system_error& error) {
+        WriteErrorLine(fmt::format("Cannot rewrite {}: {}", m_remembered.string(), error.what()));
     }
 }
 
@@ -178,7 +299,7 @@ std::string CLoginThrottle::KeyOf(const std::string& address, const std::string&
 }
 
 void CLoginThrottle::Prune(TimePoint now) {
-    if (m_pairs.size() + m_targets.size() < m_pruneAt) return;
+    if (UntrustedPairs() + m_targets.size() < m_pruneAt) return;
     // A target with a queue is never forgotten: its waiting attempts refer to it.
     std::erase_if(m_pairs, [&](const auto& entry) {
         return !entry.second.trusted && now >= entry.second.nextAttempt + kForgetAfter;
@@ -186,10 +307,10 @@ void CLoginThrottle::Prune(TimePoint now) {
     std::erase_if(m_targets, [&](const auto& entry) {
         return entry.second.queue.empty() && now >= entry.second.lastGuess + kForgetAfter;
     });
-    if (m_pairs.size() > kMostEntries) {
+    if (UntrustedPairs() > kMostEntries) {
         std::erase_if(m_pairs,
                       [](const auto& entry) { return !entry.second.trusted && entry.second.failures < kFreeFailures; });
-        for (auto entry = m_pairs.begin(); m_pairs.size() > kMostEntries / 2 && entry != m_pairs.end();) {
+        for (auto entry = m_pairs.begin(); UntrustedPairs() > kMostEntries / 2 && entry != m_pairs.end();) {
             entry = entry->second.trusted ? std::next(entry) : m_pairs.erase(entry);
         }
     }
@@ -202,7 +323,7 @@ void CLoginThrottle::Prune(TimePoint now) {
         }
     }
     // Twice what is left, so that each entry costs a look or two at most.
-    m_pruneAt = std::clamp(2 * (m_pairs.size() + m_targets.size()), kFewEntries, 4 * kMostEntries);
+    m_pruneAt = std::clamp(2 * (UntrustedPairs() + m_targets.size()), kFewEntries, 4 * kMostEntries);
 }
 
 }  // namespace gk::server::console_port

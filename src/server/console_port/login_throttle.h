@@ -25,11 +25,19 @@ namespace gk::server::console_port {
 /// checked one at a time, four a minute, in the order in which they came, however many addresses they come from; one
 /// that is dropped while it waits leaves the queue. Where he has logged in, only the pair's turn holds his attempts.
 ///
-/// A log-in that succeeds forgets the pair's failures and trusts the pair from then on. The trusted pairs are kept in a
-/// file, one "address id" a line, so that a restart does not put an operator's attempts from his own address behind a
-/// stranger's; a file that cannot be read or written costs that memory and nothing else. Any thread may call it.
+/// A log-in that succeeds forgets the pair's failures and trusts the pair from then on, for the sixteen addresses at
+/// which the user has logged in last, so that nobody who may log in makes it remember without bound. The trusted
+/// pairs are kept in a file, one "address id" a line, the latest last, so that a restart does not put an operator's
+/// attempts from his own address behind a stranger's; a file that cannot be read or written costs that memory and
+/// nothing else, and one that another user may write, or that is a link, is not read. Any thread may call it.
 class CLoginThrottle {
 public:
+    /// The longest that an attempt waits for the turn of its address and id.
+    static constexpr Duration kLongestWait = std::chrono::seconds(30);
+
+    /// Whether the user has logged in from the address.
+    bool IsTrusted(const std::string& address, const std::string& userId) const GK_EXCLUDES(m_mutex);
+
     /// Without a file the trusted pairs are forgotten when the throttle goes.
     explicit CLoginThrottle(const CClock& clock, Path remembered = {});
     ~CLoginThrottle() { Stop(); }
@@ -73,6 +81,14 @@ private:
 
     static std::string KeyOf(const std::string& address, const std::string& userId);
 
+    /// Trusts the pair as the latest of its id. True when that made the id's oldest trusted address go.
+    bool Trust(const std::string& address, const std::string& userId) GK_REQUIRES(m_mutex);
+    std::size_t UntrustedPairs() const GK_REQUIRES(m_mutex) { return m_pairs.size() - m_trustedCount; }
+    /// The trusted pairs as the file holds them.
+    std::string RememberedLines() const GK_REQUIRES(m_mutex);
+    /// Puts them in place of what the file holds.
+    void Rewrite() GK_REQUIRES(m_fileMutex) GK_EXCLUDES(m_mutex);
+
     /// Waits on the lock, which holds `m_mutex`, until `ready` holds, or the attempt is dropped or the throttle stops:
     /// then false. `ready` runs with the lock held.
     bool Wait(CUniqueLock& lock, TimePoint until, const Waiting& waiting, const std::function<bool()>& ready)
@@ -87,7 +103,7 @@ private:
     void Prune(TimePoint now) GK_REQUIRES(m_mutex);
 
     const CClock& m_clock;
-    const Path m_remembered;
+    Path m_remembered;  ///< Empty when there is none, or it is not to be trusted.
     mutable CMutex m_mutex;
     CConditionVariable m_stopped;
     bool m_stopping GK_GUARDED_BY(m_mutex) = false;
@@ -95,7 +111,11 @@ private:
     std::unordered_map<std::string, Target> m_targets GK_GUARDED_BY(m_mutex);
     std::uint64_t m_lastTicket GK_GUARDED_BY(m_mutex) = 0;
     std::size_t m_pruneAt GK_GUARDED_BY(m_mutex) = 0;
-    std::size_t m_rememberedCount GK_GUARDED_BY(m_mutex) = 0;  ///< The lines in the file.
+    /// For each user, the addresses that he has logged in from, the latest last.
+    std::unordered_map<std::string, std::deque<std::string>> m_trusted GK_GUARDED_BY(m_mutex);
+    std::size_t m_trustedCount GK_GUARDED_BY(m_mutex) = 0;
+    /// Taken before `m_mutex`, so that the file takes appends and replacements one at a time.
+    CMutex m_fileMutex;
 };
 
 }  // namespace gk::server::console_port

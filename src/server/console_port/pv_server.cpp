@@ -1,6 +1,9 @@
 #include "server/console_port/pv_server.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,10 @@ msg::NetLimits Limits(const CEdition& edition) {
             .maxRunningConnections = static_cast<std::size_t>(kRunningPerPlace * edition.MaxConsoles())};
 }
 
+/// The connections that have not logged in, for each place: beyond them a newcomer takes the place of one. With the
+/// places they stay below the running limit, so that those still ending leave room for a newcomer.
+constexpr int kWaitingPerPlace = 2;
+
 constexpr Duration kDoorkeeperPeriod = std::chrono::seconds(1);
 
 }  // namespace
@@ -58,23 +65,18 @@ void CPvServer::PushEvent(LiveEventKind kind, const LiveEventRecord& event) {
 }
 
 // The listening thread must not wait for a connection to end, so a newcomer takes the place of a claimed connection at
-// once, and the connection leaves on its own thread soon after.
+// once, and the connection leaves on its own thread soon after. The places count only log-ins: connections that have
+// not logged in have a share of their own, so that attempts that wait for their turn never keep a manager from
+// connecting and logging in.
 bool CPvServer::OnIsConnectionAccepted(const std::string& /*peerAddress*/) {
     std::optional<ConsoleId> yielding;
     {
         const CLock lock(m_mutex);
-        const auto ending =
-            std::ranges::count_if(m_consoles, [](const auto& entry) { return entry.second->IsYielding(); });
-        if (std::cmp_less(GetNbUsers(), m_services.settings.edition.MaxConsoles() + ending)) return true;
+        const auto waiting = std::ranges::count_if(
+            m_consoles, [](const auto& entry) { return !entry.second->IsAdmitted() && !entry.second->IsYielding(); });
+        if (std::cmp_less(waiting, kWaitingPerPlace * m_services.settings.edition.MaxConsoles())) return true;
         yielding = ClaimYieldingConsole();
-        if (!yielding) {
-            // Every place is held by a log-in, or by an attempt that waits for its turn: one more connection may try
-            // whether it is a manager's. A connection that has ended may still be counted by the port for a moment,
-            // but no longer has a console.
-            constexpr int kManagersWay = 1;
-            const auto present = std::ssize(m_consoles) - ending;
-            return present < m_services.settings.edition.MaxConsoles() + kManagersWay;
-        }
+        if (!yielding) return false;
     }
     HangUpUser(*yielding);
     return true;
@@ -142,9 +144,16 @@ void CPvServer::EndLogIns(const std::vector<ConsoleId>& ids) {
 
 std::optional<ConsoleId> CPvServer::ClaimYieldingConsole() {
     std::vector<msg::WaitingConnection> waiting;
+    // Those whose attempts wait for the turn of an address and id, by the pair.
+    std::map<std::string, std::vector<std::pair<TimePoint, CConsole*>>> attempts;
     for (const auto& [id, console] : m_consoles) {
-        if (!console->IsAdmitted() && !console->IsYielding() && !console->KeepsPlaceForAttempt()) {
+        if (console->IsAdmitted() || console->IsYielding()) continue;
+        AttemptMark attempt = console->CurrentAttempt();
+        if (attempt.kind != Attempt::KeepsPlace) {
             waiting.push_back({id, console->PeerAddress(), console->ConnectedAt()});
+        } else if (!attempt.pair.empty()) {
+            // An attempt from where its operator has logged in is the last to go.
+            attempts[(attempt.trusted ? "1" : "0") + attempt.pair].emplace_back(attempt.since, console.get());
         }
     }
     // One that logs in meanwhile keeps its place, and the next is chosen.
@@ -152,7 +161,25 @@ std::optional<ConsoleId> CPvServer::ClaimYieldingConsole() {
         if (m_consoles.at(*chosen)->Yield()) return chosen;
         std::erase_if(waiting, [&](const msg::WaitingConnection& connection) { return connection.id == *chosen; });
     }
+    // Else the latest attempt of the pair with the most that wait, so that an attempt that has waited longer keeps its
+    // place against the newcomers of the same address and id. It is answered unchecked.
+    std::vector<std::vector<std::pair<TimePoint, CConsole*>>*> pairs;
+    for (auto& [pair, consoles] : attempts)
+        pairs.push_back(&consoles);
+    // Untrusted pairs come first in the map, and the sort keeps their order among pairs with as many.
+    std::ranges::stable_sort(pairs, [](const auto* a, const auto* b) { return a->size() > b->size(); });
+    for (auto* consoles : pairs) {
+        std::ranges::sort(*consoles, std::greater{});
+        for (const auto& [since, console] : *consoles) {
+            if (console->Yield()) return console->Id();
+        }
+    }
     return std::nullopt;
+}
+
+void CPvServer::MarkAttempt(CConsole& console, AttemptMark mark) {
+    const CLock lock(m_mutex);
+    console.StoreAttempt(std::move(mark));
 }
 
 void CPvServer::OnConnect(msg::ConnectionId id, const std::string& peerAddress) {

@@ -18,10 +18,11 @@ namespace gk::server::console_port {
 
 /// The port that consoles and monitors connect to. Each has a thread and a database connection of its own.
 ///
-/// Its places are few, so it closes a connection that stays silent or does not log in in time, as no real console does,
-/// and when they are all taken a newcomer gets the place of one that has not logged in. A claimed connection that is
-/// still ending holds no place. When every place is held by a console that has logged in, one more connection is let in
-/// to try, and only a manager's log-in gets a place there: that of the operator below him who has been silent longest.
+/// Its places are few, and held by log-ins. It closes a connection that stays silent or does not log in in time, as no
+/// real console does; the connections that have not logged in have a share of their own, and when it is full a newcomer
+/// gets the place of one of them. A claimed connection that is still ending holds no place. When every place is held by
+/// a console that has logged in, only a manager's log-in gets one: that of the operator below him who has been silent
+/// longest.
 /// A log-in that no longer stands ends its connection at once.
 class CPvServer final : public CConsolePort, public msg::CNetServer, private CConsoleRoster {
 public:
@@ -41,6 +42,7 @@ private:
 
     bool TakePlace(CConsole& console, bool manager) override;
     void EndOutdatedLogIns(CDatabase& database) override;
+    void MarkAttempt(CConsole& console, AttemptMark mark) override;
 
     CConsole& ConsoleOf(ConsoleId id);
 
@@ -53,9 +55,10 @@ private:
     /// On the timer thread, which must not meet the consoles' own: each connection ends on its thread.
     void EndOutstayingConsoles();
 
-    /// Claims the connection that gives its place to a newcomer when every place is taken. Connections
-    /// that have logged in, or that set a server up, keep theirs, and so does a log-in attempt that waits for its turn
-    /// at its address; the claimed one can no longer log in.
+    /// Claims the connection that gives its place to a newcomer when the connections that have not logged in fill their
+    /// share. Connections that have logged in, or that set a server up, keep theirs, and so does an attempt being
+    /// checked; an attempt that waits for the turn of its address and id goes only when nothing else can, first from
+    /// where its operator has never logged in. The claimed one can no longer log in.
     std::optional<ConsoleId> ClaimYieldingConsole() GK_REQUIRES(m_mutex);
 
     const Services m_services;

@@ -1,4 +1,5 @@
 #include "server/console_port/console.h"
+#include "server/console_port/login_throttle.h"
 #include "tests/server/console_port/console_port_test.h"
 
 namespace gk::server::console_port {
@@ -43,6 +44,26 @@ TEST(ConsoleStanding, APlaceGoesToTheLogInOrToTheNewcomerNeverToBoth) {
     installer.SetFirstRun(FirstRun::Waiting);
     EXPECT_FALSE(installer.Yield());
     EXPECT_EQ(installer.Check(kManagerOnly), kOk);
+}
+
+// An attempt that waits for its turn stretches the log-in deadline by the longest wait, and no further, so that a
+// connection whose attempts always wait leaves like any other that does not log in.
+TEST(ConsoleStanding, AWaitingAttemptStretchesTheLogInDeadlineByTheLongestWaitOnly) {
+    const CSite site;
+    CIdlePort port(site.Services().clock);
+    const ConsoleDeadlines deadlines{.silence = 1, .logIn = 3};
+    for (const Attempt kind : {Attempt::KeepsPlace, Attempt::Queued}) {
+        CConsole console(1000, port, site.Services());
+        console.NoteRequest();
+        console.NoteAttempt({.kind = kind});
+        const TimePoint deadline = console.ConnectedAt() + std::chrono::seconds(deadlines.logIn);
+        EXPECT_FALSE(console.HasOutstayed(deadline, deadlines));
+        EXPECT_FALSE(
+            console.HasOutstayed(deadline + CLoginThrottle::kLongestWait - std::chrono::seconds(1), deadlines));
+        EXPECT_TRUE(console.HasOutstayed(deadline + CLoginThrottle::kLongestWait, deadlines));
+        console.NoteAttempt({});
+        EXPECT_TRUE(console.HasOutstayed(deadline, deadlines));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "server/console_port/login_throttle.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -52,6 +55,71 @@ TEST(LoginThrottleTest, AFloodOfMadeUpIdsKeepsItsMemoryBoundedAndForgetsNoSlowed
     }
     EXPECT_LT(throttle.Entries(), kMadeUp);
     EXPECT_FALSE(throttle.AwaitTurn("10.0.0.9", "0001", {.gone = [] { return true; }}));
+}
+
+// A line that a crash cut short is dropped when the file is read again, so the next log-in's line is whole; lines that
+// name no address or no id trust nobody and are dropped too.
+TEST(LoginThrottleTest, ACutOrMalformedLineCostsNoLaterLogIn) {
+    testkit::CManualClock clock;
+    const testkit::CTempHome home;
+    const Path file = home.File("trusted_logins");
+    AppendToFile(file, "10.0.0.1 0001\nnot-an-address 0001\n10.0.0.4 \n 0001\n10.0.0.5 0001 x\n10.0.0.2 00");
+    CLoginThrottle(clock, file).NoteSuccess("10.0.0.3", "0001");
+
+    const CLoginThrottle throttle(clock, file);
+    EXPECT_TRUE(throttle.IsTrusted("10.0.0.1", "0001"));
+    EXPECT_TRUE(throttle.IsTrusted("10.0.0.3", "0001"));
+    EXPECT_FALSE(throttle.IsTrusted("10.0.0.2", "00"));
+    EXPECT_FALSE(throttle.IsTrusted("10.0.0.2", "0001"));
+    EXPECT_EQ(ReadFile(file), "10.0.0.1 0001\n10.0.0.3 0001\n");
+}
+
+// An operator who logs in from ever more addresses makes it remember only his latest few, in memory and in the file,
+// and the trust of others stays; what he leaves is no stranger's back-off.
+TEST(LoginThrottleTest, EachUserIsTrustedAtHisLatestSixteenAddressesOnly) {
+    testkit::CManualClock clock;
+    const testkit::CTempHome home;
+    const Path file = home.File("trusted_logins");
+    CLoginThrottle throttle(clock, file);
+    throttle.NoteSuccess("10.0.0.1", "0001");
+    constexpr int kAddresses = 40;
+    for (int address = 0; address < kAddresses; ++address) {
+        throttle.NoteSuccess(fmt::format("fd00::{:x}", address), "0009");
+    }
+    EXPECT_FALSE(throttle.IsTrusted("fd00::17", "0009"));
+    EXPECT_TRUE(throttle.IsTrusted("fd00::18", "0009"));
+    EXPECT_TRUE(throttle.IsTrusted("10.0.0.1", "0001"));
+
+    const CLoginThrottle again(clock, file);
+    EXPECT_FALSE(again.IsTrusted("fd00::17", "0009"));
+    EXPECT_TRUE(again.IsTrusted("fd00::27", "0009"));
+    EXPECT_TRUE(again.IsTrusted("10.0.0.1", "0001"));
+    EXPECT_EQ(std::ranges::count(ReadFile(file).value(), '\n'), 1 + 16);
+
+    CLoginThrottle inMemory(clock);
+    for (int address = 0; address < 300'000; ++address) {
+        inMemory.NoteSuccess(fmt::format("fd00::{:x}", address), "0009");
+    }
+    EXPECT_LE(inMemory.Entries(), 16U);
+}
+
+// A file that another user may write, or a link to one, could make a stranger trusted: it is not read.
+TEST(LoginThrottleTest, AFileThatOthersMayWriteOrALinkIsNotRead) {
+    testkit::CManualClock clock;
+    const testkit::CTempHome home;
+    const Path file = home.File("trusted_logins");
+    AppendToFile(file, "10.0.0.1 0001\n");
+    std::filesystem::permissions(file, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+    EXPECT_FALSE(CLoginThrottle(clock, file).IsTrusted("10.0.0.1", "0001"));
+    CLoginThrottle(clock, file).NoteSuccess("10.0.0.2", "0001");
+    EXPECT_EQ(ReadFile(file), "10.0.0.1 0001\n") << "nothing is written to it";
+
+    const Path elsewhere = home.File("elsewhere");
+    AppendToFile(elsewhere, "10.0.0.1 0001\n");
+    const Path link = home.File("linked_logins");
+    std::filesystem::create_symlink(elsewhere, link);
+    EXPECT_FALSE(CLoginThrottle(clock, link).IsTrusted("10.0.0.1", "0001"));
+    EXPECT_TRUE(CLoginThrottle(clock, elsewhere).IsTrusted("10.0.0.1", "0001"));
 }
 
 }  // namespace

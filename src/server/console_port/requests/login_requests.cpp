@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -57,59 +56,65 @@ void LogCheckAfterReply(Request& request, CredentialCheck check, const std::stri
     };
 }
 
-/// Whom the attempt is counted against: the user as stored, or for an id that nobody has, the id as the database would
-/// store it, so that neither another case nor another padding makes it another.
-std::string TargetOf(const std::string& typed, ResultCode found, const GKDB_USERINFO& user) {
-    if (found == kOk) return user.userid.String();
-    // No longer id can be stored, and the throttle keeps no more of one that a stranger makes up.
-    std::string target = typed.substr(0, std::min(typed.find_last_not_of('0') + 1, sizeof(user.userid)));
-    std::ranges::transform(target, target.begin(), [](unsigned char c) { return std::toupper(c); });
-    return target;
+/// The dispatcher's first-run turn comes through the request, where the analysis cannot see it held: these two let go
+/// of it while a log-in waits, and take it again, so that other consoles that set the server up do not wait meanwhile.
+bool LetGoOfFirstRun(CUniqueLock* firstRun) GK_NO_THREAD_SAFETY_ANALYSIS {
+    if (!firstRun || !firstRun->OwnsLock()) return false;
+    firstRun->Unlock();
+    return true;
+}
+
+void TakeFirstRunAgain(CUniqueLock* firstRun, bool letGo) GK_NO_THREAD_SAFETY_ANALYSIS {
+    if (letGo) firstRun->Lock();
 }
 
 /// Holds the attempt until the throttle lets it be checked, and keeps the console waiting meanwhile. False when the
-/// connection ends or gives its place to a newcomer first, or the server stops. Other consoles that set the server up
-/// do not wait for its turn.
-bool AwaitTurn(Request& request, const std::string& target)
-    GK_NO_THREAD_SAFETY_ANALYSIS  // The dispatcher's first-run turn comes through the request, where it may be held.
-{
+/// connection ends or gives its place to a newcomer first, or the server stops.
+bool AwaitTurn(Request& request, const std::string& target) {
     CConsole& console = request.console;
+    const std::string& address = console.PeerAddress();
     // A stranger at many addresses could hold every place with attempts that wait in the queue of guesses at an id, so
-    // those give way to newcomers; one that waits only for the turn of its address keeps its place.
+    // those give way to newcomers first; one that waits only for the turn of its address and id keeps its place unless
+    // the waiting connections fill their share of the port.
+    const AttemptMark waits{.kind = Attempt::KeepsPlace,
+                            .pair = address + ' ' + target,
+                            .trusted = request.logins.IsTrusted(address, target),
+                            .since = request.services.clock.Now()};
+    console.NoteAttempt(waits);
     const CLoginThrottle::Waiting waiting{.announce = [&](Duration wait) { console.SendWaitNotice(wait); },
                                           .gone = [&] { return console.IsYielding() || !console.IsStillThere(); },
-                                          .queued = [&] { console.NoteAttempt(CConsole::Attempt::Queued); }};
-    CUniqueLock* const firstRun = request.firstRunTurn;
-    const bool setsUp = firstRun && firstRun->OwnsLock();
-    if (setsUp) firstRun->Unlock();
-    const bool turn = request.logins.AwaitTurn(console.PeerAddress(), target, waiting);
-    if (setsUp) firstRun->Lock();
-    console.NoteAttempt(CConsole::Attempt::KeepsPlace);
+                                          .queued =
+                                              [&] {
+                                                  AttemptMark queued = waits;
+                                                  queued.kind = Attempt::Queued;
+                                                  console.NoteAttempt(std::move(queued));
+                                              }};
+    const bool letGo = LetGoOfFirstRun(request.firstRunTurn);
+    const bool turn = request.logins.AwaitTurn(address, target, waiting);
+    TakeFirstRunAgain(request.firstRunTurn, letGo);
+    // Being checked: no newcomer takes its place.
+    console.NoteAttempt({.kind = Attempt::KeepsPlace, .since = waits.since});
     return turn;
 }
 
 /// The result tells whether the user and his privilege could be read. The payload tells whether he has logged in, and
 /// with which rights; a failed attempt learns none.
 ResultCode CheckAdmin(Request& request) {
-    // From its arrival until it is answered the attempt keeps its place, so that no newcomer takes it while the attempt
-    // waits for its turn or is being checked.
-    request.console.NoteAttempt(CConsole::Attempt::KeepsPlace);
-    const std::unique_ptr<CConsole, decltype([](CConsole* done) { done->NoteAttempt(CConsole::Attempt::None); })> held(
-        &request.console);
-
     const std::string& address = request.console.PeerAddress();
     const std::string typed = request.ReadString();
     GKDB_USERINFO user;
     ResultCode result = db::GKDB_GetUserInfo(request.Db(), typed.c_str(), &user, nullptr);
-    const std::string target = TargetOf(typed, result, user);
-    // One that is dropped costs nothing more: no log entry.
-    if (!AwaitTurn(request, target)) return GKSERVER_ERROR_AUTHFAIL;
-
     if (result != kOk) {
-        if (result == GKDBSVR_ERR_NODATA_QUERIED) request.logins.NoteFailure(address, target);
+        // The answer tells that nobody has the id, so there is nothing to guess and nothing to wait for.
         LogCheckAfterReply(request, {}, "");
         return result == GKDBSVR_ERR_NODATA_QUERIED ? GKSERVER_ERROR_NOUSER : result;
     }
+
+    // Until it is answered the attempt holds the connection, and then lets go.
+    const std::unique_ptr<CConsole, decltype([](CConsole* done) { done->NoteAttempt({}); })> held(&request.console);
+    const std::string target = user.userid.String();
+    // One that is dropped costs nothing more: no log entry.
+    if (!AwaitTurn(request, target)) return GKSERVER_ERROR_AUTHFAIL;
 
     PvSession session{.userid = user.userid.String(), .account = user};
     request.console.WriteActionLog({LogKind::Operator, SystemCategory::System, SystemAction::ConsoleConnected}, kOk,
