@@ -7,6 +7,7 @@
 #include "server/core/operation_gates.h"
 #include "server/core/options.h"
 #include "server/core/watchdog_link.h"
+#include "server/storage/database.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/terminals/terminal_upkeep.h"
 #include "server/users/link_validity.h"

@@ -12,6 +12,7 @@
 #include "platform/bytes.h"
 #include "platform/file.h"
 #include "server/observer.h"
+#include "server/storage/database.h"
 #include "server/users/user_cache.h"
 #include "server/users/user_distribution.h"
 

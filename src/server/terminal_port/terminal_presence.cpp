@@ -8,6 +8,7 @@
 #include "server/access/timezone_store.h"
 #include "server/core/options.h"
 #include "server/core/server_settings.h"
+#include "server/storage/database.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/terminals/terminal_upkeep.h"
 #include "server/users/user_cache.h"

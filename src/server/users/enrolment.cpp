@@ -10,6 +10,7 @@
 #include "server/core/options.h"
 #include "server/core/server_settings.h"
 #include "server/core/service_host.h"
+#include "server/storage/database.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/users/user_cache.h"
 #include "server/users/user_changes.h"

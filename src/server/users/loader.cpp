@@ -7,6 +7,7 @@
 #include "protocol/user_lists.h"
 #include "server/core/service_host.h"
 #include "server/core/watchdog_link.h"
+#include "server/observer.h"
 #include "server/storage/database.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/users/user_cache.h"

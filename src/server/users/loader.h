@@ -2,10 +2,11 @@
 
 #include <stop_token>
 
-#include "server/observer.h"
 #include "server/services.h"
 
 namespace gk::server {
+
+class CServerObserver;
 
 /// Fills the user cache, the fingerprint index and the terminal registry from the database, before any port is open.
 ///

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "protocol/node_flags.h"
 #include "protocol/node_lists.h"
+#include "server/storage/database.h"
 
 namespace gk::server {
 namespace {

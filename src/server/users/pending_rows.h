@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "platform/mutex.h"
+#include "protocol/result_codes.h"
 #include "protocol/terminal_records.h"
-#include "server/storage/database.h"
 #include "server/terminals/terminal_jobs.h"
 #include "server/terminals/terminal_registry.h"
 
 namespace gk::server {
+
+class CDatabase;
 
 /// The synchronisation rows that a change wrote in its own transaction, and which of those terminals had a row
 /// pending already, so that their copies were stale before the change.

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "server/storage/database.h"
+
 namespace gk::server {
 
 ResultCode CUserChange::Write(const std::function<ResultCode()>& write) {

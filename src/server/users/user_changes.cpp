@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "protocol/privilege_records.h"
+#include "server/storage/database.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {

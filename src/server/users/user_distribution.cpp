@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "protocol/node_flags.h"
+#include "server/storage/database.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {

@@ -10,14 +10,15 @@
 #include "platform/mutex.h"
 #include "protocol/edition.h"
 #include "protocol/terminal_records.h"
-#include "server/storage/database.h"
 #include "server/terminals/terminal_jobs.h"
-#include "server/terminals/terminal_registry.h"
 #include "server/users/pending_rows.h"
 #include "server/users/user_cache.h"
 #include "server/users/user_list_check.h"
 
 namespace gk::server {
+
+class CDatabase;
+class CTerminalRegistry;
 
 /// Who is making a change.
 struct ChangeContext {

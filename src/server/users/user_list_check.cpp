@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "protocol/node_flags.h"
+#include "server/core/event_hub.h"
+#include "server/terminals/terminal_registry.h"
+#include "server/users/user_cache.h"
 #include "termlink/terminal_link.h"
 
 namespace gk::server {

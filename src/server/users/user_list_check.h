@@ -7,12 +7,13 @@
 #include <span>
 
 #include "protocol/terminal_records.h"
-#include "server/core/event_hub.h"
 #include "server/terminals/terminal_jobs.h"
-#include "server/terminals/terminal_registry.h"
-#include "server/users/user_cache.h"
 
 namespace gk::server {
+
+class CEventHub;
+class CTerminalRegistry;
+class CUserCache;
 
 /// Finds a terminal that holds other users than the server stores on it, though just as many.
 ///
