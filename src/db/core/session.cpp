@@ -37,6 +37,7 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
     }
     if (!m_source.IsFile()) return;
     m_file = IdentityOf(m_source.name);
+    if (m_file) m_installation->NoteOpened(m_source, *m_file);
     // The first read has opened them.
     for (std::size_t index = 0; index < m_journals.size(); ++index) {
         m_journals[index] = IdentityOf(m_source.name + std::string(kJournalSuffixes[index]));
@@ -74,9 +75,10 @@ void CSession::Write(const Work& work, bool commit) {
 }
 
 void CSession::EndTransaction(bool commit) {
+    // Also while it waits for the connection, which a call that hangs in the database may hold.
+    const CCallWatch::CCall call(m_calls);
     const CLock lock(m_mutex);
     if (m_writer != std::this_thread::get_id()) return;
-    const CCallWatch::CCall call(m_calls);
     if (commit) {
         Commit();
     } else {
@@ -92,8 +94,10 @@ void CSession::Close() {
 }
 
 /// Only by its name: closing a descriptor of the file, even one of its own, would drop the locks that SQLite holds.
+/// A call too, since a file system that stalls hangs it.
 void CSession::CheckFile() const {
     if (!m_file) return;
+    const CCallWatch::CCall call(m_calls);
     if (IdentityOf(m_source.name) != m_file) {
         RemoveJournals();
         throw FileLost(m_source.name);
