@@ -107,11 +107,30 @@ TEST(CallWatch, ACallThatTakesLongWhileOthersComeBackIsNoSuspicion) {
     CCallWatch watch(clock, script.Probe());
     const CCallWatch::CCall slow(watch);
     for (int second = 0; second < 20; ++second) {
-        { const CCallWatch::CCall quick(watch); }
+        {
+            const CCallWatch::CCall quick(watch);
+            CCallWatch::CCall::NoteReached();
+        }
         clock.Advance(std::chrono::seconds(1));
         EXPECT_FALSE(watch.Stall(kBound));
     }
     EXPECT_EQ(script.runs, 0);
+}
+
+TEST(CallWatch, CallsThatComeBackWithoutReachingTheSourceHideNoStall) {
+    CManualClock clock;
+    ProbeScript script;
+    CCallWatch watch(clock, script.Probe());
+    const CCallWatch::CCall slow(watch);
+    for (int tenth = 0; tenth < 61; ++tenth) {
+        { const CCallWatch::CCall refused(watch); }
+        clock.Advance(std::chrono::milliseconds(100));
+    }
+    EXPECT_FALSE(watch.Stall(kBound));  // Suspected: it probes.
+    EXPECT_TRUE(Eventually([&] { return script.runs == 1; }));
+    script.answer.set_value(false);
+    EXPECT_TRUE(Eventually([&] { return script.running == 0; }));
+    EXPECT_TRUE(watch.Stall(kBound));
 }
 
 std::future<ResultCode> InBackground(std::function<ResultCode()> call) {

@@ -98,6 +98,7 @@ void CSession::Close() {
 void CSession::CheckFile() const {
     if (!m_file) return;
     const CCallWatch::CCall call(m_calls);
+    CCallWatch::CCall::NoteReached();
     if (IdentityOf(m_source.name) != m_file) {
         RemoveJournals();
         throw FileLost(m_source.name);
@@ -127,6 +128,7 @@ void CSession::CheckIntegrity() {
 }
 
 CConnection& CSession::Connection() {
+    CCallWatch::CCall::NoteReached();
     if (m_connection) return *m_connection;
     try {
         Connect();
@@ -155,6 +157,7 @@ void CSession::Connect() {
     // A file that is not the one first opened is somebody's restore, which a server must take up only from its start.
     // Even opening it would have SQLite take the old journals for its own.
     CheckFile();
+    CCallWatch::CCall::NoteReached();
     CConnection& connection = m_connection.emplace(m_source);
     try {
         if (m_isMain) m_installation->Refresh(connection);
@@ -194,7 +197,10 @@ bool CSession::HasPendingWrites() const {
 void CSession::Commit() {
     try {
         if (m_writesLost) throw CFailure(GKDBSVR_ERR_SQLENDTRAN, "The database has dropped a part of the transaction");
-        if (m_connection) m_connection->Commit();
+        if (m_connection) {
+            CCallWatch::CCall::NoteReached();
+            m_connection->Commit();
+        }
         CheckFile();  // Afterwards, so that what is acknowledged was in the file that the path names.
     } catch (const CFailure&) {
         // Only a new connection is sure to hold nothing of the transaction.
@@ -208,7 +214,10 @@ void CSession::Commit() {
 
 void CSession::RollBack() {
     try {
-        if (m_connection) m_connection->RollBack();
+        if (m_connection) {
+            CCallWatch::CCall::NoteReached();
+            m_connection->RollBack();
+        }
     } catch (const CFailure&) {
         m_connection.reset();  // This rolls back too.
     }
