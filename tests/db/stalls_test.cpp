@@ -1,7 +1,10 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -104,15 +107,39 @@ TEST(CallWatch, ACallThatTakesLongWhileOthersComeBackIsNoSuspicion) {
     CCallWatch watch(clock, script.Probe());
     const CCallWatch::CCall slow(watch);
     for (int second = 0; second < 20; ++second) {
-        { const CCallWatch::CCall quick(watch); }
+        {
+            const CCallWatch::CCall quick(watch);
+            CCallWatch::CCall::NoteReached();
+        }
         clock.Advance(std::chrono::seconds(1));
         EXPECT_FALSE(watch.Stall(kBound));
     }
     EXPECT_EQ(script.runs, 0);
 }
 
+TEST(CallWatch, CallsThatComeBackWithoutReachingTheSourceHideNoStall) {
+    CManualClock clock;
+    ProbeScript script;
+    CCallWatch watch(clock, script.Probe());
+    const CCallWatch::CCall slow(watch);
+    for (int tenth = 0; tenth < 61; ++tenth) {
+        { const CCallWatch::CCall refused(watch); }
+        clock.Advance(std::chrono::milliseconds(100));
+    }
+    EXPECT_FALSE(watch.Stall(kBound));  // Suspected: it probes.
+    EXPECT_TRUE(Eventually([&] { return script.runs == 1; }));
+    script.answer.set_value(false);
+    EXPECT_TRUE(Eventually([&] { return script.running == 0; }));
+    EXPECT_TRUE(watch.Stall(kBound));
+}
+
 std::future<ResultCode> InBackground(std::function<ResultCode()> call) {
     return std::async(std::launch::async, std::move(call));
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 bool HasStalled() {
@@ -175,6 +202,34 @@ TEST_F(FileDatabase, AWriterThatWaitsForAnotherProcesssLockIsNoStall) {
     }
     holder.RollBack();
     EXPECT_OK(write.get());
+}
+
+TEST_F(FileDatabase, NeitherTheProbeNorABackupOpensAFileThatHasReplacedTheDatabase) {
+    const std::string file = Profile(*m_home).file.name;
+    const Path copy = m_home->File("copy.db");
+    ASSERT_OK(GKDB_BackupDatabase(m_db, copy.c_str(), nullptr));
+    const GKDB_USERREGINFO first = NewUser("0001");
+    ASSERT_OK(GKDB_RegisterUserInfo(m_db, &first, nullptr, kCommit));
+    // The old file's writes wait in its -wal, and a writer waits for another process's lock long enough to be probed.
+    CConnection holder(Profile(*m_home).main);
+    holder.BeginWriting();
+    const GKDB_USERREGINFO second = NewUser("0002");
+    std::future<ResultCode> write =
+        InBackground([&] { return GKDB_RegisterUserInfo(m_db, &second, nullptr, kCommit); });
+    std::filesystem::rename(copy, file);
+    const std::string copied = Bytes(file);
+    const std::string journal = Bytes(file + "-wal");
+    ASSERT_FALSE(journal.empty());
+
+    EXPECT_TRUE(Eventually(HasStalled));
+    EXPECT_TRUE(Bytes(file) == copied);  // Compared whole, since either is too long to print.
+    EXPECT_TRUE(Bytes(file + "-wal") == journal);
+
+    EXPECT_EQ(GKDB_BackupDatabase(m_db, m_home->File("backup.db").c_str(), nullptr), GKDBSVR_ERR_CONNECTION_LOST);
+    EXPECT_TRUE(Bytes(file) == copied);
+    EXPECT_FALSE(std::filesystem::exists(m_home->File("backup.db")));
+    holder.RollBack();
+    EXPECT_EQ(write.get(), GKDBSVR_ERR_CONNECTION_LOST);
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST(LostDatabase, AFrozenDatabaseServerKeepsNoConsoleWaitingAndNoServerFromEndi
     constexpr auto kConsoleTimeout = std::chrono::seconds(12);
     constexpr auto kEndPatience = std::chrono::seconds(5);
     CPostgresCluster cluster;
-    // Without its watchdog the server has nobody to probe the database for it.
+    // The server finds the stall on a thread of its own, so it ends alike without a watchdog.
     for (const SiteServer server : {SiteServer::ProgramWithWatchdog, SiteServer::Program}) {
         SCOPED_TRACE(static_cast<int>(server));
         const bool isWatched = server == SiteServer::ProgramWithWatchdog;

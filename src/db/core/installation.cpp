@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "db/core/trace.h"
 #include "db/storage/tables.h"
 #include "protocol/setting_names.h"
@@ -65,13 +67,39 @@ CWriterGate& CInstallation::GateOf(const DataSource& source) {
 
 CCallWatch& CInstallation::WatchOf(const DataSource& source) {
     const std::string key = KeyOf(source);
+    const CLock lock(m_mutex);
+    if (const auto found = m_watches.find(key); found != m_watches.end()) return found->second;
+    const auto opened = m_openedFiles.emplace(key, std::make_shared<OpenedFile>()).first->second;
     // A fresh connection, with a short login time-out, tells a source that hangs from a call that takes long.
-    const auto probe = [source] {
+    const auto probe = [source, opened] {
+        if (source.IsFile()) {
+            std::optional<FileIdentity> identity;
+            {
+                const CLock held(opened->mutex);
+                identity = opened->identity;
+            }
+            if (identity && IdentityOf(source.name) != identity) {
+                throw CFailure(GKDBSVR_ERR_CONNECTION_LOST,
+                               fmt::format("The database file {} has been deleted or replaced", source.name));
+            }
+        }
         CConnection connection(source, {.loginTimeout = kProbeLoginTimeout});
         connection.Query({"SELECT 1"});
     };
-    const CLock lock(m_mutex);
     return m_watches.try_emplace(key, SystemClock(), probe).first->second;
+}
+
+void CInstallation::NoteOpened(const DataSource& source, const FileIdentity& identity) {
+    const std::string key = KeyOf(source);
+    std::shared_ptr<OpenedFile> opened;
+    {
+        const CLock lock(m_mutex);
+        const auto found = m_openedFiles.find(key);
+        if (found == m_openedFiles.end()) return;
+        opened = found->second;
+    }
+    const CLock lock(opened->mutex);
+    if (!opened->identity) opened->identity = identity;
 }
 
 std::optional<std::pair<std::string, Duration>> CInstallation::FindStall(Duration bound) {

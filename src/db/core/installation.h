@@ -3,12 +3,14 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "db/core/writer_gate.h"
 #include "db/storage/call_watch.h"
+#include "db/storage/connection.h"
 #include "db/storage/password_seal.h"
 #include "db/storage/profile.h"
 #include "platform/mutex.h"
@@ -48,6 +50,10 @@ public:
     /// the gates are, so that a stalled log copy is not hidden by a main database that answers.
     CCallWatch& WatchOf(const DataSource& source);
 
+    /// The file that a session of the source has opened. The first one counts: the source's probe opens nothing once
+    /// another file stands at the path, since SQLite would take the old file's journals for those of the new one.
+    void NoteOpened(const DataSource& source, const FileIdentity& identity);
+
     /// The first source that has stalled, with how long its oldest call has waited. Never waits for a database.
     std::optional<std::pair<std::string, Duration>> FindStall(Duration bound);
 
@@ -55,6 +61,12 @@ public:
     void TraceError(std::string_view line) const;
 
 private:
+    /// Shared with a probe, which may outlive the installation.
+    struct OpenedFile {
+        CMutex mutex;
+        std::optional<FileIdentity> identity GK_GUARDED_BY(mutex);
+    };
+
     void Store(const SchemaChanges& changes) GK_REQUIRES(m_schemaMutex);
 
     const CHome m_home;
@@ -70,6 +82,7 @@ private:
     std::optional<CPasswordSeal> m_seal GK_GUARDED_BY(m_mutex);
     std::map<std::string, CWriterGate> m_gates GK_GUARDED_BY(m_mutex);
     std::map<std::string, CCallWatch> m_watches GK_GUARDED_BY(m_mutex);  // Never removed, so references stay.
+    std::map<std::string, std::shared_ptr<OpenedFile>> m_openedFiles GK_GUARDED_BY(m_mutex);  // Keyed as the watches.
 };
 
 }  // namespace gk::db

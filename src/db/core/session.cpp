@@ -37,6 +37,7 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
     }
     if (!m_source.IsFile()) return;
     m_file = IdentityOf(m_source.name);
+    if (m_file) m_installation->NoteOpened(m_source, *m_file);
     // The first read has opened them.
     for (std::size_t index = 0; index < m_journals.size(); ++index) {
         m_journals[index] = IdentityOf(m_source.name + std::string(kJournalSuffixes[index]));
@@ -74,9 +75,10 @@ void CSession::Write(const Work& work, bool commit) {
 }
 
 void CSession::EndTransaction(bool commit) {
+    // Also while it waits for the connection, which a call that hangs in the database may hold.
+    const CCallWatch::CCall call(m_calls);
     const CLock lock(m_mutex);
     if (m_writer != std::this_thread::get_id()) return;
-    const CCallWatch::CCall call(m_calls);
     if (commit) {
         Commit();
     } else {
@@ -92,8 +94,11 @@ void CSession::Close() {
 }
 
 /// Only by its name: closing a descriptor of the file, even one of its own, would drop the locks that SQLite holds.
+/// A call too, since a file system that stalls hangs it.
 void CSession::CheckFile() const {
     if (!m_file) return;
+    const CCallWatch::CCall call(m_calls);
+    CCallWatch::CCall::NoteReached();
     if (IdentityOf(m_source.name) != m_file) {
         RemoveJournals();
         throw FileLost(m_source.name);
@@ -123,6 +128,7 @@ void CSession::CheckIntegrity() {
 }
 
 CConnection& CSession::Connection() {
+    CCallWatch::CCall::NoteReached();
     if (m_connection) return *m_connection;
     try {
         Connect();
@@ -151,6 +157,7 @@ void CSession::Connect() {
     // A file that is not the one first opened is somebody's restore, which a server must take up only from its start.
     // Even opening it would have SQLite take the old journals for its own.
     CheckFile();
+    CCallWatch::CCall::NoteReached();
     CConnection& connection = m_connection.emplace(m_source);
     try {
         if (m_isMain) m_installation->Refresh(connection);
@@ -190,7 +197,10 @@ bool CSession::HasPendingWrites() const {
 void CSession::Commit() {
     try {
         if (m_writesLost) throw CFailure(GKDBSVR_ERR_SQLENDTRAN, "The database has dropped a part of the transaction");
-        if (m_connection) m_connection->Commit();
+        if (m_connection) {
+            CCallWatch::CCall::NoteReached();
+            m_connection->Commit();
+        }
         CheckFile();  // Afterwards, so that what is acknowledged was in the file that the path names.
     } catch (const CFailure&) {
         // Only a new connection is sure to hold nothing of the transaction.
@@ -204,7 +214,10 @@ void CSession::Commit() {
 
 void CSession::RollBack() {
     try {
-        if (m_connection) m_connection->RollBack();
+        if (m_connection) {
+            CCallWatch::CCall::NoteReached();
+            m_connection->RollBack();
+        }
     } catch (const CFailure&) {
         m_connection.reset();  // This rolls back too.
     }

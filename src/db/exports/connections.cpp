@@ -136,6 +136,8 @@ ResultCode GKDB_BackupDatabase(GKDB_HANDLE handle, const char* path, GKDB_ERRORI
     return WithoutLocks(handle, error, [&](const CSession& session) {
         Require(!TextOrEmpty(path).empty() && session.Source().IsFile() &&
                 session.Installation().GetProfile().kind == DatabaseKind::File);
+        // Its connection would open whatever file stands at the path, and take the old file's journals for its own.
+        session.CheckFile();
         Backup(session.Source(), path);
     });
 }

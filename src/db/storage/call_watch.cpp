@@ -26,17 +26,33 @@ void CCallWatch::JoinEndedProbe() {
     if (!probe.isRunning && probe.prober.joinable()) probe.prober.join();
 }
 
-CCallWatch::CCall::CCall(CCallWatch& watch) : m_watch(watch) {
+namespace {
+
+thread_local CCallWatch::CCall* tInnermostCall = nullptr;
+
+}  // namespace
+
+CCallWatch::CCall::CCall(CCallWatch& watch) : m_watch(watch), m_outer(tInnermostCall) {
     const TimePoint now = m_watch.m_clock.Now();
-    const CLock lock(m_watch.m_mutex);
-    m_entry = m_watch.m_started.insert(now);
+    {
+        const CLock lock(m_watch.m_mutex);
+        m_entry = m_watch.m_started.insert(now);
+    }
+    tInnermostCall = this;
 }
 
 CCallWatch::CCall::~CCall() {
+    tInnermostCall = m_outer;
     const TimePoint now = m_watch.m_clock.Now();
     const CLock lock(m_watch.m_mutex);
     m_watch.m_started.erase(m_entry);
-    m_watch.m_lastReturn = std::max(m_watch.m_lastReturn, now);
+    if (m_reached) m_watch.m_lastReturn = std::max(m_watch.m_lastReturn, now);
+}
+
+void CCallWatch::CCall::NoteReached() {
+    for (CCall* call = tInnermostCall; call != nullptr; call = call->m_outer) {
+        call->m_reached = true;
+    }
 }
 
 std::optional<Duration> CCallWatch::Stall(Duration bound) {

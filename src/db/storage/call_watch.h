@@ -32,9 +32,15 @@ public:
         CCall& operator=(const CCall&) = delete;
         ~CCall();
 
+        /// The calls of this thread have reached the source, so that their return says that it answers. A call that
+        /// ends before, on a wrong argument or with nothing to ask the source, says nothing of it.
+        static void NoteReached();
+
     private:
         CCallWatch& m_watch;
         std::multiset<TimePoint>::iterator m_entry;
+        CCall* const m_outer;  // The call of this thread that this one is made within.
+        bool m_reached = false;
     };
 
     /// How long the oldest call has waited, once the source has stalled. A call that has waited longer than three
