@@ -89,7 +89,7 @@ TEST(LogIntake, LetsAWriterInBeforeABatchOfUploadsEnds) {
     for (NodeId node = 1; node <= kDoors; ++node) {
         doors.push_back(&site.AddTerminal({.node = node}));
     }
-    site.ExecuteSql("CREATE TRIGGER slow AFTER INSERT ON HVGK_LOG BEGIN SELECT length(hex(randomblob(4000000))); END");
+    site.ExecuteSql("CREATE TRIGGER slow AFTER INSERT ON HVGK_LOG BEGIN SELECT length(hex(randomblob(1000000))); END");
 
     // The uploads pile up behind another writer; the first goes alone, then the others as one batch.
     std::optional<CTransaction> holder(std::in_place, site.Database());
