@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -15,9 +16,13 @@ namespace gk::testkit {
 namespace {
 
 using testing::ElementsAre;
-using testing::Pair;
 
 constexpr NodeId kDoor = 1;
+
+/// A door's status and flags as a console reads them.
+using Standing = std::pair<NodeStatus, std::uint32_t>;
+constexpr Standing kInStep{NodeStatus::Normal, 0u};
+constexpr Standing kOutOfStep{NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers};
 
 /// A server program that has the door store 0021 and 0022, a console of its manager, and the door.
 class OutOfStep : public testing::Test {
@@ -50,10 +55,21 @@ protected:
         ASSERT_EQ(m_door->LogIn(m_site.TerminalPort()), NodeStatus::Normal);
     }
 
-    /// The door's status and flags as a console reads them.
-    std::pair<NodeStatus, std::uint32_t> Status() {
+    Standing Status() {
         const GKDB_NODEINFO record = m_console->Ask(PVREQ_GET_NODE_INFO, kDoor).First<GKDB_NODEINFO>();
         return {record.status, record.status_ext};
+    }
+
+    bool ComesToRead(Standing standing) {
+        return Eventually([&] { return Status() == standing; });
+    }
+
+    /// The door keeps its standing through `reports` status reports of its own.
+    void KeepsReading(Standing standing, int reports) {
+        for (int report = 0; report < reports; ++report) {
+            ASSERT_TRUE(m_door->ReportStatus());
+            EXPECT_EQ(Status(), standing);
+        }
     }
 
     std::vector<std::string> Held() const {
@@ -70,9 +86,6 @@ protected:
     std::optional<CRawConsole> m_console;
     CVirtualTerminal* m_door = nullptr;
 };
-
-const auto kNormal = Pair(NodeStatus::Normal, 0u);
-const auto kOutOfStep = Pair(NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers);
 
 // As many users on the door as the server stores there, but one in the place of another: the consoles read it out of
 // step from its log-in on, whatever it reports, until the operator's synchronisation has made the users alike.
@@ -92,20 +105,15 @@ TEST_F(OutOfStep, ASwapOfOneUserForAnotherShowsUntilASynchronizationMendsIt) {
         const std::size_t readsBefore = ListReads();
         Swap();
         ASSERT_TRUE(Eventually([&] { return ListReads() == readsBefore + 1; }));
-        ASSERT_TRUE(
-            Eventually([&] { return Status() == std::pair(NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers); }));
-        for (int report = 0; report < 2; ++report) {
-            ASSERT_TRUE(m_door->ReportStatus());
-            EXPECT_THAT(Status(), kOutOfStep);
-        }
+        ASSERT_TRUE(ComesToRead(kOutOfStep));
+        KeepsReading(kOutOfStep, 2);
 
         for (const msg::CNetMessage& request : each.mend) {
             EXPECT_EQ(m_console->Ask(request).result, kOk);
         }
         EXPECT_THAT(Held(), ElementsAre("0021", "0022"));
-        EXPECT_TRUE(Eventually([&] { return Status() == std::pair(NodeStatus::Normal, 0u); }));
-        ASSERT_TRUE(m_door->ReportStatus());
-        EXPECT_THAT(Status(), kNormal);
+        EXPECT_TRUE(ComesToRead(kInStep));
+        KeepsReading(kInStep, 1);
     }
 }
 
@@ -114,8 +122,7 @@ TEST_F(OutOfStep, ASwapOfOneUserForAnotherShowsUntilASynchronizationMendsIt) {
 TEST_F(OutOfStep, TheDeliveryAtALogInEndsADifferenceThatItMends) {
     Start();
     Swap();
-    ASSERT_TRUE(
-        Eventually([&] { return Status() == std::pair(NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers); }));
+    ASSERT_TRUE(ComesToRead(kOutOfStep));
 
     m_door->Disconnect();
     m_door->Edit([](TerminalState& state) { state.users["0024"].property.userId = GKUserID("0024"); });
@@ -124,11 +131,8 @@ TEST_F(OutOfStep, TheDeliveryAtALogInEndsADifferenceThatItMends) {
     }
     ASSERT_EQ(m_door->LogIn(m_site.TerminalPort()), NodeStatus::UserCountDiffers);
     ASSERT_TRUE(Eventually([&] { return Held() == std::vector<std::string>{"0021", "0022"}; }));
-    EXPECT_TRUE(Eventually([&] { return Status() == std::pair(NodeStatus::Normal, 0u); }));
-    for (int report = 0; report < 2; ++report) {
-        ASSERT_TRUE(m_door->ReportStatus());
-        EXPECT_THAT(Status(), kNormal);
-    }
+    EXPECT_TRUE(ComesToRead(kInStep));
+    KeepsReading(kInStep, 2);
 }
 
 // A console that reads the door's whole list, as the synchronisation dialog does, has the door's standing follow what
@@ -136,8 +140,7 @@ TEST_F(OutOfStep, TheDeliveryAtALogInEndsADifferenceThatItMends) {
 TEST_F(OutOfStep, AConsolesReadingOfTheWholeListDecidesTheStanding) {
     Start();
     Swap();
-    ASSERT_TRUE(
-        Eventually([&] { return Status() == std::pair(NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers); }));
+    ASSERT_TRUE(ComesToRead(kOutOfStep));
     m_door->Edit([](TerminalState& state) {
         state.users.erase("0023");
         state.users["0022"].property.userId = GKUserID("0022");
@@ -145,7 +148,7 @@ TEST_F(OutOfStep, AConsolesReadingOfTheWholeListDecidesTheStanding) {
     const ConsoleReply list = m_console->Ask(PVREQ_GET_NODE_USER_LIST, kDoor, 0, GKTerminalListQuery{});
     ASSERT_EQ(list.result, kOk);
     EXPECT_THAT(list.Rows<GKTerminalUserRow>(), testing::SizeIs(2));
-    EXPECT_THAT(Status(), kNormal);
+    EXPECT_EQ(Status(), kInStep);
 }
 
 // The operator makes the server store what the door holds: the users are alike once the links are delivered, and the
@@ -154,25 +157,20 @@ TEST_F(OutOfStep, LinksThatMakeTheServerStoreWhatTheDoorHoldsEndTheDifference) {
     m_site.AddUser({.id = "0023"});
     Start();
     Swap();
-    ASSERT_TRUE(
-        Eventually([&] { return Status() == std::pair(NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers); }));
+    ASSERT_TRUE(ComesToRead(kOutOfStep));
 
     ASSERT_EQ(m_console->Ask(PVREQ_ADD_USER_TO_NODE2, kDoor, "0023", /*master=*/false, /*saved=*/true).result, kOk);
     ASSERT_EQ(m_console->Ask(PVREQ_REMOVE_USER_FROM_NODE, kDoor, "0022").result, kOk);
     EXPECT_THAT(Held(), ElementsAre("0021", "0023"));
-    EXPECT_TRUE(Eventually([&] { return Status() == std::pair(NodeStatus::Normal, 0u); }));
-    for (int report = 0; report < 3; ++report) {
-        ASSERT_TRUE(m_door->ReportStatus());
-        EXPECT_THAT(Status(), kNormal);
-    }
+    EXPECT_TRUE(ComesToRead(kInStep));
+    KeepsReading(kInStep, 3);
 }
 
 // A door deleted while out of step starts afresh: registered anew with no users on either side, it reads in step.
 TEST_F(OutOfStep, ADoorRegisteredAnewAfterItsDeletionStartsInStep) {
     Start();
     Swap();
-    ASSERT_TRUE(
-        Eventually([&] { return Status() == std::pair(NodeStatus::UserCountDiffers, kNodeFlagUserCountDiffers); }));
+    ASSERT_TRUE(ComesToRead(kOutOfStep));
 
     ASSERT_EQ(m_console->Ask(PVREQ_DELETE_NODE_INFO, kDoor, true).result, kOk);
     ASSERT_TRUE(Eventually([&] { return m_door->GotDropNotice(); }));
@@ -180,10 +178,7 @@ TEST_F(OutOfStep, ADoorRegisteredAnewAfterItsDeletionStartsInStep) {
     m_door->Edit([](TerminalState& state) { state.users.clear(); });
     ASSERT_EQ(m_door->LogIn(m_site.TerminalPort()), NodeStatus::NotRegistered);
     ASSERT_EQ(m_console->Ask(PVREQ_REGISTER_NODE_INFO, 1, GKDB_NODEINFO{.nodeid = kDoor}).result, kOk);
-    for (int report = 0; report < 3; ++report) {
-        ASSERT_TRUE(m_door->ReportStatus());
-        EXPECT_THAT(Status(), kNormal);
-    }
+    KeepsReading(kInStep, 3);
 }
 
 }  // namespace
