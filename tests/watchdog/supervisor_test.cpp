@@ -141,7 +141,7 @@ TEST_F(Supervisor, StartsAServerThatWentWithoutAWordOnceTheMailboxHasBeenHeard) 
     Pass(2s);
     m_isMailHeld = true;
     m_isPresent = false;
-    EXPECT_THAT(Pass(4s), IsEmpty());
+    EXPECT_THAT(Pass(6s), IsEmpty());
     HandOnTheMail();
     EXPECT_THAT(Pass(3s), ElementsAre("start"));
 
