@@ -1,5 +1,6 @@
 #include "watchdog/supervisor.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "protocol/local_messages.h"
@@ -13,6 +14,7 @@ constexpr Duration kProbeInterval = std::chrono::seconds(1);
 constexpr int kProbesPerWaitingLine = 60;  // A minute.
 constexpr int kChecksPerReminder = 3;
 constexpr int kMaxUnansweredChecks = 300;
+constexpr int kMaxChecksAwaitingMark = 3;
 constexpr int kReplyCountLimit = 10'000;
 
 }  // namespace
@@ -28,6 +30,7 @@ void CSupervisor::Start() {
 void CSupervisor::Stop() {
     m_timer.Stop();
     m_isRunning = false;
+    m_firstAwaitedMark.reset();
     m_parts.log.Write(LogEvent::Stopped);
     m_parts.observer.OnRunningChanged(false);
 }
@@ -44,8 +47,19 @@ void CSupervisor::OnServerAborted() {
     }
 }
 
+void CSupervisor::OnMark(std::uint32_t mark) {
+    if (!m_isRunning || !m_firstAwaitedMark || mark < *m_firstAwaitedMark) return;  // From an absence that is over.
+    m_firstAwaitedMark.reset();
+    // Somebody may have started it meanwhile.
+    if (m_parts.server.IsPresent()) return Schedule(kCheckInterval, &CSupervisor::Check);
+    m_failedProbes = 0;
+    WaitForDatabase();
+}
+
 void CSupervisor::End(Ending ending) {
     m_timer.Stop();
+    m_isRunning = false;
+    m_firstAwaitedMark.reset();
     if (ending == Ending::ServerClosed) {
         m_parts.log.Write(LogEvent::ServerClosed);
         m_parts.server.CancelStart();
@@ -60,22 +74,25 @@ void CSupervisor::Schedule(Duration delay, void (CSupervisor::*step)()) {
 }
 
 void CSupervisor::Check() {
-    if (CheckServer()) {
-        Schedule(kCheckInterval, &CSupervisor::Check);
-    } else {
-        m_failedProbes = 0;
-        WaitForDatabase();
+    switch (CheckServer()) {
+        case Finding::Present: return Schedule(kCheckInterval, &CSupervisor::Check);
+        case Finding::Absent: return HearTheLastWords();
+        case Finding::ToldToEnd: {
+            m_failedProbes = 0;
+            return WaitForDatabase();
+        }
     }
 }
 
-bool CSupervisor::CheckServer() {
+CSupervisor::Finding CSupervisor::CheckServer() {
     CServerControl& server = m_parts.server;
-    if (!server.IsPresent()) return false;
+    if (!server.IsPresent()) return Finding::Absent;
+    m_firstAwaitedMark.reset();
 
     if (std::exchange(m_registerNow, false)) {
         const bool hasDatabase = ProbeDatabase();
         server.Post(hasDatabase ? WM_WATCHDOG_REGISTER : WM_WATCHDOG_ABORT);
-        return hasDatabase;
+        return hasDatabase ? Finding::Present : Finding::ToldToEnd;
     }
 
     if (++m_unansweredChecks % kChecksPerReminder == 0) server.Post(WM_WATCHDOG_REGISTER);
@@ -84,7 +101,23 @@ bool CSupervisor::CheckServer() {
         ForgetSilence();
         m_parts.log.Write(LogEvent::Terminated);
     }
-    return true;
+    return Finding::Present;
+}
+
+void CSupervisor::HearTheLastWords() {
+    if (m_firstAwaitedMark && ++m_checksAwaitingMark >= kMaxChecksAwaitingMark) {
+        // A mailbox that passes no mark on for so long is broken, and the doors must not wait for it.
+        std::fputs("GKSvrChk: its own mailbox passes nothing on, so the server is started without it.\n", stderr);
+        return OnMark(*m_firstAwaitedMark);
+    }
+    const std::uint32_t mark = ++m_lastMark;
+    if (!m_firstAwaitedMark) {
+        m_firstAwaitedMark = mark;
+        m_checksAwaitingMark = 0;
+    }
+    // The next check posts another, should this one not come through: the mailbox may be full for a moment.
+    Schedule(kCheckInterval, &CSupervisor::Check);
+    m_parts.postMark(mark);
 }
 
 void CSupervisor::WaitForDatabase() {

@@ -18,6 +18,9 @@ namespace {
 // A probe that fails closes every door, so a database that is merely busy must have time to answer.
 constexpr std::int32_t kProbeTimeoutSeconds = 5;
 
+/// The watchdog to itself: what its mailbox had before this has been handled. The mark travels in `wParam`.
+constexpr std::uint32_t kMarkMessage = UM_SHOW_INSTANCE + 1;
+
 std::function<bool()> DatabaseProbe(const CHome& home) {
     if (DatabaseKindOf(CSettings::Load(home)) != DatabaseKind::SqlServer) return {};
     return [] { return db::GKDB_ProbeDatabase(kProbeTimeoutSeconds) == kOk; };
@@ -35,7 +38,10 @@ CGKSvrChkApp::CGKSvrChkApp(const Environment& environment)
                     .server = m_server,
                     .log = m_log,
                     .observer = m_observer,
-                    .probeDatabase = DatabaseProbe(m_home)}) {}
+                    .probeDatabase = DatabaseProbe(m_home),
+                    .postMark = [this](std::uint32_t mark) {
+                        PostLocalMessage(m_home, kWatchdogNames.mailbox, {.id = kMarkMessage, .wParam = mark});
+                    }}) {}
 
 int CGKSvrChkApp::Run() {
     const auto instance = CInstanceLock::TryAcquire(m_home, kWatchdogNames.lock);
@@ -76,6 +82,7 @@ void CGKSvrChkApp::OnMessage(const LocalMessage& message) {
         case WM_WATCHDOG_ALIVE: return Post([this] { m_supervisor.OnServerAlive(); });
         case WM_WATCHDOG_ABORT: return Post([this] { m_supervisor.OnServerAborted(); });
         case WM_WATCHDOG_SERVER_CLOSED: return RequestEnd(CSupervisor::Ending::ServerClosed);
+        case kMarkMessage: return Post([this, mark = message.wParam] { m_supervisor.OnMark(mark); });
         case UM_SHOW_INSTANCE: return m_observer.OnShowRequested();
         default: return;
     }

@@ -1,6 +1,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -77,6 +78,23 @@ TEST(WatchdogProgram, ReportsAStopThatAFrozenServerDoesNotFollow) {
     EXPECT_EQ(site.WaitForExit(), EXIT_SUCCESS);
     EXPECT_TRUE(watchdog.Wait(kPatience));
     EXPECT_THAT(site.CheckLog(), Not(HasSubstr("Restart")));
+}
+
+TEST(WatchdogProgram, HearsOutAServerThatEndedWhileTheWatchdogWasHeldUp) {
+    CSite site(kWatched);
+    site.Start();
+    CProcess watchdog = Running(site, kWatchdogNames);
+    watchdog.Signal(SIGSTOP);
+    const TimePoint heldUp = SystemClock().Now();
+    EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
+
+    // It checks every 2 seconds, so a check is due when it goes on: it finds the server gone before it has read the
+    // farewell that waits in its mailbox.
+    std::this_thread::sleep_until(heldUp + std::chrono::seconds(2));
+    watchdog.Signal(SIGCONT);
+    EXPECT_TRUE(watchdog.Wait(kPatience));
+    EXPECT_THAT(site.CheckLog(), Not(HasSubstr("Restart")));
+    EXPECT_FALSE(CInstanceLock::Holder(site.Home(), kServerNames.lock));
 }
 
 TEST(WatchdogProgram, DoesNotUndoAStopThatComesBeforeItHasRegistered) {

@@ -1,6 +1,7 @@
 #include "watchdog/supervisor.h"
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,15 +20,33 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
-/// Plays the server and the window. The supervisor's thread is idle whenever the test's own touches anything.
+/// Plays the server, the window and the mailbox. The supervisor's thread is idle whenever the test's own touches
+/// anything.
 class Supervisor : public testing::Test, public CServerControl, public CWatchdogObserver {
 protected:
     void Begin(std::function<bool()> probe = {}) {
-        m_supervisor.emplace(CSupervisor::Parts{m_queue, *this, m_log, *this, std::move(probe)});
+        const auto postMark = [this](std::uint32_t mark) { Mail([this, mark] { m_supervisor->OnMark(mark); }); };
+        m_supervisor.emplace(CSupervisor::Parts{m_queue, *this, m_log, *this, std::move(probe), postMark});
         Call(&CSupervisor::Start);
+    }
+
+    /// What reaches the mailbox is handed on at once, unless the test holds it back.
+    void Mail(std::function<void()> message) {
+        if (m_isMailHeld) return m_mail.push_back(std::move(message));
+        m_queue.Post(std::move(message));
+    }
+
+    void HandOnTheMail() {
+        m_isMailHeld = false;
+        for (auto& message : std::exchange(m_mail, {})) {
+            m_queue.Post(std::move(message));
+        }
+        m_queue.Flush();
     }
 
     void Call(void (CSupervisor::*command)()) {
@@ -59,6 +78,8 @@ protected:
     void OnLogFailure(const std::string& text) override { m_failures.push_back(text); }
 
     bool m_isPresent = true;
+    bool m_isMailHeld = false;
+    std::vector<std::function<void()>> m_mail;
     int m_replyCount = -1;
     std::vector<std::string> m_deeds;
     std::vector<std::string> m_list;
@@ -99,6 +120,35 @@ TEST_F(Supervisor, StartsAFailingServerEveryFiveSecondsUnlessStoppedOrForestalle
     Pass(3s);
     m_isPresent = true;
     EXPECT_THAT(Pass(4s), ElementsAre("ask"));
+}
+
+TEST_F(Supervisor, StartsNoServerWhoseFarewellWaitsInTheMailbox) {
+    Begin();
+    EXPECT_THAT(Pass(2s), ElementsAre("ask"));
+
+    // The server posts its farewell and then lets go of its lock, while the mailbox's thread is slow to hand it on.
+    m_isMailHeld = true;
+    Mail([this] { m_supervisor->End(CSupervisor::Ending::ServerClosed); });
+    m_isPresent = false;
+    EXPECT_THAT(Pass(4s), IsEmpty());
+    HandOnTheMail();
+    EXPECT_THAT(Pass(20s), IsEmpty());
+    EXPECT_THAT(LogFile(), Not(HasSubstr("Restart")));
+}
+
+TEST_F(Supervisor, StartsAServerThatWentWithoutAWordOnceTheMailboxHasBeenHeard) {
+    Begin();
+    Pass(2s);
+    m_isMailHeld = true;
+    m_isPresent = false;
+    EXPECT_THAT(Pass(6s), IsEmpty());
+    HandOnTheMail();
+    EXPECT_THAT(Pass(3s), ElementsAre("start"));
+
+    // A mailbox that passes no mark on holds the restart back by three more checks at most.
+    m_isMailHeld = true;
+    EXPECT_THAT(Pass(8s), IsEmpty());
+    EXPECT_THAT(Pass(3s), ElementsAre("start"));
 }
 
 TEST_F(Supervisor, HoldsTheServerBackWhileTheDatabaseIsAway) {
