@@ -87,6 +87,19 @@ Passing PassingLine(const std::vector<float>& strangers, const FittedLine& line)
     return passing;
 }
 
+/// The same along a line of users, which each site raises for its own strangers.
+Passing PassingAtSite(const CUserScoreTable& users, const FittedLine& line) {
+    Passing passing;
+    const auto raise = [&](float site) { return line.Raise(site); };
+    for (int level = 0; level < kCheckedLevels; ++level) {
+        passing.seen[level] = static_cast<double>(
+            users.StrangersPassing(SiteThresholds(users, line.Threshold(kLowestSecurityLevel + level), raise)));
+        passing.expected[level] =
+            static_cast<double>(users.StrangerScores().size()) * FalseMatchRate(kLowestSecurityLevel + level);
+    }
+    return passing;
+}
+
 /// The lines fitted on every set but one, and the choice they lead to.
 struct Choice {
     std::size_t candidate = 0;
@@ -175,8 +188,13 @@ LeftOutRun LeaveOneOut(std::span<const TuningSet> sets, std::span<const std::str
         const CUserScoreTable own = engines != candidates.end()
                                         ? users[set][engines - candidates.begin()].searched
                                         : CUserScoreTable(*sets[set].comparisons.front().search, verify);
+        const CUserScoreTable& ownThorough = engines != candidates.end()
+                                                 ? users[set][engines - candidates.begin()].thorough
+                                                 : CUserScoreTable(verify, verify);
+        const std::vector<float> site =
+            SiteThresholds(ownThorough, threshold, [](float level) { return fingerprint::SiteRaise(level); });
         run.pooled.push_back(
-            {sets[set].name, verify.EqualError(), RefusalsAtNoFalseMatch(verify), own.RefusalShare(threshold)});
+            {sets[set].name, verify.EqualError(), RefusalsAtNoFalseMatch(verify), own.RefusalShare(site)});
     }
     if (sets.size() < 2) return run;
     // With none left out, what the same rule chooses on all the sets: what the engine's own would be.
@@ -205,10 +223,11 @@ LeftOutRun LeaveOneOut(std::span<const TuningSet> sets, std::span<const std::str
             .users = choice->users,
             .equalError = verify.EqualError(),
             .twoSampleRefusals = RefusalsAtNoFalseMatch(verify),
-            .siteRefusals =
-                chosenUsers.searched.RefusalShare(choice->users.Threshold(kDefaultSearchLevel, kSiteUsersOfTwo)),
+            .siteRefusals = chosenUsers.searched.RefusalShare(
+                SiteThresholds(chosenUsers.thorough, choice->users.Threshold(kDefaultSearchLevel, kSiteUsersOfTwo),
+                               [&](float level) { return choice->users.Raise(level); })),
             .comparisonsPassing = PassingLine(verify.StrangerScores(), *comparisonLine),
-            .usersPassing = PassingLine(chosenUsers.thorough.StrangerScores(), choice->users),
+            .usersPassing = PassingAtSite(chosenUsers.thorough, choice->users),
         });
     }
     return run;
