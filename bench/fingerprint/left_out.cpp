@@ -132,7 +132,7 @@ Share RefusalsAtNoFalseMatch(const CScoreTable& table) {
 }
 
 void PrintRule() {
-    fmt::print("{}\n", std::string(160, '-'));
+    fmt::print("{}\n", std::string(166, '-'));
 }
 
 std::string Counts(const Passing& passing) {
@@ -241,20 +241,22 @@ int ReportLeftOut(const LeftOutRun& run, std::span<const std::string> comparison
         " only among the builds\nwhose scores are given; the score at which a search compares a user"
         " thoroughly is not chosen again.\nRefusals with two samples are at the set's own no false match,"
         " owners refused by a search at level {} among\n{} samples, and the noise is one standard error over"
-        " the fingers.\n",
+        " the fingers. The line of users rises at the set's site\nwhere the score that {:g} of its own strangers"
+        " reach, fingers other than the probe's, lies less than (site)\nbelow its start, by what it lacks.\n",
         fmt::join(comparisons, ", "), fmt::join(kFloors, ", "), fmt::join(kWeights, ", "), kDefaultSearchLevel,
-        kSiteTemplates);
+        kSiteTemplates, fingerprint::kSiteStrangersShare);
     const auto row = [](auto... cells) {
-        fmt::print("{:<14}{:>16}{:>16}{:>16}{:>14}{:>16}{:>20}{:>24}{:>24}\n", cells...);
+        fmt::print("{:<14}{:>16}{:>16}{:>16}{:>14}{:>16}{:>26}{:>24}{:>24}\n", cells...);
     };
-    row("left out", "equal error %", "2 samples %", "site refusals %", "comparison", "2nd sample", "lines",
+    row("left out", "equal error %", "2 samples %", "site refusals %", "comparison", "2nd sample", "lines (site)",
         "comparisons, levels 1-3", "users, levels 1-3");
     PrintRule();
     for (const LeftOut& fold : run.folds) {
         row(fold.name, Percent(fold.equalError), Percent(fold.twoSampleRefusals), Percent(fold.siteRefusals),
             fold.comparison, fmt::format("{:g} above {:g}", fold.second.weight, fold.second.floor),
-            fmt::format("{:.1f}+{:.1f}, {:.1f}+{:.1f}", fold.comparisons.atLowestLevel, fold.comparisons.perDecade,
-                        fold.users.atLowestLevel, fold.users.perDecade),
+            fmt::format("{:.1f}+{:.1f}, {:.1f}+{:.1f} ({:.1f})", fold.comparisons.atLowestLevel,
+                        fold.comparisons.perDecade, fold.users.atLowestLevel, fold.users.perDecade,
+                        fold.users.siteAbove),
             Counts(fold.comparisonsPassing), Counts(fold.usersPassing));
     }
     PrintRule();

@@ -311,6 +311,21 @@ void ReportSiteRefusalsBySet(const Measurements& measurements, const FittedLine&
     });
 }
 
+/// What each set's own strangers tell a site of its sensor: the score that the share reaches among the fingers other
+/// than a probe's, and how far the engine raises the line of users for it, over the probes' fingers.
+void ReportSiteLevels(const Measurements& measurements) {
+    fmt::print(
+        "\nUsers' strangers at each set's site, fingers other than the probe's: the score that {:g} reach, and"
+        " the\nline of users' raise, lowest and highest over the probes' fingers\n{:<16}{:>16}{:>16}\n",
+        kSiteStrangersShare, "set", "score", "raise");
+    for (const Measurement& m : measurements) {
+        const std::vector<float>& levels = m.thoroughUsers.SiteLevels();
+        const auto [low, high] = std::ranges::minmax(levels);
+        fmt::print("{:<16}{:>16}{:>16}\n", m.set.name, fmt::format("{:.1f}-{:.1f}", low, high),
+                   fmt::format("{:.1f}-{:.1f}", SiteRaise(low), SiteRaise(high)));
+    }
+}
+
 /// The scores of the tuning sets as another build of the engine gave them, written by its --scores.
 struct OtherComparison {
     std::string name;
@@ -419,7 +434,9 @@ int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder
         ReportTails(measurements, line);
         const Calibration calibration = ReportFit(measurements, line);
         misses += calibration.misses;
-        if (line.servesSearches && calibration.line) ReportSiteRefusalsBySet(measurements, *calibration.line);
+        if (!line.servesSearches) continue;
+        if (calibration.line) ReportSiteRefusalsBySet(measurements, *calibration.line);
+        ReportSiteLevels(measurements);
     }
     return misses;
 }

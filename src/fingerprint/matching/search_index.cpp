@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -106,7 +107,10 @@ Result CSearchIndex::Add(std::uint32_t userNumber, const std::vector<Template>& 
         if (m_positions.contains(userNumber)) return HXBIO_ERROR_INDEX_USER_EXISTS;
         m_samplePairs += SamplePairs(templates.size());
         m_templates += templates.size();
-        m_usersOfSeveral += templates.size() > 1;
+        if (templates.size() > 1) {
+            ++m_usersOfSeveral;
+            m_templatesOfSeveral += templates.size();
+        }
         m_users.push_back(std::move(user));
         m_positions[userNumber] = m_users.size() - 1;
     }
@@ -124,7 +128,10 @@ Result CSearchIndex::Remove(std::uint32_t userNumber) {
         const std::size_t templates = m_users[position].templates.size();
         m_samplePairs -= SamplePairs(templates);
         m_templates -= templates;
-        m_usersOfSeveral -= templates > 1;
+        if (templates > 1) {
+            --m_usersOfSeveral;
+            m_templatesOfSeveral -= templates;
+        }
         std::swap(m_users[position], m_users.back());
         m_positions[m_users[position].number] = position;
         m_users.pop_back();
@@ -142,6 +149,7 @@ void CSearchIndex::Clear() {
         m_samplePairs = 0;
         m_templates = 0;
         m_usersOfSeveral = 0;
+        m_templatesOfSeveral = 0;
     }
     Changed();
 }
@@ -181,9 +189,14 @@ void CSearchIndex::Survey() {
             changes = m_changes;
         }
         std::mt19937_64 random(kSeed);
-        const std::vector<float> strangers = SurveyStrangers(random);
-        if (Stopping()) return;
-        m_siteRaise.store(fingerprint::SiteRaise(strangers), std::memory_order_relaxed);
+        try {
+            const std::vector<float> strangers = SurveyStrangers(random);
+            if (Stopping()) return;
+            m_siteRaise.store(fingerprint::SiteRaise(strangers), std::memory_order_relaxed);
+        } catch (const std::exception&) {
+            // Out of memory: the raise of the last survey stands until the next change, as no survey means no
+            // evidence that the site's strangers moved.
+        }
         {
             const CLock lock(m_surveyMutex);
             m_surveyedChanges = changes;
@@ -194,6 +207,7 @@ void CSearchIndex::Survey() {
 
 std::vector<float> CSearchIndex::SurveyStrangers(std::mt19937_64& random) const {
     std::vector<float> strangers;
+    if (StrangerPairs() < kLeastSiteStrangers) return strangers;
     for (std::size_t draw = 0; draw < kSurveyed && !Stopping(); ++draw) {
         std::optional<Strangers> drawn = DrawStrangers(draw, random);
         if (!drawn) break;
@@ -207,15 +221,25 @@ std::vector<float> CSearchIndex::SurveyStrangers(std::mt19937_64& random) const 
     return strangers;
 }
 
+std::size_t CSearchIndex::StrangerPairs() const {
+    const auto hold = m_lock.ForSearch();
+    return PairsLocked();
+}
+
+std::size_t CSearchIndex::PairsLocked() const {
+    // Each template with each user of several but its own.
+    return m_templates * m_usersOfSeveral - m_templatesOfSeveral;
+}
+
 std::optional<CSearchIndex::Strangers> CSearchIndex::DrawStrangers(std::size_t draw, std::mt19937_64& random) const {
     // Copied under the lock and compared after, so that a change waits for no comparison.
     const auto hold = m_lock.ForSearch();
-    if (m_usersOfSeveral == 0 || m_users.size() < 2) return std::nullopt;
+    const std::size_t pairs = PairsLocked();
+    if (pairs == 0) return std::nullopt;
     const auto copy = [](const User& prober, std::size_t sample, const User& stored) {
         return Strangers{.probe = prober.templates[sample], .user = stored.templates};
     };
     // Every probe with every other user of several, when they are few enough to take them all.
-    const std::size_t pairs = m_templates * m_usersOfSeveral;
     if (pairs <= kSurveyed) {
         for (const User& prober : m_users) {
             for (std::size_t sample = 0; sample < prober.templates.size(); ++sample) {

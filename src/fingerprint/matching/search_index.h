@@ -70,7 +70,12 @@ private:
     void Changed() GK_EXCLUDES(m_surveyMutex);
     void Survey() GK_EXCLUDES(m_surveyMutex);
     bool Stopping() const GK_EXCLUDES(m_surveyMutex);
+    /// The scores of the site's strangers that a survey draws: none when they could not be enough to tell.
     std::vector<float> SurveyStrangers(std::mt19937_64& random) const;
+
+    /// Of probes and users of several who are not theirs; the second while a hold of the lock is taken.
+    std::size_t StrangerPairs() const;
+    std::size_t PairsLocked() const;
 
     /// The `draw`th of all the site's pairs of strangers when they are few, or one at random; none when there is none.
     std::optional<Strangers> DrawStrangers(std::size_t draw, std::mt19937_64& random) const;
@@ -81,6 +86,7 @@ private:
     std::size_t m_samplePairs = 0;  ///< The tries that a search counts, for all users together.
     std::size_t m_templates = 0;
     std::size_t m_usersOfSeveral = 0;  ///< Those whom the line of users holds, and whom a survey scores.
+    std::size_t m_templatesOfSeveral = 0;
 
     std::atomic<float> m_siteRaise = 0;
     mutable CMutex m_surveyMutex;
