@@ -174,7 +174,7 @@ bool CSearchIndex::Stopping() const {
 }
 
 void CSearchIndex::Survey() {
-    // The survey only tells how the next searches count; it must never take a processor from one.
+    // The survey only tells how the next searches count, so it runs only where no other thread wants the processor.
     const sched_param idle{};
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     // The same draws for the same users, so that a site's raise does not move between two surveys of one index.
@@ -255,7 +255,7 @@ std::optional<CSearchIndex::Strangers> CSearchIndex::DrawStrangers(std::size_t d
     for (;;) {
         const User& prober = m_users[anyUser(random)];
         const User& stored = m_users[anyUser(random)];
-        if (&stored == &prober || stored.templates.size() < 2) continue;
+        if (&stored == &prober || stored.templates.size() < 2 || prober.templates.empty()) continue;
         return copy(prober, std::uniform_int_distribution<std::size_t>(0, prober.templates.size() - 1)(random), stored);
     }
 }
