@@ -128,6 +128,22 @@ double StudentT95(std::size_t degrees) {
     return kNormal + kNormal * (z2 + 1) / (4 * df) + kNormal * (5 * z2 * z2 + 16 * z2 + 3) / (96 * df * df);
 }
 
+/// The upper 95 % bound of predicting one more value from these, of which there are at least two: their mean, and
+/// Student's t times their spread times the root of 1 + 1/n.
+double BoundOfOneMore(const std::vector<double>& values) {
+    const double count = static_cast<double>(values.size());
+    double mean = 0;
+    for (const double value : values) {
+        mean += value / count;
+    }
+    double squares = 0;
+    for (const double value : values) {
+        squares += (value - mean) * (value - mean);
+    }
+    const double spread = std::sqrt(squares / (count - 1));
+    return mean + StudentT95(values.size() - 1) * spread * std::sqrt(1 + 1 / count);
+}
+
 /// How far above the highest start that one sensor asks for, along the line, a sensor never seen but like these may
 /// ask: the upper 95 % bound of predicting one more start from theirs, in whole tenths. Sensors differ most in how
 /// high their strangers reach, and a door's own sensor is none of the tuning ones, so the line must hold for the
@@ -138,40 +154,20 @@ double MarginForUnseen(const FittedLine& line, std::span<const std::vector<float
     for (std::size_t sensor = 0; sensor < sensors.size(); ++sensor) {
         starts.push_back(LowestStart(line, sensors.subspan(sensor, 1)));
     }
-    const double count = static_cast<double>(starts.size());
-    double mean = 0;
-    for (const double start : starts) {
-        mean += start / count;
-    }
-    double squares = 0;
-    for (const double start : starts) {
-        squares += (start - mean) * (start - mean);
-    }
-    const double spread = std::sqrt(squares / (count - 1));
-    const double bound = mean + StudentT95(starts.size() - 1) * spread * std::sqrt(1 + 1 / count);
-    return std::max(0.0, RoundUpToTenth(bound - *std::ranges::max_element(starts)));
+    return std::max(0.0, RoundUpToTenth(BoundOfOneMore(starts) - *std::ranges::max_element(starts)));
 }
 
 /// How far above the score that `kSiteStrangersShare` of its strangers reach each sensor asks the line to start, and
-/// the upper 95 % bound of one more sensor's, in whole tenths: what a site predicts its own start from.
+/// the upper 95 % bound of one more sensor's, in whole tenths: what a site predicts its own start from. With fewer
+/// than two sensors there is no spread to bound, and no site raises the line.
 double SiteAbove(const FittedLine& line, std::span<const std::vector<float>* const> sensors) {
     std::vector<double> distances;
     for (std::size_t sensor = 0; sensor < sensors.size(); ++sensor) {
         const float level = ScoreAtShare(*sensors[sensor], fingerprint::kSiteStrangersShare);
         if (!std::isnan(level)) distances.push_back(LowestStart(line, sensors.subspan(sensor, 1)) - level);
     }
-    if (distances.size() < 2) return std::numeric_limits<double>::infinity();
-    const double count = static_cast<double>(distances.size());
-    double mean = 0;
-    for (const double distance : distances) {
-        mean += distance / count;
-    }
-    double squares = 0;
-    for (const double distance : distances) {
-        squares += (distance - mean) * (distance - mean);
-    }
-    const double spread = std::sqrt(squares / (count - 1));
-    return RoundUpToTenth(mean + StudentT95(distances.size() - 1) * spread * std::sqrt(1 + 1 / count));
+    if (distances.size() < 2) return -std::numeric_limits<double>::infinity();
+    return RoundUpToTenth(BoundOfOneMore(distances));
 }
 
 /// A row of the strangers of the sets together that pass the line at the checked levels, of how many are expected.

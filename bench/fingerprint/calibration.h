@@ -55,7 +55,8 @@ struct FittedLine {
 
     /// How far above the score that `kSiteStrangersShare` of a sensor's strangers reach a sensor never seen may ask
     /// for its start: the upper 95 % bound of predicting one more sensor's distance from those of the sensors fitted,
-    /// in whole tenths. A site whose own strangers reach high raises the line by what this asks beyond its start.
+    /// in whole tenths. A site whose own strangers reach high raises the line by what this asks beyond its start;
+    /// minus infinity where too few sensors were fitted to tell, and no site raises it.
     double siteAbove = 0;
 
     /// The threshold at a level for a stranger who is given so many tries, computed as the engine computes its own.
