@@ -70,10 +70,11 @@ private:
     void Changed() GK_EXCLUDES(m_surveyMutex);
     void Survey() GK_EXCLUDES(m_surveyMutex);
     bool Stopping() const GK_EXCLUDES(m_surveyMutex);
+
     /// The scores of the site's strangers that a survey draws: none when they could not be enough to tell.
     std::vector<float> SurveyStrangers(std::mt19937_64& random) const;
 
-    /// Of probes and users of several who are not theirs; the second while a hold of the lock is taken.
+    /// The pairs of a template and a user of several other than its own; `PairsLocked` under a hold already taken.
     std::size_t StrangerPairs() const;
     std::size_t PairsLocked() const;
 
