@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "fingerprint/matching/thresholds.h"
 #include "fingerprint/matching/user_score.h"
 #include "thread_time.h"
 
@@ -133,7 +135,8 @@ void CScoreTable::Tally(const std::string& setName) {
                 (isOwn ? m_genuine : m_strangers).push_back(score);
                 (isOwn ? m_genuineByFinger : m_strangersByFinger).push_back({probeFinger, score});
                 for (std::size_t second = first + 1; second < others.size(); ++second) {
-                    m_enrolments.push_back({probe, probeFinger, others[first], others[second], isOwn});
+                    m_enrolments.push_back(
+                        {probe, probeFinger, others[first], others[second], fingerNumbers.at(finger), isOwn});
                     if (isOwn) {
                         m_bestOfTwo.push_back(std::max(score, m_scores[probe][others[second]]));
                         m_bestOfTwoByFinger.push_back({probeFinger, m_bestOfTwo.back()});
@@ -180,10 +183,54 @@ CUserScoreTable::CUserScoreTable(const CScoreTable& quick, const CScoreTable& th
         const float score = ScoreUser(std::size(samples), std::numeric_limits<float>::infinity(), scoreOf(quick),
                                       scoreOf(thorough), second);
         (enrolment.isOwn ? m_owners : m_strangers).push_back(score);
-        if (enrolment.isOwn) m_ownersByFinger.push_back({enrolment.probeFinger, score});
+        if (enrolment.isOwn) {
+            m_ownersByFinger.push_back({enrolment.probeFinger, score});
+        } else {
+            m_strangersByFingers.push_back({enrolment.probeFinger, enrolment.finger, score});
+        }
     }
     std::ranges::sort(m_owners);
     std::ranges::sort(m_strangers);
+    std::size_t fingers = 0;
+    for (const Attempt& owner : m_ownersByFinger) {
+        fingers = std::max(fingers, owner.finger + 1);
+    }
+    std::vector<float> others;
+    for (std::size_t finger = 0; finger < fingers; ++finger) {
+        others.clear();
+        for (const StrangerAttempt& stranger : m_strangersByFingers) {
+            if (stranger.probeFinger != finger && stranger.finger != finger) others.push_back(stranger.score);
+        }
+        m_siteLevels.push_back(std::numeric_limits<float>::quiet_NaN());
+        if (others.size() < kLeastSiteStrangers) continue;
+        const auto reaching = static_cast<std::ptrdiff_t>(kSiteStrangersShare * static_cast<double>(others.size()));
+        std::ranges::nth_element(others, others.end() - reaching);
+        m_siteLevels.back() = *(others.end() - reaching);
+    }
+}
+
+Share CUserScoreTable::RefusalShare(std::span<const float> thresholds) const {
+    // Each finger's attempts under its own threshold, counted as one threshold would count them.
+    std::vector<Attempt> held;
+    for (const Attempt& owner : m_ownersByFinger) {
+        held.push_back({owner.finger, owner.score - thresholds[owner.finger]});
+    }
+    return ShareUnder(held, 0);
+}
+
+std::size_t CUserScoreTable::StrangersPassing(std::span<const float> thresholds) const {
+    return std::ranges::count_if(m_strangersByFingers, [&](const StrangerAttempt& stranger) {
+        return stranger.score >= thresholds[stranger.probeFinger];
+    });
+}
+
+std::vector<float> SiteThresholds(const CUserScoreTable& users, float threshold,
+                                  const std::function<float(float siteLevel)>& raise) {
+    std::vector<float> thresholds;
+    for (const float level : users.SiteLevels()) {
+        thresholds.push_back(std::isnan(level) ? threshold : threshold + raise(level));
+    }
+    return thresholds;
 }
 
 double CUserScoreTable::Refusals(float threshold) const {

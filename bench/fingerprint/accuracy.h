@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,7 @@ public:
         std::size_t probeFinger;
         std::size_t first;
         std::size_t second;
+        std::size_t finger;  ///< Of `first` and `second`.
         bool isOwn;
     };
 
@@ -107,11 +110,34 @@ public:
     double Refusals(float threshold) const;
     Share RefusalShare(float threshold) const { return ShareUnder(m_ownersByFinger, threshold); }
 
+    /// For each probe's finger, the score that `kSiteStrangersShare` of the strangers of the other fingers reach,
+    /// neither the probe's nor the user's being that finger: how high the site's enrolled samples tell its strangers
+    /// reach, without the probes of that finger. NaN where they are fewer than `kLeastSiteStrangers`.
+    const std::vector<float>& SiteLevels() const { return m_siteLevels; }
+
+    /// As `Refusals` and `CountPassing`, with the threshold that each probe's finger is held to.
+    Share RefusalShare(std::span<const float> thresholds) const;
+    std::size_t StrangersPassing(std::span<const float> thresholds) const;
+
 private:
+    /// A stranger's score, with the finger of the probe and that of the user.
+    struct StrangerAttempt {
+        std::size_t probeFinger;
+        std::size_t finger;
+        float score;
+    };
+
     std::vector<Attempt> m_ownersByFinger;
+    std::vector<StrangerAttempt> m_strangersByFingers;
+    std::vector<float> m_siteLevels;
     std::vector<float> m_owners;
     std::vector<float> m_strangers;
 };
+
+/// The thresholds that a site's line of users sets for each probe's finger: the line's own, raised by what the
+/// finger's site level asks beyond it, as `raise` gives it from the level.
+std::vector<float> SiteThresholds(const CUserScoreTable& users, float threshold,
+                                  const std::function<float(float siteLevel)>& raise);
 
 /// How many of the sorted scores reach the threshold.
 std::size_t CountPassing(const std::vector<float>& scores, float threshold);

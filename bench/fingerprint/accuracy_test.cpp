@@ -72,5 +72,41 @@ TEST(ScoreTableTest, ReadsTheScoresThatItsListingWrote) {
     }
 }
 
+TEST(UserScoreTableTest, ASiteLevelNeverReadsTheProbesOwnFinger) {
+    // Ten fingers of three impressions; every stranger's comparison that finger 0 takes part in scores high, as if
+    // that finger's sensor were another. Each finger's site is the other nine, 648 users' strangers.
+    SampleSet set{.name = "site"};
+    for (int finger = 0; finger < 10; ++finger) {
+        for (int impression = 1; impression <= 3; ++impression) {
+            set.samples.push_back(
+                {.file = fmt::format("{}_{}.png", finger, impression), .finger = std::to_string(finger)});
+        }
+    }
+    std::string listing;
+    for (const Sample& probe : set.samples) {
+        for (const Sample& stored : set.samples) {
+            if (&probe == &stored) continue;
+            const bool own = probe.finger == stored.finger;
+            const bool high = probe.finger == "0" || stored.finger == "0";
+            listing += fmt::format("{} {} {}\n", probe.file, stored.file, own ? 40 : high ? 30 : 2);
+        }
+    }
+    const CScoreTable table(set, listing);
+    const CUserScoreTable users(table, table);
+    ASSERT_EQ(users.SiteLevels().size(), 10);
+    // Without finger 0 its site's strangers lie low; with it, a fifth of each other site's reach 30 on both samples.
+    EXPECT_EQ(users.SiteLevels()[0], 2);
+    for (std::size_t finger = 1; finger < 10; ++finger) {
+        EXPECT_EQ(users.SiteLevels()[finger], 30 + 2 * (30 - 9)) << finger;
+    }
+
+    // Each probe's finger is held to its own threshold: finger 0's 81 strangers and 3 owners pass 20, and none of the
+    // others' strangers nor owners, who score 102, pass 110.
+    std::vector<float> thresholds(10, 110);
+    thresholds[0] = 20;
+    EXPECT_EQ(users.StrangersPassing(thresholds), 81);
+    EXPECT_DOUBLE_EQ(users.RefusalShare(thresholds).value, 0.9);
+}
+
 }  // namespace
 }  // namespace gk::bench

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -127,6 +128,22 @@ double StudentT95(std::size_t degrees) {
     return kNormal + kNormal * (z2 + 1) / (4 * df) + kNormal * (5 * z2 * z2 + 16 * z2 + 3) / (96 * df * df);
 }
 
+/// The upper 95 % bound of predicting one more value from these, of which there are at least two: their mean, and
+/// Student's t times their spread times the root of 1 + 1/n.
+double BoundOfOneMore(const std::vector<double>& values) {
+    const double count = static_cast<double>(values.size());
+    double mean = 0;
+    for (const double value : values) {
+        mean += value / count;
+    }
+    double squares = 0;
+    for (const double value : values) {
+        squares += (value - mean) * (value - mean);
+    }
+    const double spread = std::sqrt(squares / (count - 1));
+    return mean + StudentT95(values.size() - 1) * spread * std::sqrt(1 + 1 / count);
+}
+
 /// How far above the highest start that one sensor asks for, along the line, a sensor never seen but like these may
 /// ask: the upper 95 % bound of predicting one more start from theirs, in whole tenths. Sensors differ most in how
 /// high their strangers reach, and a door's own sensor is none of the tuning ones, so the line must hold for the
@@ -137,18 +154,20 @@ double MarginForUnseen(const FittedLine& line, std::span<const std::vector<float
     for (std::size_t sensor = 0; sensor < sensors.size(); ++sensor) {
         starts.push_back(LowestStart(line, sensors.subspan(sensor, 1)));
     }
-    const double count = static_cast<double>(starts.size());
-    double mean = 0;
-    for (const double start : starts) {
-        mean += start / count;
+    return std::max(0.0, RoundUpToTenth(BoundOfOneMore(starts) - *std::ranges::max_element(starts)));
+}
+
+/// How far above the score that `kSiteStrangersShare` of its strangers reach each sensor asks the line to start, and
+/// the upper 95 % bound of one more sensor's, in whole tenths: what a site predicts its own start from. With fewer
+/// than two sensors there is no spread to bound, and no site raises the line.
+double SiteAbove(const FittedLine& line, std::span<const std::vector<float>* const> sensors) {
+    std::vector<double> distances;
+    for (std::size_t sensor = 0; sensor < sensors.size(); ++sensor) {
+        const float level = ScoreAtShare(*sensors[sensor], fingerprint::kSiteStrangersShare);
+        if (!std::isnan(level)) distances.push_back(LowestStart(line, sensors.subspan(sensor, 1)) - level);
     }
-    double squares = 0;
-    for (const double start : starts) {
-        squares += (start - mean) * (start - mean);
-    }
-    const double spread = std::sqrt(squares / (count - 1));
-    const double bound = mean + StudentT95(starts.size() - 1) * spread * std::sqrt(1 + 1 / count);
-    return std::max(0.0, RoundUpToTenth(bound - *std::ranges::max_element(starts)));
+    if (distances.size() < 2) return -std::numeric_limits<double>::infinity();
+    return RoundUpToTenth(BoundOfOneMore(distances));
 }
 
 /// A row of the strangers of the sets together that pass the line at the checked levels, of how many are expected.
@@ -158,7 +177,7 @@ void PrintPassing(std::string_view name, std::span<const SetTail* const> sets, c
         std::size_t seen = 0;
         double expected = 0;
         for (const SetTail* set : sets) {
-            seen += CountPassing(set->strangers, line.Threshold(level));
+            seen += SetPassing(*set, line.Threshold(level), [&](float site) { return line.Raise(site); });
             expected += static_cast<double>(set->strangers.size()) * FalseMatchRate(level);
         }
         fmt::print("{:>14}", fmt::format("{} of {:.1f}", seen, expected));
@@ -167,13 +186,13 @@ void PrintPassing(std::string_view name, std::span<const SetTail* const> sets, c
 }
 
 /// The checked levels at which the sets together let through more strangers than the rate allows.
-std::vector<int> LevelsOverRate(std::span<const SetTail* const> sets, const auto& threshold) {
+std::vector<int> LevelsOverRate(std::span<const SetTail* const> sets, const auto& threshold, const auto& raise) {
     std::vector<int> over;
     for (int level = kLowestSecurityLevel; level < kLowestSecurityLevel + kCheckedLevels; ++level) {
         double seen = 0;
         double expected = 0;
         for (const SetTail* set : sets) {
-            seen += static_cast<double>(CountPassing(set->strangers, threshold(level)));
+            seen += static_cast<double>(SetPassing(*set, threshold(level), raise));
             expected += static_cast<double>(set->strangers.size()) * FalseMatchRate(level);
         }
         if (!IsWithinRate(seen, expected)) over.push_back(level);
@@ -182,8 +201,9 @@ std::vector<int> LevelsOverRate(std::span<const SetTail* const> sets, const auto
 }
 
 /// Holds the unseen sets together to the rate along one line, prints what it finds and returns the levels missed.
-int ReportUnseenWithinRate(std::span<const SetTail* const> unseen, std::string_view lineName, const auto& threshold) {
-    const std::vector<int> over = LevelsOverRate(unseen, threshold);
+int ReportUnseenWithinRate(std::span<const SetTail* const> unseen, std::string_view lineName, const auto& threshold,
+                           const auto& raise) {
+    const std::vector<int> over = LevelsOverRate(unseen, threshold, raise);
     if (over.empty()) {
         fmt::print("The unseen sets together stay within the rate along {} at levels 1 to {}\n", lineName,
                    kCheckedLevels);
@@ -239,6 +259,15 @@ float FittedLine::Threshold(int securityLevel, std::size_t tries) const {
     return static_cast<float>(atLowestLevel + perDecade * decades);
 }
 
+float FittedLine::Raise(float siteLevel) const {
+    return static_cast<float>(std::max(0.0, siteLevel + siteAbove - atLowestLevel));
+}
+
+std::size_t SetPassing(const SetTail& set, float threshold, const std::function<float(float siteLevel)>& raise) {
+    if (!set.passingAtSite) return CountPassing(set.strangers, threshold);
+    return set.passingAtSite(set.siteThresholds(threshold, raise));
+}
+
 ShareOfRate EachWeighingTheSame(std::span<const double> seen, std::span<const double> expected) {
     // Each set's share of its own rate counts the same; a count of so few varies by its root, so a set's share varies
     // by one over the root of what it expects.
@@ -259,6 +288,7 @@ std::optional<FittedLine> FitLine(std::span<const std::vector<float>* const> sen
     std::optional<FittedLine> line = FitToSensors(sensors);
     if (!line) return line;
     line->margin = MarginForUnseen(*line, sensors);
+    line->siteAbove = SiteAbove(*line, sensors);
     line->atLowestLevel += line->margin;
     return line;
 }
@@ -303,9 +333,22 @@ Calibration ReportCalibration(std::string_view lineName, std::span<const SetTail
     int misses = 0;
     if (!unseen.empty()) {
         PrintPassingEach(unseen, *fitted, "  the unseen sets");
-        misses += ReportUnseenWithinRate(unseen, "the engine's line", [&](int level) { return threshold(level, 1); });
-        misses +=
-            ReportUnseenWithinRate(unseen, "the fitted line", [&](int level) { return fitted->Threshold(level); });
+        misses += ReportUnseenWithinRate(
+            unseen, "the engine's line", [&](int level) { return threshold(level, 1); },
+            [](float site) { return fingerprint::SiteRaise(site); });
+        misses += ReportUnseenWithinRate(
+            unseen, "the fitted line", [&](int level) { return fitted->Threshold(level); },
+            [&](float site) { return fitted->Raise(site); });
+    }
+    if (tuning.front()->passingAtSite) {
+        // Where the fitted rule raises a site's line by a point, the engine's must raise it by as much.
+        const auto site = static_cast<float>(fitted->atLowestLevel - fitted->siteAbove + 1);
+        const bool looser = fingerprint::SiteRaise(site) < fitted->Raise(site) - kSameThreshold;
+        fmt::print(
+            "A site raises the line where its own strangers' score at {:g} lies more than {:.1f} below its start (the"
+            " engine's rule: {})\n",
+            fingerprint::kSiteStrangersShare, fitted->siteAbove, looser ? "looser, refit it" : "as strict");
+        misses += looser;
     }
     if (below.empty()) {
         fmt::print("The engine's line lies nowhere below the fitted one from level 1 to {}\n", kHighestHeldLevel);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -52,8 +53,17 @@ struct FittedLine {
     /// starts that each sensor alone asks for.
     double margin = 0;
 
+    /// How far above the score that `kSiteStrangersShare` of a sensor's strangers reach a sensor never seen may ask
+    /// for its start: the upper 95 % bound of predicting one more sensor's distance from those of the sensors fitted,
+    /// in whole tenths. A site whose own strangers reach high raises the line by what this asks beyond its start;
+    /// minus infinity where too few sensors were fitted to tell, and no site raises it.
+    double siteAbove = 0;
+
     /// The threshold at a level for a stranger who is given so many tries, computed as the engine computes its own.
     float Threshold(int securityLevel, std::size_t tries = 1) const;
+
+    /// What a site whose strangers reach `siteLevel` at that share adds to every threshold of the line.
+    float Raise(float siteLevel) const;
 };
 
 /// Fits a line to the strangers' scores of each tuning sensor, each in rising order and each sensor weighing the same.
@@ -67,6 +77,13 @@ std::optional<FittedLine> FitLine(std::span<const std::vector<float>* const> sen
 struct SetTail {
     std::string_view name;
     const std::vector<float>& strangers;
+
+    /// The strangers passing each line of a site's own thresholds, by their probes' fingers, for a line that a site's
+    /// strangers raise; none for one that they do not.
+    std::function<std::size_t(std::span<const float> thresholds)> passingAtSite = {};
+
+    /// Each probe finger's threshold, from the line's own and what the site's strangers add to it.
+    std::function<std::vector<float>(float threshold, const std::function<float(float)>& raise)> siteThresholds = {};
 };
 
 /// What the calibration of one line found.
@@ -85,5 +102,9 @@ struct Calibration {
 /// lines, and says so when it fits none.
 Calibration ReportCalibration(std::string_view lineName, std::span<const SetTail> sets,
                               float (*threshold)(int securityLevel, std::size_t tries));
+
+/// How many of the set's strangers pass a line at a level, with the site's raise as `raise` gives it where the set's
+/// line is one that a site raises.
+std::size_t SetPassing(const SetTail& set, float threshold, const std::function<float(float siteLevel)>& raise);
 
 }  // namespace gk::bench

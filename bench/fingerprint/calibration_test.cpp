@@ -91,6 +91,25 @@ TEST_F(CalibrationTest, TheMarginGrowsWithTheSpreadOfTheSensorsAndIsNoneWhenThey
     }
 }
 
+TEST_F(CalibrationTest, ASitePredictsItsStartFromWhereItsOwnStrangersReach) {
+    // Tails of one shape ask for starts that lie the same distance above their scores at 1e-2: no spread, so one more
+    // sensor is predicted exactly that far above its own.
+    const std::vector<const std::vector<float>*> sensors = {&m_lowOfMany, &m_middleOfMany, &m_high};
+    const std::optional<FittedLine> line = FitLine(sensors);
+    ASSERT_TRUE(line);
+    const double distance = StartOfTheHighest() - kHighestAtOneInAHundred;
+    EXPECT_NEAR(line->siteAbove, distance, 1e-9);
+    // The highest of them asks for no more than the line with its margin gives; a site that asks a point more raises
+    // every threshold by a point.
+    EXPECT_EQ(line->Raise(kHighestAtOneInAHundred), 0);
+    EXPECT_NEAR(line->Raise(static_cast<float>(line->atLowestLevel - distance + 1)), 1, 1e-5);
+
+    // One sensor alone gives no spread to bound, and no site raises its line.
+    const std::optional<FittedLine> alone = FitLine(std::vector<const std::vector<float>*>{&m_high});
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->Raise(100), 0);
+}
+
 TEST_F(CalibrationTest, FitsNothingToTailsTooShortToShowASlope) {
     // Enough strangers for a point at 1e-2, but none further down.
     const std::vector<float> few(m_high.end() - 600, m_high.end());

@@ -87,6 +87,19 @@ Passing PassingLine(const std::vector<float>& strangers, const FittedLine& line)
     return passing;
 }
 
+/// The same along a line of users, which each site raises for its own strangers.
+Passing PassingAtSite(const CUserScoreTable& users, const FittedLine& line) {
+    Passing passing;
+    const auto raise = [&](float site) { return line.Raise(site); };
+    for (int level = 0; level < kCheckedLevels; ++level) {
+        passing.seen[level] = static_cast<double>(
+            users.StrangersPassing(SiteThresholds(users, line.Threshold(kLowestSecurityLevel + level), raise)));
+        passing.expected[level] =
+            static_cast<double>(users.StrangerScores().size()) * FalseMatchRate(kLowestSecurityLevel + level);
+    }
+    return passing;
+}
+
 /// The lines fitted on every set but one, and the choice they lead to.
 struct Choice {
     std::size_t candidate = 0;
@@ -119,7 +132,7 @@ Share RefusalsAtNoFalseMatch(const CScoreTable& table) {
 }
 
 void PrintRule() {
-    fmt::print("{}\n", std::string(160, '-'));
+    fmt::print("{}\n", std::string(166, '-'));
 }
 
 std::string Counts(const Passing& passing) {
@@ -175,8 +188,13 @@ LeftOutRun LeaveOneOut(std::span<const TuningSet> sets, std::span<const std::str
         const CUserScoreTable own = engines != candidates.end()
                                         ? users[set][engines - candidates.begin()].searched
                                         : CUserScoreTable(*sets[set].comparisons.front().search, verify);
+        const CUserScoreTable& ownThorough = engines != candidates.end()
+                                                 ? users[set][engines - candidates.begin()].thorough
+                                                 : CUserScoreTable(verify, verify);
+        const std::vector<float> site =
+            SiteThresholds(ownThorough, threshold, [](float level) { return fingerprint::SiteRaise(level); });
         run.pooled.push_back(
-            {sets[set].name, verify.EqualError(), RefusalsAtNoFalseMatch(verify), own.RefusalShare(threshold)});
+            {sets[set].name, verify.EqualError(), RefusalsAtNoFalseMatch(verify), own.RefusalShare(site)});
     }
     if (sets.size() < 2) return run;
     // With none left out, what the same rule chooses on all the sets: what the engine's own would be.
@@ -205,10 +223,11 @@ LeftOutRun LeaveOneOut(std::span<const TuningSet> sets, std::span<const std::str
             .users = choice->users,
             .equalError = verify.EqualError(),
             .twoSampleRefusals = RefusalsAtNoFalseMatch(verify),
-            .siteRefusals =
-                chosenUsers.searched.RefusalShare(choice->users.Threshold(kDefaultSearchLevel, kSiteUsersOfTwo)),
+            .siteRefusals = chosenUsers.searched.RefusalShare(
+                SiteThresholds(chosenUsers.thorough, choice->users.Threshold(kDefaultSearchLevel, kSiteUsersOfTwo),
+                               [&](float level) { return choice->users.Raise(level); })),
             .comparisonsPassing = PassingLine(verify.StrangerScores(), *comparisonLine),
-            .usersPassing = PassingLine(chosenUsers.thorough.StrangerScores(), choice->users),
+            .usersPassing = PassingAtSite(chosenUsers.thorough, choice->users),
         });
     }
     return run;
@@ -222,20 +241,22 @@ int ReportLeftOut(const LeftOutRun& run, std::span<const std::string> comparison
         " only among the builds\nwhose scores are given; the score at which a search compares a user"
         " thoroughly is not chosen again.\nRefusals with two samples are at the set's own no false match,"
         " owners refused by a search at level {} among\n{} samples, and the noise is one standard error over"
-        " the fingers.\n",
+        " the fingers. The line of users rises at the set's site\nwhere the score that {:g} of its own strangers"
+        " reach, fingers other than the probe's, lies less than (site)\nbelow its start, by what it lacks.\n",
         fmt::join(comparisons, ", "), fmt::join(kFloors, ", "), fmt::join(kWeights, ", "), kDefaultSearchLevel,
-        kSiteTemplates);
+        kSiteTemplates, fingerprint::kSiteStrangersShare);
     const auto row = [](auto... cells) {
-        fmt::print("{:<14}{:>16}{:>16}{:>16}{:>14}{:>16}{:>20}{:>24}{:>24}\n", cells...);
+        fmt::print("{:<14}{:>16}{:>16}{:>16}{:>14}{:>16}{:>26}{:>24}{:>24}\n", cells...);
     };
-    row("left out", "equal error %", "2 samples %", "site refusals %", "comparison", "2nd sample", "lines",
+    row("left out", "equal error %", "2 samples %", "site refusals %", "comparison", "2nd sample", "lines (site)",
         "comparisons, levels 1-3", "users, levels 1-3");
     PrintRule();
     for (const LeftOut& fold : run.folds) {
         row(fold.name, Percent(fold.equalError), Percent(fold.twoSampleRefusals), Percent(fold.siteRefusals),
             fold.comparison, fmt::format("{:g} above {:g}", fold.second.weight, fold.second.floor),
-            fmt::format("{:.1f}+{:.1f}, {:.1f}+{:.1f}", fold.comparisons.atLowestLevel, fold.comparisons.perDecade,
-                        fold.users.atLowestLevel, fold.users.perDecade),
+            fmt::format("{:.1f}+{:.1f}, {:.1f}+{:.1f} ({:.1f})", fold.comparisons.atLowestLevel,
+                        fold.comparisons.perDecade, fold.users.atLowestLevel, fold.users.perDecade,
+                        fold.users.siteAbove),
             Counts(fold.comparisonsPassing), Counts(fold.usersPassing));
     }
     PrintRule();

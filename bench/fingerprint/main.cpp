@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,6 +59,21 @@ struct Measurement {
     CUserScoreTable users;
     CUserScoreTable thoroughUsers;
 };
+
+/// Each probe finger's threshold of the line of users at the set's site, as the engine raises it for the site's own
+/// strangers (the thorough scores of its other fingers, as the engine's survey scores them).
+std::vector<float> EngineSiteThresholds(const Measurement& m, float threshold) {
+    return SiteThresholds(m.thoroughUsers, threshold, [](float level) { return SiteRaise(level); });
+}
+
+/// Owners refused and strangers passing along the engine's line of users at the set's own site.
+Share UserRefusals(const Measurement& m, float threshold) {
+    return m.users.RefusalShare(EngineSiteThresholds(m, threshold));
+}
+
+std::size_t UserStrangersPassing(const Measurement& m, float threshold) {
+    return m.thoroughUsers.StrangersPassing(EngineSiteThresholds(m, threshold));
+}
 
 /// Each stays where it was loaded, as its tables point into its set.
 using Measurements = std::vector<std::reference_wrapper<const Measurement>>;
@@ -138,18 +154,26 @@ struct LineOfThresholds {
     /// The owners' attempts refused at a level, with two enrolled samples.
     double (*refusals)(const Measurement& measurement, int securityLevel);
 
+    /// The strangers that pass the line's threshold at the set's site.
+    std::size_t (*passing)(const Measurement& measurement, float threshold);
+
     /// Whether a search of a site holds its users to this line.
     bool servesSearches = false;
 };
 
+float UsersThreshold(int securityLevel, std::size_t tries) {
+    return SearchThreshold(securityLevel, tries);
+}
+
 const LineOfThresholds kLines[] = {
     {"Comparisons", [](const Measurement& m) -> const std::vector<float>& { return m.verify.StrangerScores(); },
      Threshold,
-     [](const Measurement& m, int level) { return m.verify.TwoSampleRefusals(Threshold(level, kSamplesPerFinger)); }},
+     [](const Measurement& m, int level) { return m.verify.TwoSampleRefusals(Threshold(level, kSamplesPerFinger)); },
+     [](const Measurement& m, float threshold) { return CountPassing(m.verify.StrangerScores(), threshold); }},
     {"Users of two samples of a finger",
-     [](const Measurement& m) -> const std::vector<float>& { return m.thoroughUsers.StrangerScores(); },
-     SearchThreshold, [](const Measurement& m, int level) { return m.users.Refusals(SearchThreshold(level, 1)); },
-     true},
+     [](const Measurement& m) -> const std::vector<float>& { return m.thoroughUsers.StrangerScores(); }, UsersThreshold,
+     [](const Measurement& m, int level) { return UserRefusals(m, UsersThreshold(level, 1)).value; },
+     UserStrangersPassing, true},
 };
 
 const std::vector<float>& Strangers(const Measurement& measurement, const LineOfThresholds& line) {
@@ -164,8 +188,7 @@ int ReportLine(const Measurements& measurements, const LineOfThresholds& line) {
     int misses = 0;
     for (int level = kLowestSecurityLevel; level <= kHighestSecurityLevel; ++level) {
         const float threshold = line.threshold(level, 1);
-        const double seen =
-            Sum(measurements, [&](const Measurement& m) { return CountPassing(Strangers(m, line), threshold); });
+        const double seen = Sum(measurements, [&](const Measurement& m) { return line.passing(m, threshold); });
         const double expected = strangers * FalseMatchRate(level);
         if (level < kLowestSecurityLevel + kCheckedLevels) misses += !IsWithinRate(seen, expected);
         fmt::print("{:<24}{:>8.0e}{:>12.1f}{:>12.2g}{:>12}{:>12.2f}\n", level, FalseMatchRate(level), threshold,
@@ -183,9 +206,9 @@ int ReportSites(const Measurements& measurements) {
     for (const std::size_t templates : {kSiteTemplates / 100, kSiteTemplates}) {
         const std::size_t users = templates / kSamplesPerFinger;
         const float threshold = SearchThreshold(kDefaultSearchLevel, users);
-        const double refusals = Mean(measurements, [&](const Measurement& m) { return m.users.Refusals(threshold); });
-        const double seen =
-            Sum(measurements, [&](const Measurement& m) { return CountPassing(m.users.StrangerScores(), threshold); });
+        const double refusals =
+            Mean(measurements, [&](const Measurement& m) { return UserRefusals(m, threshold).value; });
+        const double seen = Sum(measurements, [&](const Measurement& m) { return UserStrangersPassing(m, threshold); });
         fmt::print("{:<24}{:>8.0e}{:>12.1f}{:>12.2g}{:>12}{:>12.2f}\n",
                    fmt::format("{} among {} samples", kDefaultSearchLevel, templates),
                    FalseMatchRate(kDefaultSearchLevel), threshold, tried * FalseMatchRate(kDefaultSearchLevel) / users,
@@ -202,7 +225,7 @@ int ReportSites(const Measurements& measurements) {
                 "  a door of {} users of two fingers of two samples ({} pairs), not a target: threshold {:.1f}, "
                 "owners refused {:.2f}%\n",
                 kSiteUsers, pairs, doorThreshold,
-                100 * Mean(measurements, [&](const Measurement& m) { return m.users.Refusals(doorThreshold); }));
+                100 * Mean(measurements, [&](const Measurement& m) { return UserRefusals(m, doorThreshold).value; }));
         }
     }
     return misses;
@@ -239,7 +262,7 @@ void ReportTails(const Measurements& measurements, const LineOfThresholds& line)
             fmt::print("{:>10.1f}", ScoreAtShare(scores, share));
         }
         for (int level = kLowestSecurityLevel; level < kLowestSecurityLevel + kCheckedLevels; ++level) {
-            fmt::print("{:>14}", fmt::format("{} of {:.1f}", CountPassing(scores, line.threshold(level, 1)),
+            fmt::print("{:>14}", fmt::format("{} of {:.1f}", line.passing(measurement, line.threshold(level, 1)),
                                              scores.size() * FalseMatchRate(level)));
         }
         fmt::print("\n");
@@ -250,7 +273,13 @@ void ReportTails(const Measurements& measurements, const LineOfThresholds& line)
 Calibration ReportFit(const Measurements& measurements, const LineOfThresholds& line) {
     std::vector<SetTail> sets;
     for (const Measurement& measurement : measurements) {
-        sets.push_back({measurement.set.name, Strangers(measurement, line)});
+        SetTail& set = sets.emplace_back(measurement.set.name, Strangers(measurement, line));
+        if (!line.servesSearches) continue;
+        const CUserScoreTable& users = measurement.thoroughUsers;
+        set.passingAtSite = [&users](std::span<const float> thresholds) { return users.StrangersPassing(thresholds); };
+        set.siteThresholds = [&users](float threshold, const std::function<float(float)>& raise) {
+            return SiteThresholds(users, threshold, raise);
+        };
     }
     return ReportCalibration(line.name, sets, line.threshold);
 }
@@ -265,14 +294,36 @@ void ReportSiteRefusalsBySet(const Measurements& measurements, const FittedLine&
                kSiteTemplates, "set", fmt::format("engine's line, {:.2f}", engines),
                fmt::format("fitted line, {:.2f}", refitted));
     const auto row = [&](std::string_view name, auto refusals) {
-        fmt::print("{:<16}{:>21.2f}%{:>21.2f}%\n", name, 100 * refusals(engines), 100 * refusals(refitted));
+        fmt::print("{:<16}{:>21.2f}%{:>21.2f}%\n", name,
+                   100 * refusals(engines, [](float site) { return SiteRaise(site); }),
+                   100 * refusals(refitted, [&](float site) { return fitted.Raise(site); }));
+    };
+    const auto refused = [](const Measurement& m, float threshold, const std::function<float(float)>& raise) {
+        return m.users.RefusalShare(SiteThresholds(m.thoroughUsers, threshold, raise)).value;
     };
     for (const Measurement& measurement : measurements) {
-        row(measurement.set.name, [&](float threshold) { return measurement.users.Refusals(threshold); });
+        row(measurement.set.name, [&](float threshold, const std::function<float(float)>& raise) {
+            return refused(measurement, threshold, raise);
+        });
     }
-    row("mean", [&](float threshold) {
-        return Mean(measurements, [&](const Measurement& m) { return m.users.Refusals(threshold); });
+    row("mean", [&](float threshold, const std::function<float(float)>& raise) {
+        return Mean(measurements, [&](const Measurement& m) { return refused(m, threshold, raise); });
     });
+}
+
+/// What each set's own strangers tell a site of its sensor: the score that the share reaches among the fingers other
+/// than a probe's, and how far the engine raises the line of users for it, over the probes' fingers.
+void ReportSiteLevels(const Measurements& measurements) {
+    fmt::print(
+        "\nUsers' strangers at each set's site, fingers other than the probe's: the score that {:g} reach, and"
+        " the\nline of users' raise, lowest and highest over the probes' fingers\n{:<16}{:>16}{:>16}\n",
+        kSiteStrangersShare, "set", "score", "raise");
+    for (const Measurement& m : measurements) {
+        const std::vector<float>& levels = m.thoroughUsers.SiteLevels();
+        const auto [low, high] = std::ranges::minmax(levels);
+        fmt::print("{:<16}{:>16}{:>16}\n", m.set.name, fmt::format("{:.1f}-{:.1f}", low, high),
+                   fmt::format("{:.1f}-{:.1f}", SiteRaise(low), SiteRaise(high)));
+    }
 }
 
 /// The scores of the tuning sets as another build of the engine gave them, written by its --scores.
@@ -335,7 +386,7 @@ void ReportUnseen(const Measurements& unseen) {
     for (const Measurement& m : unseen) {
         rows.push_back({m.set.name, m.verify.EqualError(),
                         m.verify.TwoSampleRefusalShare(m.verify.NoFalseMatchThreshold()),
-                        m.users.RefusalShare(siteThreshold)});
+                        UserRefusals(m, siteThreshold)});
     }
     fmt::print(
         "\nThe unseen sets, measured only, with the engine's constants and lines; the noise is one standard error"
@@ -383,7 +434,9 @@ int Run(const std::vector<Path>& folders, const std::optional<Path>& scoreFolder
         ReportTails(measurements, line);
         const Calibration calibration = ReportFit(measurements, line);
         misses += calibration.misses;
-        if (line.servesSearches && calibration.line) ReportSiteRefusalsBySet(measurements, *calibration.line);
+        if (!line.servesSearches) continue;
+        if (calibration.line) ReportSiteRefusalsBySet(measurements, *calibration.line);
+        ReportSiteLevels(measurements);
     }
     return misses;
 }

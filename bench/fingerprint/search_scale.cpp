@@ -197,6 +197,16 @@ int ReportSearchAtScale() {
             1e3 * stops.medianSeconds, 1e3 * stops.longestSeconds, stops.longestSeconds / kTargetStopSeconds,
             1e3 * kTargetStopSeconds);
         misses += Misses(stops.longestSeconds / kTargetStopSeconds);
+
+        // What a change costs beside the searches: the survey of the site's strangers that follows it, at the lowest
+        // priority, on a thread of its own (search_index.h).
+        const std::vector<Template> last = {Decoded(testkit::FingerTemplate(0, 0))};
+        if (pooled.Remove(0) != HXBIO_OK || pooled.Add(0, last) != HXBIO_OK) {
+            throw std::runtime_error("The index refused a change");
+        }
+        const double surveySeconds = WallSeconds([&] { pooled.AwaitSurvey(); });
+        fmt::print("  the survey of the site's strangers after a change: {:.2f} s, the line of users raised {:.2f}\n",
+                   surveySeconds, pooled.SiteRaise());
     }
     malloc_trim(0);
     const double heapBefore = HeapMegabytes();

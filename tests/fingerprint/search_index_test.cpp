@@ -1,5 +1,6 @@
 #include "fingerprint/matching/search_index.h"
 
+#include <algorithm>
 #include <atomic>
 #include <latch>
 #include <map>
@@ -232,6 +233,58 @@ TEST(SearchIndexUserTest, EachUserIsHeldToTheLineOfWhatHisScoreIs) {
         }
     }
     EXPECT_GT(betweenTheLines, 0);
+}
+
+TEST(SearchIndexSiteTest, AtASiteWhoseStrangersReachHighTheLineOfUsersRises) {
+    // Users of one finger each stand for a sensor whose strangers score as high as owners; users of fingers of their
+    // own for one whose strangers lie where the tuning sensors' did. Seventeen users of two samples give each other
+    // 34 probes times 16 users, more than the fewest strangers that a raise is drawn from; sixteen would not.
+    constexpr std::uint32_t kSite = 17;
+    constexpr int kUnenrolled = 100;
+    CSearchIndex alike(2);
+    CSearchIndex apart(2);
+    for (std::uint32_t user = 1; user <= kSite; ++user) {
+        ASSERT_EQ(
+            alike.Add(user, {Synthetic(7, static_cast<int>(2 * user)), Synthetic(7, static_cast<int>(2 * user + 1))}),
+            HXBIO_OK);
+        ASSERT_EQ(apart.Add(user, {Synthetic(user, 0), Synthetic(user, 1)}), HXBIO_OK);
+    }
+    alike.AwaitSurvey();
+    apart.AwaitSurvey();
+    EXPECT_EQ(apart.SiteRaise(), 0);
+    EXPECT_GT(alike.SiteRaise(), 10);
+
+    // The raise reaches the search: no probe of the shared finger matches below the raised line, and some that the
+    // tuning sensors' line would let through are refused.
+    const std::size_t pairs = kSite * SamplePairs(2);
+    const float raised = SearchThreshold(kLowestSecurityLevel, pairs, alike.SiteRaise());
+    int refusedAboveTheLine = 0;
+    for (int blur = 1; blur <= 10; ++blur) {
+        const Template probe = Blurred(Synthetic(7, kUnenrolled), blur);
+        const CMatcher matcher(probe);
+        float best = 0;
+        for (std::uint32_t user = 1; user <= kSite; ++user) {
+            CUserScore score;
+            for (const int sample : {0, 1}) {
+                score.Add(matcher.Score(Prepare(Synthetic(7, static_cast<int>(2 * user) + sample)), Effort::Thorough));
+            }
+            best = std::max(best, score.Value());
+        }
+        std::uint32_t user = 0;
+        const bool found = alike.Identify({probe}, kLowestSecurityLevel, {}, user) == HXBIO_OK;
+        EXPECT_TRUE(!found || best >= raised) << blur;
+        refusedAboveTheLine += !found && best >= SearchThreshold(kLowestSecurityLevel, pairs);
+    }
+    EXPECT_GT(refusedAboveTheLine, 0);
+    std::uint32_t user = 0;
+    EXPECT_EQ(apart.Identify({Synthetic(kSite)}, kLevel, {}, user), HXBIO_OK);
+    EXPECT_EQ(user, kSite);
+
+    // Too few strangers say nothing: one user fewer and the line is the tuning sensors' again.
+    ASSERT_EQ(alike.Remove(kSite), HXBIO_OK);
+    alike.AwaitSurvey();
+    EXPECT_EQ(alike.SiteRaise(), 0);
+    EXPECT_EQ(alike.Identify({Synthetic(7, kUnenrolled)}, kLowestSecurityLevel, {}, user), HXBIO_OK);
 }
 
 }  // namespace

@@ -90,5 +90,26 @@ TEST(UserScoreTest, AUserOffersAPairOfSamplesForEveryTwo) {
     EXPECT_EQ(SamplePairs(4), 6U);
 }
 
+TEST(SiteRaiseTest, TheLineRisesByWhatTheSitesOwnStrangersAskBeyondIt) {
+    // The start that a site asks for is the score one in a hundred of its strangers reach, 3 points up.
+    const float start = SearchThreshold(kLowestSecurityLevel, 1);
+    struct Case {
+        std::size_t strangers;
+        float atOnePercent;
+        float raise;
+    };
+    for (const Case& site : {Case{1000, start - 3.5F, 0}, Case{1000, start - 3, 0}, Case{1000, start - 1, 2},
+                             Case{kLeastSiteStrangers, start + 1, 4}, Case{kLeastSiteStrangers - 1, start + 1, 0}}) {
+        // A hundredth of them at the score, the rest well below and in no order.
+        std::vector<float> scores(site.strangers, 1);
+        const std::size_t reaching = site.strangers / 100;
+        for (std::size_t at = 0; at < reaching; ++at) {
+            scores[at * 97 % site.strangers] = site.atOnePercent + static_cast<float>(at % 2);
+        }
+        EXPECT_NEAR(SiteRaise(scores), site.raise, 1e-4) << site.strangers << " at " << site.atOnePercent;
+        EXPECT_NEAR(SearchThreshold(5, 1000, SiteRaise(scores)) - SearchThreshold(5, 1000), site.raise, 1e-4);
+    }
+}
+
 }  // namespace
 }  // namespace gk::fingerprint

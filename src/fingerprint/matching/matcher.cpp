@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <span>
+#include <utility>
 #include <vector>
 
 #ifdef __x86_64__
@@ -155,7 +156,9 @@ bool HasLeader(const PreparedTemplate& probe, const PreparedTemplate& stored, st
 
 }  // namespace
 
-CMatcher::CMatcher(const Template& probe) : m_probe(Prepare(probe)), m_likenesses(m_probe) {}
+CMatcher::CMatcher(const Template& probe) : CMatcher(Prepare(probe)) {}
+
+CMatcher::CMatcher(PreparedTemplate probe) : m_probe(std::move(probe)), m_likenesses(m_probe) {}
 
 float CMatcher::Score(const PreparedTemplate& stored, Effort effort) const {
     return Compare(stored, effort, nullptr);

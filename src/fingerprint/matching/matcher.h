@@ -18,6 +18,7 @@ enum class Effort {
 class CMatcher {
 public:
     explicit CMatcher(const Template& probe);
+    explicit CMatcher(PreparedTemplate probe);
 
     /// 0 or more; thresholds.h tells what a score means. The finger may be turned by up to 60 degrees.
     float Score(const PreparedTemplate& stored, Effort effort) const;

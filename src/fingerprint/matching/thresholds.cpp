@@ -31,6 +31,13 @@ constexpr Line kComparisonLine{.atLowestLevel = 11.9, .perDecade = 2.2};
 /// highest sensor). Two samples of different fingers give strangers no more, so the line holds for them too.
 constexpr Line kUserLine{.atLowestLevel = 12.3, .perDecade = 2.2};
 
+// A site's own strangers tell much of how high its sensor's tail reaches: on the seven tuning sensors the start that
+// each asks for lies 1.9 to 2.8 points above the score that one in a hundred of its strangers reaches, a narrower
+// spread than that of the starts themselves. So a site predicts its own start from its strangers, at the upper 95 %
+// bound of one more sensor's distance from the seven (their mean, and Student's t of six degrees times their spread
+// times the root of 1 + 1/7, rounded up to a tenth), and the line of users rises where that lies above its start.
+constexpr double kSiteStartAboveStrangers = 3.0;
+
 float Along(const Line& line, int securityLevel, std::size_t tries) {
     const double rateOfEach = FalseMatchRate(securityLevel) / std::max<std::size_t>(tries, 1);
     return static_cast<float>(line.atLowestLevel + line.perDecade * std::log10(kLowestLevelRate / rateOfEach));
@@ -50,8 +57,21 @@ float Threshold(int securityLevel, std::size_t comparisons) {
     return Along(kComparisonLine, securityLevel, comparisons);
 }
 
-float SearchThreshold(int securityLevel, std::size_t samplePairs) {
-    return Along(kUserLine, securityLevel, samplePairs);
+float SearchThreshold(int securityLevel, std::size_t samplePairs, float siteRaise) {
+    return Along(kUserLine, securityLevel, samplePairs) + siteRaise;
+}
+
+float SiteRaise(float siteStrangersAtShare) {
+    const double raise = siteStrangersAtShare + kSiteStartAboveStrangers - kUserLine.atLowestLevel;
+    return raise > 0 ? static_cast<float>(raise) : 0.0F;
+}
+
+float SiteRaise(std::vector<float> siteStrangers) {
+    if (siteStrangers.size() < kLeastSiteStrangers) return 0;
+    const auto reaching = static_cast<std::size_t>(kSiteStrangersShare * static_cast<double>(siteStrangers.size()));
+    const auto at = siteStrangers.end() - static_cast<std::ptrdiff_t>(reaching);
+    std::ranges::nth_element(siteStrangers, at);
+    return SiteRaise(*at);
 }
 
 }  // namespace gk::fingerprint

@@ -30,7 +30,7 @@ std::size_t SamplePairs(std::size_t samples) {
     return std::max<std::size_t>(samples * (samples - 1) / 2, 1);
 }
 
-CUserThresholds::CUserThresholds(int securityLevel, std::size_t tries)
-    : m_ofOne(Threshold(securityLevel, tries)), m_ofSeveral(SearchThreshold(securityLevel, tries)) {}
+CUserThresholds::CUserThresholds(int securityLevel, std::size_t tries, float siteRaise)
+    : m_ofOne(Threshold(securityLevel, tries)), m_ofSeveral(SearchThreshold(securityLevel, tries, siteRaise)) {}
 
 }  // namespace gk::fingerprint

@@ -65,10 +65,11 @@ std::size_t SamplePairs(std::size_t samples);
 
 /// What a search asks of each user's score, so that a stranger who is given so many tries passes any of them at the
 /// level's rate for one attempt. A user of one sample scores a single comparison, and is held to the threshold of
-/// comparisons; a user of more scores his samples together, whose threshold is higher at the same rate.
+/// comparisons; a user of more scores his samples together, whose threshold is higher at the same rate, and higher
+/// still by the site's raise (thresholds.h).
 class CUserThresholds {
 public:
-    CUserThresholds(int securityLevel, std::size_t tries);
+    CUserThresholds(int securityLevel, std::size_t tries, float siteRaise = 0);
 
     float Of(std::size_t samples) const { return samples > 1 ? m_ofSeveral : m_ofOne; }
 
