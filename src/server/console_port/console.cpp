@@ -11,11 +11,12 @@
 namespace gk::server::console_port {
 
 CConsole::CConsole(ConsoleId id, msg::CNetServer& port, const Services& services, std::string peerAddress,
-                   CConsoleRoster* roster)
+                   CConsoleRoster* roster, bool fromKnownAddress)
     : m_id(id),
       m_target{.connection = id, .server = &port},
       m_services(services),
       m_peerAddress(std::move(peerAddress)),
+      m_fromKnownAddress(fromKnownAddress),
       m_connectedAt(services.clock.Now()),
       m_roster(roster),
       m_lastHeard(m_connectedAt) {

@@ -111,10 +111,12 @@ public:
     /// Opens the console's own database connection. If that fails, so does each of its requests that needs one. Without
     /// a roster every log-in gets a place.
     CConsole(ConsoleId id, msg::CNetServer& port, const Services& services, std::string peerAddress = {},
-             CConsoleRoster* roster = nullptr);
+             CConsoleRoster* roster = nullptr, bool fromKnownAddress = false);
 
     ConsoleId Id() const { return m_id; }
     const std::string& PeerAddress() const { return m_peerAddress; }
+    /// Whether an operator had logged in from its address when it connected.
+    bool IsFromKnownAddress() const { return m_fromKnownAddress; }
     CDatabase& Database() { return m_database; }
 
     /// Only the latest attempt counts. One that succeeds admits the connection, unless the connection yields its place:
@@ -233,6 +235,7 @@ private:
     const termlink::GKProgressTarget m_target;
     const Services& m_services;
     const std::string m_peerAddress;
+    const bool m_fromKnownAddress;
     const TimePoint m_connectedAt;
     CConsoleRoster* const m_roster;
     std::atomic<Standing> m_standing = Standing::Silent;
