@@ -390,6 +390,31 @@ TEST_F(ConsoleIntruders, StrangersAtTwoHundredAddressesGetFewGuessesAndTheManage
     EXPECT_TRUE(ServerRuns());
 }
 
+// With every place held, an operator's right password does not get him in, and he must not be told that it was wrong:
+// the server tells him that it is full, or hangs up as it does on a console beyond its places, and the system log does
+// not record a log-in that did not happen.
+TEST_F(ConsoleIntruders, AnOperatorBeyondThePlacesIsHungUpOnAndNotToldThatHisPasswordIsWrong) {
+    constexpr int kPlaces = 8;
+    std::deque<CRawConsole> operators;
+    for (int place = 0; place < kPlaces; ++place) {
+        ASSERT_TRUE(operators.emplace_back(m_site.ConsolePort()).LogIn(kOperatorId, kOperatorPassword));
+    }
+    const auto checks = [&](ResultCode result) {
+        return std::ranges::count_if(m_site.SystemLog(), [&](const GKDB_SYSLOGLISTROW& row) {
+            return row.logaction == SystemAction::OperatorPasswordChecked && row.userid == kOperatorId &&
+                   row.result == result;
+        });
+    };
+    ASSERT_TRUE(Eventually([&] { return checks(kOk) == kPlaces; }));
+
+    CRawConsole another(m_site.ConsolePort());
+    const ConsoleReply reply = another.Ask(PVREQ_CHECK_ADMIN, kOperatorId, kOperatorPassword, CredentialKind::Password);
+    EXPECT_THAT(reply.Numbers(), testing::Not(testing::ElementsAre(kOk, 0)));
+    EXPECT_TRUE(another.WaitUntilClosed(5s));
+    EXPECT_TRUE(Eventually([&] { return checks(GKSERVER_ERROR_AUTHFAIL) == 1; }));
+    EXPECT_EQ(checks(kOk), kPlaces) << "a log-in that took no place";
+}
+
 TEST_F(ConsoleIntruders, AFailedLogInLearnsNoRights) {
     CRawConsole console(m_site.ConsolePort());
     const ConsoleReply reply = console.Ask(PVREQ_CHECK_ADMIN, CSite::kManagerId, "4321", 2);

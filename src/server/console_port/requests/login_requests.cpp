@@ -136,7 +136,17 @@ ResultCode CheckAdmin(Request& request) {
     }
     if (result == kOk && expired) result = GKSERVER_ERROR_USEREXPIRED;
     const GKDB_PRIVINFO privilege = session.privilege;
+    const bool verified = session.verified;
     const bool loggedIn = request.console.SetSession(std::move(session));  // Not on a connection that is ending.
+    if (verified && !loggedIn) {
+        // Every place is held, or the connection has given its own up: he meets what a console beyond the places meets,
+        // rather than the answer to a wrong credential, and the log records no log-in.
+        request.console.WriteActionLog({LogKind::Operator, SystemCategory::System, check.action},
+                                       GKSERVER_ERROR_AUTHFAIL, target);
+        request.console.HangUp();
+        request.answered = false;
+        return GKSERVER_ERROR_AUTHFAIL;
+    }
     if (result == kOk) {
         request.payload.Add(msg::NetDataType::Flag, loggedIn).AddRecord(loggedIn ? privilege : GKDB_PRIVINFO{});
     }
