@@ -229,15 +229,14 @@ void CLoginThrottle::NoteSuccess(const std::string& address, const std::string& 
         dropped = Trust(address, userId);
         if (known || m_remembered.empty()) return;
     }
+    if (dropped) return Rewrite();
     try {
-        if (dropped) {
-            Rewrite();
-        } else {
-            // Lines of this size are appended whole.
-            AppendToFile(m_remembered, key + '\n');
-        }
+        // Lines of this size are appended whole, or not at all unless the disk is full. Never through a link.
+        WriteAll(OpenFile(m_remembered, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW), key + '\n', m_remembered);
     } catch (const std::system_error&) {
-        // Trusted until the server stops.
+        // A line cut short would join the next, which could then read as another pair: the whole file is put in place.
+        // Should that fail too, the pair is trusted until the server stops.
+        Rewrite();
     }
 }
 

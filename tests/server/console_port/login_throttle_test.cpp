@@ -130,5 +130,24 @@ TEST(LoginThrottleTest, AFileThatOthersMayWriteOrALinkIsNotRead) {
     EXPECT_TRUE(CLoginThrottle(clock, elsewhere).IsTrusted("10.0.0.1", "0001"));
 }
 
+// A link put in the file's place while the server runs takes no line: the append fails, and the whole file is put in
+// place of the link instead, as it is after any failed append, so that no cut line joins the next.
+TEST(LoginThrottleTest, ALinkPutInPlaceOfTheFileLaterTakesNoLine) {
+    testkit::CManualClock clock;
+    const testkit::CTempHome home;
+    const Path file = home.File("trusted_logins");
+    const Path elsewhere = home.File("elsewhere");
+    AppendToFile(elsewhere, "kept\n");
+    CLoginThrottle throttle(clock, file);
+    throttle.NoteSuccess("10.0.0.1", "0001");
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(elsewhere, file);
+
+    throttle.NoteSuccess("10.0.0.2", "0001");
+    EXPECT_EQ(ReadFile(elsewhere), "kept\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(ReadFile(file), "10.0.0.1 0001\n10.0.0.2 0001\n");
+}
+
 }  // namespace
 }  // namespace gk::server::console_port
