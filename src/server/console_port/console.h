@@ -25,6 +25,8 @@ struct PvSession {
     bool verified = false;
     GKDB_PRIVINFO privilege;  ///< As it was at the log-in.
     GKDB_USERINFO account;    ///< As it was at the log-in.
+    /// For a log-in by fingerprint, the stored template that the finger matched: it stands on it as on a password.
+    std::optional<std::string> fingerprint;
 };
 
 /// Whether the user may work at a console at that moment.
@@ -100,7 +102,8 @@ protected:
 };
 
 /// Whether the log-in no longer stands, as the database tells: the operator is gone, or has another password,
-/// validity or privilege, or his privilege has lost rights, or his validity is over. A failure to read keeps the
+/// fingerprint template for a log-in by fingerprint, validity or privilege, or his privilege has lost rights, or his
+/// validity is over. A failure to read keeps the
 /// log-in, as the request that follows meets the same failure and reports it.
 bool IsOutdated(db::GKDB_HANDLE database, const PvSession& session, OleDate now);
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "fingerprint/engine.h"
 #include "protocol/console_records.h"
@@ -14,6 +16,7 @@ namespace {
 struct CredentialCheck {
     SystemAction action = SystemAction::OperatorChecked;  ///< Names what was compared, if anything.
     bool verified = false;
+    std::optional<std::string> fingerprint;  ///< The stored template that a finger was compared with.
 };
 
 ResultCode Connect(Request& request) {
@@ -35,7 +38,8 @@ CredentialCheck CheckFingerprint(const Request& request, const GKDB_USERINFO& us
     if (db::GKDB_GetUserFPInfo(request.Db(), user.userid.String().c_str(), &stored, nullptr) != kOk) return {};
     if (stored.fir.Empty()) return {};
 
-    CredentialCheck check{.action = SystemAction::OperatorFingerprintChecked};
+    CredentialCheck check{.action = SystemAction::OperatorFingerprintChecked,
+                          .fingerprint = std::string(stored.fir.View())};
     request.services.engine.VerifyMatch(captured, stored.fir.View(), check.verified);
     return check;
 }
@@ -129,6 +133,7 @@ ResultCode CheckAdmin(Request& request) {
     result = db::GKDB_GetPrivInfo(request.Db(), user.privilege, &session.privilege, nullptr);
     session.privilege.privid = user.privilege;
     session.verified = check.verified && result == kOk;
+    session.fingerprint = check.fingerprint;
     if (session.verified) {
         request.logins.NoteSuccess(address, target);
     } else if (result == kOk) {
