@@ -156,8 +156,8 @@ void CPvServer::EndLogIns(const std::vector<ConsoleId>& ids) {
     }
 }
 
-// Where operators have logged in, a stranger cannot be told from them, and there the rule for connections elsewhere
-// holds among themselves.
+// At an address where operators have logged in a stranger cannot be told from them, so among such connections the
+// same order holds, after every other connection.
 std::optional<ConsoleId> CPvServer::ClaimYieldingConsole(bool knownNewcomer) {
     const TimePoint heardBy = m_services.clock.Now() - kGrace;
     const auto mayYield = [&](const CConsole& console, bool fromKnown) {
