@@ -211,8 +211,12 @@ void CNetServer::OnClosing(ConnectionId) {}
 
 void CNetServer::Accept(CDescriptor socket) {
     m_users.JoinFinished();
-    if (m_users.GetNbRunning() >= m_limits.maxRunningConnections) return;
+    const std::size_t running = m_users.GetNbRunning();
+    if (running >= m_limits.maxRunningConnections) return;
     std::string address = PeerAddress(socket);
+    if (running + m_limits.runningKeptForFavoured >= m_limits.maxRunningConnections && !IsFavouredPeer(address)) {
+        return;
+    }
     if (!OnIsConnectionAccepted(address)) return;
 
     const auto connection = std::make_shared<CNetSocketThread>(std::move(socket), std::move(address), m_key, m_limits);

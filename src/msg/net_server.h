@@ -43,6 +43,10 @@ struct NetLimits {
     /// finish cannot take every thread of the machine.
     std::size_t maxRunningConnections = std::numeric_limits<std::size_t>::max();
 
+    /// Of those, how many only peers that the server favours may take, so that a flood from elsewhere, whose evicted
+    /// connections are still ending, does not close them before the server has weighed them.
+    std::size_t runningKeptForFavoured = 0;
+
     /// How long, in real time, a peer may take over a frame once its first bytes have come. A peer that stops in the
     /// middle of one is dropped then.
     Duration frameDeadline = std::chrono::seconds(30);
@@ -147,6 +151,10 @@ public:
 protected:
     /// On the listening thread, one connection at a time. An accepted one is registered before the next is asked for.
     virtual bool OnIsConnectionAccepted(const std::string& peerAddress) = 0;
+
+    /// On the listening thread: whether a newcomer from the address may take the running connections that are kept
+    /// for favoured peers.
+    virtual bool IsFavouredPeer(const std::string& /*peerAddress*/) { return false; }
 
     /// On the connection's thread, before its first message.
     virtual void OnConnect(ConnectionId id, const std::string& peerAddress) = 0;

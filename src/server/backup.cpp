@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 #include <fmt/format.h>
 
 #include "server/core/options.h"
 #include "server/core/server_settings.h"
+#include "server/logs/access_files.h"
+#include "server/logs/output_files.h"
 #include "server/observer.h"
 #include "server/storage/database.h"
 
 namespace gk::server {
 
-CBackup::CBackup(const CClock& clock, const ServerSettings& settings, const COptions& options)
-    : m_clock(clock), m_settings(settings), m_options(options), m_thread(clock) {}
+CBackup::CBackup(const CClock& clock, const ServerSettings& settings, const COptions& options, const CHome& home)
+    : m_clock(clock), m_settings(settings), m_options(options), m_home(home), m_thread(clock) {}
 
 ResultCode CBackup::CopyDatabaseFile(const Path& target) const {
     if (m_settings.databaseKind != DatabaseKind::File) return GKSERVER_ERROR_BACKUPNOTSUPPORTED;
@@ -41,7 +45,19 @@ void CBackup::BackUpIfDue() {
     const OleDate today = now.StartOfDay();
     if (m_lastBackup && today - *m_lastBackup < std::chrono::days(std::max(options.backup_cycle, 1))) return;
 
-    if (CopyDatabaseFile(options.backup_path.String()) == kOk) {
+    // The options stand for long, and what lies in a folder, or the folders that the settings list, may change
+    // meanwhile. The copy goes to the folder that was checked, and replaces whatever stands at its name, a link too.
+    const Path target = options.backup_path.String();
+    std::error_code error;
+    const Path resolved = std::filesystem::weakly_canonical(target, error);
+    if (resolved.empty() || !COutputFiles(m_home).AllowsOutput(target) ||
+        CAccessFiles::IsTextLog(m_home, options, target)) {
+        m_lastBackup.reset();
+        WriteErrorLine(
+            fmt::format("Not making the automatic backup to {}: it lies outside the output folders, or is "
+                        "no file that a backup may replace",
+                        options.backup_path));
+    } else if (CopyDatabaseFile(resolved) == kOk) {
         m_lastBackup = today;
     } else {
         m_lastBackup.reset();

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/home.h"
 #include "platform/timer_queue.h"
 #include "protocol/result_codes.h"
 
@@ -15,7 +16,7 @@ struct ServerSettings;
 /// Copies of the file database, on request and on the schedule of the options.
 class CBackup {
 public:
-    CBackup(const CClock& clock, const ServerSettings& settings, const COptions& options);
+    CBackup(const CClock& clock, const ServerSettings& settings, const COptions& options, const CHome& home);
 
     /// Puts a consistent snapshot in place of `target`, on the calling thread. `GKSERVER_ERROR_BACKUPNOTSUPPORTED`
     /// under the SQL Server kinds, `GKSERVER_ERROR_DBBACKUPFAIL` for any other failure.
@@ -33,6 +34,7 @@ private:
     const CClock& m_clock;
     const ServerSettings& m_settings;
     const COptions& m_options;
+    const CHome& m_home;
     std::optional<OleDate> m_lastBackup;  // Its day. Belongs to the thread below.
     CTimerQueue m_thread;
     CTimer m_hourlyCheck{m_thread};

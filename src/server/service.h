@@ -112,7 +112,7 @@ private:
                                      m_databases.main,   m_userListCheck};
     CUserChanges m_userChanges{m_clock, m_settings, m_engine, m_users, m_gates, m_distribution};
     CLinkValidity m_validity{m_clock, m_databases.main, m_users, m_terminals, m_gates, m_distribution, m_watchdog};
-    CBackup m_backup{m_clock, m_settings, m_options};
+    CBackup m_backup{m_clock, m_settings, m_options, m_environment.home};
     const Services m_services;
 
     // What serves the terminals.

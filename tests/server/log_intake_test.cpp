@@ -25,7 +25,7 @@ GKTerminalEvent Access(std::string_view userId = "0120", std::uint8_t result = 0
             .time = GKTerminalTime::From(kEventTime)};
 }
 
-auto TextLog(LogTextMode mode, std::string_view path = "logs/doors/day.csv") {
+auto TextLog(LogTextMode mode, std::string_view path = "textlogs/day.csv") {
     return [mode, path](GKDB_SERVEROPTION& options) {
         options.use_autologtext = mode;
         options.logtext_path = path;
@@ -49,7 +49,7 @@ TEST(LogIntake, AcknowledgesARepeatedUploadAndKeepsItOnce) {
     ASSERT_THAT(rows, SizeIs(1));
     EXPECT_EQ(rows[0].logtime, kEventTime);
     EXPECT_EQ(rows[0].nodeid, 3);
-    EXPECT_EQ(Content(site, "logs/doors/day.csv"), "[2010/01/13-08:05:09]0120/3/4/0/1\r\r\n");
+    EXPECT_EQ(Content(site, "textlogs/day.csv"), "[2010/01/13-08:05:09]0120/3/4/0/1\r\r\n");
     const auto events = live.Take();
     ASSERT_THAT(events, SizeIs(1));
     EXPECT_EQ(events[0].logindex, 41);
@@ -136,7 +136,7 @@ TEST(LogIntake, WritesTheLinesOfEachEdition) {
         std::int32_t edition;
         GKTerminalEvent event;
         std::string_view content;
-        std::string_view file = "logs/doors/day20100113.csv";
+        std::string_view file = "textlogs/day20100113.csv";
     } cases[] = {
         {0, Access("1\r\n[2010"), "[2010/01/13-08:05:09]1[2010/3/4/0/1\r\r\n"},
         {35, Access(), "[2010/01/13-08:05:09]120/3/4/0/1\r\r\n"},
@@ -163,12 +163,12 @@ TEST(LogIntake, AnswersWithTheFailureWhenTheDatabaseRefusesTheEvent) {
 
     RefuseWrites(site, "INSERT", "HVGK_LOG");
     EXPECT_NE(door.SendEvent(Access()), kOk);
-    EXPECT_EQ(Content(site, "logs/doors/day20100113.log"), "[2010/01/13-08:05:09]0120/3/4/0/1\r\r\n");
+    EXPECT_EQ(Content(site, "textlogs/day20100113.log"), "[2010/01/13-08:05:09]0120/3/4/0/1\r\r\n");
     EXPECT_THAT(live.Take(), IsEmpty());
 
     // The entry about a text file that fails too must not turn the answer into a success.
-    std::filesystem::remove_all(site.Home().File("logs"));
-    ReplaceFile(site.Home().File("logs"), "no folder");
+    std::filesystem::remove_all(site.Home().File("textlogs"));
+    ReplaceFile(site.Home().File("textlogs"), "no folder");
     EXPECT_NE(door.SendEvent(Access()), kOk);
     AllowWrites(site);
     EXPECT_EQ(door.SendEvent(Access()), kOk);

@@ -97,7 +97,7 @@ TEST(Backup, RunsInItsHourEverySoManyDaysAndCanBeRestored) {
     CManualClock clock(At(2026, 1, 14, 2, 30));
     CSite site({.clock = &clock});
     site.AddUser({.id = "0001"});
-    const Path target = site.Home().File("backup.db");
+    const Path target = site.Home().Folder(CHome::kBackupFolder) / "backup.db";
     GKDB_SERVEROPTION options = site.Services().options.Get();
     options.use_autobackup = 1;
     options.backup_time = 3;
@@ -126,6 +126,28 @@ TEST(Backup, RunsInItsHourEverySoManyDaysAndCanBeRestored) {
     site.Start();
     EXPECT_TRUE(site.Services().users.Find("0001"));
     EXPECT_FALSE(site.Services().users.Find("0002"));
+}
+
+// The options stand for long, so the bound of the output folders holds when the backup is made: a path that lies
+// outside them by then, through a folder that became a link or straight away, is skipped.
+TEST(Backup, IsMadeOnlyInsideTheOutputFoldersAsTheyAreWhenItIsDue) {
+    CManualClock clock(At(2026, 1, 14, 2, 30));
+    CSite site({.clock = &clock});
+    const Path inside = site.Home().Folder(CHome::kBackupFolder);
+    const Path outside = site.Home().File("elsewhere");
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directory_symlink(outside, inside / "linked");
+    for (const Path& target : {outside / "backup.db", inside / "linked" / "backup.db"}) {
+        GKDB_SERVEROPTION options = site.Services().options.Get();
+        options.use_autobackup = 1;
+        options.backup_time = clock.LocalNow().Fields().hour + 1;
+        options.backup_path = target.string();
+        ASSERT_EQ(site.Services().options.Store(site.Database(), options), kOk);
+        site.Services().backup.Reschedule();
+        clock.Advance(1h);
+        site.Services().backup.WaitUntilIdle();
+        EXPECT_FALSE(std::filesystem::exists(outside / "backup.db")) << target;
+    }
 }
 
 TEST(Backup, IsRefusedUnderSqlServer) {

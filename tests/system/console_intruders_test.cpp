@@ -257,6 +257,164 @@ TEST_F(ConsoleIntruders, GuessesFromManyAddressesAtOneIdAreFewAltogether) {
     EXPECT_TRUE(LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, 5s));
 }
 
+/// Counts the manager's wrong passwords that were checked, as the system log has them.
+std::int64_t CheckedGuessesAtTheManager(const CSite& site) {
+    return std::ranges::count_if(site.SystemLog(), [](const GKDB_SYSLOGLISTROW& row) {
+        return row.logaction == SystemAction::OperatorPasswordChecked && row.userid == CSite::kManagerId &&
+               row.result == GKSERVER_ERROR_AUTHFAIL;
+    });
+}
+
+/// Holds the room for connections that have not logged in with attempts from the address at the manager's password,
+/// each waiting for the turn of its address and id, and renews those that are answered. Meanwhile, when `silent`, it
+/// connects every 20 ms without a word, so that the newest waiting attempt gives way.
+class CRoomFiller {
+public:
+    CRoomFiller(std::uint16_t port, std::string address, bool silent) {
+        m_thread = std::jthread([=, this](const std::stop_token& stop) {
+            constexpr std::size_t kRoom = 2 * 8;
+            std::deque<CRawConsole> attempts;
+            std::optional<CRawConsole> bare;
+            for (int guess = 0; !stop.stop_requested(); ++guess) {
+                std::erase_if(attempts, [](CRawConsole& console) {
+                    return console.Await(PVREQ_CHECK_ADMIN, Duration::zero()).result != GKPVAPI_ERROR_TIMEOUT ||
+                           console.WaitUntilClosed(Duration::zero());
+                });
+                try {
+                    if (attempts.size() < kRoom) {
+                        CRawConsole& console = attempts.emplace_back(ConnectFrom(address.c_str(), port));
+                        console.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, CSite::kManagerId,
+                                                           "x" + std::to_string(guess), CredentialKind::Password));
+                        continue;
+                    }
+                    if (silent) {
+                        // Alone, so that no silent connection of his own gives way in place of an attempt.
+                        bare.reset();
+                        std::this_thread::sleep_for(5ms);
+                        bare.emplace(ConnectFrom(address.c_str(), port));
+                    }
+                } catch (const std::system_error&) {
+                    // Refused: the port is full.
+                }
+                std::this_thread::sleep_for(silent ? 20ms : 100ms);
+            }
+        });
+    }
+
+private:
+    std::jthread m_thread;
+};
+
+// A stranger at the manager's own address and id keeps the room for connections that have not logged in full of
+// attempts that wait for the pair's turn, and connects without a word every 20 ms. There the two cannot be told apart,
+// and the newest attempt gives way; the manager, who tries again each second, still gets in within a few turns.
+TEST_F(ConsoleIntruders, AStrangerWhoHoldsTheRoomAtTheManagersOwnAddressAndIdOnlyDelaysHim) {
+    {
+        // Eight failures: the next turn of the manager's id from here is eight seconds away.
+        CRawConsole guesser(m_site.ConsolePort());
+        for (int failure = 0; failure < 8; ++failure) {
+            ASSERT_FALSE(LogsIn(guesser, CSite::kManagerId, "0000", 10s));
+        }
+    }
+    const auto stranger = std::make_unique<CRoomFiller>(m_site.ConsolePort(), "127.0.0.1", /*silent=*/true);
+    std::this_thread::sleep_for(2s);
+
+    int tries = 0;
+    bool inside = false;
+    const auto start = std::chrono::steady_clock::now();
+    for (; !inside && std::chrono::steady_clock::now() - start < 100s; ++tries) {
+        try {
+            CRawConsole manager(m_site.ConsolePort());
+            inside = LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, 35s);
+        } catch (const std::system_error&) {
+            // Refused: the port is full.
+        }
+        // As an operator tries again by hand, and sooner.
+        if (!inside) std::this_thread::sleep_for(1s);
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_TRUE(inside) << tries << " tries in " << waited.count() << " s";
+}
+
+// The same stranger, with the room for connections that have not logged in full of his attempts at the manager's own
+// address and id, has each of them checked at the pair's turn, and no more: at most the room's size a turn.
+TEST_F(ConsoleIntruders, AStrangerWhoHoldsTheRoomAtTheManagersOwnAddressAndIdHasAtMostTheRoomCheckedEachTurn) {
+    const auto before = CheckedGuessesAtTheManager(m_site);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const CRoomFiller stranger(m_site.ConsolePort(), "127.0.0.1", /*silent=*/false);
+        std::this_thread::sleep_for(60s);
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    const auto checked = CheckedGuessesAtTheManager(m_site) - before;
+    // Five free, then the room at each turn: the first a second later, and once the room has failed together, each
+    // half a minute after the last.
+    constexpr std::int64_t kRoom = 2 * 8;
+    EXPECT_LE(checked, 5 + kRoom * (2 + seconds.count() / 30)) << checked << " checked in " << seconds.count() << " s";
+}
+
+// Strangers at 200 addresses guess at the manager's password for a minute: all together they get no more than the ten
+// free checks and four a minute, and the manager, at his own address, gets in while they go on.
+TEST_F(ConsoleIntruders, StrangersAtTwoHundredAddressesGetFewGuessesAndTheManagerGetsInMeanwhile) {
+    const auto before = CheckedGuessesAtTheManager(m_site);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<CGuesser>> strangers;
+    for (int address = 1; address <= 200; ++address) {
+        const std::string from = fmt::format("127.0.{}.{}", 10 + address / 100, 1 + address % 100);
+        strangers.push_back(std::make_unique<CGuesser>(m_site.ConsolePort(), from, 1));
+    }
+    std::this_thread::sleep_for(20s);
+    int tries = 0;
+    int unanswered = 0;
+    int refused = 0;
+    bool inside = false;
+    const auto asked = std::chrono::steady_clock::now();
+    for (; !inside && std::chrono::steady_clock::now() - asked < 30s; ++tries) {
+        try {
+            CRawConsole manager(m_site.ConsolePort());
+            inside = LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, 10s);
+            if (!inside) ++unanswered;
+        } catch (const std::system_error&) {
+            ++refused;
+        }
+        if (!inside) std::this_thread::sleep_for(1s);
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    EXPECT_TRUE(inside) << tries << " tries in " << waited.count() << " ms: " << unanswered
+                        << " not answered as logged in, " << refused << " refused";
+    std::this_thread::sleep_for(60s - (std::chrono::steady_clock::now() - start));
+    strangers.clear();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    const auto checked = CheckedGuessesAtTheManager(m_site) - before;
+    EXPECT_LE(checked, 10 + seconds.count() / 15 + 1) << seconds.count() << " s";
+    EXPECT_TRUE(ServerRuns());
+}
+
+// With every place held, an operator's right password does not get him in, and he must not be told that it was wrong:
+// the server tells him that it is full, or hangs up as it does on a console beyond its places, and the system log does
+// not record a log-in that did not happen.
+TEST_F(ConsoleIntruders, AnOperatorBeyondThePlacesIsHungUpOnAndNotToldThatHisPasswordIsWrong) {
+    constexpr int kPlaces = 8;
+    std::deque<CRawConsole> operators;
+    for (int place = 0; place < kPlaces; ++place) {
+        ASSERT_TRUE(operators.emplace_back(m_site.ConsolePort()).LogIn(kOperatorId, kOperatorPassword));
+    }
+    const auto checks = [&](ResultCode result) {
+        return std::ranges::count_if(m_site.SystemLog(), [&](const GKDB_SYSLOGLISTROW& row) {
+            return row.logaction == SystemAction::OperatorPasswordChecked && row.userid == kOperatorId &&
+                   row.result == result;
+        });
+    };
+    ASSERT_TRUE(Eventually([&] { return checks(kOk) == kPlaces; }));
+
+    CRawConsole another(m_site.ConsolePort());
+    const ConsoleReply reply = another.Ask(PVREQ_CHECK_ADMIN, kOperatorId, kOperatorPassword, CredentialKind::Password);
+    EXPECT_THAT(reply.Numbers(), testing::Not(testing::ElementsAre(kOk, 0)));
+    EXPECT_TRUE(another.WaitUntilClosed(5s));
+    EXPECT_TRUE(Eventually([&] { return checks(GKSERVER_ERROR_AUTHFAIL) == 1; }));
+    EXPECT_EQ(checks(kOk), kPlaces) << "a log-in that took no place";
+}
+
 TEST_F(ConsoleIntruders, AFailedLogInLearnsNoRights) {
     CRawConsole console(m_site.ConsolePort());
     const ConsoleReply reply = console.Ask(PVREQ_CHECK_ADMIN, CSite::kManagerId, "4321", 2);

@@ -4,6 +4,7 @@
 
 #include "protocol/version.h"
 #include "testkit/console/sample_requests.h"
+#include "testkit/fingers/fingers.h"
 #include "tests/system/operator_site.h"
 
 namespace gk::testkit {
@@ -17,6 +18,40 @@ constexpr std::int32_t kCard = 4711;
 
 GKDB_USERINFO UserOf(CRawConsole& console, std::string_view id) {
     return console.Ask(PVREQ_GET_USER_INFO, id).First<GKDB_USERINFO>();
+}
+
+/// A log-in by fingerprint stands on his stored template as one by password stands on his password: replacing it, or
+/// deleting it, ends the log-in and a monitor's at once, and leaves one by password as it was.
+TEST(OperatorRights, ALogInByFingerprintEndsWhenHisTemplateIsReplacedOrDeleted) {
+    constexpr std::string_view kFingered = "0006";
+    constexpr std::string_view kPassword = "6666";
+    for (const std::string& replacement : {EnrolledText({22}), std::string()}) {
+        SCOPED_TRACE(replacement.empty() ? "deleted" : "replaced");
+        COperatorSite site;
+        site.AddUser({.id = std::string(kFingered),
+                      .password = std::string(kPassword),
+                      .fingers = {21},
+                      .privilege = kAdminPrivilege});
+        site.Start();
+        CRawConsole manager = site.LogInAsManager();
+        const auto byFinger = [&] {
+            CRawConsole console(site.ConsolePort());
+            EXPECT_THAT(
+                console.Ask(PVREQ_CHECK_ADMIN, kFingered, CapturedText(21), CredentialKind::Fingerprint).Numbers(),
+                testing::ElementsAre(kOk, 1));
+            return console;
+        };
+        CRawConsole console = byFinger();
+        CRawConsole monitor = byFinger();
+        ASSERT_EQ(monitor.Ask(PVREQ_START_REALTIME_EVENT).result, kOk);
+        CRawConsole byPassword = site.LogIn(kFingered, kPassword);
+
+        const ByteSpan text = TextAsBytes(replacement);
+        ASSERT_EQ(manager.Ask(PVREQ_UPDATE_USER_FP_DATA, kFingered, text.size(), text).result, kOk);
+        EXPECT_TRUE(console.WaitUntilClosed());
+        EXPECT_TRUE(monitor.WaitUntilClosed());
+        EXPECT_EQ(byPassword.Ask(PVREQ_GET_USER_INFO, CSite::kManagerId).result, kOk);
+    }
 }
 
 /// Without a manager the server would take the next console that connects for the first run, and let it make one.

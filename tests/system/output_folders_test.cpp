@@ -149,5 +149,41 @@ TEST(OutputFolders, TheOptionsBackupAndTextLogStayInTheOutputFolders) {
     EXPECT_FALSE(fs::exists(outside.Root() / "access.txt"));
 }
 
+/// The server appends to the options' text log for as long as they stand, so the bound holds at each line, and not only
+/// when the path is stored: neither a link that takes the file's place afterwards, nor a folder that the settings no
+/// longer list, has it write outside the output folders.
+TEST(OutputFolders, TheOptionsTextLogStaysInTheOutputFoldersAfterItIsStored) {
+    const COutsideFolder outside;
+    const Path listed = outside.Root() / "listed";
+    COperatorSite site(CSettings().Set(GK_OUTPUT_FOLDERS, listed.string()));
+    site.RegisterTerminal({.node = 1});
+    site.RegisterTerminal({.node = 2});
+    site.Start();
+    {
+        CRawConsole manager = site.LogInAsManager();
+        auto wanted = manager.Ask(PVREQ_GET_SYSTEM_OPTION).First<GKDB_SERVEROPTION>();
+        wanted.use_autologtext = LogTextMode::OneFile;
+        wanted.logtext_path = (listed / "access.txt").string();
+        ASSERT_EQ(manager.Ask(PVREQ_SET_SYSTEM_OPTION, wanted).result, kOk);
+    }
+    const auto upload = [&](NodeId node, std::size_t rows) {
+        CVirtualTerminal& door = site.AddTerminal({.node = node});
+        ASSERT_EQ(door.UploadAccess(CSite::kManagerId, AuthRequestKind::Password), kOk);
+        ASSERT_TRUE(Eventually([&] { return site.AccessLog().size() == rows; }));
+    };
+
+    const Path elsewhere = outside.Root() / "listed-not" / "stolen.txt";
+    fs::create_symlink(elsewhere, listed / "access.txt");
+    upload(1, 1);
+    EXPECT_FALSE(fs::exists(elsewhere)) << "through a link";
+
+    site.Stop();
+    fs::remove(listed / "access.txt");
+    CSettings().Set(GK_OUTPUT_FOLDERS, "").MergeInto(site.Home());
+    site.Start();
+    upload(2, 2);
+    EXPECT_FALSE(fs::exists(listed / "access.txt")) << "in a folder no longer listed";
+}
+
 }  // namespace
 }  // namespace gk::testkit

@@ -11,11 +11,12 @@
 namespace gk::server::console_port {
 
 CConsole::CConsole(ConsoleId id, msg::CNetServer& port, const Services& services, std::string peerAddress,
-                   CConsoleRoster* roster)
+                   CConsoleRoster* roster, bool fromKnownAddress)
     : m_id(id),
       m_target{.connection = id, .server = &port},
       m_services(services),
       m_peerAddress(std::move(peerAddress)),
+      m_fromKnownAddress(fromKnownAddress),
       m_connectedAt(services.clock.Now()),
       m_roster(roster),
       m_lastHeard(m_connectedAt) {
@@ -50,8 +51,15 @@ bool IsOutdated(db::GKDB_HANDLE database, const PvSession& session, OleDate now)
     GKDB_PRIVINFO privilege;
     if (result == kOk) result = db::GKDB_GetPrivInfo(database, user.privilege, &privilege, nullptr);
     if (result != kOk) return result == GKDBSVR_ERR_NODATA_QUERIED;
-    return !SameStanding(user, session.account) || !KeepsRights(session.privilege, privilege) ||
-           !IsWithinValidity(user, now);
+    if (!SameStanding(user, session.account) || !KeepsRights(session.privilege, privilege) ||
+        !IsWithinValidity(user, now)) {
+        return true;
+    }
+    if (!session.fingerprint) return false;
+    GKDB_USERFPINFO stored;
+    result = db::GKDB_GetUserFPInfo(database, session.userid.c_str(), &stored, nullptr);
+    if (result != kOk) return result == GKDBSVR_ERR_NODATA_QUERIED;
+    return stored.fir.View() != *session.fingerprint;
 }
 
 bool CConsole::SetSession(PvSession session) {
@@ -157,6 +165,11 @@ void CConsole::KeepLogInThroughOwnChange() {
     GKDB_USERINFO user;
     const ResultCode result = db::GKDB_GetUserInfo(m_database.Handle(), m_session->userid.c_str(), &user, nullptr);
     if (result == kOk && user.privilege == m_session->account.privilege) m_session->account = user;
+    GKDB_USERFPINFO stored;
+    if (m_session->fingerprint &&
+        db::GKDB_GetUserFPInfo(m_database.Handle(), m_session->userid.c_str(), &stored, nullptr) == kOk) {
+        m_session->fingerprint = std::string(stored.fir.View());
+    }
     Publish();
 }
 

@@ -25,6 +25,8 @@ struct PvSession {
     bool verified = false;
     GKDB_PRIVINFO privilege;  ///< As it was at the log-in.
     GKDB_USERINFO account;    ///< As it was at the log-in.
+    /// For a log-in by fingerprint, the stored template that the finger matched: it stands on it as on a password.
+    std::optional<std::string> fingerprint;
 };
 
 /// Whether the user may work at a console at that moment.
@@ -100,7 +102,8 @@ protected:
 };
 
 /// Whether the log-in no longer stands, as the database tells: the operator is gone, or has another password,
-/// validity or privilege, or his privilege has lost rights, or his validity is over. A failure to read keeps the
+/// fingerprint template for a log-in by fingerprint, validity or privilege, or his privilege has lost rights, or his
+/// validity is over. A failure to read keeps the
 /// log-in, as the request that follows meets the same failure and reports it.
 bool IsOutdated(db::GKDB_HANDLE database, const PvSession& session, OleDate now);
 
@@ -111,10 +114,12 @@ public:
     /// Opens the console's own database connection. If that fails, so does each of its requests that needs one. Without
     /// a roster every log-in gets a place.
     CConsole(ConsoleId id, msg::CNetServer& port, const Services& services, std::string peerAddress = {},
-             CConsoleRoster* roster = nullptr);
+             CConsoleRoster* roster = nullptr, bool fromKnownAddress = false);
 
     ConsoleId Id() const { return m_id; }
     const std::string& PeerAddress() const { return m_peerAddress; }
+    /// Whether an operator had logged in from its address when it connected.
+    bool IsFromKnownAddress() const { return m_fromKnownAddress; }
     CDatabase& Database() { return m_database; }
 
     /// Only the latest attempt counts. One that succeeds admits the connection, unless the connection yields its place:
@@ -233,6 +238,7 @@ private:
     const termlink::GKProgressTarget m_target;
     const Services& m_services;
     const std::string m_peerAddress;
+    const bool m_fromKnownAddress;
     const TimePoint m_connectedAt;
     CConsoleRoster* const m_roster;
     std::atomic<Standing> m_standing = Standing::Silent;

@@ -92,12 +92,12 @@ void Log(const LogRule& rule, const Request& request, ResultCode result) {
     request.console.WriteActionLog(entry, result);
 }
 
-/// Whether the request may change what an operator's log-in stands on: who he is, his password, validity and
-/// privilege, and its rights.
+/// Whether the request may change what an operator's log-in stands on: who he is, his password or fingerprint,
+/// validity and privilege, and its rights.
 bool ChangesStanding(std::int32_t id) {
-    constexpr ConsoleRequestId kChanges[] = {PVREQ_UPDATE_USER_INFO, PVREQ_DELETE_USER_INFO,
-                                             PVREQ_UPDATE_USER_PRIVILEGE, PVREQ_UPDATE_PRIV_INFO,
-                                             PVREQ_DELETE_PRIV_INFO};
+    constexpr ConsoleRequestId kChanges[] = {PVREQ_UPDATE_USER_INFO,    PVREQ_DELETE_USER_INFO,
+                                             PVREQ_UPDATE_USER_FP_DATA, PVREQ_UPDATE_USER_PRIVILEGE,
+                                             PVREQ_UPDATE_PRIV_INFO,    PVREQ_DELETE_PRIV_INFO};
     return std::ranges::find(kChanges, id) != std::end(kChanges);
 }
 

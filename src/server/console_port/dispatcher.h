@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/mutex.h"
@@ -32,6 +33,9 @@ public:
 
     /// Checks the console's right, follows the request's route, replies, and then writes the log entry.
     void Dispatch(CConsole& console, const msg::CNetMessage& message) GK_EXCLUDES(m_firstRunMutex);
+
+    /// Whether an operator has logged in from the address. Takes the throttle's lock, so never under the roster's.
+    bool IsKnownAddress(const std::string& address) const { return m_logins.IsKnownAddress(address); }
 
     /// Drops the log-ins that wait for their turn, so that the port can stop at once.
     void Stop() { m_logins.Stop(); }

@@ -199,6 +199,11 @@ bool CLoginThrottle::IsTrusted(const std::string& address, const std::string& us
     return pair != m_pairs.end() && pair->second.trusted;
 }
 
+bool CLoginThrottle::IsKnownAddress(const std::string& address) const {
+    const CLock lock(m_mutex);
+    return m_trustedAt.contains(address);
+}
+
 void CLoginThrottle::NoteFailure(const std::string& address, const std::string& userId) {
     const CLock lock(m_mutex);
     const TimePoint now = m_clock.Now();
@@ -224,15 +229,14 @@ void CLoginThrottle::NoteSuccess(const std::string& address, const std::string& 
         dropped = Trust(address, userId);
         if (known || m_remembered.empty()) return;
     }
+    if (dropped) return Rewrite();
     try {
-        if (dropped) {
-            Rewrite();
-        } else {
-            // Lines of this size are appended whole.
-            AppendToFile(m_remembered, key + '\n');
-        }
+        // Lines of this size are appended whole, or not at all unless the disk is full. Never through a link.
+        WriteAll(OpenFile(m_remembered, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW), key + '\n', m_remembered);
     } catch (const std::system_error&) {
-        // Trusted until the server stops.
+        // A line cut short would join the next, which could then read as another pair: the whole file is put in place.
+        // Should that fail too, the pair is trusted until the server stops.
+        Rewrite();
     }
 }
 
@@ -241,10 +245,10 @@ bool CLoginThrottle::Trust(const std::string& address, const std::string& userId
     std::deque<std::string>& addresses = m_trusted[userId];
     if (const auto known = std::ranges::find(addresses, address); known != addresses.end()) {
         addresses.erase(known);
-        --m_trustedCount;
+        CountTrusted(address, false);
     }
     addresses.push_back(address);
-    ++m_trustedCount;
+    CountTrusted(address, true);
     if (addresses.size() <= kAddressesPerId) return false;
 
     const auto oldest = m_pairs.find(KeyOf(addresses.front(), userId));
@@ -252,9 +256,21 @@ bool CLoginThrottle::Trust(const std::string& address, const std::string& userId
         oldest->second.trusted = false;
         if (oldest->second.failures == 0) m_pairs.erase(oldest);
     }
+    CountTrusted(addresses.front(), false);
     addresses.pop_front();
-    --m_trustedCount;
     return true;
+}
+
+void CLoginThrottle::CountTrusted(const std::string& address, bool trusted) {
+    if (trusted) {
+        ++m_trustedCount;
+        ++m_trustedAt[address];
+        return;
+    }
+    --m_trustedCount;
+    if (const auto count = m_trustedAt.find(address); count != m_trustedAt.end() && --count->second == 0) {
+        m_trustedAt.erase(count);
+    }
 }
 
 std::string CLoginThrottle::RememberedLines() const {

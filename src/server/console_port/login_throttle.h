@@ -38,6 +38,9 @@ public:
     /// Whether the user has logged in from the address.
     bool IsTrusted(const std::string& address, const std::string& userId) const GK_EXCLUDES(m_mutex);
 
+    /// Whether any operator has logged in from the address, as far as the trusted pairs tell.
+    bool IsKnownAddress(const std::string& address) const GK_EXCLUDES(m_mutex);
+
     /// Without a file the trusted pairs are forgotten when the throttle goes.
     explicit CLoginThrottle(const CClock& clock, Path remembered = {});
     ~CLoginThrottle() { Stop(); }
@@ -83,6 +86,8 @@ private:
 
     /// Trusts the pair as the latest of its id. True when that made the id's oldest trusted address go.
     bool Trust(const std::string& address, const std::string& userId) GK_REQUIRES(m_mutex);
+    /// Counts the pair at its address, or no longer.
+    void CountTrusted(const std::string& address, bool trusted) GK_REQUIRES(m_mutex);
     std::size_t UntrustedPairs() const GK_REQUIRES(m_mutex) { return m_pairs.size() - m_trustedCount; }
     /// The trusted pairs as the file holds them.
     std::string RememberedLines() const GK_REQUIRES(m_mutex);
@@ -114,6 +119,8 @@ private:
     /// For each user, the addresses that he has logged in from, the latest last.
     std::unordered_map<std::string, std::deque<std::string>> m_trusted GK_GUARDED_BY(m_mutex);
     std::size_t m_trustedCount GK_GUARDED_BY(m_mutex) = 0;
+    /// For each address, how many users it is trusted for.
+    std::unordered_map<std::string, std::size_t> m_trustedAt GK_GUARDED_BY(m_mutex);
     /// Taken before `m_mutex`, so that the file takes appends and replacements one at a time.
     CMutex m_fileMutex;
 };

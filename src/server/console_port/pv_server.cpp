@@ -29,15 +29,23 @@ namespace {
 ///
 /// A connection that gives its place to a newcomer ends once its request is answered. Beyond a few times the places,
 /// connections still at work are a flood, which must not take every thread of the machine.
+/// A share of them is kept for addresses where operators have logged in, so that a flood from elsewhere, whose claimed
+/// connections are still ending, does not close theirs before the roster is asked.
 msg::NetLimits Limits(const CEdition& edition) {
     constexpr int kRunningPerPlace = 4;
+    const auto places = static_cast<std::size_t>(edition.MaxConsoles());
     return {.maxFrameSizeBeforeLogIn = 8 * 1024,
-            .maxRunningConnections = static_cast<std::size_t>(kRunningPerPlace * edition.MaxConsoles())};
+            .maxRunningConnections = kRunningPerPlace * places,
+            .runningKeptForFavoured = places};
 }
 
 /// The connections that have not logged in, for each place: beyond them a newcomer takes the place of one. With the
 /// places they stay below the running limit, so that those still ending leave room for a newcomer.
 constexpr int kWaitingPerPlace = 2;
+
+/// How long a connection has for its first request before a newcomer from an address where no operator has logged in
+/// may take its place: else, under a flood, each would go before it had said a word, and no log-in would come through.
+constexpr Duration kGrace = std::chrono::seconds(1);
 
 constexpr Duration kDoorkeeperPeriod = std::chrono::seconds(1);
 
@@ -68,18 +76,24 @@ void CPvServer::PushEvent(LiveEventKind kind, const LiveEventRecord& event) {
 // once, and the connection leaves on its own thread soon after. The places count only log-ins: connections that have
 // not logged in have a share of their own, so that attempts that wait for their turn never keep a manager from
 // connecting and logging in.
-bool CPvServer::OnIsConnectionAccepted(const std::string& /*peerAddress*/) {
+bool CPvServer::OnIsConnectionAccepted(const std::string& peerAddress) {
+    // Before the roster's lock, which is taken under the throttle's.
+    const bool known = m_dispatcher.IsKnownAddress(peerAddress);
     std::optional<ConsoleId> yielding;
     {
         const CLock lock(m_mutex);
         const auto waiting = std::ranges::count_if(
             m_consoles, [](const auto& entry) { return !entry.second->IsAdmitted() && !entry.second->IsYielding(); });
         if (std::cmp_less(waiting, kWaitingPerPlace * m_services.settings.edition.MaxConsoles())) return true;
-        yielding = ClaimYieldingConsole();
+        yielding = ClaimYieldingConsole(known);
         if (!yielding) return false;
     }
     HangUpUser(*yielding);
     return true;
+}
+
+bool CPvServer::IsFavouredPeer(const std::string& peerAddress) {
+    return m_dispatcher.IsKnownAddress(peerAddress);
 }
 
 // Only calls under the lock make a connection yield, so one that does not yield now keeps its place until it is
@@ -142,12 +156,28 @@ void CPvServer::EndLogIns(const std::vector<ConsoleId>& ids) {
     }
 }
 
-std::optional<ConsoleId> CPvServer::ClaimYieldingConsole() {
+// At an address where operators have logged in a stranger cannot be told from them, so among such connections the
+// same order holds, after every other connection.
+std::optional<ConsoleId> CPvServer::ClaimYieldingConsole(bool knownNewcomer) {
+    const TimePoint heardBy = m_services.clock.Now() - kGrace;
+    const auto mayYield = [&](const CConsole& console, bool fromKnown) {
+        if (console.IsAdmitted() || console.IsYielding() || console.IsFromKnownAddress() != fromKnown) return false;
+        return knownNewcomer || console.ConnectedAt() <= heardBy;
+    };
+    std::optional<ConsoleId> chosen =
+        ClaimYieldingConsole([&](const CConsole& console) { return mayYield(console, false); });
+    if (!chosen && knownNewcomer) {
+        chosen = ClaimYieldingConsole([&](const CConsole& console) { return mayYield(console, true); });
+    }
+    return chosen;
+}
+
+std::optional<ConsoleId> CPvServer::ClaimYieldingConsole(const std::function<bool(const CConsole&)>& mayYield) {
     std::vector<msg::WaitingConnection> waiting;
     // Those whose attempts wait for the turn of an address and id, by the pair.
     std::map<std::string, std::vector<std::pair<TimePoint, CConsole*>>> attempts;
     for (const auto& [id, console] : m_consoles) {
-        if (console->IsAdmitted() || console->IsYielding()) continue;
+        if (!mayYield(*console)) continue;
         AttemptMark attempt = console->CurrentAttempt();
         if (attempt.kind != Attempt::KeepsPlace) {
             waiting.push_back({id, console->PeerAddress(), console->ConnectedAt()});
@@ -185,7 +215,8 @@ void CPvServer::MarkAttempt(CConsole& console, AttemptMark mark) {
 void CPvServer::OnConnect(msg::ConnectionId id, const std::string& peerAddress) {
     SetUserMode(id, m_services.options.Get().enctype == 1 ? msg::NET_MODE_ENCRYPTED : msg::NET_MODE_PLAIN);
     CConsoleRoster* const roster = this;
-    auto console = std::make_unique<CConsole>(id, *this, m_services, peerAddress, roster);
+    auto console = std::make_unique<CConsole>(id, *this, m_services, peerAddress, roster,
+                                              m_dispatcher.IsKnownAddress(peerAddress));
     const CLock lock(m_mutex);
     m_consoles[id] = std::move(console);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@ public:
 
 private:
     bool OnIsConnectionAccepted(const std::string& peerAddress) override;
+    bool IsFavouredPeer(const std::string& peerAddress) override;
     void OnConnect(msg::ConnectionId id, const std::string& peerAddress) override;
     void OnMessage(msg::ConnectionId id, msg::CNetMessage& message) override;
     void OnDisconnect(msg::ConnectionId id, msg::NetDisconnectReason reason) override;
@@ -59,7 +61,13 @@ private:
     /// share. Connections that have logged in, or that set a server up, keep theirs, and so does an attempt being
     /// checked; an attempt that waits for the turn of its address and id goes only when nothing else can, first from
     /// where its operator has never logged in. The claimed one can no longer log in.
-    std::optional<ConsoleId> ClaimYieldingConsole() GK_REQUIRES(m_mutex);
+    ///
+    /// Connections from addresses where no operator has logged in go first. A newcomer from such an address takes only
+    /// their places, and only those of connections that have had their grace for a first request.
+    std::optional<ConsoleId> ClaimYieldingConsole(bool knownNewcomer) GK_REQUIRES(m_mutex);
+    /// The same among the connections that may yield.
+    std::optional<ConsoleId> ClaimYieldingConsole(const std::function<bool(const CConsole&)>& mayYield)
+        GK_REQUIRES(m_mutex);
 
     const Services m_services;
     CMonitorList m_monitors;

@@ -5,7 +5,11 @@
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+
+#include "server/observer.h"
 
 namespace gk::server {
 namespace {
@@ -52,7 +56,7 @@ bool CAccessFiles::WriteTextLog(const GKDB_SERVEROPTION& options, const AccessLi
     }
     const std::string_view path = options.logtext_path;
     return line.empty() ||
-           AppendLine(m_home.File(daily ? DailyName(path, event.time, inDatabase) : std::string(path)), line);
+           AppendToTextLog(m_home.File(daily ? DailyName(path, event.time, inDatabase) : std::string(path)), line);
 }
 
 bool CAccessFiles::IsTextLog(const CHome& home, const GKDB_SERVEROPTION& options, const Path& file) {
@@ -73,6 +77,59 @@ Path CAccessFiles::DailyFile(const CHome& home, std::string_view path, OleDate d
 void CAccessFiles::WriteOemAccessLine(const AccessLine& event) {
     if (!m_edition.WritesFixedWidthLog() || event.authResult != 0) return;
     AppendLine(m_home.File("DoorwiseLog") / (CompactDate(event.time) + ".txt"), FixedWidthLine(event));
+}
+
+// The folder is opened by the path that was checked, and must still be the folder that was: a link put in place of
+// one of the folders on the way would lead elsewhere. In it the file is opened without following a link, and without
+// waiting for a reader, should a pipe stand there.
+bool CAccessFiles::AppendToTextLog(const Path& path, std::string_view line) {
+    const CLock lock(m_mutex);
+    for (const bool again : {false, true}) {
+        const Verdict& verdict = Judge(path, again);
+        if (!verdict.allowed) return false;
+        const CDescriptor folder(open(verdict.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat status {};
+        if (!folder || fstat(folder.Get(), &status) != 0) return false;
+        if (status.st_dev != verdict.device || status.st_ino != verdict.node) continue;
+
+        const CDescriptor file(openat(folder.Get(), path.filename().c_str(),
+                                      O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                                      kOrdinaryFile));
+        if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            WriteErrorLine(fmt::format("Cannot write the text log {}: it is a link or no regular file", path.string()));
+            return false;
+        }
+        try {
+            WriteAll(file, line, path);
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+    return false;
+}
+
+const CAccessFiles::Verdict& CAccessFiles::Judge(const Path& path, bool again) {
+    constexpr std::size_t kMostVerdicts = 16;
+    const std::string key = path.string();
+    if (const auto known = m_verdicts.find(key); known != m_verdicts.end() && !again) return known->second;
+    if (m_verdicts.size() >= kMostVerdicts) m_verdicts.clear();
+    if (!m_outputs) m_outputs.emplace(m_home);
+
+    Verdict verdict;
+    verdict.folder = Resolved(path.parent_path());
+    struct stat status {};
+    verdict.allowed = m_outputs->AllowsExport(path) && !verdict.folder.empty() &&
+                      stat(verdict.folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    verdict.device = status.st_dev;
+    verdict.node = status.st_ino;
+    if (!verdict.allowed) {
+        WriteErrorLine(
+            fmt::format("Not writing the text log {}: it lies outside the output folders, or is no file that "
+                        "may be written",
+                        path.string()));
+    }
+    return m_verdicts[key] = std::move(verdict);
 }
 
 bool CAccessFiles::AppendLine(const Path& path, std::string_view line) {

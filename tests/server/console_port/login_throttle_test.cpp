@@ -82,18 +82,26 @@ TEST(LoginThrottleTest, EachUserIsTrustedAtHisLatestSixteenAddressesOnly) {
     const Path file = home.File("trusted_logins");
     CLoginThrottle throttle(clock, file);
     throttle.NoteSuccess("10.0.0.1", "0001");
+    throttle.NoteSuccess("10.0.0.1", "0009");
     constexpr int kAddresses = 40;
     for (int address = 0; address < kAddresses; ++address) {
         throttle.NoteSuccess(fmt::format("fd00::{:x}", address), "0009");
     }
     EXPECT_FALSE(throttle.IsTrusted("fd00::17", "0009"));
     EXPECT_TRUE(throttle.IsTrusted("fd00::18", "0009"));
+    EXPECT_FALSE(throttle.IsTrusted("10.0.0.1", "0009"));
     EXPECT_TRUE(throttle.IsTrusted("10.0.0.1", "0001"));
+    // An address stays known while anybody is trusted there.
+    EXPECT_FALSE(throttle.IsKnownAddress("fd00::17"));
+    EXPECT_TRUE(throttle.IsKnownAddress("fd00::18"));
+    EXPECT_TRUE(throttle.IsKnownAddress("10.0.0.1"));
 
     const CLoginThrottle again(clock, file);
     EXPECT_FALSE(again.IsTrusted("fd00::17", "0009"));
     EXPECT_TRUE(again.IsTrusted("fd00::27", "0009"));
     EXPECT_TRUE(again.IsTrusted("10.0.0.1", "0001"));
+    EXPECT_FALSE(again.IsKnownAddress("fd00::17"));
+    EXPECT_TRUE(again.IsKnownAddress("10.0.0.1"));
     EXPECT_EQ(std::ranges::count(ReadFile(file).value(), '\n'), 1 + 16);
 
     CLoginThrottle inMemory(clock);
@@ -120,6 +128,25 @@ TEST(LoginThrottleTest, AFileThatOthersMayWriteOrALinkIsNotRead) {
     std::filesystem::create_symlink(elsewhere, link);
     EXPECT_FALSE(CLoginThrottle(clock, link).IsTrusted("10.0.0.1", "0001"));
     EXPECT_TRUE(CLoginThrottle(clock, elsewhere).IsTrusted("10.0.0.1", "0001"));
+}
+
+// A link put in the file's place while the server runs takes no line: the append fails, and the whole file is put in
+// place of the link instead, as it is after any failed append, so that no cut line joins the next.
+TEST(LoginThrottleTest, ALinkPutInPlaceOfTheFileLaterTakesNoLine) {
+    testkit::CManualClock clock;
+    const testkit::CTempHome home;
+    const Path file = home.File("trusted_logins");
+    const Path elsewhere = home.File("elsewhere");
+    AppendToFile(elsewhere, "kept\n");
+    CLoginThrottle throttle(clock, file);
+    throttle.NoteSuccess("10.0.0.1", "0001");
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(elsewhere, file);
+
+    throttle.NoteSuccess("10.0.0.2", "0001");
+    EXPECT_EQ(ReadFile(elsewhere), "kept\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(ReadFile(file), "10.0.0.1 0001\n10.0.0.2 0001\n");
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 
 #include <fcntl.h>
 
-#include "server/console_port/output_files.h"
 #include "server/console_port/route.h"
 #include "server/core/options.h"
 #include "server/core/server_settings.h"
 #include "server/logs/access_files.h"
 #include "server/logs/access_lines.h"
+#include "server/logs/output_files.h"
 
 namespace gk::server::console_port {
 namespace {

@@ -41,7 +41,10 @@ ResultCode UpdateFingerprint(Request& request) {
     // The console sends back the empty text that it was shown, and the stored fingerprints stay.
     if (allowed == GKSERVER_ERROR_USERNOTADMIN && text.empty()) return request.Answer({});
     if (allowed != kOk) return allowed;
-    return request.Answer(request.services.userChanges.PropagateFingerprintUpdate(request.Changes(), userId, text));
+    const ResultCode result =
+        request.Answer(request.services.userChanges.PropagateFingerprintUpdate(request.Changes(), userId, text));
+    if (result == kOk && request.console.IsOperator(userId)) request.console.KeepLogInThroughOwnChange();
+    return result;
 }
 
 /// The first block of a stored image. The second is its pixels.

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "fingerprint/engine.h"
 #include "protocol/console_records.h"
@@ -14,6 +16,7 @@ namespace {
 struct CredentialCheck {
     SystemAction action = SystemAction::OperatorChecked;  ///< Names what was compared, if anything.
     bool verified = false;
+    std::optional<std::string> fingerprint;  ///< The stored template that a finger was compared with.
 };
 
 ResultCode Connect(Request& request) {
@@ -35,7 +38,8 @@ CredentialCheck CheckFingerprint(const Request& request, const GKDB_USERINFO& us
     if (db::GKDB_GetUserFPInfo(request.Db(), user.userid.String().c_str(), &stored, nullptr) != kOk) return {};
     if (stored.fir.Empty()) return {};
 
-    CredentialCheck check{.action = SystemAction::OperatorFingerprintChecked};
+    CredentialCheck check{.action = SystemAction::OperatorFingerprintChecked,
+                          .fingerprint = std::string(stored.fir.View())};
     request.services.engine.VerifyMatch(captured, stored.fir.View(), check.verified);
     return check;
 }
@@ -129,6 +133,7 @@ ResultCode CheckAdmin(Request& request) {
     result = db::GKDB_GetPrivInfo(request.Db(), user.privilege, &session.privilege, nullptr);
     session.privilege.privid = user.privilege;
     session.verified = check.verified && result == kOk;
+    session.fingerprint = check.fingerprint;
     if (session.verified) {
         request.logins.NoteSuccess(address, target);
     } else if (result == kOk) {
@@ -136,7 +141,17 @@ ResultCode CheckAdmin(Request& request) {
     }
     if (result == kOk && expired) result = GKSERVER_ERROR_USEREXPIRED;
     const GKDB_PRIVINFO privilege = session.privilege;
+    const bool verified = session.verified;
     const bool loggedIn = request.console.SetSession(std::move(session));  // Not on a connection that is ending.
+    if (verified && !loggedIn) {
+        // Every place is held, or the connection has given its own up: he meets what a console beyond the places meets,
+        // rather than the answer to a wrong credential, and the log records no log-in.
+        request.console.WriteActionLog({LogKind::Operator, SystemCategory::System, check.action},
+                                       GKSERVER_ERROR_AUTHFAIL, target);
+        request.console.HangUp();
+        request.answered = false;
+        return GKSERVER_ERROR_AUTHFAIL;
+    }
     if (result == kOk) {
         request.payload.Add(msg::NetDataType::Flag, loggedIn).AddRecord(loggedIn ? privilege : GKDB_PRIVINFO{});
     }

@@ -1,9 +1,9 @@
 #include "server/backup.h"
-#include "server/console_port/output_files.h"
 #include "server/console_port/route.h"
 #include "server/core/options.h"
 #include "server/core/service_host.h"
 #include "server/logs/access_files.h"
+#include "server/logs/output_files.h"
 #include "server/users/user_cache.h"
 
 namespace gk::server::console_port {

@@ -6,7 +6,7 @@
 #include "platform/file.h"
 #include "platform/home.h"
 
-namespace gk::server::console_port {
+namespace gk::server {
 
 /// Decides which files a console may have the server write: backups, exports and text logs.
 class COutputFiles {
@@ -35,4 +35,4 @@ private:
     std::vector<Path> m_outputFolders;
 };
 
-}  // namespace gk::server::console_port
+}  // namespace gk::server

@@ -1,4 +1,4 @@
-#include "server/console_port/output_files.h"
+#include "server/logs/output_files.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "platform/settings.h"
 #include "protocol/setting_names.h"
 
-namespace gk::server::console_port {
+namespace gk::server {
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,4 +125,4 @@ bool COutputFiles::IsOwn(const Path& target) const {
                                [&](const Path& folder) { return IsSameFile(folder, target.parent_path()); });
 }
 
-}  // namespace gk::server::console_port
+}  // namespace gk::server
