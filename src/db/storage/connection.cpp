@@ -19,6 +19,10 @@ namespace {
 /// write lock of another process.
 constexpr std::string_view kFileOptions = "NoCreat=1;JournalMode=WAL;SyncPragma=FULL;Timeout=10000";
 
+/// The compiled statements that a connection keeps. Most texts recur, but those of lists name their pages and
+/// those of several terminals their number, so the ones not in use are dropped when there are more.
+constexpr std::size_t kMostPrepared = 64;
+
 SQLPOINTER AsAttribute(std::uintptr_t number) {
     return reinterpret_cast<SQLPOINTER>(number);  // NOLINT(performance-no-int-to-ptr): as ODBC wants it.
 }
@@ -107,6 +111,28 @@ void CConnection::Connect(const DataSource& source) {
     }
 }
 
+CStatement CConnection::Query(const Sql& sql) const {
+    if (PreparedStatement* prepared = m_dialect->keepsPrepared ? Prepared(sql.text) : nullptr) {
+        return {*prepared, *m_dialect, sql};
+    }
+    return {m_connection, *m_dialect, sql};
+}
+
+PreparedStatement* CConnection::Prepared(const std::string& text) const {
+    if (const auto found = m_prepared.find(text); found != m_prepared.end()) {
+        return found->second->inUse ? nullptr : found->second.get();
+    }
+    if (m_prepared.size() >= kMostPrepared) {
+        std::erase_if(m_prepared, [](const auto& each) { return !each.second->inUse; });
+    }
+    auto prepared = std::make_unique<PreparedStatement>(
+        PreparedStatement{.handle = COdbcHandle(SQL_HANDLE_STMT, m_connection.Get(), GKDBSVR_ERR_SQLALLOCSTMT)});
+    auto* const odbcText = reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
+    // One that does not compile is run on a handle of its own, which reports why.
+    if (!SQL_SUCCEEDED(SQLPrepare(prepared->handle.Get(), odbcText, SQL_NTS))) return nullptr;
+    return m_prepared.emplace(text, std::move(prepared)).first->second.get();
+}
+
 void CConnection::BeginWriting() const {
     if (!m_dialect->writeLock.empty()) Query({std::string(m_dialect->writeLock)});
 }
@@ -118,7 +144,8 @@ std::int64_t CConnection::Execute(const Sql& sql) {
 }
 
 void CConnection::Define(std::string_view definition) {
-    Query({m_dialect->Define(definition)});
+    // Compiled once, as it runs once.
+    const CStatement statement(m_connection, *m_dialect, {m_dialect->Define(definition)});
     m_hasChanges = true;
 }
 

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "db/storage/statement.h"
 
@@ -48,8 +50,9 @@ public:
     const Dialect& GetDialect() const { return *m_dialect; }
     void* NativeHandle() const { return m_connection.Get(); }
 
-    /// The rows must be dropped before the transaction ends.
-    CStatement Query(const Sql& sql) const { return {m_connection, *m_dialect, sql}; }
+    /// The rows must be dropped before the transaction ends. An engine that keeps compiled statements across
+    /// transactions has each text compiled once, and a text that runs again meanwhile compiled anew.
+    CStatement Query(const Sql& sql) const;
 
     /// Comes first in a transaction that may read before it writes, so that it waits for other processes' writers.
     void BeginWriting() const;
@@ -69,6 +72,8 @@ public:
     void RollBack();
 
 private:
+    /// Null when the text must be compiled anew.
+    PreparedStatement* Prepared(const std::string& text) const;
     void Connect(const DataSource& source);
     void EndTransaction(std::int16_t completion);
     bool IsDead() const;
@@ -77,6 +82,8 @@ private:
     COdbcHandle m_connection;
     const Dialect* m_dialect = nullptr;
     bool m_hasChanges = false;
+    /// By their texts. After the connection, so that they go before it.
+    mutable std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> m_prepared;
 };
 
 }  // namespace gk::db

@@ -42,6 +42,7 @@ constexpr Dialect kDialects[] = {
      .ignoreCase = "COLLATE NOCASE",
      .writeLock = "PRAGMA incremental_vacuum(1)",  // It needs no table, and has nothing to do without auto-vacuum.
      .like = "LIKE",
+     .keepsPrepared = true,
      .comparesUserIdsByCode = true,
      .selective = "likelihood({0}, 0.001)",
      .window = "LIMIT {1} OFFSET {0}",

@@ -41,6 +41,11 @@ struct Dialect {
 
     std::string_view like;  ///< The operator that ignores case.
 
+    /// Whether a connection keeps its statements compiled between runs. SQLite compiles a statement again by itself
+    /// once the schema has changed; PostgreSQL fails one whose columns have changed type, and in a transaction that
+    /// cannot run it again.
+    bool keepsPrepared = false;
+
     /// Whether a user id column compares texts by their characters' codes once ASCII letters are made small, so that a
     /// range of texts bounds the ids that begin with a keyword. SQL Server compares by the rules of its collation, and
     /// turns a begins-with match into such a range of its index by itself.

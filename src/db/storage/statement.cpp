@@ -49,29 +49,59 @@ struct Parameter {
 }  // namespace
 
 CStatement::CStatement(const COdbcHandle& connection, const Dialect& dialect, const Sql& sql)
-    : m_handle(SQL_HANDLE_STMT, connection.Get(), GKDBSVR_ERR_SQLALLOCSTMT), m_dialect(dialect) {
+    : m_own(std::in_place, SQL_HANDLE_STMT, connection.Get(), GKDBSVR_ERR_SQLALLOCSTMT), m_dialect(dialect) {
+    Run(sql);
+}
+
+CStatement::CStatement(PreparedStatement& prepared, const Dialect& dialect, const Sql& sql)
+    : m_prepared(&prepared), m_dialect(dialect) {
+    m_prepared->inUse = true;
+    try {
+        Run(sql);
+    } catch (...) {
+        GiveBack();
+        throw;
+    }
+}
+
+CStatement::~CStatement() {
+    if (m_prepared) GiveBack();
+}
+
+void CStatement::GiveBack() {
+    // Closed and without values, it holds nothing of this run: no rows, no pointers to values that are gone.
+    SQLFreeStmt(m_prepared->handle.Get(), SQL_CLOSE);
+    SQLFreeStmt(m_prepared->handle.Get(), SQL_RESET_PARAMS);
+    m_prepared->inUse = false;
+}
+
+void CStatement::Run(const Sql& sql) {
     std::vector<Parameter> parameters(sql.values.size());
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         Parameter& parameter = parameters[i];
         std::visit(parameter, sql.values[i]);
-        Check(SQLBindParameter(m_handle.Get(), i + 1, SQL_PARAM_INPUT, parameter.type, parameter.sqlType,
-                               parameter.columnSize, 0, const_cast<void*>(parameter.data), parameter.length,
-                               &parameter.length),
-              GKDBSVR_ERR_SQLBINDPARAMETER);
+        Check(
+            SQLBindParameter(Handle(), i + 1, SQL_PARAM_INPUT, parameter.type, parameter.sqlType, parameter.columnSize,
+                             0, const_cast<void*>(parameter.data), parameter.length, &parameter.length),
+            GKDBSVR_ERR_SQLBINDPARAMETER);
+    }
+    if (m_prepared) {
+        Check(SQLExecute(Handle()), GKDBSVR_ERR_SQLEXECDIRECT);
+        return;
     }
     auto* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.text.c_str()));
-    Check(SQLExecDirect(m_handle.Get(), text, SQL_NTS), GKDBSVR_ERR_SQLEXECDIRECT);
+    Check(SQLExecDirect(Handle(), text, SQL_NTS), GKDBSVR_ERR_SQLEXECDIRECT);
 }
 
 std::int64_t CStatement::ChangedRows() const {
     SQLLEN rows = 0;
-    Check(SQLRowCount(m_handle.Get(), &rows), GKDBSVR_ERR_SQLROWCOUNT);
+    Check(SQLRowCount(Handle(), &rows), GKDBSVR_ERR_SQLROWCOUNT);
     return rows;
 }
 
 bool CStatement::Next(ResultCode step) {
     m_column = 0;
-    const SQLRETURN outcome = SQLFetch(m_handle.Get());
+    const SQLRETURN outcome = SQLFetch(Handle());
     Check(outcome, step);
     return outcome != SQL_NO_DATA;
 }
@@ -100,14 +130,13 @@ void CStatement::ReadBytes(MutableByteSpan target) {
 
 bool CStatement::ReadColumn(std::int16_t type, void* target, std::size_t size) {
     SQLLEN length = 0;
-    Check(SQLGetData(m_handle.Get(), ++m_column, type, target, static_cast<SQLLEN>(size), &length),
-          GKDBSVR_ERR_SQLBINDCOL);
+    Check(SQLGetData(Handle(), ++m_column, type, target, static_cast<SQLLEN>(size), &length), GKDBSVR_ERR_SQLBINDCOL);
     return length != SQL_NULL_DATA;
 }
 
 void CStatement::Check(std::int16_t outcome, ResultCode step) const {
     if (SQL_SUCCEEDED(outcome) || outcome == SQL_NO_DATA) return;
-    std::optional<Diagnostics> diagnostics = m_handle.ReadDiagnostics();
+    std::optional<Diagnostics> diagnostics = (m_prepared ? m_prepared->handle : *m_own).ReadDiagnostics();
     if (diagnostics) m_dialect.Translate(*diagnostics);
     throw CDriverFailure(step, std::move(diagnostics));
 }

@@ -257,17 +257,20 @@ void CConsole::SendExportProgress(std::uint32_t current, std::uint32_t total, bo
     Send(notice.AddNumber(kSecondsToWait).AddNumber(current).AddNumber(total).Add(msg::NetDataType::Flag, start));
 }
 
-void CConsole::WriteActionLog(const ActionEntry& entry, ResultCode result, std::optional<std::string_view> signer) {
+ResultCode CConsole::WriteActionLog(const ActionEntry& entry, ResultCode result, std::optional<std::string_view> signer,
+                                    std::int32_t commit) {
     // These two only make the console ask the operator whether to use force.
-    if (result == GKDBSVR_ERR_USER_EXIST || result == GKDBSVR_ERR_TERMINALUSER_EXIST) return;
+    if (result == GKDBSVR_ERR_USER_EXIST || result == GKDBSVR_ERR_TERMINALUSER_EXIST) return kOk;
 
     if (!signer && m_session) signer = m_session->userid;
-    m_services.events.WriteSystemLog(m_database, {.kind = entry.kind,
-                                                  .category = entry.category,
-                                                  .action = entry.action,
-                                                  .result = result,
-                                                  .operatorId = signer.value_or(""),
-                                                  .detail = entry.detail});
+    return m_services.events.WriteSystemLog(m_database,
+                                            {.kind = entry.kind,
+                                             .category = entry.category,
+                                             .action = entry.action,
+                                             .result = result,
+                                             .operatorId = signer.value_or(""),
+                                             .detail = entry.detail},
+                                            commit);
 }
 
 }  // namespace gk::server::console_port

@@ -222,9 +222,10 @@ public:
     /// Lets the terminal link keep this console waiting during a long command.
     const termlink::GKProgressTarget* ProgressTarget() const { return &m_target; }
 
-    /// Signs the entry with the user of the latest attempt to log in, unless another is named.
-    void WriteActionLog(const ActionEntry& entry, ResultCode result,
-                        std::optional<std::string_view> signer = std::nullopt);
+    /// Signs the entry with the user of the latest attempt to log in, unless another is named. `commit` as for
+    /// `CEventHub::WriteSystemLog`.
+    ResultCode WriteActionLog(const ActionEntry& entry, ResultCode result,
+                              std::optional<std::string_view> signer = std::nullopt, std::int32_t commit = db::kCommit);
 
 private:
     bool IsVerified() const { return m_session && m_session->verified && !m_logInEnded; }

@@ -86,10 +86,10 @@ void Reply(const ConsoleRequest& known, const Request& request, ResultCode resul
     request.console.Send(reply.AddNumber(request.message.Tag()));
 }
 
-void Log(const LogRule& rule, const Request& request, ResultCode result) {
+ResultCode Log(const LogRule& rule, const Request& request, ResultCode result, std::int32_t commit = db::kCommit) {
     ActionEntry entry{.kind = rule.kind, .category = rule.category, .action = rule.action};
     if (rule.describe) rule.describe(request, entry);
-    request.console.WriteActionLog(entry, result);
+    return request.console.WriteActionLog(entry, result, std::nullopt, commit);
 }
 
 /// Whether the request may change what an operator's log-in stands on: who he is, his password or fingerprint,
@@ -143,13 +143,20 @@ void CDispatcher::Carry(const ConsoleRequest& known, Request& request) {
     }
 
     const Route& route = RouteOf(known);
+    // A change that succeeds writes the line of its success in its own transaction; any other outcome has it written
+    // after the reply, as a request that changes no user does.
+    ChangeLogLine line;
+    if (route.log) {
+        line.write = [&] { return Log(*route.log, request, kOk, db::kLeaveOpen); };
+        request.logLine = &line;
+    }
     const ResultCode result = Follow(route, request);
     if (!request.answered) return;
 
     // Before the reply, so that no event that follows the change reaches a monitor that it ends.
     if (m_roster && result == kOk && ChangesStanding(known.id)) m_roster->EndOutdatedLogIns(console.Database());
     Reply(known, request, result);
-    if (route.log) Log(*route.log, request, result);
+    if (route.log && !(line.committed && result == kOk)) Log(*route.log, request, result);
     if (request.afterReply) request.afterReply();
     m_services.host.AbortIfDatabaseLost(result);
 }

@@ -42,6 +42,10 @@ struct Request {
     /// What the console need not wait for. Runs after the reply and the log entry.
     std::function<void()> afterReply;
 
+    /// The request's line in the system log, when a change of users writes it with itself. Null when the request has
+    /// no line.
+    ChangeLogLine* logLine = nullptr;
+
     /// The arguments from their beginning, whatever the handler has read.
     msg::CNetReader Peek() const { return msg::CNetReader::WithoutTag(message); }
 
@@ -57,7 +61,8 @@ struct Request {
     /// For the changes that reach terminals: keeps the console waiting during each command.
     ChangeContext Changes() const {
         return {.database = Database(),
-                .beforeCommand = [this](NodeId node) { console.SendBusyNotice(node, Patience::Command); }};
+                .beforeCommand = [this](NodeId node) { console.SendBusyNotice(node, Patience::Command); },
+                .logLine = logLine};
     }
 
     /// Adds the counts of a change that succeeded, and returns its result.

@@ -28,8 +28,8 @@ void CEventHub::SendNodeStatusEvent(NodeId node, NodeStatus status, std::uint32_
              .resultOrFunctionKey = static_cast<std::int32_t>(status)});
 }
 
-void CEventHub::WriteSystemLog(CDatabase& database, const SystemLogEntry& entry) const {
-    if (!PassesLogFilter(m_options.Get().slogfilter, entry.kind)) return;
+ResultCode CEventHub::WriteSystemLog(CDatabase& database, const SystemLogEntry& entry, std::int32_t commit) const {
+    if (!PassesLogFilter(m_options.Get().slogfilter, entry.kind)) return kOk;
 
     GKDB_SYSLOGINFO row{.logtime = m_clock.LocalNow(),
                         .userid = GKUserID(entry.operatorId),
@@ -38,7 +38,7 @@ void CEventHub::WriteSystemLog(CDatabase& database, const SystemLogEntry& entry)
                         .logaction = entry.action,
                         .result = entry.result};
     row.detail = entry.detail;
-    db::GKDB_WriteSystemEventLog(database.Handle(), &row, nullptr, db::kCommit);
+    return db::GKDB_WriteSystemEventLog(database.Handle(), &row, nullptr, commit);
 }
 
 }  // namespace gk::server

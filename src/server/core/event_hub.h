@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "db/database.h"
 #include "platform/clock.h"
 #include "platform/mutex.h"
 #include "protocol/console_records.h"
@@ -52,8 +53,10 @@ public:
     void SendNodeStatusEvent(NodeId node, NodeStatus status, std::uint32_t flags, std::int32_t firmware = 0) const;
 
     /// Commits the entry, unless the options filter its kind out. The log is a record and never decides an outcome, so
-    /// a failure is not reported.
-    void WriteSystemLog(CDatabase& database, const SystemLogEntry& entry) const;
+    /// callers that commit it on its own leave a failure unreported. With `db::kLeaveOpen` it joins the transaction of
+    /// the calling thread, which a failure spoils.
+    ResultCode WriteSystemLog(CDatabase& database, const SystemLogEntry& entry,
+                              std::int32_t commit = db::kCommit) const;
 
 private:
     const CClock& m_clock;

@@ -153,7 +153,11 @@ void CTerminalJobs::ServeReady(int freeWorkers) {
     for (int needed = unserved - m_idleWorkers; needed > 0; --needed) {
         if (!StartWorker()) break;  // Which sets the next try.
     }
-    if (unserved > 0 && m_idleWorkers > 0) m_workReady.NotifyAll();
+    // One idle worker for each terminal: waking all of them would have each take the lock that every post and every
+    // worker waits for, only to find the work taken.
+    for (int woken = 0; woken < std::min(unserved, m_idleWorkers); ++woken) {
+        m_workReady.NotifyOne();
+    }
 }
 
 bool CTerminalJobs::StartWorker() {

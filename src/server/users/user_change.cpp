@@ -11,8 +11,10 @@ ResultCode CUserChange::Write(const std::function<ResultCode()>& write) {
     CTransaction transaction(m_context.database);
     m_writing = true;
     ResultCode result = kOk;
+    ChangeLogLine* const line = m_context.logLine && !m_context.logLine->committed ? m_context.logLine : nullptr;
     try {
         result = write();
+        if (result == kOk && line) result = line->write();
     } catch (...) {
         m_writing = false;
         throw;
@@ -20,6 +22,7 @@ ResultCode CUserChange::Write(const std::function<ResultCode()>& write) {
     m_writing = false;
     result = transaction.Finish(result);
     m_committed = result == kOk;
+    if (m_committed && line) line->committed = true;
     return result;
 }
 

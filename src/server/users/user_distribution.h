@@ -20,11 +20,19 @@ namespace gk::server {
 class CDatabase;
 class CTerminalRegistry;
 
+/// The console's line of a change in the system log, which the change writes in its own transaction: the change costs
+/// one commit, and the line and the change stand or fall together.
+struct ChangeLogLine {
+    std::function<ResultCode()> write;  ///< Without committing.
+    bool committed = false;             ///< Once a change has committed it; later changes of the request leave it.
+};
+
 /// Who is making a change.
 struct ChangeContext {
     CDatabase& database;                        ///< Has no transaction of this thread open.
     std::function<void(NodeId)> beforeCommand;  ///< Lets a console know that it has to wait. May be empty.
     const QueuedRows* rows = nullptr;           ///< When the change queued its terminals together with itself.
+    ChangeLogLine* logLine = nullptr;           ///< May be null, when no line is written with the change.
 };
 
 /// Terminals that a change concerned, and how many of them did not get it.

@@ -1,3 +1,7 @@
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "server/core/batch_lock.h"
 #include "server/users/user_cache.h"
 #include "tests/server/console_port/console_port_test.h"
@@ -189,6 +193,42 @@ TEST_F(ConsolePortTest, AScopedListShowsWhomItsOperatorsRegistered) {
     const auto rows = m_console.Ask(PVREQ_GET_USER_LIST, query, 0, 10).Rows<UserRecordRow>();
     ASSERT_EQ(rows.size(), 2U);
     EXPECT_EQ(rows[1].user.userid, "0003");
+}
+
+// A change writes the line of its success with itself, so that the console that is told of it finds it in the log, and
+// one that fails has its failure written after the reply: either way the request leaves one line, as the operator's.
+TEST_F(ConsolePortTest, EachChangeLeavesOneLineOfItsOutcome) {
+    m_site.AddUser({.id = "0002", .links = {{1, kSaved}}});
+    m_site.AddTerminal({.node = 1});
+    m_site.AddTerminal({.node = 2});
+    GKDB_USERINFO user = User("0002");
+    user.password = "2222";
+    const std::function<ConsoleReply()> asks[] = {
+        [&] { return m_console.Ask(PVREQ_UPDATE_USER_INFO, "0002", user); },
+        [&] { return m_console.Ask(PVREQ_UPDATE_USER_INFO, "0404", user); },
+        [&] { return m_console.Ask(PVREQ_ADD_USER_TO_NODE2, 2, "0002", false, false); },
+    };
+    const std::pair<SystemAction, std::string_view> lines[] = {
+        {SystemAction::UserUpdated, "(UserID:0002)"},
+        {SystemAction::UserUpdated, "(UserID:0404)"},
+        {SystemAction::LinkAdded, "(NodeID:2/UserID:0002)"},
+    };
+    std::vector<ResultCode> results;
+    for (std::size_t each = 0; each < std::size(asks); ++each) {
+        const auto [action, detail] = lines[each];
+        const std::size_t before = SystemLog().size();
+        results.push_back(asks[each]().result);
+        if (results.back() == kOk) {
+            EXPECT_EQ(m_site.SystemLog().size(), before + 1) << detail;
+        }
+        const std::vector<GKDB_SYSLOGINFO> after = SystemLog();
+        ASSERT_EQ(after.size(), before + 1) << detail;
+        EXPECT_EQ(after.back().logaction, action) << detail;
+        EXPECT_EQ(after.back().result, static_cast<std::uint32_t>(results.back())) << detail;
+        EXPECT_EQ(after.back().userid, CSite::kManagerId) << detail;
+        EXPECT_EQ(after.back().detail, detail);
+    }
+    EXPECT_THAT(results, ElementsAre(kOk, testing::Ne(kOk), kOk));
 }
 
 }  // namespace
