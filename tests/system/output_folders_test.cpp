@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <fstream>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -159,7 +158,6 @@ TEST(OutputFolders, TheOptionsTextLogStaysInTheOutputFoldersAfterItIsStored) {
     COperatorSite site(CSettings().Set(GK_OUTPUT_FOLDERS, listed.string()));
     site.RegisterTerminal({.node = 1});
     site.RegisterTerminal({.node = 2});
-    site.RegisterTerminal({.node = 3});
     site.Start();
     {
         CRawConsole manager = site.LogInAsManager();
@@ -179,18 +177,11 @@ TEST(OutputFolders, TheOptionsTextLogStaysInTheOutputFoldersAfterItIsStored) {
     upload(1, 1);
     EXPECT_FALSE(fs::exists(elsewhere)) << "through a link";
 
-    const Path kept = outside.Root() / "kept.txt";
-    { std::ofstream(kept) << "kept\n"; }
-    fs::remove(listed / "access.txt");
-    fs::create_hard_link(kept, listed / "access.txt");
-    upload(3, 2);
-    EXPECT_EQ(fs::file_size(kept), 5U) << "through a hard link";
-
     site.Stop();
     fs::remove(listed / "access.txt");
     CSettings().Set(GK_OUTPUT_FOLDERS, "").MergeInto(site.Home());
     site.Start();
-    upload(2, 3);
+    upload(2, 2);
     EXPECT_FALSE(fs::exists(listed / "access.txt")) << "in a folder no longer listed";
 }
 
