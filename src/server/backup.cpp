@@ -50,8 +50,8 @@ void CBackup::BackUpIfDue() {
     const Path target = options.backup_path.String();
     std::error_code error;
     const Path resolved = std::filesystem::weakly_canonical(target, error);
-    if (resolved.empty() || !COutputFiles(m_home).AllowsOutput(target) ||
-        CAccessFiles::IsTextLog(m_home, options, target)) {
+    if (resolved.empty() || !COutputFiles(m_home).AllowsOutput(resolved) ||
+        CAccessFiles::IsTextLog(m_home, options, resolved)) {
         m_lastBackup.reset();
         WriteErrorLine(
             fmt::format("Not making the automatic backup to {}: it lies outside the output folders, or is "

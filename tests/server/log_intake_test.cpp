@@ -56,6 +56,20 @@ TEST(LogIntake, AcknowledgesARepeatedUploadAndKeepsItOnce) {
     EXPECT_EQ(events[0].username, "Ada");
 }
 
+// A second name of a file may lie anywhere, so a text log that has one is not written.
+TEST(LogIntake, LeavesATextLogWithASecondHardLinkAsItIs) {
+    CSite site({.options = TextLog(LogTextMode::OneFile)});
+    CVirtualTerminal& door = site.AddTerminal({.node = 3});
+    std::filesystem::create_directories(site.Home().File("textlogs"));
+    ReplaceFile(site.Home().File("kept.txt"), "kept\n");
+    std::filesystem::create_hard_link(site.Home().File("kept.txt"), site.Home().File("textlogs/day.csv"));
+
+    door.SendEvent(Access());
+    EXPECT_THAT(site.AccessLog(), SizeIs(1));
+    EXPECT_EQ(Content(site, "kept.txt"), "kept\n");
+    EXPECT_EQ(site.SystemLog().back().logaction, SystemAction::TextLogFailed);
+}
+
 TEST(LogIntake, AnswersEachOfTheUploadsThatShareACommitByItself) {
     CSite site;
     std::vector<CVirtualTerminal*> doors;

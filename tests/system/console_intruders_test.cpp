@@ -353,6 +353,51 @@ TEST_F(ConsoleIntruders, AStrangerWhoHoldsTheRoomAtTheManagersOwnAddressAndIdHas
     EXPECT_LE(checked, 5 + kRoom * (2 + seconds.count() / 30)) << checked << " checked in " << seconds.count() << " s";
 }
 
+// A stranger at the manager's own address, guessing at another id, connects every millisecond and begins an attempt
+// on each new connection. The manager, tens of milliseconds away behind the same gateway, asks the version before he
+// logs in as every console does, and tries again each second: guesses at another id must not keep him out.
+TEST_F(ConsoleIntruders, AFloodOfAttemptsAtAnotherIdFromTheManagersAddressDoesNotKeepHimOut) {
+    {
+        CRawConsole guesser(m_site.ConsolePort());
+        for (int failure = 0; failure < 8; ++failure) {
+            ASSERT_FALSE(LogsIn(guesser, kOperatorId, "0000", 10s));
+        }
+    }
+    std::atomic<int> connected = 0;
+    std::jthread stranger([port = m_site.ConsolePort(), &connected](const std::stop_token& stop) {
+        std::deque<CRawConsole> attempts;
+        for (int guess = 0; !stop.stop_requested(); ++guess) {
+            try {
+                if (attempts.size() >= 40) attempts.pop_front();
+                CRawConsole& console = attempts.emplace_back(ConnectFrom("127.0.0.1", port));
+                console.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, kOperatorId, "x" + std::to_string(guess),
+                                                   CredentialKind::Password));
+                ++connected;
+            } catch (const std::system_error&) {
+                // Refused: the port is full.
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    std::this_thread::sleep_for(2s);
+
+    int tries = 0;
+    bool inside = false;
+    const auto start = std::chrono::steady_clock::now();
+    for (; !inside && std::chrono::steady_clock::now() - start < 60s; ++tries) {
+        try {
+            CRawConsole manager(m_site.ConsolePort());
+            std::this_thread::sleep_for(50ms);  // As far as a console behind a gateway is.
+            inside = manager.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result == kOk &&
+                     LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, 35s);
+        } catch (const std::system_error&) {
+            // Closed before he could log in.
+        }
+        if (!inside) std::this_thread::sleep_for(1s);
+    }
+    EXPECT_TRUE(inside) << tries << " tries; the stranger connected " << connected.load() << " times";
+}
+
 // Strangers at 200 addresses guess at the manager's password for a minute: all together they get no more than the ten
 // free checks and four a minute, and the manager, at his own address, gets in while they go on.
 TEST_F(ConsoleIntruders, StrangersAtTwoHundredAddressesGetFewGuessesAndTheManagerGetsInMeanwhile) {

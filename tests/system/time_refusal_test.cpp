@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "db/api/options.h"
+#include "platform/file.h"
 #include "testkit/base/wait.h"
 #include "testkit/site/site.h"
 
@@ -16,7 +17,13 @@ constexpr std::int16_t kNever = 3;
 // The door learns whom it refused, so its log, the access log, its exports and the text log name him as they do a
 // refusal of his finger.
 TEST(TimeRefusal, NamesWhomItRefuses) {
-    CSite site({.server = SiteServer::Program, .start = false});
+    CSite site({.server = SiteServer::Program,
+                .options =
+                    [](GKDB_SERVEROPTION& options) {
+                        options.use_autologtext = LogTextMode::OneFile;
+                        options.logtext_path = "textlogs/access.txt";
+                    },
+                .start = false});
     GKTimezoneTable2 timezones = DefaultTimezoneTable();
     timezones.version = 1;
     timezones.timezones[kNever - 1].rows = {};
@@ -38,6 +45,8 @@ TEST(TimeRefusal, NamesWhomItRefuses) {
     ASSERT_TRUE(Eventually([&] { return !site.AccessLog().empty(); }));
     EXPECT_EQ(site.AccessLog().back().userid, "0002");
     EXPECT_EQ(site.AccessLog().back().username, "User 0002");
+    const auto textLog = [&] { return ReadFile(site.Home().File("textlogs/access.txt")).value_or(""); };
+    EXPECT_TRUE(Eventually([&] { return textLog().find("]0002/1/") != std::string::npos; })) << textLog();
 }
 
 }  // namespace

@@ -157,54 +157,75 @@ void CPvServer::EndLogIns(const std::vector<ConsoleId>& ids) {
 }
 
 // At an address where operators have logged in a stranger cannot be told from them, so among such connections the
-// same order holds, after every other connection.
+// same order holds, after every other connection. There a newcomer is no proof of a flood, and an operator's fresh
+// connection must not go before its first request while a stranger's queued guesses or stale connections can.
 std::optional<ConsoleId> CPvServer::ClaimYieldingConsole(bool knownNewcomer) {
     const TimePoint heardBy = m_services.clock.Now() - kGrace;
     const auto mayYield = [&](const CConsole& console, bool fromKnown) {
-        if (console.IsAdmitted() || console.IsYielding() || console.IsFromKnownAddress() != fromKnown) return false;
-        return knownNewcomer || console.ConnectedAt() <= heardBy;
+        return !console.IsAdmitted() && !console.IsYielding() && console.IsFromKnownAddress() == fromKnown;
     };
-    std::optional<ConsoleId> chosen =
-        ClaimYieldingConsole([&](const CConsole& console) { return mayYield(console, false); });
+    std::optional<ConsoleId> chosen = ClaimYieldingConsole(
+        [&](const CConsole& console) {
+            return mayYield(console, false) && (knownNewcomer || console.ConnectedAt() <= heardBy);
+        },
+        std::nullopt);
     if (!chosen && knownNewcomer) {
-        chosen = ClaimYieldingConsole([&](const CConsole& console) { return mayYield(console, true); });
+        chosen = ClaimYieldingConsole([&](const CConsole& console) { return mayYield(console, true); }, heardBy);
     }
     return chosen;
 }
 
-std::optional<ConsoleId> CPvServer::ClaimYieldingConsole(const std::function<bool(const CConsole&)>& mayYield) {
+std::optional<ConsoleId> CPvServer::ClaimYieldingConsole(const std::function<bool(const CConsole&)>& mayYield,
+                                                         std::optional<TimePoint> heardBy) {
     std::vector<msg::WaitingConnection> waiting;
+    // Those still inside their grace for a first request, when it is kept: they go after every other but the attempts
+    // from where their operators have logged in.
+    std::vector<msg::WaitingConnection> fresh;
     // Those whose attempts wait for the turn of an address and id, by the pair.
     std::map<std::string, std::vector<std::pair<TimePoint, CConsole*>>> attempts;
     for (const auto& [id, console] : m_consoles) {
         if (!mayYield(*console)) continue;
         AttemptMark attempt = console->CurrentAttempt();
-        if (attempt.kind != Attempt::KeepsPlace) {
+        if (attempt.kind == Attempt::None && heardBy && console->ConnectedAt() > *heardBy) {
+            fresh.push_back({id, console->PeerAddress(), console->ConnectedAt()});
+        } else if (attempt.kind != Attempt::KeepsPlace) {
             waiting.push_back({id, console->PeerAddress(), console->ConnectedAt()});
         } else if (!attempt.pair.empty()) {
-            // An attempt from where its operator has logged in is the last to go.
+            // Keyed by whether its id has logged in from the address, and by the pair.
             attempts[(attempt.trusted ? "1" : "0") + attempt.pair].emplace_back(attempt.since, console.get());
         }
     }
     // One that logs in meanwhile keeps its place, and the next is chosen.
-    while (const std::optional<ConsoleId> chosen = msg::ChooseYieldingConnection(waiting)) {
-        if (m_consoles.at(*chosen)->Yield()) return chosen;
-        std::erase_if(waiting, [&](const msg::WaitingConnection& connection) { return connection.id == *chosen; });
-    }
-    // Else the latest attempt of the pair with the most that wait, so that an attempt that has waited longer keeps its
-    // place against the newcomers of the same address and id. It is answered unchecked.
-    std::vector<std::vector<std::pair<TimePoint, CConsole*>>*> pairs;
-    for (auto& [pair, consoles] : attempts)
-        pairs.push_back(&consoles);
-    // Untrusted pairs come first in the map, and the sort keeps their order among pairs with as many.
-    std::ranges::stable_sort(pairs, [](const auto* a, const auto* b) { return a->size() > b->size(); });
-    for (auto* consoles : pairs) {
-        std::ranges::sort(*consoles, std::greater{});
-        for (const auto& [since, console] : *consoles) {
-            if (console->Yield()) return console->Id();
+    const auto yieldOneOf = [&](std::vector<msg::WaitingConnection>& connections) GK_REQUIRES(m_mutex) {
+        while (const std::optional<ConsoleId> chosen = msg::ChooseYieldingConnection(connections)) {
+            if (m_consoles.at(*chosen)->Yield()) return chosen;
+            std::erase_if(connections,
+                          [&](const msg::WaitingConnection& connection) { return connection.id == *chosen; });
         }
-    }
-    return std::nullopt;
+        return std::optional<ConsoleId>{};
+    };
+    if (const std::optional<ConsoleId> chosen = yieldOneOf(waiting)) return chosen;
+    // Else the latest attempt of the pair with the most that wait, so that an attempt that has waited longer keeps its
+    // place against the newcomers of the same address and id. It is answered unchecked. An attempt from where its
+    // operator has logged in is the last to go, after a fresh connection that may be an operator's that has not yet
+    // said a word; one from where its id never has goes before that.
+    const auto yieldAttempt = [&](bool trusted) GK_REQUIRES(m_mutex) {
+        std::vector<std::vector<std::pair<TimePoint, CConsole*>>*> pairs;
+        for (auto& [pair, consoles] : attempts) {
+            if ((pair.front() == '1') == trusted) pairs.push_back(&consoles);
+        }
+        std::ranges::stable_sort(pairs, [](const auto* a, const auto* b) { return a->size() > b->size(); });
+        for (auto* consoles : pairs) {
+            std::ranges::sort(*consoles, std::greater{});
+            for (const auto& [since, console] : *consoles) {
+                if (console->Yield()) return std::optional<ConsoleId>{console->Id()};
+            }
+        }
+        return std::optional<ConsoleId>{};
+    };
+    if (const std::optional<ConsoleId> chosen = yieldAttempt(false)) return chosen;
+    if (const std::optional<ConsoleId> chosen = yieldOneOf(fresh)) return chosen;
+    return yieldAttempt(true);
 }
 
 void CPvServer::MarkAttempt(CConsole& console, AttemptMark mark) {

@@ -59,15 +59,17 @@ private:
 
     /// Claims the connection that gives its place to a newcomer when the connections that have not logged in fill their
     /// share. Connections that have logged in, or that set a server up, keep theirs, and so does an attempt being
-    /// checked; an attempt that waits for the turn of its address and id goes only when nothing else can, first from
-    /// where its operator has never logged in. The claimed one can no longer log in.
+    /// checked; an attempt that waits for the turn of its address and id goes only after the other connections, first
+    /// from where its operator has never logged in. The claimed one can no longer log in.
     ///
     /// Connections from addresses where no operator has logged in go first. A newcomer from such an address takes only
-    /// their places, and only those of connections that have had their grace for a first request.
+    /// their places, and only those of connections that have had their grace for a first request. Among connections
+    /// from known addresses, one inside its grace that has begun no attempt goes after every other, but before an
+    /// attempt from where its operator has logged in.
     std::optional<ConsoleId> ClaimYieldingConsole(bool knownNewcomer) GK_REQUIRES(m_mutex);
-    /// The same among the connections that may yield.
-    std::optional<ConsoleId> ClaimYieldingConsole(const std::function<bool(const CConsole&)>& mayYield)
-        GK_REQUIRES(m_mutex);
+    /// The same among the connections that may yield, keeping the grace of those connected after `heardBy`.
+    std::optional<ConsoleId> ClaimYieldingConsole(const std::function<bool(const CConsole&)>& mayYield,
+                                                  std::optional<TimePoint> heardBy) GK_REQUIRES(m_mutex);
 
     const Services m_services;
     CMonitorList m_monitors;

@@ -95,8 +95,10 @@ bool CAccessFiles::AppendToTextLog(const Path& path, std::string_view line) {
         const CDescriptor file(openat(folder.Get(), path.filename().c_str(),
                                       O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                                       kOrdinaryFile));
-        if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-            WriteErrorLine(fmt::format("Cannot write the text log {}: it is a link or no regular file", path.string()));
+        // A second hard link may name a file of the server's own, or one outside the output folders.
+        if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink > 1) {
+            WriteErrorLine(
+                fmt::format("Cannot write the text log {}: it is a link or no regular file of its own", path.string()));
             return false;
         }
         try {
