@@ -158,6 +158,7 @@ TEST(OutputFolders, TheOptionsTextLogStaysInTheOutputFoldersAfterItIsStored) {
     COperatorSite site(CSettings().Set(GK_OUTPUT_FOLDERS, listed.string()));
     site.RegisterTerminal({.node = 1});
     site.RegisterTerminal({.node = 2});
+    site.RegisterTerminal({.node = 3});
     site.Start();
     {
         CRawConsole manager = site.LogInAsManager();
@@ -172,16 +173,22 @@ TEST(OutputFolders, TheOptionsTextLogStaysInTheOutputFoldersAfterItIsStored) {
         ASSERT_TRUE(Eventually([&] { return site.AccessLog().size() == rows; }));
     };
 
+    // Where it is stored, the line is written.
+    upload(1, 1);
+    ASSERT_TRUE(
+        Eventually([&] { return fs::exists(listed / "access.txt") && fs::file_size(listed / "access.txt") > 0; }));
+    fs::remove(listed / "access.txt");
+
     const Path elsewhere = outside.Root() / "listed-not" / "stolen.txt";
     fs::create_symlink(elsewhere, listed / "access.txt");
-    upload(1, 1);
+    upload(2, 2);
     EXPECT_FALSE(fs::exists(elsewhere)) << "through a link";
 
     site.Stop();
     fs::remove(listed / "access.txt");
     CSettings().Set(GK_OUTPUT_FOLDERS, "").MergeInto(site.Home());
     site.Start();
-    upload(2, 2);
+    upload(3, 3);
     EXPECT_FALSE(fs::exists(listed / "access.txt")) << "in a folder no longer listed";
 }
 
