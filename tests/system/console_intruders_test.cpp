@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,38 @@ TEST_F(ConsoleIntruders, AnOperatorWithoutRightsCannotEndTheServerWithAnUnknownS
 bool LogsIn(CRawConsole& console, std::string_view userId, std::string_view password, Duration patience) {
     console.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, userId, password, CredentialKind::Password));
     return console.Await(PVREQ_CHECK_ADMIN, patience).Numbers() == std::vector<std::uint32_t>{kOk, 1};
+}
+
+/// How the manager fared, trying to log in again once a second as an operator does by hand.
+struct Retries {
+    bool inside = false;
+    int tries = 0;
+    int unanswered = 0;  ///< Connected, but not logged in.
+    int refused = 0;     ///< Not even connected.
+    std::chrono::milliseconds waited{};
+
+    std::string Said() const {
+        return fmt::format("{} tries in {} ms: {} not logged in, {} refused", tries, waited.count(), unanswered,
+                           refused);
+    }
+};
+
+/// Tries `logIn` on a new connection each second until it succeeds or `within` has passed.
+Retries RetryUntilInside(std::uint16_t port, Duration within, const std::function<bool(CRawConsole&)>& logIn) {
+    Retries retries;
+    const auto start = std::chrono::steady_clock::now();
+    for (; !retries.inside && std::chrono::steady_clock::now() - start < within; ++retries.tries) {
+        try {
+            CRawConsole manager(port);
+            retries.inside = logIn(manager);
+            if (!retries.inside) ++retries.unanswered;
+        } catch (const std::system_error&) {
+            ++retries.refused;
+        }
+        if (!retries.inside) std::this_thread::sleep_for(1s);
+    }
+    retries.waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return retries;
 }
 
 /// Guesses at the manager's password on a few connections, the next guess 50 ms after each answer, and connects again
@@ -319,21 +352,10 @@ TEST_F(ConsoleIntruders, AStrangerWhoHoldsTheRoomAtTheManagersOwnAddressAndIdOnl
     const auto stranger = std::make_unique<CRoomFiller>(m_site.ConsolePort(), "127.0.0.1", /*silent=*/true);
     std::this_thread::sleep_for(2s);
 
-    int tries = 0;
-    bool inside = false;
-    const auto start = std::chrono::steady_clock::now();
-    for (; !inside && std::chrono::steady_clock::now() - start < 100s; ++tries) {
-        try {
-            CRawConsole manager(m_site.ConsolePort());
-            inside = LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, 35s);
-        } catch (const std::system_error&) {
-            // Refused: the port is full.
-        }
-        // As an operator tries again by hand, and sooner.
-        if (!inside) std::this_thread::sleep_for(1s);
-    }
-    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_TRUE(inside) << tries << " tries in " << waited.count() << " s";
+    const Retries manager = RetryUntilInside(m_site.ConsolePort(), 100s, [](CRawConsole& console) {
+        return LogsIn(console, CSite::kManagerId, CSite::kManagerPassword, 35s);
+    });
+    EXPECT_TRUE(manager.inside) << manager.Said();
 }
 
 // The same stranger, with the room for connections that have not logged in full of his attempts at the manager's own
@@ -381,21 +403,12 @@ TEST_F(ConsoleIntruders, AFloodOfAttemptsAtAnotherIdFromTheManagersAddressDoesNo
     });
     std::this_thread::sleep_for(2s);
 
-    int tries = 0;
-    bool inside = false;
-    const auto start = std::chrono::steady_clock::now();
-    for (; !inside && std::chrono::steady_clock::now() - start < 60s; ++tries) {
-        try {
-            CRawConsole manager(m_site.ConsolePort());
-            std::this_thread::sleep_for(50ms);  // As far as a console behind a gateway is.
-            inside = manager.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result == kOk &&
-                     LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, 35s);
-        } catch (const std::system_error&) {
-            // Closed before he could log in.
-        }
-        if (!inside) std::this_thread::sleep_for(1s);
-    }
-    EXPECT_TRUE(inside) << tries << " tries; the stranger connected " << connected.load() << " times";
+    const Retries manager = RetryUntilInside(m_site.ConsolePort(), 60s, [](CRawConsole& console) {
+        std::this_thread::sleep_for(50ms);  // As far as a console behind a gateway is.
+        return console.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result == kOk &&
+               LogsIn(console, CSite::kManagerId, CSite::kManagerPassword, 35s);
+    });
+    EXPECT_TRUE(manager.inside) << manager.Said() << "; the stranger connected " << connected.load() << " times";
 }
 
 // Strangers at 200 addresses guess at the manager's password for a minute: all together they get no more than the ten
@@ -409,24 +422,10 @@ TEST_F(ConsoleIntruders, StrangersAtTwoHundredAddressesGetFewGuessesAndTheManage
         strangers.push_back(std::make_unique<CGuesser>(m_site.ConsolePort(), from, 1));
     }
     std::this_thread::sleep_for(20s);
-    int tries = 0;
-    int unanswered = 0;
-    int refused = 0;
-    bool inside = false;
-    const auto asked = std::chrono::steady_clock::now();
-    for (; !inside && std::chrono::steady_clock::now() - asked < 30s; ++tries) {
-        try {
-            CRawConsole manager(m_site.ConsolePort());
-            inside = LogsIn(manager, CSite::kManagerId, CSite::kManagerPassword, 10s);
-            if (!inside) ++unanswered;
-        } catch (const std::system_error&) {
-            ++refused;
-        }
-        if (!inside) std::this_thread::sleep_for(1s);
-    }
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-    EXPECT_TRUE(inside) << tries << " tries in " << waited.count() << " ms: " << unanswered
-                        << " not answered as logged in, " << refused << " refused";
+    const Retries manager = RetryUntilInside(m_site.ConsolePort(), 30s, [](CRawConsole& console) {
+        return LogsIn(console, CSite::kManagerId, CSite::kManagerPassword, 10s);
+    });
+    EXPECT_TRUE(manager.inside) << manager.Said();
     std::this_thread::sleep_for(60s - (std::chrono::steady_clock::now() - start));
     strangers.clear();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
