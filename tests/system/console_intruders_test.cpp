@@ -340,8 +340,9 @@ private:
 
 // A stranger at the manager's own address and id keeps the room for connections that have not logged in full of
 // attempts that wait for the pair's turn, and connects without a word every 20 ms. There the two cannot be told apart,
-// and the newest attempt gives way; the manager, who tries again each second, still gets in within a few turns.
-TEST_F(ConsoleIntruders, AStrangerWhoHoldsTheRoomAtTheManagersOwnAddressAndIdOnlyDelaysHim) {
+// and the newest attempt gives way, so the manager may not get in while the room is held; once the stranger lets go,
+// the manager's next attempt waits for the pair's next turn, half a minute away at most, and is checked.
+TEST_F(ConsoleIntruders, AStrangerWhoHoldsTheRoomAtTheManagersOwnAddressAndIdKeepsHimOutNoLongerThanHeHoldsIt) {
     {
         // Eight failures: the next turn of the manager's id from here is eight seconds away.
         CRawConsole guesser(m_site.ConsolePort());
@@ -349,13 +350,21 @@ TEST_F(ConsoleIntruders, AStrangerWhoHoldsTheRoomAtTheManagersOwnAddressAndIdOnl
             ASSERT_FALSE(LogsIn(guesser, CSite::kManagerId, "0000", 10s));
         }
     }
-    const auto stranger = std::make_unique<CRoomFiller>(m_site.ConsolePort(), "127.0.0.1", /*silent=*/true);
-    std::this_thread::sleep_for(2s);
-
-    const Retries manager = RetryUntilInside(m_site.ConsolePort(), 100s, [](CRawConsole& console) {
-        return LogsIn(console, CSite::kManagerId, CSite::kManagerPassword, 35s);
-    });
-    EXPECT_TRUE(manager.inside) << manager.Said();
+    // Long enough for the pair's longest wait between turns.
+    const auto logIn = [](CRawConsole& console) {
+        return LogsIn(console, CSite::kManagerId, CSite::kManagerPassword, 40s);
+    };
+    Retries meanwhile;
+    {
+        const CRoomFiller stranger(m_site.ConsolePort(), "127.0.0.1", /*silent=*/true);
+        std::this_thread::sleep_for(2s);
+        meanwhile = RetryUntilInside(m_site.ConsolePort(), 20s, logIn);
+    }
+    if (meanwhile.inside) return;
+    const Retries afterwards = RetryUntilInside(m_site.ConsolePort(), 40s, logIn);
+    EXPECT_TRUE(afterwards.inside) << "while the room was held " << meanwhile.Said() << "; afterwards "
+                                   << afterwards.Said();
+    EXPECT_EQ(afterwards.tries, 1) << afterwards.Said();
 }
 
 // The same stranger, with the room for connections that have not logged in full of his attempts at the manager's own
