@@ -12,7 +12,9 @@
 // users), and every read of a user's fingerprints or of the users that a terminal stores. Such an operator changes no
 // privilege's scope, as that would hand what he may reach to others or widen his own, and announces no bulk deletion,
 // which would keep every door busy. A forced deletion of a group changes its members,
-// who must then all lie inside; the deletion checks that on the members that it moves, under its own lock. Lists choose
+// who must then all lie inside; the deletion checks that on the members that it moves, under its own lock. So do the
+// requests that drop the links or the pending rows of every user of a terminal: one that would reach a user outside
+// the scope is refused as a whole. Lists choose
 // their scope in their queries, and they, the records of users and terminals and a terminal's settings, clock and menus
 // stay open to reads, as the monitor reads them of every terminal and user; the passwords and cards of users outside
 // the scope read as empty. The operator's own record and a user who does not exist yet lie inside every scope; a user
@@ -25,6 +27,16 @@ bool IsWithinScope(const Request& request, std::string_view userId);
 
 /// `GKSERVER_ERROR_USERNOTADMIN` when the request names a terminal or an existing user outside the operator's scope.
 ResultCode CheckScope(const Request& request);
+
+/// `GKSERVER_ERROR_USERNOTADMIN` when a user linked to the terminal lies outside the operator's scope, for a request
+/// that drops every link of the terminal: it drops those of his own users only when they are all there are. The caller
+/// holds the cache's editor, so that no link is made meanwhile.
+ResultCode CheckTerminalLinks(const Request& request, NodeId node);
+
+/// The same for the users whose changes the terminal is still owed, for a request that drops all those rows, which
+/// would leave the terminal as it was, with an outside user that it is to drop or to take changed. The caller holds the
+/// cache's editor, so that no change writes a row meanwhile.
+ResultCode CheckPendingRows(const Request& request, NodeId node);
 
 /// `GKSERVER_ERROR_USERNOTADMIN` when a member of the group that the operator deletes with force lies outside his
 /// scope. `members` are all that the deletion moves out of the group.
