@@ -156,14 +156,18 @@ ResultCode CheckTerminalLinks(const Request& request, NodeId node) {
     return kOk;
 }
 
-ResultCode CheckPendingRows(const Request& request, NodeId node) {
+ResultCode CheckPendingRows(const Request& request, NodeId node, const std::string& userId) {
     const std::int32_t privilege = request.console.ScopePrivilege();
     if (privilege == 0) return kOk;
     ResultCode result = kOk;
     const std::vector<std::string> pending =
-        request.services.distribution.Rows().PendingUsers(request.Database(), node, result);
-    for (auto userId = pending.begin(); result == kOk && userId != pending.end(); ++userId) {
-        result = CheckUser(request, privilege, *userId);
+        userId.empty() ? request.services.distribution.Rows().PendingUsers(request.Database(), node, result)
+                       : std::vector<std::string>{userId};
+    // The row of a user who is gone removes him from the terminal; nothing shows that he was within the scope.
+    for (auto id = pending.begin(); result == kOk && id != pending.end(); ++id) {
+        if (request.console.IsOperator(*id)) continue;
+        const std::optional<UserCacheEntry> user = request.services.users.Find(*id);
+        result = user ? CheckMember(request, privilege, *user) : GKSERVER_ERROR_USERNOTADMIN;
     }
     return result;
 }

@@ -45,16 +45,16 @@ ResultCode SynchronizeUser(Request& request) {
 ResultCode DeletePendingRow(Request& request) {
     msg::CNetReader arguments = request.Peek();
     const NodeId node = arguments.ReadSigned();
-    const bool everyUser = arguments.ReadText().empty();
+    const std::string userId(arguments.ReadText());
     if (!arguments.Ok()) return kBadRequest;
 
     ResultCode result = kOk;
     {
         // No change writes a row for a user outside the operator's scope between the check and the deletion.
         std::optional<CUserCache::CEditor> turn;
-        if (everyUser && request.console.ScopePrivilege() != 0) {
+        if (request.console.ScopePrivilege() != 0) {
             turn.emplace(request.services.users.Edit());
-            result = CheckPendingRows(request, node);
+            result = CheckPendingRows(request, node, userId);
         }
         if (result == kOk) result = Put<db::GKDB_DeleteNodeSync>(request);
     }
