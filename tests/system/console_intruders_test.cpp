@@ -468,6 +468,50 @@ TEST_F(ConsoleIntruders, AnOperatorBeyondThePlacesIsHungUpOnAndNotToldThatHisPas
     EXPECT_EQ(checks(kOk), kPlaces) << "a log-in that took no place";
 }
 
+// An attempt that waits for its turn is checked against the operator as he is at its turn: a guess at a password that
+// was changed meanwhile, or of one who was deleted or made an ordinary user, is no match.
+TEST_F(ConsoleIntruders, AnAttemptThatWaitsIsCheckedAgainstTheOperatorAsHeIsAtItsTurn) {
+    CRawConsole manager = Manager();
+    const struct {
+        const char* id;
+        std::function<ResultCode(GKDB_USERINFO&)> change;
+        std::vector<std::uint32_t> answer;
+    } cases[] = {
+        {"0011",
+         [&](GKDB_USERINFO& user) {
+             user.password = "6666";
+             return manager.Ask(PVREQ_UPDATE_USER_INFO, user.userid.View(), user).result;
+         },
+         {kOk, 0}},
+        {"0012",
+         [&](GKDB_USERINFO& user) {
+             user.privilege = kUserPrivilege;
+             return manager.Ask(PVREQ_UPDATE_USER_INFO, user.userid.View(), user).result;
+         },
+         {kOk, 0}},
+        {"0013",
+         [&](const GKDB_USERINFO& user) { return manager.Ask(PVREQ_DELETE_USER_INFO, user.userid.View(), 1).result; },
+         {GKSERVER_ERROR_NOUSER}},
+    };
+    for (const auto& each : cases) {
+        GKDB_USERINFO user = SampleUser(each.id);
+        user.password = kOperatorPassword;
+        user.privilege = kOperatorPrivilege;
+        ASSERT_EQ(manager.Ask(PVREQ_REGISTER_USER_INFO, 1, user, 0).result, kOk);
+        CRawConsole guesser(m_site.ConsolePort());
+        for (int failure = 0; failure < 5; ++failure)
+            ASSERT_FALSE(LogsIn(guesser, each.id, "0000", 2s));
+
+        // The sixth waits a second for its turn, with the password that holds when it comes.
+        CRawConsole late(m_site.ConsolePort());
+        late.Begin(CRawConsole::Compose(PVREQ_CHECK_ADMIN, each.id, kOperatorPassword, CredentialKind::Password));
+        ASSERT_TRUE(late.Receive(PVMSG_BUSY_NOTICE).has_value()) << each.id;
+        ASSERT_EQ(each.change(user), kOk) << each.id;
+        const ConsoleReply reply = late.Await(PVREQ_CHECK_ADMIN, 5s);
+        EXPECT_EQ(reply.Numbers(), each.answer) << each.id;
+    }
+}
+
 TEST_F(ConsoleIntruders, AFailedLogInLearnsNoRights) {
     CRawConsole console(m_site.ConsolePort());
     const ConsoleReply reply = console.Ask(PVREQ_CHECK_ADMIN, CSite::kManagerId, "4321", 2);

@@ -98,5 +98,58 @@ TEST_F(ScopedOperators, HeChangesNoPrivilegesScope) {
     EXPECT_EQ(InScope(m_otherClerks, "0002"), 1);
 }
 
+// Unlinking every user of his own door would unlink the users of others too: it is for a door of his users alone.
+TEST_F(ScopedOperators, HeUnlinksEveryUserOfHisDoorOnlyWhenTheyAreAllHis) {
+    CVirtualTerminal& ownDoor = m_site.AddTerminal({.node = kOwnDoor, .networkTimeout = 1});
+    CRawConsole clerk = m_site.LogIn(kClerk);
+    EXPECT_EQ(clerk.Ask(PVREQ_REMOVE_USER_FROM_NODE, kOwnDoor, "").result, GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(ownDoor.PresentCard(kOtherCard).value, "0003");
+    EXPECT_EQ(ownDoor.PresentCard(kOwnCard).value, "0002");
+
+    // Each console's request holds the door a moment longer for a series of its own.
+    CRawConsole manager = m_site.LogInAsManager();
+    ASSERT_TRUE(Eventually([&] { return manager.Ask(PVREQ_REMOVE_USER_FROM_NODE, kOwnDoor, "0003").result == kOk; }));
+    EXPECT_TRUE(Eventually([&] { return clerk.Ask(PVREQ_REMOVE_USER_FROM_NODE, kOwnDoor, "").result == kOk; }));
+    EXPECT_EQ(ownDoor.PresentCard(kOwnCard).value, "");
+}
+
+// What a door that was away is owed of a user outside his scope, or of one who is gone, is not his to cancel, else the
+// door keeps that user as he was, secrets and all, and nothing sends the change again.
+TEST(ScopedOperatorsAndADoorAway, CancelOnlyWhatItIsOwedOfTheirOwnUsers) {
+    COperatorSite site;
+    site.AddUsers(std::vector<UserSeed>{
+        {.id = "0002", .card = kOwnCard, .links = {{kOwnDoor, kSaved}}},
+        {.id = "0003", .card = kOtherCard, .links = {{kOwnDoor, kSaved}}},
+        {.id = "0004", .links = {{kOwnDoor, kSaved}}},
+    });
+    const std::int32_t clerks =
+        site.AddOperator(kClerk, {.user_function = kAllFunctions, .node_function = kAllFunctions});
+    site.AddToScope(clerks, {"0002", "0004"}, {kOwnDoor});
+    site.Start();
+    CVirtualTerminal& door = site.AddTerminal({.node = kOwnDoor});
+    ASSERT_TRUE(door.User("0002") && door.User("0003") && door.User("0004"));
+    door.Disconnect();
+    CRawConsole manager = site.LogInAsManager();
+    CRawConsole clerk = site.LogIn(kClerk);
+
+    ASSERT_EQ(manager.Ask(PVREQ_REMOVE_USER_FROM_NODE, kOwnDoor, "0002").result, kOk);
+    ASSERT_TRUE(site.IsPending(kOwnDoor, "0002"));
+    EXPECT_EQ(clerk.Ask(PVREQ_DELETE_SYNC_INFO, kOwnDoor, "").result, kOk);
+    EXPECT_FALSE(site.IsPending(kOwnDoor, "0002"));
+
+    ASSERT_EQ(manager.Ask(PVREQ_REMOVE_USER_FROM_NODE, kOwnDoor, "0003").result, kOk);
+    EXPECT_EQ(clerk.Ask(PVREQ_DELETE_SYNC_INFO, kOwnDoor, "").result, GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_TRUE(site.IsPending(kOwnDoor, "0003"));
+
+    ASSERT_EQ(manager.Ask(PVREQ_DELETE_USER_INFO, "0004", true).result, kOk);
+    ASSERT_TRUE(site.IsPending(kOwnDoor, "0004"));
+    EXPECT_EQ(clerk.Ask(PVREQ_DELETE_SYNC_INFO, kOwnDoor, "0004").result, GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_TRUE(site.IsPending(kOwnDoor, "0004"));
+
+    ASSERT_TRUE(door.LogIn(site.TerminalPort()));
+    EXPECT_TRUE(Eventually([&] { return !door.User("0003") && !door.User("0004"); }));
+    EXPECT_TRUE(door.User("0002")) << "his own cancellation holds";
+}
+
 }  // namespace
 }  // namespace gk::testkit

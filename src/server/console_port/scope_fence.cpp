@@ -9,7 +9,9 @@
 #include "protocol/console_requests.h"
 #include "protocol/message_records.h"
 #include "protocol/user_lists.h"
+#include "server/users/pending_rows.h"
 #include "server/users/user_cache.h"
+#include "server/users/user_distribution.h"
 
 namespace gk::server::console_port {
 namespace {
@@ -17,7 +19,8 @@ namespace {
 /// Where a request names the terminal or the user that it acts on.
 enum class Subject {
     Node,          ///< L node first. Node 0, the server itself, lies in no terminal's scope and is not fenced.
-    NodeAndUser,   ///< L node, T user; an empty user stands for all those of the terminal.
+    NodeAndUser,   ///< L node, T user; an empty user stands for all those of the terminal, whom a request that drops
+                   ///< them checks itself, under the cache's editor.
     User,          ///< T user first.
     MessageOwner,  ///< The user of a GKDB_CUSTOMMESSAGE; an empty one is everybody's message.
     Newcomer,      ///< L the scope that a new user or terminal enters: none, or the operator's own.
@@ -141,6 +144,32 @@ ResultCode CheckGroupMembers(const Request& request, std::int32_t group, std::sp
         --mustBeInside;
     }
     return inside < mustBeInside ? GKSERVER_ERROR_USERNOTADMIN : kOk;
+}
+
+ResultCode CheckTerminalLinks(const Request& request, NodeId node) {
+    const std::int32_t privilege = request.console.ScopePrivilege();
+    if (privilege == 0) return kOk;
+    for (const UserCacheEntry& user : request.services.users.Select(
+             [node](const UserCacheEntry& user) { return user.links.Find(node).has_value(); })) {
+        if (const ResultCode result = CheckMember(request, privilege, user); result != kOk) return result;
+    }
+    return kOk;
+}
+
+ResultCode CheckPendingRows(const Request& request, NodeId node, const std::string& userId) {
+    const std::int32_t privilege = request.console.ScopePrivilege();
+    if (privilege == 0) return kOk;
+    ResultCode result = kOk;
+    const std::vector<std::string> pending =
+        userId.empty() ? request.services.distribution.Rows().PendingUsers(request.Database(), node, result)
+                       : std::vector<std::string>{userId};
+    // The row of a user who is gone removes him from the terminal; nothing shows that he was within the scope.
+    for (auto id = pending.begin(); result == kOk && id != pending.end(); ++id) {
+        if (request.console.IsOperator(*id)) continue;
+        const std::optional<UserCacheEntry> user = request.services.users.Find(*id);
+        result = user ? CheckMember(request, privilege, *user) : GKSERVER_ERROR_USERNOTADMIN;
+    }
+    return result;
 }
 
 ResultCode CheckScope(const Request& request) {

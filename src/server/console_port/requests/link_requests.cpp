@@ -3,6 +3,7 @@
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/operator_secrets.h"
 #include "server/console_port/route.h"
+#include "server/console_port/scope_fence.h"
 #include "server/core/options.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/users/user_cache.h"
@@ -264,6 +265,7 @@ ResultCode RemoveAllLinks(Request& request, NodeId node) {
     if (terminal.connected && terminal.registered && !terminal.IsTrusted()) return GKSERVER_ERROR_INVALID_NODE_STATUS;
 
     CUserChange change(request.services.distribution, request.services.users, request.Changes());
+    if (const ResultCode fenced = CheckTerminalLinks(request, node); fenced != kOk) return fenced;
     std::vector<std::string> stored;
     for (const UserCacheEntry& user :
          request.services.users.Select([node](const UserCacheEntry& user) { return user.IsStoredOn(node); })) {

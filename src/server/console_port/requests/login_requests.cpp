@@ -119,6 +119,12 @@ ResultCode CheckAdmin(Request& request) {
     const std::string target = user.userid.String();
     // One that is dropped costs nothing more: no log entry.
     if (!AwaitTurn(request, target)) return GKSERVER_ERROR_AUTHFAIL;
+    // The wait may have outlasted his password, privilege or record: the attempt is checked against what holds at its
+    // turn, so that a guess at a password that no longer holds is never answered as a match.
+    if (const ResultCode reread = db::GKDB_GetUserInfo(request.Db(), target.c_str(), &user, nullptr); reread != kOk) {
+        LogCheckAfterReply(request, {}, "");
+        return reread == GKDBSVR_ERR_NODATA_QUERIED ? GKSERVER_ERROR_NOUSER : reread;
+    }
 
     PvSession session{.userid = user.userid.String(), .account = user};
     request.console.WriteActionLog({LogKind::Operator, SystemCategory::System, SystemAction::ConsoleConnected}, kOk,

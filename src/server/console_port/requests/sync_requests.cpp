@@ -1,8 +1,10 @@
+#include <optional>
 #include <vector>
 
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/requests/timezone_requests.h"
 #include "server/console_port/route.h"
+#include "server/console_port/scope_fence.h"
 #include "server/core/options.h"
 #include "server/core/watchdog_link.h"
 #include "server/terminals/terminal_registry.h"
@@ -43,10 +45,19 @@ ResultCode SynchronizeUser(Request& request) {
 ResultCode DeletePendingRow(Request& request) {
     msg::CNetReader arguments = request.Peek();
     const NodeId node = arguments.ReadSigned();
-    arguments.ReadText();
+    const std::string userId(arguments.ReadText());
     if (!arguments.Ok()) return kBadRequest;
 
-    const ResultCode result = Put<db::GKDB_DeleteNodeSync>(request);
+    ResultCode result = kOk;
+    {
+        // No change writes a row for a user outside the operator's scope between the check and the deletion.
+        std::optional<CUserCache::CEditor> turn;
+        if (request.console.ScopePrivilege() != 0) {
+            turn.emplace(request.services.users.Edit());
+            result = CheckPendingRows(request, node, userId);
+        }
+        if (result == kOk) result = Put<db::GKDB_DeleteNodeSync>(request);
+    }
     return result == kOk ? request.services.distribution.RefreshNodeSyncFlags(request.Database(), node) : result;
 }
 
