@@ -98,11 +98,13 @@ TEST_F(ScopedOperators, HeChangesNoPrivilegesScope) {
     EXPECT_EQ(InScope(m_otherClerks, "0002"), 1);
 }
 
-// Unlinking every user of his own door would unlink the users of others too: it is for a door of his users alone.
+// Unlinking every user of his own door, or deleting it with them, would unlink the users of others too: it is for a
+// door of his users alone.
 TEST_F(ScopedOperators, HeUnlinksEveryUserOfHisDoorOnlyWhenTheyAreAllHis) {
     CVirtualTerminal& ownDoor = m_site.AddTerminal({.node = kOwnDoor, .networkTimeout = 1});
     CRawConsole clerk = m_site.LogIn(kClerk);
     EXPECT_EQ(clerk.Ask(PVREQ_REMOVE_USER_FROM_NODE, kOwnDoor, "").result, GKSERVER_ERROR_USERNOTADMIN);
+    EXPECT_EQ(clerk.Ask(PVREQ_DELETE_NODE_INFO, kOwnDoor, true).result, GKSERVER_ERROR_USERNOTADMIN);
     EXPECT_EQ(ownDoor.PresentCard(kOtherCard).value, "0003");
     EXPECT_EQ(ownDoor.PresentCard(kOwnCard).value, "0002");
 

@@ -1,5 +1,6 @@
 #include "server/console_port/generic_handlers.h"
 #include "server/console_port/route.h"
+#include "server/console_port/scope_fence.h"
 #include "server/core/options.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/terminals/terminal_upkeep.h"
@@ -180,9 +181,13 @@ ResultCode RegisterNode(Request& request) {
     return result;
 }
 
-/// The terminal's links go with it, and it is owed nothing.
+/// The terminal's links go with it, and it is owed nothing. Under a scope, a forced deletion would take the links of
+/// users outside it, as unlinking them all would: it is for a terminal of his users alone.
 ResultCode Unregister(Request& request, NodeId node, bool force) {
     CUserChange change(request.services.distribution, request.services.users, request.Changes());
+    if (force) {
+        if (const ResultCode fenced = CheckTerminalLinks(request, node); fenced != kOk) return fenced;
+    }
     const ResultCode result = change.Write([&] {
         const ResultCode written = db::GKDB_DeleteNodeInfo(request.Db(), node, force, nullptr, db::kLeaveOpen);
         if (written != kOk) return written;
