@@ -312,13 +312,13 @@ void ReportSiteRefusalsBySet(const Measurements& measurements, const FittedLine&
     });
 }
 
-/// What each set's own strangers tell a site of its sensor: the score that the share reaches among the fingers other
-/// than a probe's, and how far the engine raises the line of users for it, over the probes' fingers.
+/// What each set's own strangers tell a site of its sensor: the scores that both shares reach among the fingers other
+/// than a probe's, and how far the engine raises the line of users for them, over the probes' fingers.
 void ReportSiteLevels(const Measurements& measurements) {
     fmt::print(
         "\nUsers' strangers at each set's site, fingers other than the probe's: the scores that {:g} and {:g}"
-        " reach,\nand the line of users' raise, lowest and highest over the probes' "
-        "fingers\n{:<16}{:>16}{:>16}{:>16}\n",
+        " reach,\nand the line of users' raise, lowest and highest over the probes' fingers\n"
+        "{:<16}{:>16}{:>16}{:>16}\n",
         kSiteStrangersShare, kSiteTailShare, "set", "score", "tail score", "raise");
     const auto range = [](const std::vector<SiteLevels>& levels, auto figure) {
         const auto [low, high] = std::ranges::minmax(levels | std::views::transform(figure));

@@ -40,9 +40,9 @@ constexpr Line kUserLine{.atLowestLevel = 12.3, .perDecade = 2.2};
 // times the root of 1 + 1/7, rounded up to a tenth), and the line of users rises where that lies above its start.
 constexpr double kSiteStartAboveStrangers = 3.0;
 
-// The same distance from the score that one in a thousand of a site's strangers reach, bounded in the same way. It
-// sees a tail that rises further in its last decade than the tuning sensors' do, which one in a hundred cannot; the
-// line rises by whichever of the two asks more.
+// The same distance from the score that one in a thousand of a site's strangers reach, 0 to 0.64 points on the seven,
+// bounded in the same way. It sees a tail that rises further in its last decade than the tuning sensors' do, which one
+// in a hundred cannot; the line rises by whichever of the two asks more.
 constexpr double kSiteStartAboveTail = 0.8;
 
 float Along(const Line& line, int securityLevel, std::size_t tries) {
