@@ -201,11 +201,7 @@ CUserScoreTable::CUserScoreTable(const CScoreTable& quick, const CScoreTable& th
         for (const StrangerAttempt& stranger : m_strangersByFingers) {
             if (stranger.probeFinger != finger && stranger.finger != finger) others.push_back(stranger.score);
         }
-        m_siteLevels.push_back(std::numeric_limits<float>::quiet_NaN());
-        if (others.size() < kLeastSiteStrangers) continue;
-        const auto reaching = static_cast<std::ptrdiff_t>(kSiteStrangersShare * static_cast<double>(others.size()));
-        std::ranges::nth_element(others, others.end() - reaching);
-        m_siteLevels.back() = *(others.end() - reaching);
+        m_siteLevels.push_back(fingerprint::SiteLevelsOf(others));
     }
 }
 
@@ -225,10 +221,10 @@ std::size_t CUserScoreTable::StrangersPassing(std::span<const float> thresholds)
 }
 
 std::vector<float> SiteThresholds(const CUserScoreTable& users, float threshold,
-                                  const std::function<float(float siteLevel)>& raise) {
+                                  const std::function<float(fingerprint::SiteLevels)>& raise) {
     std::vector<float> thresholds;
-    for (const float level : users.SiteLevels()) {
-        thresholds.push_back(std::isnan(level) ? threshold : threshold + raise(level));
+    for (const fingerprint::SiteLevels& levels : users.SiteLevels()) {
+        thresholds.push_back(threshold + raise(levels));
     }
     return thresholds;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fingerprint/matching/matcher.h"
+#include "fingerprint/matching/thresholds.h"
 #include "fingerprint/matching/user_score.h"
 #include "sample_set.h"
 
@@ -110,10 +111,10 @@ public:
     double Refusals(float threshold) const;
     Share RefusalShare(float threshold) const { return ShareUnder(m_ownersByFinger, threshold); }
 
-    /// For each probe's finger, the score that `kSiteStrangersShare` of the strangers of the other fingers reach,
-    /// neither the probe's nor the user's being that finger: how high the site's enrolled samples tell its strangers
-    /// reach, without the probes of that finger. NaN where they are fewer than `kLeastSiteStrangers`.
-    const std::vector<float>& SiteLevels() const { return m_siteLevels; }
+    /// For each probe's finger, the scores that the strangers of the other fingers reach at the shares that a site
+    /// reads (thresholds.h), neither the probe's nor the user's being that finger: how high the site's enrolled
+    /// samples tell its strangers reach, without the probes of that finger. NaN where they are too few for a share.
+    const std::vector<fingerprint::SiteLevels>& SiteLevels() const { return m_siteLevels; }
 
     /// As `Refusals` and `CountPassing`, with the threshold that each probe's finger is held to.
     Share RefusalShare(std::span<const float> thresholds) const;
@@ -129,7 +130,7 @@ private:
 
     std::vector<Attempt> m_ownersByFinger;
     std::vector<StrangerAttempt> m_strangersByFingers;
-    std::vector<float> m_siteLevels;
+    std::vector<fingerprint::SiteLevels> m_siteLevels;
     std::vector<float> m_owners;
     std::vector<float> m_strangers;
 };
@@ -137,7 +138,7 @@ private:
 /// The thresholds that a site's line of users sets for each probe's finger: the line's own, raised by what the
 /// finger's site level asks beyond it, as `raise` gives it from the level.
 std::vector<float> SiteThresholds(const CUserScoreTable& users, float threshold,
-                                  const std::function<float(float siteLevel)>& raise);
+                                  const std::function<float(fingerprint::SiteLevels)>& raise);
 
 /// How many of the sorted scores reach the threshold.
 std::size_t CountPassing(const std::vector<float>& scores, float threshold);

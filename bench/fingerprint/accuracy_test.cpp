@@ -1,5 +1,6 @@
 #include "accuracy.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -95,9 +96,11 @@ TEST(UserScoreTableTest, ASiteLevelNeverReadsTheProbesOwnFinger) {
     const CUserScoreTable users(table, table);
     ASSERT_EQ(users.SiteLevels().size(), 10);
     // Without finger 0 its site's strangers lie low; with it, a fifth of each other site's reach 30 on both samples.
-    EXPECT_EQ(users.SiteLevels()[0], 2);
+    EXPECT_EQ(users.SiteLevels()[0].atShare, 2);
     for (std::size_t finger = 1; finger < 10; ++finger) {
-        EXPECT_EQ(users.SiteLevels()[finger], 30 + 2 * (30 - 9)) << finger;
+        EXPECT_EQ(users.SiteLevels()[finger].atShare, 30 + 2 * (30 - 9)) << finger;
+        // Too few to read a thousandth of them.
+        EXPECT_TRUE(std::isnan(users.SiteLevels()[finger].atTail)) << finger;
     }
 
     // Each probe's finger is held to its own threshold: finger 0's 81 strangers and 3 owners pass 20, and none of the

@@ -157,15 +157,22 @@ double MarginForUnseen(const FittedLine& line, std::span<const std::vector<float
     return std::max(0.0, RoundUpToTenth(BoundOfOneMore(starts) - *std::ranges::max_element(starts)));
 }
 
-/// How far above the score that `kSiteStrangersShare` of its strangers reach each sensor asks the line to start, and
-/// the upper 95 % bound of one more sensor's, in whole tenths: what a site predicts its own start from. With fewer
-/// than two sensors there is no spread to bound, and no site raises the line.
-double SiteAbove(const FittedLine& line, std::span<const std::vector<float>* const> sensors) {
+/// How far above the score that a share of its strangers reach each sensor asks a line of this slope to start, for
+/// those whose strangers are enough to tell.
+std::vector<double> SiteDistances(const FittedLine& line, std::span<const std::vector<float>* const> sensors,
+                                  double share) {
     std::vector<double> distances;
     for (std::size_t sensor = 0; sensor < sensors.size(); ++sensor) {
-        const float level = ScoreAtShare(*sensors[sensor], fingerprint::kSiteStrangersShare);
+        const float level = ScoreAtShare(*sensors[sensor], share);
         if (!std::isnan(level)) distances.push_back(LowestStart(line, sensors.subspan(sensor, 1)) - level);
     }
+    return distances;
+}
+
+/// The upper 95 % bound of one more sensor's distance, in whole tenths: what a site predicts its own start from.
+/// With fewer than two sensors there is no spread to bound, and no site raises the line.
+double SiteAbove(const FittedLine& line, std::span<const std::vector<float>* const> sensors, double share) {
+    const std::vector<double> distances = SiteDistances(line, sensors, share);
     if (distances.size() < 2) return -std::numeric_limits<double>::infinity();
     return RoundUpToTenth(BoundOfOneMore(distances));
 }
@@ -177,7 +184,8 @@ void PrintPassing(std::string_view name, std::span<const SetTail* const> sets, c
         std::size_t seen = 0;
         double expected = 0;
         for (const SetTail* set : sets) {
-            seen += SetPassing(*set, line.Threshold(level), [&](float site) { return line.Raise(site); });
+            seen +=
+                SetPassing(*set, line.Threshold(level), [&](fingerprint::SiteLevels site) { return line.Raise(site); });
             expected += static_cast<double>(set->strangers.size()) * FalseMatchRate(level);
         }
         fmt::print("{:>14}", fmt::format("{} of {:.1f}", seen, expected));
@@ -259,11 +267,17 @@ float FittedLine::Threshold(int securityLevel, std::size_t tries) const {
     return static_cast<float>(atLowestLevel + perDecade * decades);
 }
 
-float FittedLine::Raise(float siteLevel) const {
-    return static_cast<float>(std::max(0.0, siteLevel + siteAbove - atLowestLevel));
+float FittedLine::Raise(fingerprint::SiteLevels siteLevels) const {
+    // A level that is NaN, or a distance that no sensors gave, asks for nothing.
+    double raise = 0;
+    for (const double asked : {siteLevels.atShare + siteAbove, siteLevels.atTail + siteTailAbove}) {
+        if (asked - atLowestLevel > raise) raise = asked - atLowestLevel;
+    }
+    return static_cast<float>(raise);
 }
 
-std::size_t SetPassing(const SetTail& set, float threshold, const std::function<float(float siteLevel)>& raise) {
+std::size_t SetPassing(const SetTail& set, float threshold,
+                       const std::function<float(fingerprint::SiteLevels)>& raise) {
     if (!set.passingAtSite) return CountPassing(set.strangers, threshold);
     return set.passingAtSite(set.siteThresholds(threshold, raise));
 }
@@ -288,7 +302,8 @@ std::optional<FittedLine> FitLine(std::span<const std::vector<float>* const> sen
     std::optional<FittedLine> line = FitToSensors(sensors);
     if (!line) return line;
     line->margin = MarginForUnseen(*line, sensors);
-    line->siteAbove = SiteAbove(*line, sensors);
+    line->siteAbove = SiteAbove(*line, sensors, fingerprint::kSiteStrangersShare);
+    line->siteTailAbove = SiteAbove(*line, sensors, fingerprint::kSiteTailShare);
     line->atLowestLevel += line->margin;
     return line;
 }
@@ -335,19 +350,30 @@ Calibration ReportCalibration(std::string_view lineName, std::span<const SetTail
         PrintPassingEach(unseen, *fitted, "  the unseen sets");
         misses += ReportUnseenWithinRate(
             unseen, "the engine's line", [&](int level) { return threshold(level, 1); },
-            [](float site) { return fingerprint::SiteRaise(site); });
+            [](fingerprint::SiteLevels site) { return fingerprint::SiteRaise(site); });
         misses += ReportUnseenWithinRate(
             unseen, "the fitted line", [&](int level) { return fitted->Threshold(level); },
-            [&](float site) { return fitted->Raise(site); });
+            [&](fingerprint::SiteLevels site) { return fitted->Raise(site); });
     }
     if (tuning.front()->passingAtSite) {
-        // Where the fitted rule raises a site's line by a point, the engine's must raise it by as much.
-        const auto site = static_cast<float>(fitted->atLowestLevel - fitted->siteAbove + 1);
-        const bool looser = fingerprint::SiteRaise(site) < fitted->Raise(site) - kSameThreshold;
+        // Where the fitted rule raises a site's line by a point from either level alone, the engine's must raise it
+        // by as much.
+        constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
+        const auto asking = [&](double above) { return static_cast<float>(fitted->atLowestLevel - above + 1); };
+        bool looser = false;
+        for (const fingerprint::SiteLevels site : {fingerprint::SiteLevels{asking(fitted->siteAbove), kUnknown},
+                                                   fingerprint::SiteLevels{kUnknown, asking(fitted->siteTailAbove)}}) {
+            looser |= fingerprint::SiteRaise(site) < fitted->Raise(site) - kSameThreshold;
+        }
         fmt::print(
-            "A site raises the line where its own strangers' score at {:g} lies more than {:.1f} below its start (the"
-            " engine's rule: {})\n",
-            fingerprint::kSiteStrangersShare, fitted->siteAbove, looser ? "looser, refit it" : "as strict");
+            "A site raises the line where its own strangers' score at {:g} lies more than {:.1f} below its start, or"
+            " at {:g} more\nthan {:.1f} (the engine's rule: {})\n",
+            fingerprint::kSiteStrangersShare, fitted->siteAbove, fingerprint::kSiteTailShare, fitted->siteTailAbove,
+            looser ? "looser, refit it" : "as strict");
+        for (const double share : {fingerprint::kSiteStrangersShare, fingerprint::kSiteTailShare}) {
+            fmt::print("  each tuning set's start above its strangers' score at {:g}: {:.2f}\n", share,
+                       fmt::join(SiteDistances(*fitted, tails, share), ", "));
+        }
         misses += looser;
     }
     if (below.empty()) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fingerprint/matching/thresholds.h"
+
 namespace gk::bench {
 
 /// The sensors that the engine's constants and its lines of thresholds are chosen on. Every other set only checks
@@ -59,11 +61,15 @@ struct FittedLine {
     /// minus infinity where too few sensors were fitted to tell, and no site raises it.
     double siteAbove = 0;
 
+    /// The same from the score that `kSiteTailShare` of a sensor's strangers reach, a decade further down their tail.
+    double siteTailAbove = 0;
+
     /// The threshold at a level for a stranger who is given so many tries, computed as the engine computes its own.
     float Threshold(int securityLevel, std::size_t tries = 1) const;
 
-    /// What a site whose strangers reach `siteLevel` at that share adds to every threshold of the line.
-    float Raise(float siteLevel) const;
+    /// What a site whose strangers reach these levels adds to every threshold of the line: what the level that asks
+    /// for more asks beyond its start.
+    float Raise(fingerprint::SiteLevels siteLevels) const;
 };
 
 /// Fits a line to the strangers' scores of each tuning sensor, each in rising order and each sensor weighing the same.
@@ -83,7 +89,8 @@ struct SetTail {
     std::function<std::size_t(std::span<const float> thresholds)> passingAtSite = {};
 
     /// Each probe finger's threshold, from the line's own and what the site's strangers add to it.
-    std::function<std::vector<float>(float threshold, const std::function<float(float)>& raise)> siteThresholds = {};
+    std::function<std::vector<float>(float threshold, const std::function<float(fingerprint::SiteLevels)>& raise)>
+        siteThresholds = {};
 };
 
 /// What the calibration of one line found.
@@ -105,6 +112,6 @@ Calibration ReportCalibration(std::string_view lineName, std::span<const SetTail
 
 /// How many of the set's strangers pass a line at a level, with the site's raise as `raise` gives it where the set's
 /// line is one that a site raises.
-std::size_t SetPassing(const SetTail& set, float threshold, const std::function<float(float siteLevel)>& raise);
+std::size_t SetPassing(const SetTail& set, float threshold, const std::function<float(fingerprint::SiteLevels)>& raise);
 
 }  // namespace gk::bench

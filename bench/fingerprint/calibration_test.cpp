@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -99,15 +100,37 @@ TEST_F(CalibrationTest, ASitePredictsItsStartFromWhereItsOwnStrangersReach) {
     ASSERT_TRUE(line);
     const double distance = StartOfTheHighest() - kHighestAtOneInAHundred;
     EXPECT_NEAR(line->siteAbove, distance, 1e-9);
-    // The highest of them asks for no more than the line with its margin gives; a site that asks a point more raises
-    // every threshold by a point.
-    EXPECT_EQ(line->Raise(kHighestAtOneInAHundred), 0);
-    EXPECT_NEAR(line->Raise(static_cast<float>(line->atLowestLevel - distance + 1)), 1, 1e-5);
+    // A decade further down the same: the tails reach 11.02 at 1e-3, 0.18 under the start, rounded up to a tenth.
+    constexpr double kTailDistance = 0.2;
+    EXPECT_NEAR(line->siteTailAbove, kTailDistance, 1e-9);
+
+    // The highest of them asks for no more than the line with its margin gives. A site that asks a point more at
+    // either share raises every threshold by a point, and one that asks more at both by the more that either asks.
+    constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
+    const auto asking = [&](double above, double points) {
+        return static_cast<float>(line->atLowestLevel - above + points);
+    };
+    struct Case {
+        fingerprint::SiteLevels site;
+        double raise;
+    };
+    const Case cases[] = {
+        {{kHighestAtOneInAHundred, kHighestAtOneInAHundred + kSlope}, 0},
+        {{kHighestAtOneInAHundred, kUnknown}, 0},
+        {{asking(distance, 1), kUnknown}, 1},
+        {{kUnknown, asking(kTailDistance, 1)}, 1},
+        {{kHighestAtOneInAHundred, asking(kTailDistance, 1)}, 1},
+        {{asking(distance, 1), asking(kTailDistance, 2)}, 2},
+        {{asking(distance, 2), asking(kTailDistance, 1)}, 2},
+    };
+    for (const Case& test : cases) {
+        EXPECT_NEAR(line->Raise(test.site), test.raise, 1e-5) << test.site.atShare << ", " << test.site.atTail;
+    }
 
     // One sensor alone gives no spread to bound, and no site raises its line.
     const std::optional<FittedLine> alone = FitLine(std::vector<const std::vector<float>*>{&m_high});
     ASSERT_TRUE(alone);
-    EXPECT_EQ(alone->Raise(100), 0);
+    EXPECT_EQ(alone->Raise({100, 100}), 0);
 }
 
 TEST_F(CalibrationTest, FitsNothingToTailsTooShortToShowASlope) {

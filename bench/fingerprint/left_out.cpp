@@ -90,7 +90,7 @@ Passing PassingLine(const std::vector<float>& strangers, const FittedLine& line)
 /// The same along a line of users, which each site raises for its own strangers.
 Passing PassingAtSite(const CUserScoreTable& users, const FittedLine& line) {
     Passing passing;
-    const auto raise = [&](float site) { return line.Raise(site); };
+    const auto raise = [&](fingerprint::SiteLevels site) { return line.Raise(site); };
     for (int level = 0; level < kCheckedLevels; ++level) {
         passing.seen[level] = static_cast<double>(
             users.StrangersPassing(SiteThresholds(users, line.Threshold(kLowestSecurityLevel + level), raise)));
@@ -132,7 +132,7 @@ Share RefusalsAtNoFalseMatch(const CScoreTable& table) {
 }
 
 void PrintRule() {
-    fmt::print("{}\n", std::string(166, '-'));
+    fmt::print("{}\n", std::string(172, '-'));
 }
 
 std::string Counts(const Passing& passing) {
@@ -191,8 +191,8 @@ LeftOutRun LeaveOneOut(std::span<const TuningSet> sets, std::span<const std::str
         const CUserScoreTable& ownThorough = engines != candidates.end()
                                                  ? users[set][engines - candidates.begin()].thorough
                                                  : CUserScoreTable(verify, verify);
-        const std::vector<float> site =
-            SiteThresholds(ownThorough, threshold, [](float level) { return fingerprint::SiteRaise(level); });
+        const std::vector<float> site = SiteThresholds(
+            ownThorough, threshold, [](fingerprint::SiteLevels levels) { return fingerprint::SiteRaise(levels); });
         run.pooled.push_back(
             {sets[set].name, verify.EqualError(), RefusalsAtNoFalseMatch(verify), own.RefusalShare(site)});
     }
@@ -225,7 +225,7 @@ LeftOutRun LeaveOneOut(std::span<const TuningSet> sets, std::span<const std::str
             .twoSampleRefusals = RefusalsAtNoFalseMatch(verify),
             .siteRefusals = chosenUsers.searched.RefusalShare(
                 SiteThresholds(chosenUsers.thorough, choice->users.Threshold(kDefaultSearchLevel, kSiteUsersOfTwo),
-                               [&](float level) { return choice->users.Raise(level); })),
+                               [&](fingerprint::SiteLevels site) { return choice->users.Raise(site); })),
             .comparisonsPassing = PassingLine(verify.StrangerScores(), *comparisonLine),
             .usersPassing = PassingAtSite(chosenUsers.thorough, choice->users),
         });
@@ -242,11 +242,12 @@ int ReportLeftOut(const LeftOutRun& run, std::span<const std::string> comparison
         " thoroughly is not chosen again.\nRefusals with two samples are at the set's own no false match,"
         " owners refused by a search at level {} among\n{} samples, and the noise is one standard error over"
         " the fingers. The line of users rises at the set's site\nwhere the score that {:g} of its own strangers"
-        " reach, fingers other than the probe's, lies less than (site)\nbelow its start, by what it lacks.\n",
+        " reach, fingers other than the probe's, lies less than the first\n(site) below its start, or that {:g}"
+        " reach less than the second, by what the one that asks more lacks.\n",
         fmt::join(comparisons, ", "), fmt::join(kFloors, ", "), fmt::join(kWeights, ", "), kDefaultSearchLevel,
-        kSiteTemplates, fingerprint::kSiteStrangersShare);
+        kSiteTemplates, fingerprint::kSiteStrangersShare, fingerprint::kSiteTailShare);
     const auto row = [](auto... cells) {
-        fmt::print("{:<14}{:>16}{:>16}{:>16}{:>14}{:>16}{:>26}{:>24}{:>24}\n", cells...);
+        fmt::print("{:<14}{:>16}{:>16}{:>16}{:>14}{:>16}{:>32}{:>24}{:>24}\n", cells...);
     };
     row("left out", "equal error %", "2 samples %", "site refusals %", "comparison", "2nd sample", "lines (site)",
         "comparisons, levels 1-3", "users, levels 1-3");
@@ -254,9 +255,9 @@ int ReportLeftOut(const LeftOutRun& run, std::span<const std::string> comparison
     for (const LeftOut& fold : run.folds) {
         row(fold.name, Percent(fold.equalError), Percent(fold.twoSampleRefusals), Percent(fold.siteRefusals),
             fold.comparison, fmt::format("{:g} above {:g}", fold.second.weight, fold.second.floor),
-            fmt::format("{:.1f}+{:.1f}, {:.1f}+{:.1f} ({:.1f})", fold.comparisons.atLowestLevel,
+            fmt::format("{:.1f}+{:.1f}, {:.1f}+{:.1f} ({:.1f}, {:.1f})", fold.comparisons.atLowestLevel,
                         fold.comparisons.perDecade, fold.users.atLowestLevel, fold.users.perDecade,
-                        fold.users.siteAbove),
+                        fold.users.siteAbove, fold.users.siteTailAbove),
             Counts(fold.comparisonsPassing), Counts(fold.usersPassing));
     }
     PrintRule();

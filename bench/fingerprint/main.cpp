@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -63,7 +64,7 @@ struct Measurement {
 /// Each probe finger's threshold of the line of users at the set's site, as the engine raises it for the site's own
 /// strangers (the thorough scores of its other fingers, as the engine's survey scores them).
 std::vector<float> EngineSiteThresholds(const Measurement& m, float threshold) {
-    return SiteThresholds(m.thoroughUsers, threshold, [](float level) { return SiteRaise(level); });
+    return SiteThresholds(m.thoroughUsers, threshold, [](SiteLevels site) { return SiteRaise(site); });
 }
 
 /// Owners refused and strangers passing along the engine's line of users at the set's own site.
@@ -277,7 +278,7 @@ Calibration ReportFit(const Measurements& measurements, const LineOfThresholds& 
         if (!line.servesSearches) continue;
         const CUserScoreTable& users = measurement.thoroughUsers;
         set.passingAtSite = [&users](std::span<const float> thresholds) { return users.StrangersPassing(thresholds); };
-        set.siteThresholds = [&users](float threshold, const std::function<float(float)>& raise) {
+        set.siteThresholds = [&users](float threshold, const std::function<float(SiteLevels)>& raise) {
             return SiteThresholds(users, threshold, raise);
         };
     }
@@ -295,34 +296,40 @@ void ReportSiteRefusalsBySet(const Measurements& measurements, const FittedLine&
                fmt::format("fitted line, {:.2f}", refitted));
     const auto row = [&](std::string_view name, auto refusals) {
         fmt::print("{:<16}{:>21.2f}%{:>21.2f}%\n", name,
-                   100 * refusals(engines, [](float site) { return SiteRaise(site); }),
-                   100 * refusals(refitted, [&](float site) { return fitted.Raise(site); }));
+                   100 * refusals(engines, [](SiteLevels site) { return SiteRaise(site); }),
+                   100 * refusals(refitted, [&](SiteLevels site) { return fitted.Raise(site); }));
     };
-    const auto refused = [](const Measurement& m, float threshold, const std::function<float(float)>& raise) {
+    const auto refused = [](const Measurement& m, float threshold, const std::function<float(SiteLevels)>& raise) {
         return m.users.RefusalShare(SiteThresholds(m.thoroughUsers, threshold, raise)).value;
     };
     for (const Measurement& measurement : measurements) {
-        row(measurement.set.name, [&](float threshold, const std::function<float(float)>& raise) {
+        row(measurement.set.name, [&](float threshold, const std::function<float(SiteLevels)>& raise) {
             return refused(measurement, threshold, raise);
         });
     }
-    row("mean", [&](float threshold, const std::function<float(float)>& raise) {
+    row("mean", [&](float threshold, const std::function<float(SiteLevels)>& raise) {
         return Mean(measurements, [&](const Measurement& m) { return refused(m, threshold, raise); });
     });
 }
 
-/// What each set's own strangers tell a site of its sensor: the score that the share reaches among the fingers other
-/// than a probe's, and how far the engine raises the line of users for it, over the probes' fingers.
+/// What each set's own strangers tell a site of its sensor: the scores that both shares reach among the fingers other
+/// than a probe's, and how far the engine raises the line of users for them, over the probes' fingers.
 void ReportSiteLevels(const Measurements& measurements) {
     fmt::print(
-        "\nUsers' strangers at each set's site, fingers other than the probe's: the score that {:g} reach, and"
-        " the\nline of users' raise, lowest and highest over the probes' fingers\n{:<16}{:>16}{:>16}\n",
-        kSiteStrangersShare, "set", "score", "raise");
+        "\nUsers' strangers at each set's site, fingers other than the probe's: the scores that {:g} and {:g}"
+        " reach,\nand the line of users' raise, lowest and highest over the probes' fingers\n"
+        "{:<16}{:>16}{:>16}{:>16}\n",
+        kSiteStrangersShare, kSiteTailShare, "set", "score", "tail score", "raise");
+    const auto range = [](const std::vector<SiteLevels>& levels, auto figure) {
+        const auto [low, high] = std::ranges::minmax(levels | std::views::transform(figure));
+        return fmt::format("{:.1f}-{:.1f}", low, high);
+    };
     for (const Measurement& m : measurements) {
-        const std::vector<float>& levels = m.thoroughUsers.SiteLevels();
-        const auto [low, high] = std::ranges::minmax(levels);
-        fmt::print("{:<16}{:>16}{:>16}\n", m.set.name, fmt::format("{:.1f}-{:.1f}", low, high),
-                   fmt::format("{:.1f}-{:.1f}", SiteRaise(low), SiteRaise(high)));
+        const std::vector<SiteLevels>& levels = m.thoroughUsers.SiteLevels();
+        fmt::print("{:<16}{:>16}{:>16}{:>16}\n", m.set.name,
+                   range(levels, [](const SiteLevels& site) { return site.atShare; }),
+                   range(levels, [](const SiteLevels& site) { return site.atTail; }),
+                   range(levels, [](const SiteLevels& site) { return SiteRaise(site); }));
     }
 }
 

@@ -91,22 +91,42 @@ TEST(UserScoreTest, AUserOffersAPairOfSamplesForEveryTwo) {
 }
 
 TEST(SiteRaiseTest, TheLineRisesByWhatTheSitesOwnStrangersAskBeyondIt) {
-    // The start that a site asks for is the score one in a hundred of its strangers reach, 3 points up.
+    // The start that a site asks for is the score one in a hundred of its strangers reach, 3 points up, or that one
+    // in a thousand reach, 0.8 up, whichever is higher; the latter only from ten times as many strangers.
     const float start = SearchThreshold(kLowestSecurityLevel, 1);
+    constexpr float kNoTail = -100;
     struct Case {
         std::size_t strangers;
         float atOnePercent;
+        float atOnePerThousand;
         float raise;
     };
-    for (const Case& site : {Case{1000, start - 3.5F, 0}, Case{1000, start - 3, 0}, Case{1000, start - 1, 2},
-                             Case{kLeastSiteStrangers, start + 1, 4}, Case{kLeastSiteStrangers - 1, start + 1, 0}}) {
-        // A hundredth of them at the score, the rest well below and in no order.
+    const Case cases[] = {
+        {1000, start - 3.5F, kNoTail, 0},
+        {1000, start - 3, kNoTail, 0},
+        {1000, start - 1, kNoTail, 2},
+        {kLeastSiteStrangers, start + 1, kNoTail, 4},
+        {kLeastSiteStrangers - 1, start + 1, kNoTail, 0},
+        // A tail that rises far in its last decade, over a bulk that asks for nothing.
+        {kLeastSiteTailStrangers, start - 3.5F, start - 0.8F, 0},
+        {kLeastSiteTailStrangers, start - 3.5F, start + 0.2F, 1},
+        {kLeastSiteTailStrangers - 1, start - 3.5F, start + 0.2F, 0},
+        // Whichever asks for more.
+        {10'000, start - 1, start + 0.2F, 2},
+        {10'000, start - 2, start + 1.2F, 2},
+    };
+    for (const Case& site : cases) {
+        // A hundredth of them at the score and a thousandth of them at the tail's, the rest well below and in no
+        // order.
         std::vector<float> scores(site.strangers, 1);
         const std::size_t reaching = site.strangers / 100;
+        const std::size_t inTail = site.atOnePerThousand == kNoTail ? 0 : site.strangers / 1000;
         for (std::size_t at = 0; at < reaching; ++at) {
-            scores[at * 97 % site.strangers] = site.atOnePercent + static_cast<float>(at % 2);
+            const float level = at < inTail ? site.atOnePerThousand : site.atOnePercent;
+            scores[at * 97 % site.strangers] = level + static_cast<float>(at % 2);
         }
-        EXPECT_NEAR(SiteRaise(scores), site.raise, 1e-4) << site.strangers << " at " << site.atOnePercent;
+        EXPECT_NEAR(SiteRaise(scores), site.raise, 1e-4)
+            << site.strangers << " at " << site.atOnePercent << ", " << site.atOnePerThousand;
         EXPECT_NEAR(SearchThreshold(5, 1000, SiteRaise(scores)) - SearchThreshold(5, 1000), site.raise, 1e-4);
     }
 }

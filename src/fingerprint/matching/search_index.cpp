@@ -18,9 +18,9 @@
 namespace gk::fingerprint {
 namespace {
 
-/// The strangers that a survey scores: ten times as many as the fewest that a raise is drawn from, so that fifty
-/// reach the share that tells the site's tail.
-constexpr std::size_t kSurveyed = 10 * kLeastSiteStrangers;
+/// The strangers that a survey scores: ten times as many as the fewest that the deeper share of the tail is read
+/// from, so that fifty reach it and it moves little between two draws, as five hundred reach the share above it.
+constexpr std::size_t kSurveyed = 10 * kLeastSiteTailStrangers;
 
 }  // namespace
 

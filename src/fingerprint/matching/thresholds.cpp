@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "fingerprint/hxbio_api.h"
 
@@ -38,6 +40,11 @@ constexpr Line kUserLine{.atLowestLevel = 12.3, .perDecade = 2.2};
 // times the root of 1 + 1/7, rounded up to a tenth), and the line of users rises where that lies above its start.
 constexpr double kSiteStartAboveStrangers = 3.0;
 
+// The same distance from the score that one in a thousand of a site's strangers reach, 0 to 0.64 points on the seven,
+// bounded in the same way. It sees a tail that rises further in its last decade than the tuning sensors' do, which one
+// in a hundred cannot; the line rises by whichever of the two asks more.
+constexpr double kSiteStartAboveTail = 0.8;
+
 float Along(const Line& line, int securityLevel, std::size_t tries) {
     const double rateOfEach = FalseMatchRate(securityLevel) / std::max<std::size_t>(tries, 1);
     return static_cast<float>(line.atLowestLevel + line.perDecade * std::log10(kLowestLevelRate / rateOfEach));
@@ -61,17 +68,31 @@ float SearchThreshold(int securityLevel, std::size_t samplePairs, float siteRais
     return Along(kUserLine, securityLevel, samplePairs) + siteRaise;
 }
 
-float SiteRaise(float siteStrangersAtShare) {
-    const double raise = siteStrangersAtShare + kSiteStartAboveStrangers - kUserLine.atLowestLevel;
-    return raise > 0 ? static_cast<float>(raise) : 0.0F;
+float SiteRaise(SiteLevels levels) {
+    // A level that is NaN compares false, and so asks for nothing.
+    double raise = 0;
+    for (const double asked : {levels.atShare + kSiteStartAboveStrangers, levels.atTail + kSiteStartAboveTail}) {
+        if (asked - kUserLine.atLowestLevel > raise) raise = asked - kUserLine.atLowestLevel;
+    }
+    return static_cast<float>(raise);
+}
+
+SiteLevels SiteLevelsOf(std::vector<float> siteStrangers) {
+    const auto reached = [&](double share) {
+        const auto reaching = static_cast<std::ptrdiff_t>(share * static_cast<double>(siteStrangers.size()));
+        const auto at = siteStrangers.end() - reaching;
+        std::ranges::nth_element(siteStrangers, at);
+        return *at;
+    };
+    SiteLevels levels{.atShare = std::numeric_limits<float>::quiet_NaN(),
+                      .atTail = std::numeric_limits<float>::quiet_NaN()};
+    if (siteStrangers.size() >= kLeastSiteStrangers) levels.atShare = reached(kSiteStrangersShare);
+    if (siteStrangers.size() >= kLeastSiteTailStrangers) levels.atTail = reached(kSiteTailShare);
+    return levels;
 }
 
 float SiteRaise(std::vector<float> siteStrangers) {
-    if (siteStrangers.size() < kLeastSiteStrangers) return 0;
-    const auto reaching = static_cast<std::size_t>(kSiteStrangersShare * static_cast<double>(siteStrangers.size()));
-    const auto at = siteStrangers.end() - static_cast<std::ptrdiff_t>(reaching);
-    std::ranges::nth_element(siteStrangers, at);
-    return SiteRaise(*at);
+    return SiteRaise(SiteLevelsOf(std::move(siteStrangers)));
 }
 
 }  // namespace gk::fingerprint
