@@ -96,7 +96,9 @@ ResultCode DeleteUser(Request& request) {
     const std::string userId = request.ReadString();
     const bool force = request.ReadFlag();
 
-    services.batchLock.NoteActivity();
+    // An operator bound to a scope announces no bulk deletion, so his deletions are part of none, and do not keep the
+    // doors outside his scope busy with another's.
+    if (request.console.ScopePrivilege() == 0) services.batchLock.NoteActivity();
     ResultCode result = NoUserUpdate(request);
     if (result == kOk) result = MayDelete(request, userId);
     if (result == kOk) result = services.gates.JoinDeletionRun(request.console.Id());
