@@ -626,6 +626,23 @@ TEST_F(ConsoleIntruders, OperatorsWhoHoldEveryPlaceKeepNoManagerOut) {
     }
 }
 
+// A connection that has logged in and then fails a log-in has no log-in left, and so no place: else an operator could
+// keep his places for good, and after his deletion too, by a wrong password on each.
+TEST_F(ConsoleIntruders, AConnectionWhoseLogInFailsLeavesItsPlace) {
+    constexpr int kPlaces = 8;
+    std::deque<CRawConsole> operators;
+    for (int place = 0; place < kPlaces; ++place) {
+        CRawConsole& console = operators.emplace_back(m_site.ConsolePort());
+        ASSERT_TRUE(console.LogIn(kOperatorId, kOperatorPassword));
+        EXPECT_FALSE(console.LogIn(kOperatorId, "0000"));
+    }
+    for (CRawConsole& console : operators) {
+        EXPECT_TRUE(console.WaitUntilClosed());
+    }
+    CRawConsole another(m_site.ConsolePort());
+    EXPECT_TRUE(another.LogIn(kOperatorId, kOperatorPassword));
+}
+
 // Strangers from thousands of addresses try to log in as fast as they can, each with its free guesses: the connections
 // that give their places to newcomers still work for a while, and the port takes no newcomer while a few times its
 // places are at work, so the flood ties up no more threads than that. The manager gets in once it is over.
