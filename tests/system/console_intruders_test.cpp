@@ -703,6 +703,27 @@ TEST(ConsoleFirstRun, AGuesserWhoseAttemptWaitsHoldsUpNoWizard) {
     EXPECT_EQ(installer.Await(PVREQ_REGISTER_USER_INFO, 2s).result, kOk);
 }
 
+// Connections that waited for the first run hold their places by it alone: once it is over, they are no operator's,
+// and a manager takes their places as he takes those of operators below him.
+TEST(ConsoleFirstRun, ThoseWhoWaitedForItKeepNoManagerOutOnceItIsOver) {
+    constexpr int kPlaces = 8;
+    CSite site({.server = SiteServer::Program});
+    std::deque<CRawConsole> consoles;
+    for (int place = 0; place < kPlaces; ++place) {
+        CRawConsole& console = consoles.emplace_back(site.ConsolePort());
+        ASSERT_EQ(console.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
+    }
+    GKDB_USERINFO manager = SampleUser("0001");
+    manager.privilege = kAdminPrivilege;
+    CRawConsole& installer = consoles.back();
+    ASSERT_EQ(installer.Ask(PVREQ_REGISTER_USER_INFO, 1, manager, 0).result, kOk);
+
+    CRawConsole newcomer(site.ConsolePort());
+    EXPECT_TRUE(newcomer.LogIn("0001", manager.password.View()));
+    EXPECT_TRUE(consoles.front().WaitUntilClosed());
+    EXPECT_TRUE(installer.Sync());
+}
+
 TEST(ConsoleFirstRun, TheWizardIsNotCutOff) {
     CSite site({.server = SiteServer::Program,
                 .settings = CSettings().Set(GK_CONSOLE_SILENCE, 1).Set(GK_CONSOLE_LOGIN_WAIT, 1)});
