@@ -626,6 +626,23 @@ TEST_F(ConsoleIntruders, OperatorsWhoHoldEveryPlaceKeepNoManagerOut) {
     }
 }
 
+// A connection that has logged in and then fails a log-in has no log-in left, and so no place: else an operator could
+// keep his places for good, and after his deletion too, by a wrong password on each.
+TEST_F(ConsoleIntruders, AConnectionWhoseLogInFailsLeavesItsPlace) {
+    constexpr int kPlaces = 8;
+    std::deque<CRawConsole> operators;
+    for (int place = 0; place < kPlaces; ++place) {
+        CRawConsole& console = operators.emplace_back(m_site.ConsolePort());
+        ASSERT_TRUE(console.LogIn(kOperatorId, kOperatorPassword));
+        EXPECT_FALSE(console.LogIn(kOperatorId, "0000"));
+    }
+    for (CRawConsole& console : operators) {
+        EXPECT_TRUE(console.WaitUntilClosed());
+    }
+    CRawConsole another(m_site.ConsolePort());
+    EXPECT_TRUE(another.LogIn(kOperatorId, kOperatorPassword));
+}
+
 // Strangers from thousands of addresses try to log in as fast as they can, each with its free guesses: the connections
 // that give their places to newcomers still work for a while, and the port takes no newcomer while a few times its
 // places are at work, so the flood ties up no more threads than that. The manager gets in once it is over.
@@ -684,6 +701,27 @@ TEST(ConsoleFirstRun, AGuesserWhoseAttemptWaitsHoldsUpNoWizard) {
     manager.privilege = kAdminPrivilege;
     installer.Begin(CRawConsole::Compose(PVREQ_REGISTER_USER_INFO, 1, manager, 0));
     EXPECT_EQ(installer.Await(PVREQ_REGISTER_USER_INFO, 2s).result, kOk);
+}
+
+// Connections that waited for the first run hold their places by it alone: once it is over, they are no operator's,
+// and a manager takes their places as he takes those of operators below him.
+TEST(ConsoleFirstRun, ThoseWhoWaitedForItKeepNoManagerOutOnceItIsOver) {
+    constexpr int kPlaces = 8;
+    CSite site({.server = SiteServer::Program});
+    std::deque<CRawConsole> consoles;
+    for (int place = 0; place < kPlaces; ++place) {
+        CRawConsole& console = consoles.emplace_back(site.ConsolePort());
+        ASSERT_EQ(console.Ask(PVREQ_CONNECT_TO_SERVER, kVersionNumber).result, GKSERVER_ERROR_USERNOTFOUND);
+    }
+    GKDB_USERINFO manager = SampleUser("0001");
+    manager.privilege = kAdminPrivilege;
+    CRawConsole& installer = consoles.back();
+    ASSERT_EQ(installer.Ask(PVREQ_REGISTER_USER_INFO, 1, manager, 0).result, kOk);
+
+    CRawConsole newcomer(site.ConsolePort());
+    EXPECT_TRUE(newcomer.LogIn("0001", manager.password.View()));
+    EXPECT_TRUE(consoles.front().WaitUntilClosed());
+    EXPECT_TRUE(installer.Sync());
 }
 
 TEST(ConsoleFirstRun, TheWizardIsNotCutOff) {

@@ -119,6 +119,12 @@ TEST(OperatorRights, AChangedStandingEndsTheSession) {
              rights.user_function = static_cast<std::uint32_t>(Right::Edit);
              return manager.Ask(PVREQ_UPDATE_PRIV_INFO, rights).result;
          }},
+        {"masks through the request for a user's privilege",
+         [&privilege](CRawConsole& manager) {
+             auto rights = manager.Ask(PVREQ_GET_PRIV_INFO, privilege).First<GKDB_PRIVINFO>();
+             rights.user_function = static_cast<std::uint32_t>(Right::Edit);
+             return manager.Ask(PVREQ_UPDATE_USER_PRIVILEGE, privilege, rights).result;
+         }},
         {"privilege deleted",
          [&privilege](CRawConsole& manager) { return manager.Ask(PVREQ_DELETE_PRIV_INFO, privilege, true).result; }},
         {"deleted", [](CRawConsole& manager) { return manager.Ask(PVREQ_DELETE_USER_INFO, kClerk, true).result; }},

@@ -108,11 +108,12 @@ bool CPvServer::TakePlace(CConsole& newcomer, bool manager) {
         if (std::cmp_less(admitted, m_services.settings.edition.MaxConsoles())) return newcomer.ClaimAdmission();
         if (!manager) return false;
 
-        // A console that sets a server up has no operator, and a manager's is his peer's.
+        // A console that sets a server up has no operator, and a manager's is his peer's. One that only waited for the
+        // first run holds its place by nothing once the run is over, as a manager's log-in shows.
         CConsole* silentLongest = nullptr;
         for (const auto& [id, console] : m_consoles) {
             if (console.get() == &newcomer || !console->IsAdmitted() || console->IsYielding()) continue;
-            if (console->FirstRunState() != FirstRun::No) continue;
+            if (console->FirstRunState() == FirstRun::Registrar) continue;
             const std::optional<PvSession> logIn = console->VerifiedLogIn();
             if (logIn && logIn->privilege.privid == kAdminPrivilege) continue;
             if (!silentLongest || console->LastHeard() < silentLongest->LastHeard()) silentLongest = console.get();

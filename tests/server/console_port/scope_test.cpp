@@ -169,5 +169,29 @@ TEST_F(ScopeTest, ScopesAndBulkDeletionsAreNotHisAndGroupsGoOnlyWithMembersInsid
     EXPECT_EQ(User("0005").groupid, 0);
 }
 
+// A manager's bulk deletion holds the doors for as long as users are deleted, and only so long. Deletions of his own
+// users, or of ids that nobody has, do not let a bound operator keep the doors outside his scope busy with it.
+TEST_F(ScopeTest, HisDeletionsKeepNoManagersBulkDeletionUp) {
+    constexpr std::int32_t kCard = 55;
+    m_site.AddUser({.id = "0005", .card = kCard, .links = {{2, kLinked}}});
+    m_site.AddUser({.id = "0006"});
+    AddToScope({"0006"});
+    ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO_SE, true, 1).result, kOk);
+    ASSERT_EQ(m_outside.PresentCard(kCard).result, GKCOMSVR_ERR_SERVER_BUSY);
+
+    m_clock.Advance(20s);
+    m_clerk.Ask(PVREQ_DELETE_USER_INFO, "0999", true);
+    EXPECT_EQ(m_clerk.Ask(PVREQ_DELETE_USER_INFO, "0006", true).result, kOk);
+    m_clock.Advance(20s);
+    EXPECT_EQ(m_outside.PresentCard(kCard).value, "0005");
+
+    // The manager's own deletion keeps it up.
+    ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO_SE, true, 1).result, kOk);
+    m_clock.Advance(20s);
+    ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO, "0003", true).result, kOk);
+    m_clock.Advance(20s);
+    EXPECT_EQ(m_outside.PresentCard(kCard).result, GKCOMSVR_ERR_SERVER_BUSY);
+}
+
 }  // namespace
 }  // namespace gk::server::console_port

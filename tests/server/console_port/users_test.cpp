@@ -105,6 +105,22 @@ TEST_F(ConsolePortTest, ABulkDeletionKeepsDoorsAndOtherConsolesWaiting) {
     EXPECT_EQ(other.Ask(PVREQ_DELETE_USER_INFO, "0003", false).result, kOk);
 }
 
+// Deleting an id that nobody has deletes nothing, so it starts no deletion run that would keep the other consoles from
+// deleting and paging, however often an operator who may delete users repeats it.
+TEST_F(ConsolePortTest, DeletingNobodyHoldsNoDeletionRun) {
+    m_site.AddUsers({{{.id = "0002"}, {.id = "0003"}}});
+    CRawConsole clerk = Operator({.user_function = static_cast<std::uint32_t>(Right::Delete)});
+    for (int round = 0; round < 3; ++round) {
+        m_clock.Advance(5s);
+        clerk.Ask(PVREQ_DELETE_USER_INFO, "0999", true);
+        EXPECT_EQ(m_console.Ask(PVREQ_GET_USER_LIST, GKDB_USERQUERY(), 1, 1).result, kOk) << round;
+    }
+    EXPECT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO, "0002", true).result, kOk);
+
+    // A deletion of somebody still keeps the others apart.
+    EXPECT_EQ(SecondManager().Ask(PVREQ_DELETE_USER_INFO, "0003", true).result, GKSERVER_ERROR_LOCKED_MEM);
+}
+
 TEST_F(ConsolePortTest, TheBulkDeletionsOfAConsoleEndWithItsConnection) {
     m_site.AddUser({.id = "0004", .card = 44, .links = {{1, kLinked}}});
     CVirtualTerminal& door = m_site.AddTerminal();

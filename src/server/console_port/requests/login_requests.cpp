@@ -126,6 +126,8 @@ ResultCode CheckAdmin(Request& request) {
         return reread == GKDBSVR_ERR_NODATA_QUERIED ? GKSERVER_ERROR_NOUSER : reread;
     }
 
+    // A connection that holds a place by a log-in loses it with this attempt, unless it succeeds.
+    const bool heldPlace = request.console.IsAdmitted() && request.console.FirstRunState() == FirstRun::No;
     PvSession session{.userid = user.userid.String(), .account = user};
     request.console.WriteActionLog({LogKind::Operator, SystemCategory::System, SystemAction::ConsoleConnected}, kOk,
                                    session.userid);
@@ -157,6 +159,14 @@ ResultCode CheckAdmin(Request& request) {
         request.console.HangUp();
         request.answered = false;
         return GKSERVER_ERROR_AUTHFAIL;
+    }
+    if (!loggedIn && heldPlace) {
+        // It has no log-in left to hold its place with: it is answered and goes, as one whose log-in has ended does,
+        // so that nobody keeps places for good by failing on the connections where he had logged in.
+        request.afterReply = [logCheck = std::move(request.afterReply), &console = request.console] {
+            if (logCheck) logCheck();
+            console.HangUp();
+        };
     }
     if (result == kOk) {
         request.payload.Add(msg::NetDataType::Flag, loggedIn).AddRecord(loggedIn ? privilege : GKDB_PRIVINFO{});

@@ -81,10 +81,11 @@ ResultCode UpdateUser(Request& request) {
 }
 
 /// The deletion itself checks again that he is not the last manager; this spares the console a deletion run for
-/// nothing.
-ResultCode MayDelete(const Request& request, const std::string& userId) {
+/// nothing. `somebody` tells whether anybody has the id.
+ResultCode MayDelete(const Request& request, const std::string& userId, bool& somebody) {
     GKDB_USERINFO stored;
     if (const ResultCode result = ReadStoredUser(request, userId, stored); result != kOk) return result;
+    somebody = !stored.userid.Empty();
     if (const ResultCode result = ReviewUserDeletion(request, stored); result != kOk) return result;
     if (stored.privilege != kAdminPrivilege) return kOk;
     return request.services.userChanges.IsLastManager(request.services.users.Find(userId)) ? GKSERVER_ERROR_USERNOTADMIN
@@ -96,10 +97,14 @@ ResultCode DeleteUser(Request& request) {
     const std::string userId = request.ReadString();
     const bool force = request.ReadFlag();
 
-    services.batchLock.NoteActivity();
+    bool somebody = false;
     ResultCode result = NoUserUpdate(request);
-    if (result == kOk) result = MayDelete(request, userId);
-    if (result == kOk) result = services.gates.JoinDeletionRun(request.console.Id());
+    if (result == kOk) result = MayDelete(request, userId, somebody);
+    // Deleting an id that nobody has changes no row, so it keeps neither the doors nor the other consoles waiting, and
+    // an operator bound to a scope announces no bulk deletion, so his deletions are part of none and do not keep the
+    // doors outside his scope busy with another's.
+    if (somebody && request.console.ScopePrivilege() == 0) services.batchLock.NoteActivity();
+    if (result == kOk && somebody) result = services.gates.JoinDeletionRun(request.console.Id());
     if (result != kOk) return result;
 
     result = request.Answer(services.userChanges.DeleteUser(request.Changes(), userId, force));
