@@ -62,7 +62,7 @@ TEST(CallWatch, ACallThatTakesLongIsOnlyAStallWhenAProbeOfTheSourceDoesNotSuccee
 
             if (outcome != Probe::Hangs) {
                 script.answer.set_value(outcome == Probe::Succeeds);
-                EXPECT_TRUE(Eventually([&] { return script.running == 0; }));
+                EXPECT_TRUE(Eventually([&] { return !watch.IsProbing(); }));
             }
             clock.Advance(std::chrono::milliseconds(1'100));
             const std::optional<Duration> stall = watch.Stall(kBound);
@@ -129,7 +129,7 @@ TEST(CallWatch, CallsThatComeBackWithoutReachingTheSourceHideNoStall) {
     EXPECT_FALSE(watch.Stall(kBound));  // Suspected: it probes.
     EXPECT_TRUE(Eventually([&] { return script.runs == 1; }));
     script.answer.set_value(false);
-    EXPECT_TRUE(Eventually([&] { return script.running == 0; }));
+    EXPECT_TRUE(Eventually([&] { return !watch.IsProbing(); }));
     EXPECT_TRUE(watch.Stall(kBound));
 }
 

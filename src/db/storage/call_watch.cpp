@@ -26,6 +26,12 @@ void CCallWatch::JoinEndedProbe() {
     if (!probe.isRunning && probe.prober.joinable()) probe.prober.join();
 }
 
+bool CCallWatch::IsProbing() const {
+    ProbeState& probe = *m_probeState;
+    const CLock lock(probe.mutex);
+    return probe.isRunning;
+}
+
 namespace {
 
 thread_local CCallWatch::CCall* tInnermostCall = nullptr;

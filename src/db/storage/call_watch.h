@@ -50,6 +50,9 @@ public:
     /// Never waits for the source; a probe that hangs is left to itself.
     std::optional<Duration> Stall(Duration bound);
 
+    /// Whether a probe is under way: one that has ended has told the watch how it went.
+    bool IsProbing() const;
+
 private:
     struct ProbeState {
         CMutex mutex;
