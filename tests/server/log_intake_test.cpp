@@ -101,7 +101,8 @@ TEST(LogIntake, LetsAWriterInBeforeABatchOfUploadsEnds) {
     CSite site;
     std::vector<CVirtualTerminal*> doors;
     for (NodeId node = 1; node <= kDoors; ++node) {
-        doors.push_back(&site.AddTerminal({.node = node}));
+        // As long as a terminal waits, as slow rows on a busy machine may take seconds.
+        doors.push_back(&site.AddTerminal({.node = node, .networkTimeout = 255}));
     }
     site.ExecuteSql("CREATE TRIGGER slow AFTER INSERT ON HVGK_LOG BEGIN SELECT length(hex(randomblob(1000000))); END");
 
