@@ -101,8 +101,7 @@ TEST(LogIntake, LetsAWriterInBeforeABatchOfUploadsEnds) {
     CSite site;
     std::vector<CVirtualTerminal*> doors;
     for (NodeId node = 1; node <= kDoors; ++node) {
-        // As long as a terminal waits, as slow rows on a busy machine may take seconds.
-        doors.push_back(&site.AddTerminal({.node = node, .networkTimeout = 255}));
+        doors.push_back(&site.AddTerminal({.node = node}));
     }
     site.ExecuteSql("CREATE TRIGGER slow AFTER INSERT ON HVGK_LOG BEGIN SELECT length(hex(randomblob(1000000))); END");
 
