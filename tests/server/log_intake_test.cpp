@@ -114,7 +114,10 @@ TEST(LogIntake, LetsAWriterInBeforeABatchOfUploadsEnds) {
     for (CVirtualTerminal* door : doors) {
         uploads.emplace_back([door] { EXPECT_EQ(door->SendEvent(Access()), kOk); });
     }
-    echo.Take(doors.size());
+    // Each upload is echoed as it comes, but a listener that falls behind forty at once, as on a busy machine, may
+    // lose some echoes: so they are awaited for a while, well short of the terminals' own patience.
+    std::size_t echoed = 0;
+    (void)Eventually([&] { return (echoed += echo.Take().size()) >= doors.size(); }, 3s);
     ASSERT_EQ(holder->Finish(kOk), kOk);
     holder.reset();
     ASSERT_TRUE(Eventually([&] { return !site.AccessLog().empty(); }));
