@@ -6,6 +6,7 @@ find_package(fmt REQUIRED)
 find_package(tomlplusplus REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ODBC REQUIRED)
+find_package(SQLite3 REQUIRED)
 find_package(JPEG REQUIRED)
 pkg_check_modules(fprint REQUIRED IMPORTED_TARGET libfprint-2 gio-2.0)
 # GLib asks for -pthread, which this C library does not need and which would rule out the precompiled header.

@@ -65,6 +65,12 @@ CWriterGate& CInstallation::GateOf(const DataSource& source) {
     return m_gates[key];
 }
 
+CJournalSync& CInstallation::JournalOf(const DataSource& source) {
+    const std::string key = KeyOf(source);
+    const CLock lock(m_mutex);
+    return m_journals.try_emplace(key, source.name).first->second;
+}
+
 CCallWatch& CInstallation::WatchOf(const DataSource& source) {
     const std::string key = KeyOf(source);
     const CLock lock(m_mutex);

@@ -30,7 +30,8 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
       m_source(std::move(source)),
       m_isMain(isMain),
       m_gate(m_installation->GateOf(m_source)),
-      m_calls(m_installation->WatchOf(m_source)) {
+      m_calls(m_installation->WatchOf(m_source)),
+      m_journal(m_source.IsFile() ? &m_installation->JournalOf(m_source) : nullptr) {
     {
         const CCallWatch::CCall call(m_calls);
         Connect();
@@ -60,30 +61,38 @@ void CSession::Write(const Work& work, bool commit) {
     // Also while it waits at the gate, behind a writer that may hang in the database.
     const CCallWatch::CCall call(m_calls);
     m_gate.Enter(*this);
-    const CLock lock(m_mutex);
-    m_writer = std::this_thread::get_id();
-    try {
-        Run([&]() GK_REQUIRES(m_mutex) {
-            if (!HasPendingWrites()) Connection().BeginWriting();
-            work();
-        });
-    } catch (...) {
-        if (commit || !HasPendingWrites()) RollBack();
-        throw;
+    std::uint64_t committed = 0;
+    {
+        const CLock lock(m_mutex);
+        m_writer = std::this_thread::get_id();
+        try {
+            Run([&]() GK_REQUIRES(m_mutex) {
+                if (!HasPendingWrites()) Connection().BeginWriting();
+                work();
+            });
+        } catch (...) {
+            if (commit || !HasPendingWrites()) RollBack();
+            throw;
+        }
+        if (commit || !HasPendingWrites()) committed = Commit();
     }
-    if (commit || !HasPendingWrites()) Commit();
+    AwaitDisk(committed);
 }
 
 void CSession::EndTransaction(bool commit) {
     // Also while it waits for the connection, which a call that hangs in the database may hold.
     const CCallWatch::CCall call(m_calls);
-    const CLock lock(m_mutex);
-    if (m_writer != std::this_thread::get_id()) return;
-    if (commit) {
-        Commit();
-    } else {
-        RollBack();
+    std::uint64_t committed = 0;
+    {
+        const CLock lock(m_mutex);
+        if (m_writer != std::this_thread::get_id()) return;
+        if (commit) {
+            committed = Commit();
+        } else {
+            RollBack();
+        }
     }
+    AwaitDisk(committed);
 }
 
 void CSession::Close() {
@@ -158,15 +167,16 @@ void CSession::Connect() {
     // Even opening it would have SQLite take the old journals for its own.
     CheckFile();
     CCallWatch::CCall::NoteReached();
-    CConnection& connection = m_connection.emplace(m_source);
     try {
+        // Its first statement may already find the file damaged.
+        CConnection& connection = m_connection.emplace(m_source, ConnectionOptions{.leavesSyncs = true});
         if (m_isMain) m_installation->Refresh(connection);
         if (m_source.name == m_installation->GetProfile().main.name) m_installation->CheckKey(connection);
     } catch (const CDriverFailure& failure) {
         NameDamagedFile(failure);
         throw;
     }
-    connection.RollBack();
+    m_connection->RollBack();
 }
 
 /// SQLite does not say which file it found damaged, and the server has several.
@@ -194,12 +204,16 @@ bool CSession::HasPendingWrites() const {
     return m_writesLost || (m_connection && m_connection->HasChanges());
 }
 
-void CSession::Commit() {
+std::uint64_t CSession::Commit() {
+    std::uint64_t committed = 0;
     try {
         if (m_writesLost) throw CFailure(GKDBSVR_ERR_SQLENDTRAN, "The database has dropped a part of the transaction");
         if (m_connection) {
             CCallWatch::CCall::NoteReached();
+            const bool wrote = m_connection->HasChanges();
             m_connection->Commit();
+            // Numbered before the gate is let go, so in the order of the commits.
+            if (wrote && m_connection->LeavesSyncs()) committed = m_journal->NoteCommit();
         }
         CheckFile();  // Afterwards, so that what is acknowledged was in the file that the path names.
     } catch (const CFailure&) {
@@ -210,6 +224,11 @@ void CSession::Commit() {
     }
     m_installation->Apply(m_changesAtCommit);
     ForgetTransaction();
+    return committed;
+}
+
+void CSession::AwaitDisk(std::uint64_t commit) const {
+    if (commit != 0) m_journal->AwaitDisk(commit);
 }
 
 void CSession::RollBack() {

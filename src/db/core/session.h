@@ -19,7 +19,8 @@ namespace gk::db {
 /// What stands behind a connection handle: the connection, its transaction and its open lists.
 ///
 /// Locks are taken in this order: the writer gate of the database, then the session's mutex. The gate is kept between
-/// calls for exactly as long as the transaction holds changes.
+/// calls for exactly as long as the transaction holds changes. A commit to a file is synced to the disk after both are
+/// let go, so that the next writer need not wait for the disk, and a call returns once its commit is there.
 class CSession {
 public:
     using Work = std::function<void()>;
@@ -70,7 +71,9 @@ private:
     void RemoveJournals() const;
     void Run(const Work& work) GK_REQUIRES(m_mutex);
     bool HasPendingWrites() const GK_REQUIRES(m_mutex);
-    void Commit() GK_REQUIRES(m_mutex);
+    /// What `AwaitDisk` must wait for: 0 when nothing is left to sync.
+    std::uint64_t Commit() GK_REQUIRES(m_mutex);
+    void AwaitDisk(std::uint64_t commit) const GK_EXCLUDES(m_mutex);
     void RollBack() GK_REQUIRES(m_mutex);
     void EndRead() GK_REQUIRES(m_mutex);
     void ForgetTransaction() GK_REQUIRES(m_mutex);
@@ -83,6 +86,7 @@ private:
     std::array<std::optional<FileIdentity>, 2> m_journals;
     CWriterGate& m_gate;
     CCallWatch& m_calls;
+    CJournalSync* const m_journal;  ///< Of a file database.
 
     CMutex m_mutex;
     std::optional<CConnection> m_connection GK_GUARDED_BY(m_mutex);

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +32,16 @@ SQLCHAR* AsOdbcText(const std::string& text) {
     return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
 }
 
+/// SQLite counts the memory of all its connections under one lock unless told otherwise before it starts, so every
+/// allocation of one connection could wait for another's: a writer of uploads would wait for each console's reads.
+/// Later calls find it started and change nothing.
+void ConfigureSqlite() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    static_cast<void>(configured);
+}
+
 COdbcHandle NewEnvironment() {
+    ConfigureSqlite();
     COdbcHandle environment(SQL_HANDLE_ENV, nullptr, GKDBSVR_ERR_SQLALLOCENV);
     const SQLRETURN outcome = SQLSetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION, AsAttribute(SQL_OV_ODBC3), 0);
     Require(SQL_SUCCEEDED(outcome), GKDBSVR_ERR_SQLALLOCENV);
@@ -80,8 +90,10 @@ CConnection::CConnection(const DataSource& source, const ConnectionOptions& opti
     : m_environment(NewEnvironment()), m_connection(SQL_HANDLE_DBC, m_environment.Get(), GKDBSVR_ERR_SQLALLOCCONNECT) {
     if (!source.IsFile()) SetAttribute(m_connection, SQL_ATTR_LOGIN_TIMEOUT, options.loginTimeout.count());
     Connect(source);
-    SetAttribute(m_connection, SQL_ATTR_AUTOCOMMIT, options.autoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
     m_dialect = &FindDialect(EngineName(m_connection));
+    // Before the first transaction, which SQLite's safety level must not change within.
+    if (options.leavesSyncs && source.IsFile()) m_leavesSyncs = LeaveSyncs();
+    SetAttribute(m_connection, SQL_ATTR_AUTOCOMMIT, options.autoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
 }
 
 CConnection::~CConnection() {
@@ -109,6 +121,14 @@ void CConnection::Connect(const DataSource& source) {
     if (!SQL_SUCCEEDED(outcome)) {
         throw ConnectFailure(source, m_connection.ReadDiagnostics().value_or(Diagnostics{}).message);
     }
+}
+
+/// Only a journal written ahead keeps a commit whole without its own sync; any other keeps syncing at each commit.
+bool CConnection::LeaveSyncs() {
+    CStatement mode(m_connection, *m_dialect, {"PRAGMA journal_mode"});
+    if (!mode.Next() || mode.ReadText() != "wal") return false;
+    const CStatement level(m_connection, *m_dialect, {"PRAGMA synchronous = NORMAL"});
+    return true;
 }
 
 CStatement CConnection::Query(const Sql& sql) const {

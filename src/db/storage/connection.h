@@ -34,6 +34,9 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 struct ConnectionOptions {
     std::chrono::seconds loginTimeout{15};
     bool autoCommit = false;
+    /// For a file in write-ahead mode: its commits do not sync the journal, which their caller must have synced before
+    /// it counts on them (`CJournalSync`).
+    bool leavesSyncs = false;
 };
 
 /// One ODBC connection, for one thread at a time. What is not committed when it is destroyed is rolled back. Failures
@@ -68,6 +71,9 @@ public:
 
     void Commit();
 
+    /// Whether a commit leaves the journal's sync to the caller.
+    bool LeavesSyncs() const { return m_leavesSyncs; }
+
     /// Also what a finished read needs: until then it keeps looking at the state that it began with.
     void RollBack();
 
@@ -75,6 +81,7 @@ private:
     /// Null when the text must be compiled anew.
     PreparedStatement* Prepared(const std::string& text) const;
     void Connect(const DataSource& source);
+    bool LeaveSyncs();
     void EndTransaction(std::int16_t completion);
     bool IsDead() const;
 
@@ -82,6 +89,7 @@ private:
     COdbcHandle m_connection;
     const Dialect* m_dialect = nullptr;
     bool m_hasChanges = false;
+    bool m_leavesSyncs = false;
     /// By their texts. After the connection, so that they go before it.
     mutable std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> m_prepared;
 };

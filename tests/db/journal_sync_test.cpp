@@ -1,0 +1,73 @@
+#include "db/storage/journal_sync.h"
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "db/storage/connection.h"
+#include "db/storage/failure.h"
+#include "testkit/base/temp_home.h"
+#include "tests/db/fixture.h"
+
+namespace gk::db {
+namespace {
+
+std::int32_t SafetyLevel(const CConnection& connection) {
+    CStatement level = connection.Query({"PRAGMA synchronous"});
+    return level.Next() ? level.ReadNumber() : -1;
+}
+
+TEST_F(FileDatabase, OnlyAConnectionThatIsToldToLeavesTheJournalsSyncToItsCaller) {
+    constexpr std::int32_t kNormal = 1;
+    constexpr std::int32_t kFull = 2;
+    const DataSource file = Profile(*m_home).main;
+    const CConnection leaving(file, {.leavesSyncs = true});
+    EXPECT_TRUE(leaving.LeavesSyncs());
+    EXPECT_EQ(SafetyLevel(leaving), kNormal);
+    const CConnection syncing(file);
+    EXPECT_FALSE(syncing.LeavesSyncs());
+    EXPECT_EQ(SafetyLevel(syncing), kFull);
+}
+
+TEST_F(FileDatabase, CommitsOfManyThreadsAllReachTheDisk) {
+    const DataSource file = Profile(*m_home).main;
+    CJournalSync journal(file.name);
+    CConnection writer(file, {.leavesSyncs = true});
+    writer.Execute({"UPDATE HVGK_SYSTEM SET logage = 7"});
+    writer.Commit();
+    ASSERT_TRUE(std::filesystem::exists(file.name + "-wal"));
+
+    std::vector<std::jthread> threads;
+    for (int thread = 0; thread < 8; ++thread) {
+        threads.emplace_back([&journal] {
+            for (int commit = 0; commit < 50; ++commit) {
+                journal.AwaitDisk(journal.NoteCommit());
+            }
+        });
+    }
+    threads.clear();
+    // One that was covered by a sync since returns at once, whatever came after it.
+    const std::uint64_t early = journal.NoteCommit();
+    journal.AwaitDisk(journal.NoteCommit());
+    journal.AwaitDisk(early);
+}
+
+TEST(JournalSync, AJournalThatIsGoneHasNothingLeftToSyncAndOneThatCannotBeOpenedFails) {
+    const testkit::CTempHome folder;
+    CJournalSync gone((folder.Root() / "gone.db").string());
+    EXPECT_NO_THROW(gone.AwaitDisk(gone.NoteCommit()));
+
+    const std::filesystem::path notAFolder = folder.Root() / "file";
+    std::ofstream(notAFolder) << "x";
+    CJournalSync unreachable((notAFolder / "main.db").string());
+    try {
+        unreachable.AwaitDisk(unreachable.NoteCommit());
+        ADD_FAILURE() << "a journal that cannot be opened was taken for synced";
+    } catch (const CFailure& failure) {
+        EXPECT_EQ(failure.Code(), GKDBSVR_ERR_SQLENDTRAN);
+    }
+}
+
+}  // namespace
+}  // namespace gk::db
