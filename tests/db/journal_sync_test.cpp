@@ -65,7 +65,7 @@ TEST(JournalSync, AJournalThatIsGoneHasNothingLeftToSyncAndOneThatCannotBeOpened
         unreachable.AwaitDisk(unreachable.NoteCommit());
         ADD_FAILURE() << "a journal that cannot be opened was taken for synced";
     } catch (const CFailure& failure) {
-        EXPECT_EQ(failure.Code(), GKDBSVR_ERR_SQLENDTRAN);
+        EXPECT_EQ(failure.Code(), GKDBSVR_ERR_CONNECTION_LOST);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,34 +30,42 @@ std::uint64_t CJournalSync::NoteCommit() {
 void CJournalSync::AwaitDisk(std::uint64_t commit) {
     CUniqueLock lock(m_mutex);
     while (m_onDisk < commit) {
-        if (m_isSyncing) {
-            // That sync may have begun before the commit; the loop then starts the next one.
-            m_synced.Wait(lock, [this]() GK_REQUIRES(m_mutex) { return !m_isSyncing; });
+        if (m_covered >= commit) {
+            // A sync that began after the commit is under way.
+            m_synced.Wait(lock);
             continue;
         }
-        m_isSyncing = true;
         const std::uint64_t covered = m_committed;
+        m_covered = std::max(m_covered, covered);
         lock.Unlock();
-        bool synced = false;
-        {
-            const CLock syncing(m_syncing);
-            synced = Sync();
-        }
+        const bool synced = Sync();
         lock.Lock();
-        m_isSyncing = false;
-        if (synced) m_onDisk = std::max(m_onDisk, covered);
+        if (synced) {
+            m_onDisk = std::max(m_onDisk, covered);
+        } else {
+            // Those who counted on it try again for themselves.
+            m_covered = m_onDisk;
+        }
         m_synced.NotifyAll();
-        if (!synced) throw CFailure(GKDBSVR_ERR_SQLENDTRAN, "The database's journal could not be written to the disk");
+        // Whatever stands in the file now may be gone with the machine, so the database counts as lost.
+        if (!synced)
+            throw CFailure(GKDBSVR_ERR_CONNECTION_LOST, "The database's journal could not be written to the disk");
     }
 }
 
 bool CJournalSync::Sync() {
-    if (!m_descriptor || !IsSameFile(m_descriptor.Get(), m_journal)) {
-        m_descriptor = CDescriptor(open(m_journal.c_str(), O_RDONLY | O_CLOEXEC));
+    std::shared_ptr<const CDescriptor> descriptor;
+    {
+        const CLock lock(m_mutex);
+        if (!m_descriptor || !*m_descriptor || !IsSameFile(m_descriptor->Get(), m_journal)) {
+            CDescriptor opened(open(m_journal.c_str(), O_RDONLY | O_CLOEXEC));
+            // A journal that is gone was checkpointed into the file, with a sync, before it went.
+            if (!opened) return errno == ENOENT;
+            m_descriptor = std::make_shared<const CDescriptor>(std::move(opened));
+        }
+        descriptor = m_descriptor;
     }
-    // A journal that is gone was checkpointed into the file, with a sync, before it went.
-    if (!m_descriptor) return errno == ENOENT;
-    return fdatasync(m_descriptor.Get()) == 0;
+    return fdatasync(descriptor->Get()) == 0;
 }
 
 }  // namespace gk::db
