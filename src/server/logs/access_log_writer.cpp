@@ -18,8 +18,10 @@ ResultCode CAccessLogWriter::Write(const GKDB_LOGINLOGINFO& row) {
     Waiter self{row};
     CUniqueLock lock(m_mutex);
     m_nextBatch.push_back(&self);
-    m_batchEnded.Wait(lock, [&]() GK_REQUIRES(m_mutex) { return self.done || !m_writing; });
-    if (self.done) return self.result;
+    if (m_writing) {
+        self.woken.Wait(lock, [&]() GK_REQUIRES(m_mutex) { return self.done || self.writes; });
+        if (self.done) return self.result;
+    }
 
     m_writing = true;
     const std::vector<Waiter*> batch = std::exchange(m_nextBatch, {});
@@ -28,11 +30,17 @@ ResultCode CAccessLogWriter::Write(const GKDB_LOGINLOGINFO& row) {
     if (committed < batch.size()) CommitSingly(std::span(batch).subspan(committed));
     lock.Lock();
 
+    // Under the lock, as a waiter that sees its row done may return and take its condition with it.
     for (Waiter* waiter : batch) {
         waiter->done = true;
+        waiter->woken.NotifyOne();
     }
-    m_writing = false;
-    m_batchEnded.NotifyAll();
+    if (m_nextBatch.empty()) {
+        m_writing = false;
+    } else {
+        m_nextBatch.front()->writes = true;
+        m_nextBatch.front()->woken.NotifyOne();
+    }
     return self.result;
 }
 

@@ -14,7 +14,8 @@ class CDatabase;
 /// Commits access events, many with one commit.
 ///
 /// A terminal asks nothing else while it waits for its upload, so that wait must not grow with the number of terminals.
-/// The events that arrive during one commit therefore share the next, which one of their own threads makes.
+/// The events that arrive during one commit therefore share the next, which one of their own threads makes. Each
+/// thread is woken only when its row is done or its batch is its to write, not at the end of every batch.
 class CAccessLogWriter {
 public:
     explicit CAccessLogWriter(CDatabase& database) : m_database(database) {}
@@ -27,6 +28,8 @@ private:
         const GKDB_LOGINLOGINFO& row;
         ResultCode result = kOk;
         bool done = false;
+        bool writes = false;  ///< It writes the next batch, of which it is the first.
+        CConditionVariable woken;
     };
 
     /// How many of the batch, from the first, are committed.
@@ -35,9 +38,8 @@ private:
 
     CDatabase& m_database;
     CMutex m_mutex;
-    CConditionVariable m_batchEnded;
     std::vector<Waiter*> m_nextBatch GK_GUARDED_BY(m_mutex);
-    bool m_writing GK_GUARDED_BY(m_mutex) = false;
+    bool m_writing GK_GUARDED_BY(m_mutex) = false;  ///< Until the writer of the next batch has been chosen.
 };
 
 }  // namespace gk::server

@@ -170,8 +170,8 @@ public:
         // The change may end as soon as the lock is free, and with it the fan-out.
         const CLock lock(m_fanOut.mutex);
         m_fanOut.counts.Count(m_result);
-        --m_fanOut.running;
-        m_fanOut.ended.NotifyAll();
+        // Only the last wakes the change, which waits for all of them.
+        if (--m_fanOut.running == 0) m_fanOut.ended.NotifyAll();
     }
 
     void Run(const ChangeContext& context, const CUserDistribution::Delivery& deliver) {
