@@ -185,10 +185,16 @@ TEST_F(ScopeTest, HisDeletionsKeepNoManagersBulkDeletionUp) {
     m_clock.Advance(20s);
     EXPECT_EQ(m_outside.PresentCard(kCard).value, "0005");
 
-    // The manager's own deletion keeps it up.
+    // The manager's own deletion keeps it up. The clock has reached the minute at which the day's work is done, which
+    // refuses deletions while it runs.
     ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO_SE, true, 1).result, kOk);
     m_clock.Advance(20s);
-    ASSERT_EQ(m_console.Ask(PVREQ_DELETE_USER_INFO, "0003", true).result, kOk);
+    ResultCode deleted = kOk;
+    ASSERT_TRUE(Eventually([&] {
+        deleted = m_console.Ask(PVREQ_DELETE_USER_INFO, "0003", true).result;
+        return deleted != GKSERVER_ERROR_LOCKED_MEM;
+    }));
+    ASSERT_EQ(deleted, kOk);
     m_clock.Advance(20s);
     EXPECT_EQ(m_outside.PresentCard(kCard).result, GKCOMSVR_ERR_SERVER_BUSY);
 }
