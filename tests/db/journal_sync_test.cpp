@@ -53,20 +53,22 @@ TEST_F(FileDatabase, CommitsOfManyThreadsAllReachTheDisk) {
     journal.AwaitDisk(early);
 }
 
-TEST(JournalSync, AJournalThatIsGoneHasNothingLeftToSyncAndOneThatCannotBeOpenedFails) {
+/// Linux may drop what it failed to write and report the next sync as a success, so a failure is for good.
+TEST(JournalSync, AJournalThatCannotBeSyncedLosesTheDatabaseForGood) {
     const testkit::CTempHome folder;
-    CJournalSync gone((folder.Root() / "gone.db").string());
-    EXPECT_NO_THROW(gone.AwaitDisk(gone.NoteCommit()));
-
-    const std::filesystem::path notAFolder = folder.Root() / "file";
-    std::ofstream(notAFolder) << "x";
-    CJournalSync unreachable((notAFolder / "main.db").string());
-    try {
-        unreachable.AwaitDisk(unreachable.NoteCommit());
-        ADD_FAILURE() << "a journal that cannot be opened was taken for synced";
-    } catch (const CFailure& failure) {
-        EXPECT_EQ(failure.Code(), GKDBSVR_ERR_CONNECTION_LOST);
-    }
+    const std::filesystem::path database = folder.Root() / "main.db";
+    CJournalSync journal(database.string());
+    const auto expectLost = [&journal] {
+        try {
+            journal.AwaitDisk(journal.NoteCommit());
+            ADD_FAILURE() << "a journal that cannot be synced was taken for synced";
+        } catch (const CFailure& failure) {
+            EXPECT_EQ(failure.Code(), GKDBSVR_ERR_CONNECTION_LOST);
+        }
+    };
+    expectLost();  // A connection keeps its journal: one that is missing has no sync to count on.
+    std::ofstream(database.string() + "-wal") << "frames";
+    expectLost();
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ CWriterGate& CInstallation::GateOf(const DataSource& source) {
 CJournalSync& CInstallation::JournalOf(const DataSource& source) {
     const std::string key = KeyOf(source);
     const CLock lock(m_mutex);
-    return m_journals.try_emplace(key, source.name).first->second;
+    // SQLite keeps the journal beside the file that the path leads to.
+    return m_journals.try_emplace(key, key).first->second;
 }
 
 CCallWatch& CInstallation::WatchOf(const DataSource& source) {

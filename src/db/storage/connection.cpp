@@ -34,10 +34,9 @@ SQLCHAR* AsOdbcText(const std::string& text) {
 
 /// SQLite counts the memory of all its connections under one lock unless told otherwise before it starts, so every
 /// allocation of one connection could wait for another's: a writer of uploads would wait for each console's reads.
-/// Later calls find it started and change nothing.
+/// Told once, before the first connection; the driver loads the same library.
 void ConfigureSqlite() {
-    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    static_cast<void>(configured);
+    [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 }
 
 COdbcHandle NewEnvironment() {

@@ -1,7 +1,6 @@
 #include "db/storage/journal_sync.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
 #include <fcntl.h>
@@ -30,6 +29,7 @@ std::uint64_t CJournalSync::NoteCommit() {
 void CJournalSync::AwaitDisk(std::uint64_t commit) {
     CUniqueLock lock(m_mutex);
     while (m_onDisk < commit) {
+        if (m_failed) throw CFailure(GKDBSVR_ERR_CONNECTION_LOST, "The database's journal could not be synced");
         if (m_covered >= commit) {
             // A sync that began after the commit is under way.
             m_synced.Wait(lock);
@@ -43,13 +43,9 @@ void CJournalSync::AwaitDisk(std::uint64_t commit) {
         if (synced) {
             m_onDisk = std::max(m_onDisk, covered);
         } else {
-            // Those who counted on it try again for themselves.
-            m_covered = m_onDisk;
+            m_failed = true;
         }
         m_synced.NotifyAll();
-        // Whatever stands in the file now may be gone with the machine, so the database counts as lost.
-        if (!synced)
-            throw CFailure(GKDBSVR_ERR_CONNECTION_LOST, "The database's journal could not be written to the disk");
     }
 }
 
@@ -57,10 +53,9 @@ bool CJournalSync::Sync() {
     std::shared_ptr<const CDescriptor> descriptor;
     {
         const CLock lock(m_mutex);
-        if (!m_descriptor || !*m_descriptor || !IsSameFile(m_descriptor->Get(), m_journal)) {
+        if (!m_descriptor || !IsSameFile(m_descriptor->Get(), m_journal)) {
             CDescriptor opened(open(m_journal.c_str(), O_RDONLY | O_CLOEXEC));
-            // A journal that is gone was checkpointed into the file, with a sync, before it went.
-            if (!opened) return errno == ENOENT;
+            if (!opened) return false;
             m_descriptor = std::make_shared<const CDescriptor>(std::move(opened));
         }
         descriptor = m_descriptor;

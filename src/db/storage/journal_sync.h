@@ -19,7 +19,7 @@ namespace gk::db {
 /// a sync has ended the commit survives a crash of the machine as it would with a sync of its own.
 class CJournalSync {
 public:
-    /// The journal of the database file `database`.
+    /// The journal of the database file `database`, a path without links: SQLite keeps it beside the file itself.
     explicit CJournalSync(const std::string& database) : m_journal(database + "-wal") {}
     CJournalSync(const CJournalSync&) = delete;
     CJournalSync& operator=(const CJournalSync&) = delete;
@@ -28,12 +28,15 @@ public:
     std::uint64_t NoteCommit() GK_EXCLUDES(m_mutex);
 
     /// Returns once every commit up to `commit` is on the disk. Throws `CFailure` with `GKDBSVR_ERR_CONNECTION_LOST`
-    /// when the journal cannot be synced: the commit then stands in the file but may be lost with the machine.
+    /// once the journal could not be synced, and from then on: the commits since the last sync stand in the file but
+    /// may be lost with the machine, and Linux may drop the pages that it failed to write and report the next sync as
+    /// a success.
     void AwaitDisk(std::uint64_t commit) GK_EXCLUDES(m_mutex);
 
 private:
-    /// Syncs the journal that the path names now. A journal that was deleted after a checkpoint has copied everything
-    /// into the file and synced it, so one opened before stands for nothing more.
+    /// Syncs the journal that the path names now. One that replaced the journal opened before stands for it, as that
+    /// one was copied into the file, with a sync, before it went; a connection keeps its journal, so a commit that
+    /// finds none has no sync to count on.
     bool Sync() GK_EXCLUDES(m_mutex);
 
     const std::string m_journal;
@@ -42,7 +45,8 @@ private:
     CConditionVariable m_synced;
     std::uint64_t m_committed GK_GUARDED_BY(m_mutex) = 0;
     std::uint64_t m_onDisk GK_GUARDED_BY(m_mutex) = 0;   ///< By the syncs that have ended.
-    std::uint64_t m_covered GK_GUARDED_BY(m_mutex) = 0;  ///< By the syncs that have begun and not failed.
+    std::uint64_t m_covered GK_GUARDED_BY(m_mutex) = 0;  ///< By the syncs that have begun.
+    bool m_failed GK_GUARDED_BY(m_mutex) = false;
     /// Shared by the syncs under way, so that one that opens the journal anew closes it under none.
     std::shared_ptr<const CDescriptor> m_descriptor GK_GUARDED_BY(m_mutex);
 };

@@ -45,7 +45,8 @@ ResultCode CAccessLogWriter::Write(const GKDB_LOGINLOGINFO& row) {
 }
 
 /// One failure, and a repeated upload is one, spoils the whole transaction in some databases; the rows from the first
-/// that was not committed on are left to be written singly.
+/// that was not committed on are left to be written singly. A database that is lost fails them all: a commit whose
+/// sync failed may stand in the file, and written again its rows would be taken for repeated uploads.
 ///
 /// Another writer that waits for the database meanwhile, such as a change of users, is let in once the transaction has
 /// a few rows: they are committed, and the rest follow in a transaction of their own. A batch makes way once, so a
@@ -67,7 +68,13 @@ std::size_t CAccessLogWriter::CommitTogether(std::span<Waiter* const> batch) {
             madeWay = db::GKDB_IsWriterWaiting(m_database.Handle(), &waiting) == kOk && waiting != 0;
             if (madeWay) break;
         }
-        if (transaction.Finish(kOk) != kOk) return committed;
+        if (const ResultCode finished = transaction.Finish(kOk); finished != kOk) {
+            if (finished != GKDBSVR_ERR_CONNECTION_LOST) return committed;
+            for (Waiter* waiter : batch.subspan(committed)) {
+                waiter->result = finished;
+            }
+            return batch.size();
+        }
         committed = written;
     }
     return committed;

@@ -32,14 +32,14 @@ private:
         CConditionVariable woken;
     };
 
-    /// How many of the batch, from the first, are committed.
+    /// How many of the batch, from the first, are committed or have failed for good.
     std::size_t CommitTogether(std::span<Waiter* const> batch);
     void CommitSingly(std::span<Waiter* const> batch);
 
     CDatabase& m_database;
     CMutex m_mutex;
     std::vector<Waiter*> m_nextBatch GK_GUARDED_BY(m_mutex);
-    bool m_writing GK_GUARDED_BY(m_mutex) = false;  ///< Until the writer of the next batch has been chosen.
+    bool m_writing GK_GUARDED_BY(m_mutex) = false;  ///< While a batch is written, or its writer has been chosen.
 };
 
 }  // namespace gk::server
