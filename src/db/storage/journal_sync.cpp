@@ -4,22 +4,11 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "db/storage/failure.h"
 
 namespace gk::db {
-namespace {
-
-bool IsSameFile(int descriptor, const std::string& path) {
-    struct stat opened {};
-    struct stat named {};
-    return fstat(descriptor, &opened) == 0 && stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
-}
-
-}  // namespace
 
 std::uint64_t CJournalSync::NoteCommit() {
     const CLock lock(m_mutex);
@@ -53,10 +42,14 @@ bool CJournalSync::Sync() {
     std::shared_ptr<const CDescriptor> descriptor;
     {
         const CLock lock(m_mutex);
-        if (!m_descriptor || !IsSameFile(m_descriptor->Get(), m_journal)) {
+        const std::optional<FileIdentity> named = IdentityOf(m_journal);
+        if (!named) return false;
+        if (!m_descriptor || m_opened != named) {
             CDescriptor opened(open(m_journal.c_str(), O_RDONLY | O_CLOEXEC));
             if (!opened) return false;
             m_descriptor = std::make_shared<const CDescriptor>(std::move(opened));
+            // Taken before the open: a journal that replaced it meanwhile is opened anew at the next sync.
+            m_opened = named;
         }
         descriptor = m_descriptor;
     }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "db/storage/connection.h"
 #include "platform/descriptor.h"
 #include "platform/mutex.h"
 
@@ -49,6 +51,7 @@ private:
     bool m_failed GK_GUARDED_BY(m_mutex) = false;
     /// Shared by the syncs under way, so that one that opens the journal anew closes it under none.
     std::shared_ptr<const CDescriptor> m_descriptor GK_GUARDED_BY(m_mutex);
+    std::optional<FileIdentity> m_opened GK_GUARDED_BY(m_mutex);  ///< The journal that it stands for.
 };
 
 }  // namespace gk::db
