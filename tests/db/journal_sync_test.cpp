@@ -5,9 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include "db/storage/checkpointer.h"
 #include "db/storage/connection.h"
 #include "db/storage/failure.h"
 #include "testkit/base/temp_home.h"
+#include "testkit/base/wait.h"
 #include "tests/db/fixture.h"
 
 namespace gk::db {
@@ -51,6 +53,34 @@ TEST_F(FileDatabase, CommitsOfManyThreadsAllReachTheDisk) {
     const std::uint64_t early = journal.NoteCommit();
     journal.AwaitDisk(journal.NoteCommit());
     journal.AwaitDisk(early);
+}
+
+/// What the file itself holds, without its journal.
+std::int32_t LogAgeInFileAlone(const std::string& database, const std::filesystem::path& folder) {
+    const std::filesystem::path alone = folder / "alone.db";
+    std::filesystem::copy_file(database, alone, std::filesystem::copy_options::overwrite_existing);
+    const CConnection reader({.name = alone.string()});
+    CStatement age = reader.Query({"SELECT logage FROM HVGK_SYSTEM"});
+    return age.Next() ? age.ReadNumber() : -1;
+}
+
+TEST_F(FileDatabase, TheJournalIsCopiedIntoTheFileBesideTheWriters) {
+    const DataSource file = Profile(*m_home).main;
+    const testkit::CTempHome elsewhere;
+    CConnection writer(file, {.leavesSyncs = true});
+    const std::int32_t before = LogAgeInFileAlone(file.name, elsewhere.Root());
+    writer.Execute({"UPDATE HVGK_SYSTEM SET logage = ?", {before + 1}});
+    writer.Commit();
+    // Its commits leave the copy to somebody else.
+    EXPECT_EQ(LogAgeInFileAlone(file.name, elsewhere.Root()), before);
+
+    CCheckpointer checkpointer(file.name);
+    const std::optional<FileIdentity> identity = IdentityOf(file.name);
+    ASSERT_TRUE(identity);
+    for (std::uint64_t commit = 0; commit < CCheckpointer::kCommitsPerCopy; ++commit) {
+        checkpointer.NoteCommit(*identity);
+    }
+    EXPECT_TRUE(testkit::Eventually([&] { return LogAgeInFileAlone(file.name, elsewhere.Root()) == before + 1; }));
 }
 
 /// Linux may drop what it failed to write and report the next sync as a success, so a failure is for good.

@@ -72,6 +72,12 @@ CJournalSync& CInstallation::JournalOf(const DataSource& source) {
     return m_journals.try_emplace(key, key).first->second;
 }
 
+CCheckpointer& CInstallation::CheckpointerOf(const DataSource& source) {
+    const std::string key = KeyOf(source);
+    const CLock lock(m_mutex);
+    return m_checkpointers.try_emplace(key, key).first->second;
+}
+
 CCallWatch& CInstallation::WatchOf(const DataSource& source) {
     const std::string key = KeyOf(source);
     const CLock lock(m_mutex);

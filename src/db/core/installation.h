@@ -10,6 +10,7 @@
 
 #include "db/core/writer_gate.h"
 #include "db/storage/call_watch.h"
+#include "db/storage/checkpointer.h"
 #include "db/storage/connection.h"
 #include "db/storage/journal_sync.h"
 #include "db/storage/password_seal.h"
@@ -49,6 +50,7 @@ public:
 
     /// Of a file source, keyed as the gates are.
     CJournalSync& JournalOf(const DataSource& source);
+    CCheckpointer& CheckpointerOf(const DataSource& source);
 
     /// Of every connection to the source, since a database that stalls holds them all. One for each source, keyed as
     /// the gates are, so that a stalled log copy is not hidden by a main database that answers.
@@ -86,6 +88,7 @@ private:
     std::optional<CPasswordSeal> m_seal GK_GUARDED_BY(m_mutex);
     std::map<std::string, CWriterGate> m_gates GK_GUARDED_BY(m_mutex);
     std::map<std::string, CJournalSync> m_journals GK_GUARDED_BY(m_mutex);
+    std::map<std::string, CCheckpointer> m_checkpointers GK_GUARDED_BY(m_mutex);
     std::map<std::string, CCallWatch> m_watches GK_GUARDED_BY(m_mutex);  // Never removed, so references stay.
     std::map<std::string, std::shared_ptr<OpenedFile>> m_openedFiles GK_GUARDED_BY(m_mutex);  // Keyed as the watches.
 };

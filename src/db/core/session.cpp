@@ -31,7 +31,8 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
       m_isMain(isMain),
       m_gate(m_installation->GateOf(m_source)),
       m_calls(m_installation->WatchOf(m_source)),
-      m_journal(m_source.IsFile() ? &m_installation->JournalOf(m_source) : nullptr) {
+      m_journal(m_source.IsFile() ? &m_installation->JournalOf(m_source) : nullptr),
+      m_checkpointer(m_source.IsFile() ? &m_installation->CheckpointerOf(m_source) : nullptr) {
     {
         const CCallWatch::CCall call(m_calls);
         Connect();
@@ -213,7 +214,10 @@ std::uint64_t CSession::Commit() {
             const bool wrote = m_connection->HasChanges();
             m_connection->Commit();
             // Numbered before the gate is let go, so in the order of the commits.
-            if (wrote && m_connection->LeavesSyncs()) committed = m_journal->NoteCommit();
+            if (wrote && m_connection->LeavesSyncs()) {
+                committed = m_journal->NoteCommit();
+                if (m_file) m_checkpointer->NoteCommit(*m_file);
+            }
         }
         CheckFile();  // Afterwards, so that what is acknowledged was in the file that the path names.
     } catch (const CFailure&) {

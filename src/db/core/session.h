@@ -86,7 +86,8 @@ private:
     std::array<std::optional<FileIdentity>, 2> m_journals;
     CWriterGate& m_gate;
     CCallWatch& m_calls;
-    CJournalSync* const m_journal;  ///< Of a file database.
+    CJournalSync* const m_journal;        ///< Of a file database.
+    CCheckpointer* const m_checkpointer;  ///< Of a file database.
 
     CMutex m_mutex;
     std::optional<CConnection> m_connection GK_GUARDED_BY(m_mutex);

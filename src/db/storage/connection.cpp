@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "db/storage/checkpointer.h"
+
 namespace gk::db {
 namespace {
 
@@ -122,11 +124,14 @@ void CConnection::Connect(const DataSource& source) {
     }
 }
 
-/// Only a journal written ahead keeps a commit whole without its own sync; any other keeps syncing at each commit.
+/// Only a journal written ahead keeps a commit whole without its own sync; any other keeps syncing at each commit. The
+/// copies of the journal into the file are left to a `CCheckpointer` as well, but for a last resort.
 bool CConnection::LeaveSyncs() {
     CStatement mode(m_connection, *m_dialect, {"PRAGMA journal_mode"});
     if (!mode.Next() || mode.ReadText() != "wal") return false;
     const CStatement level(m_connection, *m_dialect, {"PRAGMA synchronous = NORMAL"});
+    const CStatement copies(m_connection, *m_dialect,
+                            {fmt::format("PRAGMA wal_autocheckpoint = {}", CCheckpointer::kFramesBeforeOwnCopy)});
     return true;
 }
 
