@@ -16,13 +16,13 @@ namespace gk::db {
 /// SQLite otherwise copies inside the commit that finds the journal long, and that copy ends with a sync of the
 /// journal and one of the file: for several milliseconds, during which the commit's writer holds the writer gate and
 /// every other writer waits. A connection that leaves its syncs to `CJournalSync` copies by itself only once the
-/// journal has grown to `kFramesBeforeOwnCopy` pages. That happens while the copies here keep up, and is short then, as
-/// little is left to copy; and it is what lets the journal start again from its beginning, which needs a copy that no
-/// commit came beside.
+/// journal holds `kFramesBeforeOwnCopy` pages. The journal grows to that even while the copies here keep up, since it
+/// starts again from its beginning only after a copy that no commit came beside; that copy, inside a commit, is short
+/// then, as little is left to copy.
 class CCheckpointer {
 public:
     static constexpr int kFramesBeforeOwnCopy = 10'000;
-    /// Commits between copies. Each copy syncs the journal and the file, about as long as a commit's own sync.
+    /// Commits between copies. A copy costs two syncs, where each commit has had one.
     static constexpr std::uint64_t kCommitsPerCopy = 16;
 
     /// The database file `database`, a path without links.
