@@ -28,6 +28,11 @@ ResultCode Dequeue(GKDB_HANDLE handle, const NodeKey& node, const char* userid, 
                  [&](const CStore& store) { store.Delete(HVGK_TERMINALSYNC, node.WithUser(userid)); });
 }
 
+/// The numbers as a number table of the dialect reads them: "[1,2,3]".
+std::string NumberList(const std::vector<std::int32_t>& numbers) {
+    return fmt::format("[{}]", fmt::join(numbers, ","));
+}
+
 /// The terminals, each once, or a refusal of a list that names none or one that is not a terminal.
 std::vector<std::int32_t> NodesOf(const std::int32_t* nodeids, std::int32_t count) {
     Require(count > 0);
@@ -39,8 +44,11 @@ std::vector<std::int32_t> NodesOf(const std::int32_t* nodeids, std::int32_t coun
     return nodes;
 }
 
-/// `column IN (?, ...)` for the terminals.
-Sql NodesAmong(const std::vector<std::int32_t>& nodes) {
+/// The terminals as one parameter where the engine takes a list of numbers so, else as a parameter for each.
+Sql NodesAmong(const Dialect& dialect, const std::vector<std::int32_t>& nodes) {
+    if (!dialect.numberTable.empty()) {
+        return {fmt::format("nodeid IN (SELECT value FROM {})", dialect.numberTable), {NumberList(nodes)}};
+    }
     Sql among{"nodeid IN ("};
     for (const std::int32_t node : nodes) {
         among.text += among.values.empty() ? "?" : ", ?";
@@ -55,10 +63,16 @@ ResultCode EnqueueMany(GKDB_HANDLE handle, const std::int32_t* nodeids, std::int
     return Write(handle, error, commit, NodeKey{}.Note("AddNodeSyncs", userid), [&](const CStore& store) {
         const std::vector<std::int32_t> nodes = NodesOf(nodeids, count);
         const ColumnValues user = store.UserKey(userid);
-        store.Connection().Execute(DeleteStatement(HVGK_TERMINALSYNC, Matching(user).And(NodesAmong(nodes))));
-
-        Sql insert{fmt::format("INSERT INTO {} (nodeid, userid, eventtime) VALUES ", HVGK_TERMINALSYNC)};
         const OleDate now = store.Now();
+        const Dialect& dialect = store.Connection().GetDialect();
+        if (!dialect.numberTable.empty() && !dialect.replacingInsert.empty()) {
+            store.Connection().Execute({fmt::format("{} {} (nodeid, userid, eventtime) SELECT value, ?, ? FROM {}",
+                                                    dialect.replacingInsert, HVGK_TERMINALSYNC, dialect.numberTable),
+                                        {user.front().value, now, NumberList(nodes)}});
+            return;
+        }
+        store.Connection().Execute(DeleteStatement(HVGK_TERMINALSYNC, Matching(user).And(NodesAmong(dialect, nodes))));
+        Sql insert{fmt::format("INSERT INTO {} (nodeid, userid, eventtime) VALUES ", HVGK_TERMINALSYNC)};
         for (const std::int32_t node : nodes) {
             insert.text += insert.values.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";
             insert.values.insert(insert.values.end(), {node, user.front().value, now});
@@ -70,8 +84,8 @@ ResultCode EnqueueMany(GKDB_HANDLE handle, const std::int32_t* nodeids, std::int
 ResultCode DequeueMany(GKDB_HANDLE handle, const std::int32_t* nodeids, std::int32_t count, const char* userid,
                        GKDB_ERRORINFO* error, std::int32_t commit) {
     return Write(handle, error, commit, NodeKey{}.Note("DeleteNodeSyncs", userid), [&](const CStore& store) {
-        const Sql condition =
-            Matching({{"userid", PadUserId(&Required(userid))}}).And(NodesAmong(NodesOf(nodeids, count)));
+        const Sql condition = Matching({{"userid", PadUserId(&Required(userid))}})
+                                  .And(NodesAmong(store.Connection().GetDialect(), NodesOf(nodeids, count)));
         store.Connection().Execute(DeleteStatement(HVGK_TERMINALSYNC, condition));
     });
 }

@@ -41,9 +41,9 @@ struct Dialect {
 
     std::string_view like;  ///< The operator that ignores case.
 
-    /// Whether a connection keeps its statements compiled between runs. SQLite compiles a statement again by itself
-    /// once the schema has changed; PostgreSQL fails one whose columns have changed type, and in a transaction that
-    /// cannot run it again.
+    /// Whether a connection keeps its statements prepared between runs, so that the driver reads each text once.
+    /// SQLite's driver still has SQLite compile the text at every run; PostgreSQL fails one whose columns have changed
+    /// type, and in a transaction that cannot run it again.
     bool keepsPrepared = false;
 
     /// Whether a user id column compares texts by their characters' codes once ASCII letters are made small, so that a
@@ -52,6 +52,13 @@ struct Dialect {
     bool comparesUserIdsByCode = false;
     std::string_view userIdParameter = "?";  ///< A parameter that compares with a user id column by its rules.
     bool sortsNullsFirst = true;             ///< In ascending order.
+
+    /// For an engine that compiles every statement anew at each run, where a parameter for each of many numbers costs
+    /// more to compile than the statement takes to run: a table of one column, `value`, of the numbers that a single
+    /// text parameter lists as "[1,2,3]". Empty where each number is a parameter of its own.
+    std::string_view numberTable;
+    /// An INSERT that first deletes the row whose key a new row takes, where the engine has one; followed by the table.
+    std::string_view replacingInsert;
 
     /// Tells the planner of an engine that keeps no statistics that the condition {0} holds for few rows, so that it
     /// chooses an index on its column over one on another.
