@@ -15,21 +15,25 @@
 namespace gk::db {
 namespace {
 
-std::int32_t SafetyLevel(const CConnection& connection) {
-    CStatement level = connection.Query({"PRAGMA synchronous"});
-    return level.Next() ? level.ReadNumber() : -1;
+std::int32_t Pragma(const CConnection& connection, const std::string& name) {
+    CStatement value = connection.Query({"PRAGMA " + name});
+    return value.Next() ? value.ReadNumber() : -1;
 }
 
 TEST_F(FileDatabase, OnlyAConnectionThatIsToldToLeavesTheJournalsSyncToItsCaller) {
     constexpr std::int32_t kNormal = 1;
     constexpr std::int32_t kFull = 2;
     const DataSource file = Profile(*m_home).main;
+    constexpr std::int32_t kSqlitesOwnCopyPages = 1'000;
     const CConnection leaving(file, {.leavesSyncs = true});
     EXPECT_TRUE(leaving.LeavesSyncs());
-    EXPECT_EQ(SafetyLevel(leaving), kNormal);
+    EXPECT_EQ(Pragma(leaving, "synchronous"), kNormal);
+    // It leaves the copies of the journal into the file to a checkpointer, but for a last resort.
+    EXPECT_EQ(Pragma(leaving, "wal_autocheckpoint"), CCheckpointer::kFramesBeforeOwnCopy);
     const CConnection syncing(file);
     EXPECT_FALSE(syncing.LeavesSyncs());
-    EXPECT_EQ(SafetyLevel(syncing), kFull);
+    EXPECT_EQ(Pragma(syncing, "synchronous"), kFull);
+    EXPECT_EQ(Pragma(syncing, "wal_autocheckpoint"), kSqlitesOwnCopyPages);
 }
 
 TEST_F(FileDatabase, CommitsOfManyThreadsAllReachTheDisk) {
@@ -71,7 +75,7 @@ TEST_F(FileDatabase, TheJournalIsCopiedIntoTheFileBesideTheWriters) {
     const std::int32_t before = LogAgeInFileAlone(file.name, elsewhere.Root());
     writer.Execute({"UPDATE HVGK_SYSTEM SET logage = ?", {before + 1}});
     writer.Commit();
-    // Its commits leave the copy to somebody else.
+    // Until a copy, the commit stands only in the journal.
     EXPECT_EQ(LogAgeInFileAlone(file.name, elsewhere.Root()), before);
 
     CCheckpointer checkpointer(file.name);

@@ -1,6 +1,7 @@
 #include "db/storage/checkpointer.h"
 
 #include <chrono>
+#include <system_error>
 
 #include "db/storage/failure.h"
 
@@ -29,8 +30,16 @@ void CCheckpointer::NoteCommit(const FileIdentity& file) {
         const CLock lock(m_mutex);
         if (!m_file) m_file = file;
         ++m_commits;
-        if (!m_thread.joinable() && !m_stopping) m_thread = std::thread([this] { Copy(); });
-        if (m_commits % kCommitsPerCopy != 0) return;
+        if (!m_thread.joinable() && !m_stopping) {
+            // The commit is made, under the writer gate, and must not fail now: a system out of threads leaves the
+            // copies to the writers until a later commit starts it.
+            try {
+                m_thread = std::thread([this] { Copy(); });
+            } catch (const std::system_error&) {
+                return;
+            }
+        }
+        if (m_commits - m_copied < kCommitsPerCopy) return;
     }
     m_noted.NotifyOne();
 }
@@ -48,9 +57,8 @@ void CCheckpointer::CopyOnce(std::optional<CConnection>& connection) const {
 
 void CCheckpointer::Copy() {
     std::optional<CConnection> connection;
-    std::uint64_t copied = 0;
     CUniqueLock lock(m_mutex);
-    const auto due = [&]() GK_REQUIRES(m_mutex) { return m_stopping || m_commits - copied >= kCommitsPerCopy; };
+    const auto due = [&]() GK_REQUIRES(m_mutex) { return m_stopping || m_commits - m_copied >= kCommitsPerCopy; };
     while (true) {
         if (!connection) {
             m_noted.Wait(lock, due);
@@ -62,7 +70,7 @@ void CCheckpointer::Copy() {
             continue;
         }
         if (m_stopping) break;
-        copied = m_commits;
+        m_copied = m_commits;
         const FileIdentity file = *m_file;
         lock.Unlock();
         // Another file at the path is somebody's restore, which the writers' next commit finds; nothing is copied into

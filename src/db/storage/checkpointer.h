@@ -44,6 +44,7 @@ private:
     CMutex m_mutex;
     CConditionVariable m_noted;
     std::uint64_t m_commits GK_GUARDED_BY(m_mutex) = 0;
+    std::uint64_t m_copied GK_GUARDED_BY(m_mutex) = 0;          ///< The commits that the last copy began after.
     std::optional<FileIdentity> m_file GK_GUARDED_BY(m_mutex);  ///< Of the first commit.
     bool m_stopping GK_GUARDED_BY(m_mutex) = false;
     std::thread m_thread GK_GUARDED_BY(m_mutex);  ///< Started by the first commit.
