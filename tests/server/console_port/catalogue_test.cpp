@@ -25,12 +25,15 @@ protected:
         EXPECT_EQ(db::GKDB_EndTransaction(m_site.Handle(), db::kCommit), kOk);
     }
 
-    /// The files of the home, which hold the databases and the settings.
+    /// The files of the home, which hold the databases and the settings. A database file itself is left out: a thread
+    /// of its own copies the journal into it at any time, and whatever a request writes goes to the journal beside it.
     std::map<Path, std::optional<std::string>> Files() const {
         std::map<Path, std::optional<std::string>> files;
         for (const auto& entry : std::filesystem::directory_iterator(m_site.Home().Root())) {
-            const bool sharedMemory = entry.path().string().ends_with("-shm");
-            if (entry.is_regular_file() && !sharedMemory) files[entry.path()] = ReadFile(entry.path());
+            const std::string name = entry.path().string();
+            const bool sharedMemory = name.ends_with("-shm");
+            const bool database = std::filesystem::exists(name + "-wal");
+            if (entry.is_regular_file() && !sharedMemory && !database) files[entry.path()] = ReadFile(entry.path());
         }
         return files;
     }
