@@ -30,6 +30,9 @@ GK_EXPORT ResultCode GKDB_CloseODBC(GKDB_HANDLE handle);
 /// Commits or rolls back what the calling thread has written through the handle. With nothing pending it succeeds.
 GK_EXPORT ResultCode GKDB_EndTransaction(GKDB_HANDLE handle, std::int32_t commit);
 
+/// Returns once every commit that was ended through the handle with `kCommitBeforeDisk` is on the disk.
+GK_EXPORT ResultCode GKDB_AwaitCommits(GKDB_HANDLE handle);
+
 /// Whether another writer of the database waits for the transaction that is open on the handle: a long run of writes
 /// can commit what it has and let that writer in. Without an open transaction, 0.
 GK_EXPORT ResultCode GKDB_IsWriterWaiting(GKDB_HANDLE handle, std::int32_t* waiting);

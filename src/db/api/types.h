@@ -25,6 +25,8 @@ static_assert(sizeof(GKDB_ERRORINFO) == 520);
 inline constexpr std::int32_t kCommit = 1;
 inline constexpr std::int32_t kLeaveOpen = 0;
 inline constexpr std::int32_t kRollBack = 0;
+/// Only for `GKDB_EndTransaction`: commits, and leaves the wait for the disk to `GKDB_AwaitCommits`.
+inline constexpr std::int32_t kCommitBeforeDisk = 2;
 
 // The values of a deletion's `force`: whether the rows that depend on the record go with it, or make the call fail.
 inline constexpr std::int32_t kForce = 1;

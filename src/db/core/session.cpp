@@ -80,7 +80,7 @@ void CSession::Write(const Work& work, bool commit) {
     AwaitDisk(committed);
 }
 
-void CSession::EndTransaction(bool commit) {
+void CSession::EndTransaction(bool commit, bool awaitDisk) {
     // Also while it waits for the connection, which a call that hangs in the database may hold.
     const CCallWatch::CCall call(m_calls);
     std::uint64_t committed = 0;
@@ -93,7 +93,18 @@ void CSession::EndTransaction(bool commit) {
             RollBack();
         }
     }
-    AwaitDisk(committed);
+    if (awaitDisk) {
+        AwaitDisk(committed);
+    } else if (committed != 0) {
+        std::uint64_t last = m_unawaited;
+        while (last < committed && !m_unawaited.compare_exchange_weak(last, committed)) {
+        }
+    }
+}
+
+void CSession::AwaitCommits() {
+    const CCallWatch::CCall call(m_calls);
+    AwaitDisk(m_unawaited);
 }
 
 void CSession::Close() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,7 +34,9 @@ public:
     // These are for any thread. Failures are thrown, after the transaction has been dealt with.
     void Read(const Work& work);
     void Write(const Work& work, bool commit);
-    void EndTransaction(bool commit);
+    /// A commit that does not await the disk leaves that to `AwaitCommits`.
+    void EndTransaction(bool commit, bool awaitDisk = true);
+    void AwaitCommits();
 
     /// Whether another writer of the database waits for the transaction that this session holds open.
     bool IsWriterWaiting() const { return m_gate.IsAwaited(*this); }
@@ -86,8 +89,9 @@ private:
     std::array<std::optional<FileIdentity>, 2> m_journals;
     CWriterGate& m_gate;
     CCallWatch& m_calls;
-    CJournalSync* const m_journal;        ///< Of a file database.
-    CCheckpointer* const m_checkpointer;  ///< Of a file database.
+    CJournalSync* const m_journal;               ///< Of a file database.
+    CCheckpointer* const m_checkpointer;         ///< Of a file database.
+    std::atomic<std::uint64_t> m_unawaited = 0;  ///< The last commit that did not await the disk.
 
     CMutex m_mutex;
     std::optional<CConnection> m_connection GK_GUARDED_BY(m_mutex);

@@ -91,7 +91,13 @@ ResultCode GKDB_CloseODBC(GKDB_HANDLE handle) {
 }
 
 ResultCode GKDB_EndTransaction(GKDB_HANDLE handle, std::int32_t commit) {
-    return Guard([&] { CGKDBSvrApp::Instance().Find(handle)->EndTransaction(commit != 0); });
+    return Guard([&] {
+        CGKDBSvrApp::Instance().Find(handle)->EndTransaction(commit != kRollBack, commit != kCommitBeforeDisk);
+    });
+}
+
+ResultCode GKDB_AwaitCommits(GKDB_HANDLE handle) {
+    return Guard([&] { CGKDBSvrApp::Instance().Find(handle)->AwaitCommits(); });
 }
 
 ResultCode GKDB_IsWriterWaiting(GKDB_HANDLE handle, std::int32_t* waiting) {

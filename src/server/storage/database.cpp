@@ -31,9 +31,10 @@ CTransaction::~CTransaction() {
     if (!m_finished) db::GKDB_EndTransaction(m_database.Handle(), db::kRollBack);
 }
 
-ResultCode CTransaction::Finish(ResultCode work) {
+ResultCode CTransaction::Finish(ResultCode work, Disk disk) {
     m_finished = true;
-    const ResultCode ending = db::GKDB_EndTransaction(m_database.Handle(), work == kOk ? db::kCommit : db::kRollBack);
+    const std::int32_t commit = disk == Disk::Await ? db::kCommit : db::kCommitBeforeDisk;
+    const ResultCode ending = db::GKDB_EndTransaction(m_database.Handle(), work == kOk ? commit : db::kRollBack);
     return work != kOk ? work : ending;
 }
 

@@ -22,6 +22,9 @@ public:
 
     db::GKDB_HANDLE Handle() const { return m_handle; }
 
+    /// Returns once the commits that a transaction finished with `Disk::Later` are on the disk.
+    ResultCode AwaitCommits() const { return db::GKDB_AwaitCommits(m_handle); }
+
 private:
     db::GKDB_HANDLE m_handle = nullptr;
 };
@@ -43,8 +46,12 @@ public:
     CTransaction& operator=(const CTransaction&) = delete;
     ~CTransaction();
 
+    /// Whether `Finish` returns once the commit is on the disk, or leaves that to `CDatabase::AwaitCommits`, so that
+    /// a lock held over the commit need not be held over the wait for the disk.
+    enum class Disk { Await, Later };
+
     /// Commits when the work has succeeded, else rolls back. Returns the failure of the work or of the commit.
-    ResultCode Finish(ResultCode work);
+    ResultCode Finish(ResultCode work, Disk disk = Disk::Await);
 
 private:
     CDatabase& m_database;

@@ -75,6 +75,7 @@ bool CLinkValidity::Activate(const std::string& userId, NodeId node) {
     if (result != kOk) return false;
     change.Cache().SetLink(userId, node, link);
     user->links.Set(node, link);
+    if (change.Release() != kOk) return false;
 
     const ChangeContext context = change.Deliveries();
     if (user->IsStoredOn(node)) {
@@ -100,6 +101,7 @@ void CLinkValidity::Expire(const std::string& userId, NodeId node) {
     });
     if (result != kOk) return;
     change.Cache().SetLink(userId, node, std::nullopt);
+    if (change.Release() != kOk) return;
 
     const ChangeContext context = change.Deliveries();
     if (link->saved) {

@@ -20,7 +20,7 @@ ResultCode CUserChange::Write(const std::function<ResultCode()>& write) {
         throw;
     }
     m_writing = false;
-    result = transaction.Finish(result);
+    result = transaction.Finish(result, CTransaction::Disk::Later);
     m_committed = result == kOk;
     if (m_committed && line) line->committed = true;
     return result;
@@ -37,9 +37,20 @@ CUserCache::CEditor& CUserChange::Cache() {
     return *m_editor;
 }
 
-ChangeContext CUserChange::Deliveries(const QueuedRows& rows) {
+CUserChange::~CUserChange() {
+    if (m_committed && !m_released) Release();
+}
+
+ResultCode CUserChange::Release() {
     RequireCommitted();
+    if (m_released) throw std::logic_error("A change is released once");
+    m_released = true;
     m_editor.reset();
+    return m_context.database.AwaitCommits();
+}
+
+ChangeContext CUserChange::Deliveries(const QueuedRows& rows) {
+    if (!m_released) throw std::logic_error("A change is delivered once it is on the disk");
     ChangeContext context = m_context;
     context.rows = &rows;
     return context;

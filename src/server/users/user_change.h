@@ -19,10 +19,13 @@ namespace gk::server {
 ///         return written == kOk ? change.Queue(nodes, userId) : written;   // The rows of the terminals concerned.
 ///     });
 ///     if (result == kOk) change.Cache().SetRecord(stored);  // Only what was committed reaches the cache.
-///     distribution.Update(change.Deliveries(), ...);        // Lets others change users, then tells the terminals.
+///     if (result == kOk) result = change.Release();         // Lets others change users; then waits for the disk.
+///     distribution.Update(change.Deliveries(), ...);        // Tells the terminals.
 ///
 /// The rows are written in the change's own transaction, so a change that a console was told of is owed to every
-/// terminal that it concerns, whatever becomes of the server; and the deliveries know those rows.
+/// terminal that it concerns, whatever becomes of the server; and the deliveries know those rows. The editor is not
+/// held over the wait for the disk: the cache takes the change once it is committed, and nobody is told of it, neither
+/// a console nor a terminal, before it is on the disk.
 class CUserChange {
 public:
     /// Takes the cache's editor.
@@ -31,6 +34,9 @@ public:
 
     CUserChange(const CUserChange&) = delete;
     CUserChange& operator=(const CUserChange&) = delete;
+
+    /// Waits for the disk if a committed change was not released.
+    ~CUserChange();
 
     CDatabase& Database() const { return m_context.database; }
 
@@ -51,7 +57,10 @@ public:
     /// What the change queued with itself, for a delivery that is made later.
     const QueuedRows& Rows() const { return m_rows; }
 
-    /// Lets other changes begin, and gives what the deliveries of this one need. Only after a `Write` that committed.
+    /// Lets other changes begin, and returns once the change is on the disk. Only after a `Write` that committed, once.
+    ResultCode Release();
+
+    /// What the deliveries of this change need. Only after `Release`.
     ChangeContext Deliveries() { return Deliveries(m_rows); }
     ChangeContext Deliveries(const QueuedRows& rows);
 
@@ -64,6 +73,7 @@ private:
     QueuedRows m_rows;
     bool m_writing = false;
     bool m_committed = false;
+    bool m_released = false;
 };
 
 }  // namespace gk::server

@@ -93,7 +93,10 @@ ResultCode CUserChanges::RegisterUser(CDatabase& database, const GKDB_USERREGINF
     const ResultCode result = Insert(change, user, stored, [&](const char* userId) {
         return HasScope(privilege) ? db::GKDB_AddPrivUser(database.Handle(), privilege, userId, nullptr) : kOk;
     });
-    return result == kOk ? change.Cache().Add(stored, user.fingerprint.fir) : result;
+    if (result != kOk) return result;
+    const ResultCode added = change.Cache().Add(stored, user.fingerprint.fir);
+    const ResultCode onDisk = change.Release();
+    return onDisk == kOk ? added : onDisk;
 }
 
 ResultCode CUserChanges::EnrolUser(CDatabase& database, const GKDB_USERREGINFO& user, NodeId node,
@@ -113,7 +116,7 @@ ResultCode CUserChanges::EnrolUser(CDatabase& database, const GKDB_USERREGINFO& 
     change.Cache().SetLink(stored.userid, node, link);
     enrolled = m_users.Find(stored.userid);
     rows = change.Rows();
-    return kOk;
+    return change.Release();
 }
 
 ChangeOutcome CUserChanges::PropagateUserUpdate(const ChangeContext& context, const std::string& userId,
@@ -140,6 +143,7 @@ ChangeOutcome CUserChanges::PropagateUserUpdate(const ChangeContext& context, co
     });
     if (result != kOk) return {result};
     change.Cache().SetRecord(stored);
+    if (const ResultCode onDisk = change.Release(); onDisk != kOk) return {onDisk};
     const ChangeContext deliveries = change.Deliveries();
     if (!before) return {};
     return {.terminals = SendDifference(deliveries, before->record, m_users.Find(userId))};
@@ -163,6 +167,7 @@ ChangeOutcome CUserChanges::PropagateFingerprintUpdate(const ChangeContext& cont
     });
     if (result != kOk) return {result};
     result = change.Cache().SetFingerprint(userId, fingerprint);
+    if (const ResultCode onDisk = change.Release(); onDisk != kOk) return {onDisk};
 
     const ChangeContext queued = change.Deliveries();
     const auto deliver = [&](const ChangeContext& each, NodeId node, const UserCacheEntry& user) {
@@ -192,6 +197,7 @@ ChangeOutcome CUserChanges::DeleteUser(const ChangeContext& context, const std::
     });
     if (result != kOk) return {result};
     result = change.Cache().Remove(userId);
+    if (const ResultCode onDisk = change.Release(); onDisk != kOk) return {onDisk};
 
     const ChangeContext queued = change.Deliveries();
     const auto deliver = [&](const ChangeContext& each, NodeId node, const UserCacheEntry& user) {

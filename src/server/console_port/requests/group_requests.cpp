@@ -46,7 +46,9 @@ ResultCode Dissolve(Request& request, CUserChange& change, std::vector<UserCache
         member.record.groupid = kNoGroup;
         change.Cache().SetRecord(member.record);
     }
-    return kOk;
+    const ResultCode onDisk = change.Release();
+    if (onDisk != kOk) members.clear();
+    return onDisk;
 }
 
 ResultCode DeleteGroup(Request& request) {

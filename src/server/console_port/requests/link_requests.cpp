@@ -138,10 +138,12 @@ ResultCode CLinkChange::Commit(const std::function<ResultCode(std::int32_t commi
         const NodeId nodes[] = {m_node};
         return m_change.Queue(nodes, m_user->record.userid.String());
     });
-    if (result != kOk || !m_user) return result;
-    m_change.Cache().SetLink(m_userId, m_node, link);
-    m_user->links.Set(m_node, link);
-    return kOk;
+    if (result != kOk) return result;
+    if (m_user) {
+        m_change.Cache().SetLink(m_userId, m_node, link);
+        m_user->links.Set(m_node, link);
+    }
+    return m_change.Release();
 }
 
 ResultCode CLinkChange::Deliver(const std::function<ResultCode(const UserCacheEntry&)>& send) {
@@ -281,6 +283,7 @@ ResultCode RemoveAllLinks(Request& request, NodeId node) {
     });
     if (result != kOk) return result;
     change.Cache().RemoveLinksOf(node);
+    if (const ResultCode onDisk = change.Release(); onDisk != kOk) return onDisk;
     const ChangeContext context = change.Deliveries();
 
     request.console.SendBusyNotice(node, Patience::LongCommand);

@@ -201,7 +201,7 @@ ResultCode Unregister(Request& request, NodeId node, bool force) {
         state.registeredAddress = {};
         state.userListDiffers = false;
     });
-    return kOk;
+    return change.Release();
 }
 
 ResultCode DropUnregistered(const Request& request, NodeId node) {
