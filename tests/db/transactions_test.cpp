@@ -32,6 +32,18 @@ TEST_P(BaseSchema, TwoConnectionsSeeEachOthersCommitsAndBothWrite) {
     EXPECT_EQ(Register(other, "0002", kCommit), GKDBSVR_ERR_DATA_DUPLICATED);
 }
 
+TEST_P(BaseSchema, ACommitThatLeavesTheDiskForLaterIsSeenAndLetsTheNextWriterInAtOnce) {
+    EXPECT_OK(GKDB_AwaitCommits(m_db)) << "none yet";
+    const COpenDatabase other;
+    ASSERT_OK(Register(other, "0001", kLeaveOpen));
+    ASSERT_OK(GKDB_EndTransaction(other, kCommitBeforeDisk));
+    EXPECT_TRUE(HasUser("0001"));
+    EXPECT_OK(Register(m_db, "0002", kCommit));
+    EXPECT_OK(GKDB_AwaitCommits(other));
+    EXPECT_OK(GKDB_AwaitCommits(other)) << "again";
+    EXPECT_EQ(GKDB_AwaitCommits(nullptr), GKDBSVR_ERR_INVALID_DBHANDLE);
+}
+
 TEST_P(BaseSchema, EveryWayOfEndingATransactionLetsTheNextWriterIn) {
     const std::function<void(GKDB_HANDLE)> endings[] = {
         [](GKDB_HANDLE handle) { EXPECT_OK(GKDB_EndTransaction(handle, kRollBack)); },
