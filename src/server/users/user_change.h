@@ -24,8 +24,8 @@ namespace gk::server {
 ///
 /// The rows are written in the change's own transaction, so a change that a console was told of is owed to every
 /// terminal that it concerns, whatever becomes of the server; and the deliveries know those rows. The editor is not
-/// held over the wait for the disk: the cache takes the change once it is committed, and nobody is told of it, neither
-/// a console nor a terminal, before it is on the disk.
+/// held over the wait for the disk: the cache takes the change once it is committed, when the database shows it to its
+/// other connections too, and the change answers no console and reaches no terminal before it is on the disk.
 class CUserChange {
 public:
     /// Takes the cache's editor.

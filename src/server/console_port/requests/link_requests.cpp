@@ -48,7 +48,7 @@ public:
     /// Of a link that the terminal is to hold: it is told the code even when the same one is stored already.
     ResultCode SetTimezone(std::int32_t storedCode);
 
-    /// Lets other changes begin, and runs `send` with the user as he is now, if he exists. After a committed change.
+    /// Runs `send` with the user as he is now, if he exists. Once `Commit` has succeeded: the change is on the disk.
     ResultCode Send(const std::function<ResultCode(const UserCacheEntry&)>& send) {
         m_deliveries.emplace(m_change.Deliveries());
         return m_user ? send(*m_user) : kOk;
@@ -64,8 +64,8 @@ private:
     OleDate Now() const { return m_request.services.clock.LocalNow(); }
 
     /// Writes the link with `write` and, when that changes what the terminal is to hold of the user, his
-    /// synchronisation row in the same transaction; then mirrors it in the cache. `concernsTerminal` writes the row
-    /// whenever the terminal is to hold him afterwards.
+    /// synchronisation row in the same transaction; then mirrors it in the cache, lets other changes begin and waits
+    /// for the disk. `concernsTerminal` writes the row whenever the terminal is to hold him afterwards.
     ResultCode Commit(const std::function<ResultCode(std::int32_t commit)>& write,
                       const std::optional<TerminalLink>& link, bool concernsTerminal = false);
 
