@@ -51,33 +51,45 @@ ResultCode CAccessLogWriter::Write(const GKDB_LOGINLOGINFO& row) {
 /// Another writer that waits for the database meanwhile, such as a change of users, is let in once the transaction has
 /// a few rows: they are committed, and the rest follow in a transaction of their own. A batch makes way once, so a
 /// change waits for a few rows rather than a whole batch, and the uploads still share their commits when writers keep
-/// coming.
+/// coming. The part that makes way does not wait for the disk: the sync of the rest covers it, and nobody hears of
+/// either before then.
 std::size_t CAccessLogWriter::CommitTogether(std::span<Waiter* const> batch) {
     std::size_t committed = 0;
     bool madeWay = false;
+    const auto failAll = [&](ResultCode failure) {
+        for (Waiter* waiter : batch) {
+            waiter->result = failure;
+        }
+        return batch.size();
+    };
+    // Once the rows that made way are on the disk, or the database is lost, the batch says how far it got.
+    const auto upTo = [&](std::size_t rows) {
+        if (!madeWay) return rows;
+        const ResultCode synced = m_database.AwaitCommits();
+        return synced == kOk ? rows : failAll(synced);
+    };
     while (committed < batch.size()) {
         CTransaction transaction(m_database);
         std::size_t written = committed;
+        bool makesWay = false;
         while (written < batch.size()) {
             const ResultCode result =
                 db::GKDB_WriteLoginEventLog(m_database.Handle(), &batch[written]->row, nullptr, db::kLeaveOpen);
-            if (result != kOk) return committed;
+            if (result != kOk) return upTo(committed);
             ++written;
             if (madeWay || written - committed < kRowsBeforeMakingWay) continue;
             std::int32_t waiting = 0;
-            madeWay = db::GKDB_IsWriterWaiting(m_database.Handle(), &waiting) == kOk && waiting != 0;
-            if (madeWay) break;
+            makesWay = db::GKDB_IsWriterWaiting(m_database.Handle(), &waiting) == kOk && waiting != 0;
+            if (makesWay) break;
         }
-        if (const ResultCode finished = transaction.Finish(kOk); finished != kOk) {
-            if (finished != GKDBSVR_ERR_CONNECTION_LOST) return committed;
-            for (Waiter* waiter : batch.subspan(committed)) {
-                waiter->result = finished;
-            }
-            return batch.size();
-        }
+        const ResultCode finished =
+            transaction.Finish(kOk, makesWay ? CTransaction::Disk::Later : CTransaction::Disk::Await);
+        if (finished == GKDBSVR_ERR_CONNECTION_LOST) return failAll(finished);
+        if (finished != kOk) return upTo(committed);
         committed = written;
+        madeWay = madeWay || makesWay;
     }
-    return committed;
+    return upTo(committed);
 }
 
 void CAccessLogWriter::CommitSingly(std::span<Waiter* const> batch) {
