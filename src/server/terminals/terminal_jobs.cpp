@@ -45,14 +45,20 @@ void CTerminalJobs::PostEach(std::span<const NodeId> nodes, const std::function<
     for (const NodeId node : nodes) {
         tasks.push_back(taskFor(node));
     }
-    const CLock lock(m_mutex);
-    if (m_stopped) return;
-    MoveDueTasks();
-    bool ready = false;
-    for (std::size_t each = 0; each < nodes.size(); ++each) {
-        ready = Queue(nodes[each], {std::move(tasks[each]), std::nullopt}) || ready;
+    int waking = 0;
+    {
+        const CLock lock(m_mutex);
+        if (m_stopped) return;
+        MoveDueTasks();
+        bool ready = false;
+        for (std::size_t each = 0; each < nodes.size(); ++each) {
+            ready = Queue(nodes[each], {std::move(tasks[each]), std::nullopt}) || ready;
+        }
+        if (ready) waking = ServeReady(0);
     }
-    if (ready) ServeReady(0);
+    // Outside the lock: each wake costs the system some microseconds, and a post for another terminal would wait for
+    // all of them, while each woken worker only waited for the lock.
+    WakeIdle(waking);
 }
 
 void CTerminalJobs::PostMerged(NodeId node, MergedTask kind, Task task, Duration delay) {
@@ -134,7 +140,7 @@ void CTerminalJobs::MoveDueTasks() {
 }
 
 void CTerminalJobs::Enqueue(NodeId node, Queued queued) {
-    if (Queue(node, std::move(queued))) ServeReady(0);
+    if (Queue(node, std::move(queued))) WakeIdle(ServeReady(0));
 }
 
 bool CTerminalJobs::Queue(NodeId node, Queued queued) {
@@ -146,7 +152,7 @@ bool CTerminalJobs::Queue(NodeId node, Queued queued) {
     return true;
 }
 
-void CTerminalJobs::ServeReady(int freeWorkers) {
+int CTerminalJobs::ServeReady(int freeWorkers) {
     // Every worker that is about to look for work takes one terminal, so each terminal beyond them needs a new worker.
     // Without new ones the idle workers take the terminals in turn.
     const int unserved = static_cast<int>(std::ssize(m_ready)) - freeWorkers - m_startingWorkers;
@@ -155,7 +161,11 @@ void CTerminalJobs::ServeReady(int freeWorkers) {
     }
     // One idle worker for each terminal: waking all of them would have each take the lock that every post and every
     // worker waits for, only to find the work taken.
-    for (int woken = 0; woken < std::min(unserved, m_idleWorkers); ++woken) {
+    return std::max(0, std::min(unserved, m_idleWorkers));
+}
+
+void CTerminalJobs::WakeIdle(int workers) {
+    for (int woken = 0; woken < workers; ++woken) {
         m_workReady.NotifyOne();
     }
 }
@@ -199,7 +209,7 @@ void CTerminalJobs::WatchClock() {
         MoveDueTasks();
         if (m_workerRetry && *m_workerRetry <= m_clock.Now()) {
             m_workerRetry.reset();
-            if (!m_ready.empty()) ServeReady(0);  // Which sets the next try when the system refuses again.
+            if (!m_ready.empty()) WakeIdle(ServeReady(0));  // Which sets the next try when the system refuses again.
         }
         if (std::vector<std::jthread> ended = TakeEndedWorkers(); !ended.empty()) {
             lock.Unlock();
@@ -227,7 +237,9 @@ void CTerminalJobs::Work() {
             const bool lingers = m_idleWorkers >= kIdleWorkersKeptForGood;
             ++m_idleWorkers;
             if (lingers) {
-                m_workReady.WaitFor(lock, kIdleWorkerLinger);
+                // Woken for a terminal that another worker took first, it lingers on for the rest of its time.
+                m_workReady.WaitFor(lock, kIdleWorkerLinger,
+                                    [this]() GK_REQUIRES(m_mutex) { return m_stopped || !m_ready.empty(); });
             } else {
                 m_workReady.Wait(lock);
             }
@@ -263,7 +275,7 @@ void CTerminalJobs::Work() {
         // Behind the terminals that have waited meanwhile; this worker takes the first of them.
         if (!m_queues[slot].empty()) {
             m_ready.push_back(node);
-            ServeReady(1);
+            WakeIdle(ServeReady(1));
         }
     }
     --m_liveWorkers;

@@ -85,7 +85,10 @@ private:
     /// Queues the task, and says whether its terminal became ready.
     bool Queue(NodeId node, Queued queued) GK_REQUIRES(m_mutex);
     // `freeWorkers` are about to look for work besides the idle and starting ones.
-    void ServeReady(int freeWorkers) GK_REQUIRES(m_mutex);
+    /// Starts the workers that the ready terminals need, and says how many idle ones to wake for them.
+    int ServeReady(int freeWorkers) GK_REQUIRES(m_mutex);
+    /// With the lock or without it: a worker looks for ready terminals under the lock before it waits.
+    void WakeIdle(int workers);
     bool StartWorker() GK_REQUIRES(m_mutex);
     bool Flushed() const GK_REQUIRES(m_mutex);
     // The workers that have ended, for the caller to join outside the lock.
