@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -37,6 +38,10 @@ CDescriptor Connect(const CHome& home, std::string_view name) {
     if (name.find('/') != std::string_view::npos) return {};
     CDescriptor endpoint = NewSocket();
     return Attach(endpoint, SocketPath(home, name), connect) ? std::move(endpoint) : CDescriptor();
+}
+
+bool Send(const CDescriptor& endpoint, const LocalMessage& message) {
+    return send(endpoint.Get(), &message, sizeof message, MSG_NOSIGNAL) == sizeof message;
 }
 
 bool IsFromOwnUser(const msghdr& header) {
@@ -83,8 +88,30 @@ bool MailboxExists(const CHome& home, std::string_view name) {
 
 bool PostLocalMessage(const CHome& home, std::string_view name, const LocalMessage& message, Duration patience) {
     const CDescriptor endpoint = Connect(home, name);
-    return endpoint && WaitForDescriptor(endpoint.Get(), POLLOUT, patience) &&
-           send(endpoint.Get(), &message, sizeof message, MSG_NOSIGNAL) == sizeof message;
+    return endpoint && WaitForDescriptor(endpoint.Get(), POLLOUT, patience) && Send(endpoint, message);
+}
+
+CMailboxPoster::CMailboxPoster(const CHome& home, std::string_view name)
+    : m_home(home), m_name(name), m_path(SocketPath(home, name)) {}
+
+bool CMailboxPoster::Post(const LocalMessage& message) {
+    bool wasConnected = false;
+    {
+        const CSharedLock lock(m_mutex);
+        if (m_endpoint) {
+            if (Send(m_endpoint, message)) return true;
+            if (errno == EAGAIN) return false;  // Full: the program does not keep up.
+            wasConnected = true;
+        }
+    }
+    // Whoever had the mailbox has gone, or nobody had it; a program that takes it anew has another socket. Without its
+    // file nobody has it, which costs one look and no connection.
+    struct stat file {};
+    const bool exists = stat(m_path.c_str(), &file) == 0;
+    if (!exists && !wasConnected) return false;
+    const CLock lock(m_mutex);
+    m_endpoint = exists ? Connect(m_home, m_name) : CDescriptor();
+    return m_endpoint && Send(m_endpoint, message);
 }
 
 }  // namespace gk::inline platform

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/descriptor.h"
 #include "platform/fixed_text.h"
 #include "platform/home.h"
+#include "platform/mutex.h"
 
 namespace gk::inline platform {
 
@@ -47,5 +49,22 @@ bool MailboxExists(const CHome& home, std::string_view name);
 /// False when nobody has the mailbox, or when it is full and stays so for `patience`.
 bool PostLocalMessage(const CHome& home, std::string_view name, const LocalMessage& message,
                       Duration patience = Duration::zero());
+
+/// Posts to one mailbox again and again over the connection that it keeps, for a sender that posts at every event: a
+/// post then costs one call, where `PostLocalMessage` makes a connection for each. Never waits. Threads may share it.
+class CMailboxPoster {
+public:
+    CMailboxPoster(const CHome& home, std::string_view name);
+
+    /// False when nobody has the mailbox, or when it is full.
+    bool Post(const LocalMessage& message);
+
+private:
+    const CHome& m_home;
+    std::string m_name;
+    Path m_path;
+    CSharedMutex m_mutex;
+    CDescriptor m_endpoint GK_GUARDED_BY(m_mutex);  ///< Empty until a post finds the mailbox.
+};
 
 }  // namespace gk::inline platform

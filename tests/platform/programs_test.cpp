@@ -65,6 +65,24 @@ TEST(Mailbox, ReceivesWhileItExistsEvenInAHomeWithALongPath) {
     EXPECT_FALSE(PostLocalMessage(home, "A Name", {.id = 1}));
 }
 
+// A poster keeps its connection, so it must find a program that takes the mailbox after it, and then another that
+// takes it over after the first has gone.
+TEST(Mailbox, APosterReachesWhoeverHasTheMailboxNow) {
+    const testkit::CTempHome home;
+    CMailboxPoster poster(home, "box");
+    EXPECT_FALSE(poster.Post({.id = 1}));
+    for (const std::uint32_t round : {1U, 2U}) {
+        std::atomic<std::uint32_t> received = 0;
+        {
+            const CMailbox mailbox(home, "box", [&](const LocalMessage& message) { received += message.wParam; });
+            EXPECT_TRUE(poster.Post({.id = 1, .wParam = round}));
+            EXPECT_TRUE(poster.Post({.id = 1, .wParam = round}));
+            EXPECT_TRUE(Eventually([&] { return received == 2 * round; })) << round;
+        }
+    }
+    EXPECT_FALSE(poster.Post({.id = 1}));
+}
+
 TEST(Mailbox, DropsMessagesOfAnotherUser) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
     const testkit::CTempHome home;

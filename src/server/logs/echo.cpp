@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/bytes.h"
-#include "platform/mailbox.h"
 #include "protocol/local_messages.h"
 #include "protocol/system_events.h"
 
@@ -27,18 +26,19 @@ constexpr EchoedEvent kEchoedEvents[] = {
 
 }  // namespace
 
-void Echo(const CHome& home, NodeId node, const GKTerminalEvent& event, OleDate time) {
+CEcho::CEcho(const CHome& home) : m_poster(home, kEchoMailbox) {}
+
+void CEcho::Tell(NodeId node, const GKTerminalEvent& event, OleDate time) {
     const auto terminal = static_cast<std::uint32_t>(node);
     if (event.type == TerminalEventType::Access) {
         const EchoAccess access{.time = time, .node = terminal, .userId = event.userId, .authResult = event.result};
         LocalMessage message{.id = kEchoAccess};
         std::ranges::copy(AsBytes(access), message.data.begin());
-        PostLocalMessage(home, kEchoMailbox, message);
+        m_poster.Post(message);
     }
     for (const EchoedEvent& echoed : kEchoedEvents) {
         if (echoed.type != event.type || echoed.code != event.code) continue;
-        PostLocalMessage(home, kEchoMailbox,
-                         {.id = echoed.message, .wParam = terminal, .lParam = static_cast<std::uint32_t>(echoed.door)});
+        m_poster.Post({.id = echoed.message, .wParam = terminal, .lParam = static_cast<std::uint32_t>(echoed.door)});
     }
 }
 

@@ -6,7 +6,6 @@
 #include "server/access/anti_passback.h"
 #include "server/core/options.h"
 #include "server/core/service_host.h"
-#include "server/logs/echo.h"
 #include "server/terminals/terminal_registry.h"
 #include "server/users/user_cache.h"
 
@@ -77,7 +76,7 @@ ResultCode CLogIntake::OnTerminalLog(NodeId node, const GKTerminalEvent& event) 
 
     // An event with an impossible date gets the server's: refused, it would block the terminal's queue for ever.
     Upload upload{.node = node, .event = event, .time = event.time.ToDate().value_or(m_services.clock.LocalNow())};
-    Echo(m_services.home, node, event, upload.time);
+    m_echo.Tell(node, event, upload.time);
     upload.event.userId = event.userId.View();  // Now terminated.
 
     ResultCode result = kOk;

@@ -4,6 +4,7 @@
 #include "server/core/server_settings.h"
 #include "server/logs/access_files.h"
 #include "server/logs/access_log_writer.h"
+#include "server/logs/echo.h"
 #include "server/logs/processor_load.h"
 #include "server/services.h"
 #include "server/storage/database.h"
@@ -27,7 +28,8 @@ public:
           m_databases(databases),
           m_load(load),
           m_writer(databases.main),
-          m_files(services.home, services.settings.edition) {}
+          m_files(services.home, services.settings.edition),
+          m_echo(services.home) {}
 
     ResultCode OnTerminalLog(NodeId node, const GKTerminalEvent& event);
 
@@ -45,6 +47,7 @@ private:
     const CProcessorLoad& m_load;
     CAccessLogWriter m_writer;
     CAccessFiles m_files;
+    CEcho m_echo;
 };
 
 }  // namespace gk::server
