@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,36 @@ TEST_F(TerminalJobs, TasksPostedForEachTerminalAtOnceKeepEachTerminalsOrder) {
     m_jobs.PostEach(nodes, [this](NodeId) { return Note('x'); });
     m_jobs.Flush();
     EXPECT_EQ(Ran(), "");
+}
+
+// The system takes a while to give each thread, and a change for many terminals may need many: a post for another
+// terminal meanwhile waits for none of them.
+TEST_F(TerminalJobs, APostWaitsForNoWorkerThatAnotherPostStarts) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<std::thread::id> slowStarter;
+    std::atomic<bool> starting = false;
+    CTerminalJobs jobs(m_clock, [&](std::function<void()> work) {
+        if (std::this_thread::get_id() == slowStarter.load()) {
+            starting = true;
+            released.wait();
+        }
+        return std::jthread(std::move(work));
+    });
+    auto fanOut = std::async(std::launch::async, [&] {
+        slowStarter = std::this_thread::get_id();
+        const NodeId nodes[] = {1, 2, 3};
+        jobs.PostEach(nodes, [this](NodeId) { return Note('a'); });
+    });
+    ASSERT_TRUE(testkit::Eventually([&] { return starting.load(); }));
+
+    // The post starts a worker of its own, which serves the fan-out's terminals too meanwhile.
+    auto post = std::async(std::launch::async, [&] { jobs.Post(9, Note('b')); });
+    EXPECT_EQ(post.wait_for(testkit::kPatience), std::future_status::ready);
+    EXPECT_EQ(AwaitSorted(4), "aaab");
+    release.set_value();
+    fanOut.get();
+    post.get();
 }
 
 TEST_F(TerminalJobs, ATaskThatThrowsCostsOnlyItself) {

@@ -35,8 +35,13 @@ CTerminalJobs::CTerminalJobs(const CClock& clock, ThreadStarter startWorker)
     : m_clock(clock), m_startWorker(std::move(startWorker)), m_clockThread([this] { WatchClock(); }) {}
 
 void CTerminalJobs::Post(NodeId node, Task task, Duration delay) {
-    const CLock lock(m_mutex);
-    if (!m_stopped) Schedule(node, {std::move(task), std::nullopt}, delay);
+    int starts = 0;
+    {
+        const CLock lock(m_mutex);
+        if (!m_stopped) Schedule(node, {std::move(task), std::nullopt}, delay);
+        starts = TakeStarts();
+    }
+    StartWorkers(starts);
 }
 
 void CTerminalJobs::PostEach(std::span<const NodeId> nodes, const std::function<Task(NodeId)>& taskFor) {
@@ -46,6 +51,7 @@ void CTerminalJobs::PostEach(std::span<const NodeId> nodes, const std::function<
         tasks.push_back(taskFor(node));
     }
     int waking = 0;
+    int starts = 0;
     {
         const CLock lock(m_mutex);
         if (m_stopped) return;
@@ -55,16 +61,26 @@ void CTerminalJobs::PostEach(std::span<const NodeId> nodes, const std::function<
             ready = Queue(nodes[each], {std::move(tasks[each]), std::nullopt}) || ready;
         }
         if (ready) waking = ServeReady(0);
+        starts = TakeStarts();
     }
     // Outside the lock: each wake costs the system some microseconds, and a post for another terminal would wait for
     // all of them, while each woken worker only waited for the lock.
     WakeIdle(waking);
+    StartWorkers(starts);
 }
 
 void CTerminalJobs::PostMerged(NodeId node, MergedTask kind, Task task, Duration delay) {
     Task replaced;  // Dies outside the lock, since what it captured may post again as it goes.
-    const CLock lock(m_mutex);
-    if (m_stopped) return;
+    int starts = 0;
+    {
+        const CLock lock(m_mutex);
+        if (!m_stopped) Merge(node, kind, std::move(task), delay, replaced);
+        starts = TakeStarts();
+    }
+    StartWorkers(starts);
+}
+
+void CTerminalJobs::Merge(NodeId node, MergedTask kind, Task task, Duration delay, Task& replaced) {
     MoveDueTasks();
     std::deque<Queued>& queue = m_queues[static_cast<std::size_t>(node)];
     // One that is due already keeps its place and does the latest work there: sent to the back, it would be put off
@@ -97,6 +113,11 @@ void CTerminalJobs::Schedule(NodeId node, Queued queued, Duration delay) {
 void CTerminalJobs::Flush() {
     CUniqueLock lock(m_mutex);
     if (!m_stopped) MoveDueTasks();
+    if (const int starts = TakeStarts(); starts > 0) {
+        lock.Unlock();
+        StartWorkers(starts);
+        lock.Lock();
+    }
     m_taskEnded.Wait(lock, [this]() GK_REQUIRES(m_mutex) { return Flushed(); });
 }
 
@@ -156,8 +177,12 @@ int CTerminalJobs::ServeReady(int freeWorkers) {
     // Every worker that is about to look for work takes one terminal, so each terminal beyond them needs a new worker.
     // Without new ones the idle workers take the terminals in turn.
     const int unserved = static_cast<int>(std::ssize(m_ready)) - freeWorkers - m_startingWorkers;
-    for (int needed = unserved - m_idleWorkers; needed > 0; --needed) {
-        if (!StartWorker()) break;  // Which sets the next try.
+    if (const int needed = unserved - m_idleWorkers; needed > 0) {
+        // Counted as started at once, so that no other post starts them too; the caller starts them once it has let
+        // the lock go, since a thread takes the system tens of microseconds to give, and every post waits for the lock.
+        m_toStart += needed;
+        m_liveWorkers += needed;
+        m_startingWorkers += needed;
     }
     // One idle worker for each terminal: waking all of them would have each take the lock that every post and every
     // worker waits for, only to find the work taken.
@@ -170,36 +195,60 @@ void CTerminalJobs::WakeIdle(int workers) {
     }
 }
 
-bool CTerminalJobs::StartWorker() {
-    try {
-        m_workers.push_back(m_startWorker([this] { Work(); }));
-        ++m_liveWorkers;
-        ++m_startingWorkers;
+void CTerminalJobs::StartWorkers(int count) {
+    while (count > 0) {
+        std::jthread worker;
+        std::optional<std::system_error> refusal;
+        try {
+            worker = m_startWorker([this] { Work(); });
+        } catch (const std::system_error& error) {
+            refusal = error;
+        }
+        const CLock lock(m_mutex);
+        if (refusal) {
+            if (!m_workerRefused)
+                std::fprintf(stderr, "A terminal's worker could not be started: %s\n", refusal->what());
+            m_workerRefused = true;
+            m_workerRetry = m_clock.Now() + kWorkerRetryDelay;
+            m_clockChanged.NotifyAll();
+            ForgoWorkers(count);  // The workers that there are serve the terminals meanwhile.
+            return;
+        }
+        m_workers.push_back(std::move(worker));
+        if (!m_endedWorkers.empty()) m_clockChanged.NotifyAll();  // It may have ended already, and waits to be joined.
         m_workerRefused = false;
         m_workerRetry.reset();
-        return true;
-    } catch (const std::system_error& error) {
-        if (!m_workerRefused) std::fprintf(stderr, "A terminal's worker could not be started: %s\n", error.what());
-        m_workerRefused = true;
-        m_workerRetry = m_clock.Now() + kWorkerRetryDelay;
-        m_clockChanged.NotifyAll();
-        m_taskEnded.NotifyAll();  // A flush that waits for this worker waits in vain.
-        return false;
+        --count;
+        if (m_stopped) {
+            ForgoWorkers(count);
+            return;
+        }
     }
+}
+
+int CTerminalJobs::TakeStarts() {
+    return std::exchange(m_toStart, 0);
+}
+
+void CTerminalJobs::ForgoWorkers(int count) {
+    m_liveWorkers -= count;
+    m_startingWorkers -= count;
+    m_taskEnded.NotifyAll();  // A flush that waits for these workers waits in vain.
 }
 
 std::vector<std::jthread> CTerminalJobs::TakeEndedWorkers() {
     std::vector<std::jthread> ended;
     if (m_endedWorkers.empty()) return ended;
     for (auto worker = m_workers.begin(); worker != m_workers.end();) {
-        if (std::ranges::find(m_endedWorkers, worker->get_id()) != m_endedWorkers.end()) {
+        if (const auto found = std::ranges::find(m_endedWorkers, worker->get_id()); found != m_endedWorkers.end()) {
+            m_endedWorkers.erase(found);
             ended.push_back(std::move(*worker));
             worker = m_workers.erase(worker);
         } else {
             ++worker;
         }
     }
-    m_endedWorkers.clear();
+    // What is left ended before its starter added it to the list, and is taken next time.
     return ended;
 }
 
@@ -209,10 +258,13 @@ void CTerminalJobs::WatchClock() {
         MoveDueTasks();
         if (m_workerRetry && *m_workerRetry <= m_clock.Now()) {
             m_workerRetry.reset();
-            if (!m_ready.empty()) WakeIdle(ServeReady(0));  // Which sets the next try when the system refuses again.
+            if (!m_ready.empty())
+                WakeIdle(ServeReady(0));  // Its starts set the next try when the system refuses again.
         }
-        if (std::vector<std::jthread> ended = TakeEndedWorkers(); !ended.empty()) {
+        const int starts = TakeStarts();
+        if (std::vector<std::jthread> ended = TakeEndedWorkers(); starts > 0 || !ended.empty()) {
             lock.Unlock();
+            StartWorkers(starts);
             ended.clear();
             lock.Lock();
         }
@@ -276,6 +328,11 @@ void CTerminalJobs::Work() {
         if (!m_queues[slot].empty()) {
             m_ready.push_back(node);
             WakeIdle(ServeReady(1));
+            if (const int starts = TakeStarts(); starts > 0) {
+                lock.Unlock();
+                StartWorkers(starts);
+                lock.Lock();
+            }
         }
     }
     --m_liveWorkers;

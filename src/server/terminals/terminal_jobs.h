@@ -85,11 +85,17 @@ private:
     /// Queues the task, and says whether its terminal became ready.
     bool Queue(NodeId node, Queued queued) GK_REQUIRES(m_mutex);
     // `freeWorkers` are about to look for work besides the idle and starting ones.
-    /// Starts the workers that the ready terminals need, and says how many idle ones to wake for them.
+    /// Counts the workers that the ready terminals need, for the caller to start, and says how many idle ones to wake
+    /// for them.
     int ServeReady(int freeWorkers) GK_REQUIRES(m_mutex);
+    void Merge(NodeId node, MergedTask kind, Task task, Duration delay, Task& replaced) GK_REQUIRES(m_mutex);
     /// With the lock or without it: a worker looks for ready terminals under the lock before it waits.
     void WakeIdle(int workers);
-    bool StartWorker() GK_REQUIRES(m_mutex);
+    /// The workers that `ServeReady` has counted so far, for the caller to start once it has let the lock go.
+    int TakeStarts() GK_REQUIRES(m_mutex);
+    void StartWorkers(int count) GK_EXCLUDES(m_mutex);
+    /// Counted workers that are not started after all.
+    void ForgoWorkers(int count) GK_REQUIRES(m_mutex);
     bool Flushed() const GK_REQUIRES(m_mutex);
     // The workers that have ended, for the caller to join outside the lock.
     std::vector<std::jthread> TakeEndedWorkers() GK_REQUIRES(m_mutex);
@@ -111,6 +117,7 @@ private:
     int m_idleWorkers GK_GUARDED_BY(m_mutex) = 0;
     int m_liveWorkers GK_GUARDED_BY(m_mutex) = 0;                   // Started and not yet at their end.
     int m_startingWorkers GK_GUARDED_BY(m_mutex) = 0;               // Started and not yet looking for work.
+    int m_toStart GK_GUARDED_BY(m_mutex) = 0;                       // Counted as started, for a caller to start.
     bool m_workerRefused GK_GUARDED_BY(m_mutex) = false;            // The last worker that was to start did not.
     std::optional<TimePoint> m_workerRetry GK_GUARDED_BY(m_mutex);  // When to try again.
     bool m_stopped GK_GUARDED_BY(m_mutex) = false;
