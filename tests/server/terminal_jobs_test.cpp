@@ -182,6 +182,31 @@ TEST_F(TerminalJobs, APostWaitsForNoWorkerThatAnotherPostStarts) {
     post.get();
 }
 
+// A stop that comes while a post starts workers waits for that post, which starts no more, so that nothing starts or
+// touches the jobs once the stop has returned.
+TEST_F(TerminalJobs, AStopWaitsForAPostThatStartsWorkers) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> starts = 0;
+    CTerminalJobs jobs(m_clock, [&](std::function<void()> work) {
+        if (++starts == 1) released.wait();
+        return std::jthread(std::move(work));
+    });
+    auto fanOut = std::async(std::launch::async, [&] {
+        const NodeId nodes[] = {1, 2, 3};
+        jobs.PostEach(nodes, [this](NodeId) { return Note('a'); });
+    });
+    ASSERT_TRUE(testkit::Eventually([&] { return starts == 1; }));
+
+    auto stopped = std::async(std::launch::async, [&] { jobs.Stop(); });
+    EXPECT_EQ(stopped.wait_for(50ms), std::future_status::timeout);
+    release.set_value();
+    stopped.get();
+    fanOut.get();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(Ran(), "");
+}
+
 TEST_F(TerminalJobs, ATaskThatThrowsCostsOnlyItself) {
     m_jobs.Post(3, [] { throw std::runtime_error("the terminal went away"); });
     m_jobs.Post(3, Note('a'));

@@ -140,8 +140,10 @@ void CTerminalJobs::Stop() {
     }
     if (m_clockThread.joinable()) m_clockThread.join();
     {
-        // Only a worker's own end still needs the lock, and no worker is started any more.
-        const CLock lock(m_mutex);
+        // Only a worker's own end still needs the lock, and no worker is started any more once the posts that are
+        // starting some have stopped, after the one that each is starting.
+        CUniqueLock lock(m_mutex);
+        m_taskEnded.Wait(lock, [this]() GK_REQUIRES(m_mutex) { return m_launches == 0; });
         workers = std::move(m_workers);
         unrun = std::move(m_queues);
         delayed = std::move(m_delayed);
@@ -205,29 +207,34 @@ void CTerminalJobs::StartWorkers(int count) {
             refusal = error;
         }
         const CLock lock(m_mutex);
+        --count;
         if (refusal) {
             if (!m_workerRefused)
                 std::fprintf(stderr, "A terminal's worker could not be started: %s\n", refusal->what());
             m_workerRefused = true;
             m_workerRetry = m_clock.Now() + kWorkerRetryDelay;
             m_clockChanged.NotifyAll();
-            ForgoWorkers(count);  // The workers that there are serve the terminals meanwhile.
-            return;
+            ForgoWorkers(count + 1);  // The workers that there are serve the terminals meanwhile.
+            count = 0;
+        } else {
+            m_workers.push_back(std::move(worker));
+            // It may have ended already, and waits to be joined.
+            if (!m_endedWorkers.empty()) m_clockChanged.NotifyAll();
+            m_workerRefused = false;
+            m_workerRetry.reset();
+            if (m_stopped) {
+                ForgoWorkers(count);
+                count = 0;
+            }
         }
-        m_workers.push_back(std::move(worker));
-        if (!m_endedWorkers.empty()) m_clockChanged.NotifyAll();  // It may have ended already, and waits to be joined.
-        m_workerRefused = false;
-        m_workerRetry.reset();
-        --count;
-        if (m_stopped) {
-            ForgoWorkers(count);
-            return;
-        }
+        if (count == 0 && --m_launches == 0) m_taskEnded.NotifyAll();  // For a stop that waits.
     }
 }
 
 int CTerminalJobs::TakeStarts() {
-    return std::exchange(m_toStart, 0);
+    const int starts = std::exchange(m_toStart, 0);
+    if (starts > 0) ++m_launches;
+    return starts;
 }
 
 void CTerminalJobs::ForgoWorkers(int count) {

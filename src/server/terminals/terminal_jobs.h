@@ -91,7 +91,8 @@ private:
     void Merge(NodeId node, MergedTask kind, Task task, Duration delay, Task& replaced) GK_REQUIRES(m_mutex);
     /// With the lock or without it: a worker looks for ready terminals under the lock before it waits.
     void WakeIdle(int workers);
-    /// The workers that `ServeReady` has counted so far, for the caller to start once it has let the lock go.
+    /// The workers that `ServeReady` has counted so far, for the caller to start with `StartWorkers` once it has let
+    /// the lock go. A stop waits for the caller meanwhile.
     int TakeStarts() GK_REQUIRES(m_mutex);
     void StartWorkers(int count) GK_EXCLUDES(m_mutex);
     /// Counted workers that are not started after all.
@@ -118,6 +119,7 @@ private:
     int m_liveWorkers GK_GUARDED_BY(m_mutex) = 0;                   // Started and not yet at their end.
     int m_startingWorkers GK_GUARDED_BY(m_mutex) = 0;               // Started and not yet looking for work.
     int m_toStart GK_GUARDED_BY(m_mutex) = 0;                       // Counted as started, for a caller to start.
+    int m_launches GK_GUARDED_BY(m_mutex) = 0;                      // Callers that are starting the workers they took.
     bool m_workerRefused GK_GUARDED_BY(m_mutex) = false;            // The last worker that was to start did not.
     std::optional<TimePoint> m_workerRetry GK_GUARDED_BY(m_mutex);  // When to try again.
     bool m_stopped GK_GUARDED_BY(m_mutex) = false;
