@@ -16,6 +16,9 @@
 namespace gk::inline platform {
 namespace {
 
+/// How long a mailbox's file that refused a connection is left alone while no other file stands in its place.
+constexpr Duration kRefusedFileRetry = std::chrono::seconds(1);
+
 Path SocketPath(const CHome& home, std::string_view name) {
     return home.File(CHome::kRuntimeFolder) / fmt::format("{}.sock", name);
 }
@@ -96,6 +99,7 @@ CMailboxPoster::CMailboxPoster(const CHome& home, std::string_view name)
 
 bool CMailboxPoster::Post(const LocalMessage& message) {
     bool wasConnected = false;
+    std::optional<Refusal> refused;
     {
         const CSharedLock lock(m_mutex);
         if (m_endpoint) {
@@ -103,15 +107,29 @@ bool CMailboxPoster::Post(const LocalMessage& message) {
             if (errno == EAGAIN) return false;  // Full: the program does not keep up.
             wasConnected = true;
         }
+        refused = m_refused;
     }
-    // Whoever had the mailbox has gone, or nobody had it; a program that takes it anew has another socket. Without its
+    // Whoever had the mailbox has gone, or nobody had it; a program that takes it anew makes another file. Without the
     // file nobody has it, which costs one look and no connection.
     struct stat file {};
-    const bool exists = stat(m_path.c_str(), &file) == 0;
-    if (!exists && !wasConnected) return false;
+    if (stat(m_path.c_str(), &file) != 0) {
+        if (!wasConnected) return false;
+        const CLock lock(m_mutex);
+        m_endpoint = {};
+        return false;
+    }
+    const FileStamp stamp{.device = file.st_dev, .inode = file.st_ino, .made = file.st_ctim};
+    const TimePoint now = SystemClock().Now();
+    if (refused && refused->file == stamp && now - refused->when < kRefusedFileRetry) return false;
     const CLock lock(m_mutex);
-    m_endpoint = exists ? Connect(m_home, m_name) : CDescriptor();
+    m_endpoint = Connect(m_home, m_name);
+    m_refused = m_endpoint ? std::nullopt : std::optional<Refusal>({.file = stamp, .when = now});
     return m_endpoint && Send(m_endpoint, message);
+}
+
+bool CMailboxPoster::FileStamp::operator==(const FileStamp& other) const {
+    return device == other.device && inode == other.inode && made.tv_sec == other.made.tv_sec &&
+           made.tv_nsec == other.made.tv_nsec;
 }
 
 }  // namespace gk::inline platform

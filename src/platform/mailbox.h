@@ -2,10 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <thread>
 
+#include <sys/types.h>
+
+#include "platform/clock.h"
 #include "platform/descriptor.h"
 #include "platform/fixed_text.h"
 #include "platform/home.h"
@@ -60,11 +65,27 @@ public:
     bool Post(const LocalMessage& message);
 
 private:
+    /// A file by its place on the disk and the time it was made, which a file made anew in its place does not share
+    /// but for the rare one that takes the same place within the clock's tick.
+    struct FileStamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec made{};
+        bool operator==(const FileStamp& other) const;
+    };
+    struct Refusal {
+        FileStamp file;
+        TimePoint when;
+    };
+
     const CHome& m_home;
     std::string m_name;
     Path m_path;
     CSharedMutex m_mutex;
     CDescriptor m_endpoint GK_GUARDED_BY(m_mutex);  ///< Empty until a post finds the mailbox.
+    /// The mailbox's file that refused the last connection: left behind by a program that ended without taking it
+    /// away, it refuses every one, and is tried again once another file stands there, or a while later.
+    std::optional<Refusal> m_refused GK_GUARDED_BY(m_mutex);
 };
 
 }  // namespace gk::inline platform

@@ -2,7 +2,9 @@
 #include <csignal>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/instance_lock.h"
@@ -81,6 +83,27 @@ TEST(Mailbox, APosterReachesWhoeverHasTheMailboxNow) {
         }
     }
     EXPECT_FALSE(poster.Post({.id = 1}));
+}
+
+// A mailbox's file that its program left behind refuses every connection, but the program that takes the mailbox
+// next is reached.
+TEST(Mailbox, APosterReachesTheProgramAfterOneThatLeftItsFileBehind) {
+    const testkit::CTempHome home;
+    {
+        const CDescriptor left(socket(AF_UNIX, SOCK_DGRAM, 0));
+        sockaddr_un address{.sun_family = AF_UNIX};
+        const std::string path = (home.Folder(CHome::kRuntimeFolder) / "box.sock").string();
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        path.copy(address.sun_path, path.size());
+        ASSERT_EQ(bind(left.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    CMailboxPoster poster(home, "box");
+    EXPECT_FALSE(poster.Post({.id = 1}));
+    EXPECT_FALSE(poster.Post({.id = 1}));
+
+    std::atomic<std::uint32_t> received = 0;
+    const CMailbox mailbox(home, "box", [&](const LocalMessage& message) { received = message.wParam; });
+    EXPECT_TRUE(Eventually([&] { return poster.Post({.id = 1, .wParam = 7}) && received == 7; }));
 }
 
 TEST(Mailbox, DropsMessagesOfAnotherUser) {
