@@ -78,6 +78,18 @@ CCheckpointer& CInstallation::CheckpointerOf(const DataSource& source) {
     return m_checkpointers.try_emplace(key, key).first->second;
 }
 
+std::shared_ptr<SharedWriter> CInstallation::WriterOf(const DataSource& source, const FileIdentity& file) {
+    const std::string key = KeyOf(source);
+    const CLock lock(m_mutex);
+    std::weak_ptr<SharedWriter>& slot = m_writers[key];
+    std::shared_ptr<SharedWriter> writer = slot.lock();
+    if (!writer || writer->file != file) {
+        writer = std::make_shared<SharedWriter>(file);
+        slot = writer;
+    }
+    return writer;
+}
+
 CCallWatch& CInstallation::WatchOf(const DataSource& source) {
     const std::string key = KeyOf(source);
     const CLock lock(m_mutex);

@@ -26,6 +26,16 @@ struct SchemaChanges {
     std::optional<std::int32_t> dbtype;
 };
 
+/// The connection through which every session of one database file writes, so that no writer finds its page cache
+/// emptied by another writer's commit, and no thread reads what another has not committed yet. Only the session that
+/// holds the file's writer gate uses it, under its own mutex; the gate hands it from one to the next.
+struct SharedWriter {
+    explicit SharedWriter(const FileIdentity& opened) : file(opened) {}
+
+    const FileIdentity file;  ///< A file that replaces it at the path has a writer of its own.
+    std::optional<CConnection> connection;
+};
+
 /// What all open connections share. Safe for any thread.
 class CInstallation {
 public:
@@ -51,6 +61,9 @@ public:
     /// Of a file source, keyed as the gates are.
     CJournalSync& JournalOf(const DataSource& source);
     CCheckpointer& CheckpointerOf(const DataSource& source);
+
+    /// Of the file as a session of the source has opened it. It lasts as long as a session holds it.
+    std::shared_ptr<SharedWriter> WriterOf(const DataSource& source, const FileIdentity& file);
 
     /// Of every connection to the source, since a database that stalls holds them all. One for each source, keyed as
     /// the gates are, so that a stalled log copy is not hidden by a main database that answers.
@@ -89,6 +102,7 @@ private:
     std::map<std::string, CWriterGate> m_gates GK_GUARDED_BY(m_mutex);
     std::map<std::string, CJournalSync> m_journals GK_GUARDED_BY(m_mutex);
     std::map<std::string, CCheckpointer> m_checkpointers GK_GUARDED_BY(m_mutex);
+    std::map<std::string, std::weak_ptr<SharedWriter>> m_writers GK_GUARDED_BY(m_mutex);
     std::map<std::string, CCallWatch> m_watches GK_GUARDED_BY(m_mutex);  // Never removed, so references stay.
     std::map<std::string, std::shared_ptr<OpenedFile>> m_openedFiles GK_GUARDED_BY(m_mutex);  // Keyed as the watches.
 };

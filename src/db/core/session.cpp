@@ -19,6 +19,14 @@ CFailure FileLost(const std::string& path) {
                     fmt::format("The database file {} has been deleted or replaced while it was open", path));
 }
 
+void RollBackOn(std::optional<CConnection>& link) {
+    try {
+        if (link) link->RollBack();
+    } catch (const CFailure&) {
+        link.reset();  // This rolls back too.
+    }
+}
+
 CFailure FileDamaged(const std::string& path, std::string_view reason) {
     return CFailure(GKDBSVR_ERR_CONNECTION_LOST, fmt::format("The database file {} is damaged: {}", path, reason));
 }
@@ -35,11 +43,14 @@ CSession::CSession(std::shared_ptr<CInstallation> installation, DataSource sourc
       m_checkpointer(m_source.IsFile() ? &m_installation->CheckpointerOf(m_source) : nullptr) {
     {
         const CCallWatch::CCall call(m_calls);
-        Connect();
+        Connect(m_connection);
     }
     if (!m_source.IsFile()) return;
     m_file = IdentityOf(m_source.name);
-    if (m_file) m_installation->NoteOpened(m_source, *m_file);
+    if (m_file) {
+        m_installation->NoteOpened(m_source, *m_file);
+        m_sharedWriter = m_installation->WriterOf(m_source, *m_file);
+    }
     // The first read has opened them.
     for (std::size_t index = 0; index < m_journals.size(); ++index) {
         m_journals[index] = IdentityOf(m_source.name + std::string(kJournalSuffixes[index]));
@@ -111,7 +122,8 @@ void CSession::Close() {
     const CLock lock(m_mutex);
     m_closed = true;
     m_connection.reset();
-    if (m_writer != std::thread::id()) ForgetTransaction();
+    // Whichever thread opened it, nothing of it may be left on the shared writer for the next transaction.
+    if (m_writer != std::thread::id()) RollBack();
 }
 
 /// Only by its name: closing a descriptor of the file, even one of its own, would drop the locks that SQLite holds.
@@ -150,14 +162,20 @@ void CSession::CheckIntegrity() {
 
 CConnection& CSession::Connection() {
     CCallWatch::CCall::NoteReached();
-    if (m_connection) return *m_connection;
+    std::optional<CConnection>& link = Link();
+    if (link) return *link;
     try {
-        Connect();
+        Connect(link);
     } catch (const CFailure& failure) {
-        m_connection.reset();
+        link.reset();
         throw CFailure(GKDBSVR_ERR_CONNECTION_LOST, failure.what());
     }
-    return *m_connection;
+    return *link;
+}
+
+std::optional<CConnection>& CSession::Link() {
+    if (m_sharedWriter && m_writer != std::thread::id()) return m_sharedWriter->connection;
+    return m_connection;
 }
 
 GKDB_LISTHANDLE CSession::AddList(ListPlan plan) {
@@ -174,21 +192,21 @@ void CSession::RemoveList(GKDB_LISTHANDLE list) {
     Require(m_lists.erase(list) == 1);
 }
 
-void CSession::Connect() {
+void CSession::Connect(std::optional<CConnection>& link) {
     // A file that is not the one first opened is somebody's restore, which a server must take up only from its start.
     // Even opening it would have SQLite take the old journals for its own.
     CheckFile();
     CCallWatch::CCall::NoteReached();
     try {
         // Its first statement may already find the file damaged.
-        CConnection& connection = m_connection.emplace(m_source, ConnectionOptions{.leavesSyncs = true});
+        CConnection& connection = link.emplace(m_source, ConnectionOptions{.leavesSyncs = true});
         if (m_isMain) m_installation->Refresh(connection);
         if (m_source.name == m_installation->GetProfile().main.name) m_installation->CheckKey(connection);
     } catch (const CDriverFailure& failure) {
         NameDamagedFile(failure);
         throw;
     }
-    m_connection->RollBack();
+    link->RollBack();
 }
 
 /// SQLite does not say which file it found damaged, and the server has several.
@@ -206,33 +224,37 @@ void CSession::Run(const Work& work) {
         // The victim of a deadlock has lost its transaction as surely as with a broken link.
         const bool linkLost = failure.Code() == GKDBSVR_ERR_CONNECTION_LOST;
         if (linkLost || failure.Code() == GKDBSVR_ERR_SQL_SERIALIZE_FAILURE) m_writesLost = HasPendingWrites();
-        if (linkLost) m_connection.reset();
+        if (linkLost) Link().reset();
         NameDamagedFile(failure);
         throw;
     }
 }
 
-bool CSession::HasPendingWrites() const {
-    return m_writesLost || (m_connection && m_connection->HasChanges());
+bool CSession::HasPendingWrites() {
+    const std::optional<CConnection>& link = Link();
+    return m_writesLost || (link && link->HasChanges());
 }
 
 std::uint64_t CSession::Commit() {
     std::uint64_t committed = 0;
+    std::optional<CConnection>& link = Link();
     try {
         if (m_writesLost) throw CFailure(GKDBSVR_ERR_SQLENDTRAN, "The database has dropped a part of the transaction");
-        if (m_connection) {
+        if (link) {
             CCallWatch::CCall::NoteReached();
-            const bool wrote = m_connection->HasChanges();
-            m_connection->Commit();
+            const bool wrote = link->HasChanges();
+            link->Commit();
             // Numbered before the gate is let go, so in the order of the commits.
-            if (wrote && m_connection->LeavesSyncs()) {
+            if (wrote && link->LeavesSyncs()) {
                 committed = m_journal->NoteCommit();
                 if (m_file) m_checkpointer->NoteCommit(*m_file);
             }
         }
         CheckFile();  // Afterwards, so that what is acknowledged was in the file that the path names.
     } catch (const CFailure&) {
-        // Only a new connection is sure to hold nothing of the transaction.
+        // Only a new connection is sure to hold nothing of the transaction, and a file that has gone takes the reads
+        // too.
+        link.reset();
         m_connection.reset();
         ForgetTransaction();
         throw;
@@ -247,14 +269,8 @@ void CSession::AwaitDisk(std::uint64_t commit) const {
 }
 
 void CSession::RollBack() {
-    try {
-        if (m_connection) {
-            CCallWatch::CCall::NoteReached();
-            m_connection->RollBack();
-        }
-    } catch (const CFailure&) {
-        m_connection.reset();  // This rolls back too.
-    }
+    if (Link()) CCallWatch::CCall::NoteReached();
+    RollBackOn(Link());
     if (m_writer != std::thread::id()) ForgetTransaction();
 }
 

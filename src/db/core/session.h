@@ -22,6 +22,9 @@ namespace gk::db {
 /// Locks are taken in this order: the writer gate of the database, then the session's mutex. The gate is kept between
 /// calls for exactly as long as the transaction holds changes. A commit to a file is synced to the disk after both are
 /// let go, so that the next writer need not wait for the disk, and a call returns once its commit is there.
+///
+/// A transaction on a file runs on the file's shared writer, and so do the session's reads while it is open; the reads
+/// between its transactions run on the session's own connection.
 class CSession {
 public:
     using Work = std::function<void()>;
@@ -69,11 +72,13 @@ private:
     void RemoveList(GKDB_LISTHANDLE list) GK_NO_THREAD_SAFETY_ANALYSIS;
     CResumePoints& ResumePoints() GK_NO_THREAD_SAFETY_ANALYSIS { return m_resumePoints; }
 
-    void Connect() GK_REQUIRES(m_mutex);
+    /// Where the session's statements run now.
+    std::optional<CConnection>& Link() GK_REQUIRES(m_mutex);
+    void Connect(std::optional<CConnection>& link) GK_REQUIRES(m_mutex);
     void NameDamagedFile(const CDriverFailure& failure) const;
     void RemoveJournals() const;
     void Run(const Work& work) GK_REQUIRES(m_mutex);
-    bool HasPendingWrites() const GK_REQUIRES(m_mutex);
+    bool HasPendingWrites() GK_REQUIRES(m_mutex);
     /// What `AwaitDisk` must wait for: 0 when nothing is left to sync.
     std::uint64_t Commit() GK_REQUIRES(m_mutex);
     void AwaitDisk(std::uint64_t commit) const GK_EXCLUDES(m_mutex);
@@ -87,6 +92,7 @@ private:
     // Of a file database, as it was opened first. Set by the constructor alone, so any thread may read them.
     std::optional<FileIdentity> m_file;
     std::array<std::optional<FileIdentity>, 2> m_journals;
+    std::shared_ptr<SharedWriter> m_sharedWriter;  ///< Of that file.
     CWriterGate& m_gate;
     CCallWatch& m_calls;
     CJournalSync* const m_journal;               ///< Of a file database.
