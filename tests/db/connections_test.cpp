@@ -67,6 +67,30 @@ TEST_F(FileDatabase, TakesNoWriteOnceItsFileIsReplacedAndLeavesItsJournalsToNoOt
     GKDB_CloseODBC(restored);
 }
 
+TEST_F(FileDatabase, AConnectionToAFileThatReplacedTheOldOneWritesToIt) {
+    const std::string file = Profile(*m_home).file.name;
+    const Path copy = m_home->File("copy.db");
+    ASSERT_OK(GKDB_BackupDatabase(m_db, copy.c_str(), nullptr));
+    const GKDB_USERREGINFO before = NewUser("0001");
+    ASSERT_OK(GKDB_RegisterUserInfo(m_db, &before, nullptr, kCommit));
+
+    // The old handle keeps its connections to the file that has gone, which write nothing more.
+    std::filesystem::rename(copy, file);
+    EXPECT_EQ(GKDB_CheckDatabase(m_db, 0), GKDBSVR_ERR_CONNECTION_LOST);
+    GKDB_HANDLE restored = nullptr;
+    ASSERT_OK(GKDB_ConnectToODBC(&restored, nullptr, nullptr, nullptr));
+    const GKDB_USERREGINFO after = NewUser("0002");
+    EXPECT_OK(GKDB_RegisterUserInfo(restored, &after, nullptr, kCommit));
+    GKDB_CloseODBC(restored);
+
+    GKDB_HANDLE reader = nullptr;
+    ASSERT_OK(GKDB_ConnectToODBC(&reader, nullptr, nullptr, nullptr));
+    GKDB_USERINFO user;
+    EXPECT_OK(GKDB_GetUserInfo(reader, "0002", &user, nullptr));
+    EXPECT_EQ(GKDB_GetUserInfo(reader, "0001", &user, nullptr), GKDBSVR_ERR_NODATA_QUERIED);
+    GKDB_CloseODBC(reader);
+}
+
 TEST_F(FileDatabase, FindsADamagedFileLostAndNamesIt) {
     const std::string file = Profile(*m_home).file.name;
     m_connection.reset();
