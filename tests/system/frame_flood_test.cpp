@@ -174,7 +174,7 @@ TEST(FrameFlood, WhatALoggedInPeersUnfinishedFrameTookIsGivenBackWhenItGoes) {
     const auto gaveBack = [&] { return FiguresOf(server).value().residentKiB <= before.residentKiB + kKeptKiB; };
     EXPECT_TRUE(!kMemoryTells || Eventually(gaveBack, 10s));
     Print("after", FiguresOf(server).value());
-    EXPECT_EQ(site.Stop(), EXIT_SUCCESS);
+    EXPECT_EQ(site.Stop(), EXIT_SUCCESS) << site.Output();
 }
 
 }  // namespace
