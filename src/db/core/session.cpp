@@ -76,6 +76,12 @@ void CSession::Write(const Work& work, bool commit) {
     std::uint64_t committed = 0;
     {
         const CLock lock(m_mutex);
+        if (m_closed) {
+            // A close on another thread may have ended this thread's transaction while it waited for the lock, and let
+            // the gate go to another session, whose transaction the shared writer now holds.
+            if (m_gate.Holds(*this)) ForgetTransaction();
+            throw CFailure(GKDBSVR_ERR_INVALID_DBHANDLE);
+        }
         m_writer = std::this_thread::get_id();
         try {
             Run([&]() GK_REQUIRES(m_mutex) {

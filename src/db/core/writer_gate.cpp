@@ -36,9 +36,18 @@ void CWriterGate::Leave(const CSession& session) {
     if (!m_queue.empty()) m_queue.front().turn->NotifyOne();
 }
 
+bool CWriterGate::Holds(const CSession& session) const {
+    const CLock lock(m_mutex);
+    return IsHeldBy(session);
+}
+
 bool CWriterGate::IsAwaited(const CSession& session) const {
     const CLock lock(m_mutex);
-    if (m_queue.size() < 2) return false;
+    return m_queue.size() >= 2 && IsHeldBy(session);
+}
+
+bool CWriterGate::IsHeldBy(const CSession& session) const {
+    if (m_queue.empty()) return false;
     const Writer& holder = m_queue.front();
     return holder.session == &session && holder.thread == std::this_thread::get_id() && !holder.turn;
 }

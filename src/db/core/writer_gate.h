@@ -22,6 +22,9 @@ public:
     /// From any thread. Does nothing unless it is held for this session.
     void Leave(const CSession& session);
 
+    /// Whether this thread holds it for this session.
+    bool Holds(const CSession& session) const;
+
     /// Whether this thread holds it for this session while another writer waits.
     bool IsAwaited(const CSession& session) const;
 
@@ -31,6 +34,8 @@ private:
         std::thread::id thread = std::this_thread::get_id();
         CConditionVariable* turn = nullptr;  ///< Only valid while it waits.
     };
+
+    bool IsHeldBy(const CSession& session) const GK_REQUIRES(m_mutex);
 
     mutable CMutex m_mutex;
     std::list<Writer> m_queue GK_GUARDED_BY(m_mutex);  ///< The first one holds the gate.
