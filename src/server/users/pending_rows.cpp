@@ -20,6 +20,9 @@ constexpr Duration kLongestRetryDelay = std::chrono::minutes(1);
 /// take costs a few commits and not one for each of them.
 constexpr Duration kGathering = std::chrono::milliseconds(20);
 
+/// The users whose rows a batch deletes in one transaction: about as long at the writer gate as a change.
+constexpr std::size_t kUsersAtOnce = 2;
+
 /// How long a batch that the database refused waits before it tries again.
 constexpr Duration kBatchRetryDelay = std::chrono::seconds(1);
 
@@ -189,13 +192,26 @@ ResultCode CPendingRows::RefreshNodeSyncFlags(CDatabase& database, NodeId node) 
 
 bool CPendingRows::RemoveSettled() {
     const CLock batch(m_batchMutex);
-    std::vector<std::pair<Key, Settlement>> removed;
+    std::map<std::string, std::vector<std::pair<Key, Settlement>>> byUser;
     {
         const CLock lock(m_mutex);
-        removed.assign(m_settled.begin(), m_settled.end());
+        for (const auto& row : m_settled) {
+            byUser[row.second.userId].push_back(row);
+        }
     }
-    if (removed.empty()) return true;
+    // A few users at a time, each part with a commit of its own, so that a writer that waits for the batch waits about
+    // as long as for a change, and not for the deletions of every user whom 20 ms of deliveries settled.
+    for (auto each = byUser.begin(); each != byUser.end();) {
+        std::vector<std::pair<Key, Settlement>> part;
+        for (std::size_t users = 0; users < kUsersAtOnce && each != byUser.end(); ++users, ++each) {
+            part.insert(part.end(), each->second.begin(), each->second.end());
+        }
+        if (!RemovePart(part)) return false;
+    }
+    return true;
+}
 
+bool CPendingRows::RemovePart(const std::vector<std::pair<Key, Settlement>>& removed) {
     // Each user's rows go with one statement. The first takes the writer's turn, and no change writes rows until the
     // batch has committed. A change that took a row over before then has cancelled its removal, so only now is it known
     // which rows may go, and the first user's rows that a change took over are written again. One that was settled anew

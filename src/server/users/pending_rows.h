@@ -32,8 +32,8 @@ struct QueuedRows {
 ///
 /// A change writes its rows in its own transaction, so nothing that a console was told is lost with the server. A row
 /// that a delivery has settled needs no commit of its own to go: one that a crash leaves behind is delivered once more,
-/// which a terminal that holds the change already takes without harm. So settled rows count as gone at once and are
-/// deleted in batches of one commit each by a thread of their own, which no delivery and no change waits for.
+/// which a terminal that holds the change already takes without harm. So settled rows count as gone at once, and a
+/// thread of their own deletes them in batches, a commit for every two users, which no delivery or change waits for.
 ///
 /// A settled row that a later change takes over before its batch is committed stays: the change cancels the removal
 /// while it writes, and a batch looks again once it holds the writer's turn, before it commits.
@@ -70,8 +70,8 @@ public:
     /// Makes the terminal's flag for pending rows agree with the database; with node 0, that of every terminal.
     ResultCode RefreshNodeSyncFlags(CDatabase& database, NodeId node);
 
-    /// Deletes the rows settled so far with one commit. False when the database refused it, and they wait for the next
-    /// batch. The thread calls it; so may whoever must see them gone.
+    /// Deletes the rows settled so far, with a commit for every few users. False when the database refused one, and
+    /// the rest wait for the next batch. The thread calls it; so may whoever must see them gone.
     bool RemoveSettled() GK_EXCLUDES(m_batchMutex, m_mutex);
 
 private:
@@ -96,6 +96,9 @@ private:
         std::uint64_t number = 0;
         std::string userId;  ///< As the row has it.
     };
+    /// Deletes these settled rows with one commit. False when the database refused it, and they stay settled.
+    bool RemovePart(const std::vector<std::pair<Key, Settlement>>& removed) GK_REQUIRES(m_batchMutex)
+        GK_EXCLUDES(m_mutex);
 
     // The settled rows that no committed batch has deleted yet, and those that a batch is deleting, which other
     // connections still see until it has committed.

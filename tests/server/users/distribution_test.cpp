@@ -147,5 +147,24 @@ TEST(PendingRows, ASettledRowGoesWithItsBatchUnlessALaterChangeTookItOver) {
     EXPECT_EQ(rows.PendingUsers(site.Database(), 1, result), std::vector<std::string>{"0002"});
 }
 
+TEST(PendingRows, EveryUserOfABatchGoesThoughItCommitsInParts) {
+    CSite site;
+    const std::vector<std::string> ids = {"0001", "0002", "0003", "0004", "0005"};
+    for (const std::string& id : ids) {
+        site.AddUser({.id = id, .card = std::stoi(id), .links = {{1, kSaved}, {2, kSaved}}});
+    }
+    CPendingRows& rows = site.Services().distribution.Rows();
+    for (const std::string& id : ids) {
+        for (const NodeId node : {1, 2}) {
+            rows.Queue(site.Database(), node, id);
+            rows.Settle(node, id);
+        }
+    }
+    EXPECT_TRUE(rows.RemoveSettled());
+    for (const std::string& id : ids) {
+        EXPECT_FALSE(site.IsPending(1, id) || site.IsPending(2, id)) << id;
+    }
+}
+
 }  // namespace
 }  // namespace gk::server
