@@ -69,10 +69,7 @@ TEST_F(FileDatabase, TakesNoWriteOnceItsFileIsReplacedAndLeavesItsJournalsToNoOt
 
 TEST_F(FileDatabase, AConnectionToAFileThatReplacedTheOldOneWritesToIt) {
     const std::string file = Profile(*m_home).file.name;
-    const Path copy = m_home->File("copy.db");
-    ASSERT_OK(GKDB_BackupDatabase(m_db, copy.c_str(), nullptr));
-    const GKDB_USERREGINFO before = NewUser("0001");
-    ASSERT_OK(GKDB_RegisterUserInfo(m_db, &before, nullptr, kCommit));
+    const Path copy = CopyBeforeFirstUser();
 
     // The old handle keeps its connections to the file that has gone, which write nothing more.
     std::filesystem::rename(copy, file);

@@ -56,6 +56,14 @@ bool CDatabaseFixture::HasUser(const char* userid) const {
     return exists == 1;
 }
 
+Path FileDatabase::CopyBeforeFirstUser() const {
+    const Path copy = m_home->File("copy.db");
+    EXPECT_OK(GKDB_BackupDatabase(m_db, copy.c_str(), nullptr));
+    const GKDB_USERREGINFO first = NewUser("0001");
+    EXPECT_OK(GKDB_RegisterUserInfo(m_db, &first, nullptr, kCommit));
+    return copy;
+}
+
 GKDB_USERREGINFO NewUser(std::string_view userid, std::string_view name) {
     GKDB_USERREGINFO record;
     record.user.userid = userid;

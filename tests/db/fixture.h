@@ -59,6 +59,10 @@ class MultiServerSchema : public testing::TestWithParam<Engine>, protected CData
 
 class FileDatabase : public testing::Test, protected CDatabaseFixture {
     void SetUp() override { Install(Engine::Sqlite); }
+
+protected:
+    /// A copy of the database taken before user 0001 was registered, for a restore to put in the file's place.
+    Path CopyBeforeFirstUser() const;
 };
 
 class ServerDatabase : public testing::Test, protected CDatabaseFixture {

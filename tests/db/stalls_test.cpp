@@ -206,10 +206,7 @@ TEST_F(FileDatabase, AWriterThatWaitsForAnotherProcesssLockIsNoStall) {
 
 TEST_F(FileDatabase, NeitherTheProbeNorABackupOpensAFileThatHasReplacedTheDatabase) {
     const std::string file = Profile(*m_home).file.name;
-    const Path copy = m_home->File("copy.db");
-    ASSERT_OK(GKDB_BackupDatabase(m_db, copy.c_str(), nullptr));
-    const GKDB_USERREGINFO first = NewUser("0001");
-    ASSERT_OK(GKDB_RegisterUserInfo(m_db, &first, nullptr, kCommit));
+    const Path copy = CopyBeforeFirstUser();
     // The old file's writes wait in its -wal, and a writer waits for another process's lock long enough to be probed.
     CConnection holder(Profile(*m_home).main);
     holder.BeginWriting();
