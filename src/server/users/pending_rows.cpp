@@ -191,7 +191,6 @@ ResultCode CPendingRows::RefreshNodeSyncFlags(CDatabase& database, NodeId node) 
 }
 
 bool CPendingRows::RemoveSettled() {
-    const CLock batch(m_batchMutex);
     std::map<std::string, std::vector<std::pair<Key, Settlement>>> byUser;
     {
         const CLock lock(m_mutex);
@@ -200,7 +199,8 @@ bool CPendingRows::RemoveSettled() {
         }
     }
     // A few users at a time, each part with a commit of its own, so that a writer that waits for the batch waits about
-    // as long as for a change, and not for the deletions of every user whom 20 ms of deliveries settled.
+    // as long as for a change, and not for the deletions of every user whom 20 ms of deliveries settled; and a delivery
+    // that queues a row again waits for one part at most.
     for (auto each = byUser.begin(); each != byUser.end();) {
         std::vector<std::pair<Key, Settlement>> part;
         for (std::size_t users = 0; users < kUsersAtOnce && each != byUser.end(); ++users, ++each) {
@@ -211,9 +211,21 @@ bool CPendingRows::RemoveSettled() {
     return true;
 }
 
-bool CPendingRows::RemovePart(const std::vector<std::pair<Key, Settlement>>& removed) {
+bool CPendingRows::RemovePart(const std::vector<std::pair<Key, Settlement>>& candidates) {
+    const CLock batch(m_batchMutex);
+    // Another part may have deleted a row since the batch looked, or a change taken it over.
+    std::vector<std::pair<Key, Settlement>> removed;
+    {
+        const CLock lock(m_mutex);
+        for (const auto& row : candidates) {
+            const auto found = m_settled.find(row.first);
+            if (found != m_settled.end() && found->second.number == row.second.number) removed.push_back(row);
+        }
+    }
+    if (removed.empty()) return true;
+
     // Each user's rows go with one statement. The first takes the writer's turn, and no change writes rows until the
-    // batch has committed. A change that took a row over before then has cancelled its removal, so only now is it known
+    // part has committed. A change that took a row over before then has cancelled its removal, so only now is it known
     // which rows may go, and the first user's rows that a change took over are written again. One that was settled anew
     // meanwhile waits for the next batch.
     std::map<std::string, std::vector<const std::pair<Key, Settlement>*>> byUser;
@@ -272,7 +284,7 @@ bool CPendingRows::RemovePart(const std::vector<std::pair<Key, Settlement>>& rem
     for (const auto& [key, settlement] : removed) {
         m_terminals.Update(key.first, [](NodeState& state) { state.SetFlag(kNodeFlagSyncPending, true); });
     }
-    return true;
+    return false;
 }
 
 CPendingRows::Key CPendingRows::KeyOf(NodeId node, const std::string& userId) {

@@ -96,16 +96,17 @@ private:
         std::uint64_t number = 0;
         std::string userId;  ///< As the row has it.
     };
-    /// Deletes these settled rows with one commit. False when the database refused it, and they stay settled.
-    bool RemovePart(const std::vector<std::pair<Key, Settlement>>& removed) GK_REQUIRES(m_batchMutex)
-        GK_EXCLUDES(m_mutex);
+    /// Deletes those of the rows that are still settled as they were, with one commit. False when the database refused
+    /// it: the rows stay settled when it refused the first deletion, and are pending again, their terminals told to ask
+    /// for them, when it refused a later one or the commit.
+    bool RemovePart(const std::vector<std::pair<Key, Settlement>>& candidates) GK_EXCLUDES(m_batchMutex, m_mutex);
 
     // The settled rows that no committed batch has deleted yet, and those that a batch is deleting, which other
     // connections still see until it has committed.
     std::map<Key, Settlement> m_settled GK_GUARDED_BY(m_mutex);
     std::set<Key> m_removing GK_GUARDED_BY(m_mutex);
     std::uint64_t m_settlements GK_GUARDED_BY(m_mutex) = 0;
-    CMutex m_batchMutex;  // One batch at a time; taken before `m_mutex`.
+    CMutex m_batchMutex;  // One part of a batch at a time; taken before `m_mutex`.
 
     std::jthread m_remover;  // Last, so that it ends before the rest goes.
 };

@@ -166,5 +166,29 @@ TEST(PendingRows, EveryUserOfABatchGoesThoughItCommitsInParts) {
     }
 }
 
+TEST(PendingRows, APartThatTheDatabaseRefusedLeavesItsRowsPendingAndTheOthersGo) {
+    CSite site;
+    const std::vector<std::string> ids = {"0001", "0002", "0003"};
+    CPendingRows& rows = site.Services().distribution.Rows();
+    for (const std::string& id : ids) {
+        site.AddUser({.id = id, .card = std::stoi(id), .links = {{1, kSaved}}});
+        rows.Queue(site.Database(), 1, id);
+    }
+    // The first part takes the first two users, and the second user's deletion is refused (ids are stored padded). The
+    // batch's own thread may come first.
+    RefuseWrites(site, "DELETE", "HVGK_TERMINALSYNC WHEN OLD.userid LIKE '0002%'");
+    for (const std::string& id : ids) {
+        rows.Settle(1, id);
+    }
+    (void)rows.RemoveSettled();
+    AllowWrites(site);
+    EXPECT_TRUE(site.IsPending(1, "0001") && site.IsPending(1, "0002"));
+    EXPECT_TRUE(rows.MayBePending(site.Database(), 1, "0001"));
+
+    EXPECT_TRUE(rows.RemoveSettled());
+    EXPECT_TRUE(site.IsPending(1, "0001") && site.IsPending(1, "0002"));
+    EXPECT_FALSE(site.IsPending(1, "0003"));
+}
+
 }  // namespace
 }  // namespace gk::server
