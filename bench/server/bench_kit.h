@@ -14,6 +14,8 @@
 
 #include "db/storage/connection.h"
 #include "platform/clock.h"
+#include "platform/file.h"
+#include "platform/text.h"
 #include "testkit/site/site.h"
 
 namespace gk::testkit {
@@ -38,6 +40,15 @@ inline double Percentile(std::vector<double> samples, double share) {
 
 inline double Median(std::vector<double> samples) {
     return Percentile(std::move(samples), 0.5);
+}
+
+/// The server's peak with 255 terminals, which delivering changes in batches must not raise.
+constexpr double kPeakMegabytes = 150;
+
+inline double PeakMegabytes(const CProcess& process) {
+    constexpr std::string_view kLabel = "VmHWM:";
+    const std::string status = ReadFile(fmt::format("/proc/{}/status", process.Id())).value_or("");
+    return LeadingNumber(status.substr(status.find(kLabel) + kLabel.size())) / 1024.0;
 }
 
 class CVerdict {

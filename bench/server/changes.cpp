@@ -187,13 +187,14 @@ void MeasureChanges(CVerdict& verdict) {
         oneUploading = MedianOfRepeats([&] { changes.NewCards(everywhere, doors); });
     }
 
+    const double bulkIdle = Time([&] { changes.NewCards(bulk, bulkDoors); });
     std::vector<double> busyEnrolments;
-    const double bulkIdle = Time([&] {
+    {
         std::jthread enrolments([&](const std::stop_token& stop) {
             busyEnrolments = Enrol(enrolling, nextEnrolled, kMostEnrolmentsMeanwhile, stop);
         });
         changes.NewCards(bulk, bulkDoors);
-    });
+    }
     double bulkUploading = 0;
     double busyRate = 0;
     {
@@ -216,6 +217,7 @@ void MeasureChanges(CVerdict& verdict) {
     verdict.AtMost("200 users on 50 terminals, while they upload / idle", bulkUploading / bulkIdle, 2);
     verdict.AtLeast("uploads during the changes / idle", busyRate / idleRate, 0.8);
     verdict.AtMost("enrolment at 90 %, during the changes / idle", busyEnrolment / idleEnrolment, 1.5);
+    verdict.AtMost("peak megabytes, with 255 terminals and the changes", PeakMegabytes(site.Process()), kPeakMegabytes);
 }
 
 }  // namespace gk::testkit

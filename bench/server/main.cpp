@@ -35,9 +35,6 @@ constexpr int kEventsPerTerminal = 20;
 constexpr int kBareEvents = 1'000;
 constexpr const char* kOwedUser = "9999";
 
-/// The server's peak with 255 terminals, which delivering changes in batches must not raise.
-constexpr double kPeakMegabytes = 150;
-
 void Populate(CSite& site, int userCount) {
     for (NodeId node = 1; node <= kMaxNodeId; ++node) {
         site.RegisterTerminal({.node = node});
@@ -134,12 +131,6 @@ void MeasureUploads(CSite& site, CVirtualTerminal& timedDoor, const RoundTrips& 
     });
     verdict.AtMost("decision while uploads wait for the database / at rest",
                    whileLocked.DecisionInPings() / atRest.DecisionInPings(), 1.3);
-}
-
-double PeakMegabytes(const CProcess& process) {
-    constexpr std::string_view kLabel = "VmHWM:";
-    const std::string status = ReadFile(fmt::format("/proc/{}/status", process.Id())).value_or("");
-    return LeadingNumber(status.substr(status.find(kLabel) + kLabel.size())) / 1024.0;
 }
 
 /// `changes` alone measures only how fast changes reach the terminals.
