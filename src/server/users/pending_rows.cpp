@@ -193,6 +193,8 @@ ResultCode CPendingRows::RefreshNodeSyncFlags(CDatabase& database, NodeId node) 
 bool CPendingRows::RemoveSettled() {
     std::map<std::string, std::vector<std::pair<Key, Settlement>>> byUser;
     {
+        // Rows that a part under way is deleting have left the settled ones, but other connections still see them.
+        const CLock batch(m_batchMutex);
         const CLock lock(m_mutex);
         for (const auto& row : m_settled) {
             byUser[row.second.userId].push_back(row);
@@ -213,7 +215,8 @@ bool CPendingRows::RemoveSettled() {
 
 bool CPendingRows::RemovePart(const std::vector<std::pair<Key, Settlement>>& candidates) {
     const CLock batch(m_batchMutex);
-    // Another part may have deleted a row since the batch looked, or a change taken it over.
+    // Since the batch looked, another part may have deleted a row, a change or a failed delivery taken it over, or a
+    // delivery settled it anew.
     std::vector<std::pair<Key, Settlement>> removed;
     {
         const CLock lock(m_mutex);

@@ -33,7 +33,8 @@ struct QueuedRows {
 /// A change writes its rows in its own transaction, so nothing that a console was told is lost with the server. A row
 /// that a delivery has settled needs no commit of its own to go: one that a crash leaves behind is delivered once more,
 /// which a terminal that holds the change already takes without harm. So settled rows count as gone at once, and a
-/// thread of their own deletes them in batches, a commit for every two users, which no delivery or change waits for.
+/// thread of their own deletes them in batches, a commit for every two users, which no change waits for and a delivery
+/// only when it queues its row again, for one part at most.
 ///
 /// A settled row that a later change takes over before its batch is committed stays: the change cancels the removal
 /// while it writes, and a batch looks again once it holds the writer's turn, before it commits.
@@ -70,8 +71,9 @@ public:
     /// Makes the terminal's flag for pending rows agree with the database; with node 0, that of every terminal.
     ResultCode RefreshNodeSyncFlags(CDatabase& database, NodeId node);
 
-    /// Deletes the rows settled so far, with a commit for every few users. False when the database refused one, and
-    /// the rest wait for the next batch. The thread calls it; so may whoever must see them gone.
+    /// Deletes the rows settled so far, with a commit for every few users, once a part of another batch that is under
+    /// way has ended. False when the database refused one, and the rest wait for the next batch. The thread calls it;
+    /// so may whoever must see them gone.
     bool RemoveSettled() GK_EXCLUDES(m_batchMutex, m_mutex);
 
 private:

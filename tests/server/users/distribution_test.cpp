@@ -175,9 +175,10 @@ TEST(PendingRows, APartThatTheDatabaseRefusedLeavesItsRowsPendingAndTheOthersGo)
         rows.Queue(site.Database(), 1, id);
     }
     // The first part takes the first two users, and the second user's deletion is refused (ids are stored padded). The
-    // batch's own thread may come first.
+    // batch's own thread may come first: it finds the second user settled before the first, and so never deletes the
+    // first user's row alone.
     RefuseWrites(site, "DELETE", "HVGK_TERMINALSYNC WHEN OLD.userid LIKE '0002%'");
-    for (const std::string& id : ids) {
+    for (const char* id : {"0002", "0001", "0003"}) {
         rows.Settle(1, id);
     }
     (void)rows.RemoveSettled();
